@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configure and build into ./build (Release with debug info), using ccache when present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+args=(-S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}")
+if command -v ccache >/dev/null; then
+  args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake "${args[@]}" "$@" >/dev/null
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
