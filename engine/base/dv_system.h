@@ -10,6 +10,8 @@ public:
     static DV_System* instance();
 
     // ---- core, ini store, pen sets (begin) ----
+    // The program folder: the machine ini, the debug log and auto-saves live here.
+    QString getAppDir() const;
     // ---- core, ini store, pen sets (end) ----
 
     // ---- languages and translations (begin) ----
@@ -29,4 +31,5 @@ public:
 
 private:
     DV_System();
+    QString m_appDir;
 };
