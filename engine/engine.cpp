@@ -1,0 +1,2 @@
+// Anchor of the entity library.
+namespace vx_engine_anchor {}
