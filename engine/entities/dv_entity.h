@@ -19,6 +19,7 @@
 #include "engine/base/dv_vector.h"
 #include "engine/entities/dv_entitytype.h"
 
+class DV_Entity;
 class DV_EntityContainer;
 class DV_Document;
 class DV_Graphic;
