@@ -1,0 +1,374 @@
+// .xls (BIFF8 in a compound file). Reading goes through FreeXL. New workbooks are written by
+// our own small BIFF8 writer: strings in the shared string table, numbers as NUMBER records,
+// one default format. Existing .xls files are never rewritten: a rewrite from what FreeXL
+// reports would lose formats, formulas and everything else it does not read.
+
+#include "platform/spreadsheet_impl.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QTime>
+
+#include <freexl.h>
+
+#include <cstring>
+
+namespace {
+
+// FreeXL hands dates and times back as text; spreadsheets store them as day counts.
+bool dateTextToNumber(unsigned char type, const char* text, int dateMode, double& out) {
+    const QString s = QString::fromUtf8(text);
+    double days = 0;
+    if (type == FREEXL_CELL_DATE || type == FREEXL_CELL_DATETIME) {
+        const QDate date = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid()) return false;
+        const QDate epoch = dateMode == FREEXL_BIFF_DATEMODE_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        days = epoch.daysTo(date);
+    }
+    if (type == FREEXL_CELL_DATETIME || type == FREEXL_CELL_TIME) {
+        const QTime t = QTime::fromString(type == FREEXL_CELL_TIME ? s : s.mid(11), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid()) return false;
+        days += t.msecsSinceStartOfDay() / 86400000.0;
+    }
+    out = days;
+    return true;
+}
+
+QString freexlError(int rc) {
+    switch (rc) {
+    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("file not found or not readable");
+    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("out of memory");
+    case FREEXL_CRAFTED_FILE: return QStringLiteral("the file is damaged");
+    default: return QStringLiteral("not a readable .xls workbook (code %1)").arg(rc);
+    }
+}
+
+}  // namespace
+
+bool vxLoadXls(VX_Workbook::Impl& d, const QString& path) {
+    if (!QFile::exists(path)) {
+        d.error = QStringLiteral("cannot open %1: no such file").arg(path);
+        return false;
+    }
+    const void* handle = nullptr;
+    const QByteArray local = QFile::encodeName(path);
+    int rc = freexl_open(local.constData(), &handle);
+    if (rc != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        d.error = QStringLiteral("cannot read %1: %2").arg(path, freexlError(rc));
+        return false;
+    }
+    unsigned int sheetCount = 0, dateMode = FREEXL_BIFF_DATEMODE_1900;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
+    freexl_get_info(handle, FREEXL_BIFF_DATEMODE, &dateMode);
+
+    bool ok = true;
+    for (unsigned short i = 0; ok && i < sheetCount; ++i) {
+        VX_WorkbookSheet sheet;
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name)
+            sheet.name = QString::fromUtf8(name);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            d.error = QStringLiteral("cannot read sheet %1 of %2").arg(i).arg(path);
+            ok = false;
+            break;
+        }
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
+                VX_WorkbookCell cell;
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cell.type = VX_CellType::Number;
+                    cell.number = v.value.int_value;
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell.type = VX_CellType::Number;
+                    cell.number = v.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                    cell.type = VX_CellType::String;
+                    cell.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    if (v.value.text_value &&
+                        dateTextToNumber(v.type, v.value.text_value, static_cast<int>(dateMode), cell.number)) {
+                        cell.type = VX_CellType::Number;
+                    } else {
+                        cell.type = VX_CellType::String;
+                        cell.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                    }
+                    break;
+                default:
+                    continue;  // FREEXL_CELL_NULL: nothing there
+                }
+                sheet.cells.insert(vxCellKey(static_cast<int>(r), c), cell);
+                sheet.rowEnd = std::max(sheet.rowEnd, static_cast<int>(r) + 1);
+                sheet.columnEnd = std::max(sheet.columnEnd, c + 1);
+            }
+        }
+        d.sheets.push_back(sheet);
+    }
+    freexl_close(handle);
+    return ok;
+}
+
+namespace {
+
+// ---- BIFF8 records ----
+
+class Biff {
+public:
+    QByteArray data;
+
+    void record(quint16 type, const QByteArray& body) {
+        put16(type);
+        put16(static_cast<quint16>(body.size()));
+        data += body;
+    }
+    void put16(quint16 v) { appendLE(data, v, 2); }
+
+    static void appendLE(QByteArray& b, quint64 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+};
+
+QByteArray le(quint64 v, int bytes) {
+    QByteArray b;
+    Biff::appendLE(b, v, bytes);
+    return b;
+}
+
+QByteArray utf16(const QString& s) {
+    QByteArray b;
+    for (QChar c : s) Biff::appendLE(b, c.unicode(), 2);
+    return b;
+}
+
+QByteArray bof(quint16 kind) {
+    return le(0x0600, 2) + le(kind, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0x00000041, 4) + le(0x00000006, 4);
+}
+
+// The shared string table, split into CONTINUE records at the record size limit. A string
+// cut in two repeats its option byte at the start of the continuation.
+void writeSst(Biff& out, const QStringList& strings, quint32 total) {
+    const int limit = 8224;
+    QVector<QByteArray> records;
+    QByteArray cur = le(total, 4) + le(static_cast<quint32>(strings.size()), 4);
+    for (const QString& s : strings) {
+        const QByteArray chars = utf16(s);
+        if (cur.size() + 3 + 2 > limit) {  // not even the header and one character fit
+            records.push_back(cur);
+            cur.clear();
+        }
+        cur += le(static_cast<quint16>(s.size()), 2);
+        cur += char(0x01);
+        int pos = 0;
+        while (pos < chars.size()) {
+            const int room = (limit - cur.size()) & ~1;
+            const int n = std::min(room, chars.size() - pos);
+            cur += chars.mid(pos, n);
+            pos += n;
+            if (pos < chars.size()) {
+                records.push_back(cur);
+                cur = QByteArray(1, char(0x01));
+            }
+        }
+    }
+    records.push_back(cur);
+    for (int i = 0; i < records.size(); ++i) out.record(i == 0 ? 0x00FC : 0x003C, records[i]);
+}
+
+QByteArray workbookStream(const VX_Workbook::Impl& d) {
+    // Strings first, so the sheets can point into the table.
+    QStringList strings;
+    QHash<QString, int> index;
+    quint32 total = 0;
+    for (const VX_WorkbookSheet& s : d.sheets) {
+        for (const VX_WorkbookCell& c : s.cells) {
+            if (c.type != VX_CellType::String) continue;
+            ++total;
+            if (!index.contains(c.text)) {
+                index.insert(c.text, strings.size());
+                strings << c.text;
+            }
+        }
+    }
+
+    Biff g;
+    g.record(0x0809, bof(0x0005));
+    g.record(0x0042, le(0x04B0, 2));  // code page: UTF-16
+    g.record(0x003D, le(0, 2) + le(0, 2) + le(0x3000, 2) + le(0x2000, 2) + le(0x0038, 2) + le(0, 2) +
+                         le(0, 2) + le(1, 2) + le(0x0258, 2));
+    // Readers expect fonts 0-3 and 5 (index 4 does not exist) and 16 formats: 15 style
+    // formats and the default cell format 15 that every cell uses.
+    const QByteArray font = le(200, 2) + le(0, 2) + le(0x7FFF, 2) + le(400, 2) + le(0, 2) + le(0, 4) +
+                            le(5, 1) + le(0, 1) + QByteArray("Arial");
+    for (int i = 0; i < 5; ++i) g.record(0x0031, font);
+    const QByteArray styleXf = le(0, 2) + le(0, 2) + le(0xFFF5, 2) + le(0x20, 1) + le(0, 1) + le(0, 1) +
+                               le(0xF4, 1) + le(0, 4) + le(0, 4) + le(0x20C0, 2);
+    const QByteArray cellXf = le(0, 2) + le(0, 2) + le(0x0001, 2) + le(0x20, 1) + le(0, 1) + le(0, 1) +
+                              le(0, 1) + le(0, 4) + le(0, 4) + le(0x20C0, 2);
+    for (int i = 0; i < 15; ++i) g.record(0x00E0, styleXf);
+    g.record(0x00E0, cellXf);
+    g.record(0x0293, le(0x8000, 2) + le(0, 1) + le(0xFF, 1));  // built-in style "Normal"
+
+    // Sheet offsets are known only once the globals are complete: patch them afterwards.
+    QVector<int> offsetAt;
+    for (const VX_WorkbookSheet& s : d.sheets) {
+        offsetAt.push_back(g.data.size() + 4);
+        g.record(0x0085, le(0, 4) + le(0, 1) + le(0, 1) + le(static_cast<quint8>(s.name.size()), 1) +
+                             le(1, 1) + utf16(s.name));
+    }
+    writeSst(g, strings, total);
+    g.record(0x000A, QByteArray());
+
+    for (int i = 0; i < d.sheets.size(); ++i) {
+        const VX_WorkbookSheet& s = d.sheets[i];
+        const QByteArray pos = le(static_cast<quint32>(g.data.size()), 4);
+        std::memcpy(g.data.data() + offsetAt[i], pos.constData(), 4);
+        g.record(0x0809, bof(0x0010));
+        g.record(0x0200, le(0, 4) + le(static_cast<quint32>(s.rowEnd), 4) + le(0, 2) +
+                             le(static_cast<quint16>(s.columnEnd), 2) + le(0, 2));
+        g.record(0x023E, le(i == 0 ? 0x06B6 : 0x00B6, 2) + le(0, 2) + le(0, 2) + le(0x40, 2) + le(0, 2) +
+                             le(0, 2) + le(0, 2) + le(0, 4));
+        for (auto it = s.cells.constBegin(); it != s.cells.constEnd(); ++it) {
+            const QByteArray head = le(static_cast<quint16>(vxKeyRow(it.key())), 2) +
+                                    le(static_cast<quint16>(vxKeyColumn(it.key())), 2) + le(15, 2);
+            if (it->type == VX_CellType::String) {
+                g.record(0x00FD, head + le(static_cast<quint32>(index.value(it->text)), 4));
+            } else if (it->type == VX_CellType::Number) {
+                quint64 bits;
+                std::memcpy(&bits, &it->number, 8);
+                g.record(0x0203, head + le(bits, 8));
+            }
+        }
+        g.record(0x000A, QByteArray());
+    }
+    return g.data;
+}
+
+// ---- Compound file (version 3, 512-byte sectors) holding the one "Workbook" stream ----
+
+constexpr quint32 kFree = 0xFFFFFFFF;
+constexpr quint32 kEnd = 0xFFFFFFFE;
+constexpr quint32 kFatSect = 0xFFFFFFFD;
+constexpr int kSector = 512;
+constexpr int kMini = 64;
+constexpr int kCutoff = 4096;
+
+QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
+    QByteArray e;
+    if (!name.isEmpty()) {
+        QByteArray n = utf16(name);
+        n.append(2, '\0');
+        e += n;
+        e.append(64 - n.size(), '\0');
+        e += le(static_cast<quint16>(n.size()), 2);
+    } else {
+        e.append(66, '\0');
+    }
+    e += le(type, 1);
+    e += le(1, 1);  // black
+    e += le(kFree, 4) + le(kFree, 4) + le(child, 4);
+    e.append(16 + 4 + 8 + 8, '\0');  // class id, state bits, times
+    e += le(start, 4) + le(size, 4) + le(0, 4);
+    return e;
+}
+
+QByteArray padTo(QByteArray b, int unit) {
+    if (b.size() % unit) b.append(unit - b.size() % unit, '\0');
+    return b;
+}
+
+bool compoundFile(const QByteArray& stream, QByteArray& out, QString& error) {
+    const bool small = stream.size() < kCutoff;
+    // Sector contents in order: directory, mini FAT, data (the stream itself, or the mini
+    // stream that holds it); FAT sectors go in front once their count is known.
+    QByteArray miniFat, miniStream, data;
+    if (small) {
+        miniStream = padTo(stream, kMini);
+        const int blocks = miniStream.size() / kMini;
+        for (int i = 0; i < blocks; ++i) miniFat += le(i + 1 < blocks ? quint32(i + 1) : kEnd, 4);
+        if (miniFat.size() % kSector) miniFat.append(kSector - miniFat.size() % kSector, '\xFF');
+        data = padTo(miniStream, kSector);
+    } else {
+        data = padTo(stream, kSector);
+    }
+    const int dirSectors = 1, miniFatSectors = miniFat.size() / kSector, dataSectors = data.size() / kSector;
+    const int others = dirSectors + miniFatSectors + dataSectors;
+    int fatSectors = 1;
+    while (fatSectors * (kSector / 4) < fatSectors + others) ++fatSectors;
+    if (fatSectors > 109) {
+        error = QStringLiteral("workbook too large for a new .xls file");
+        return false;
+    }
+
+    const quint32 dirStart = fatSectors;
+    const quint32 miniFatStart = miniFatSectors ? dirStart + dirSectors : kEnd;
+    const quint32 dataStart = dirStart + dirSectors + miniFatSectors;
+
+    QVector<quint32> fat(fatSectors * (kSector / 4), kFree);
+    for (int i = 0; i < fatSectors; ++i) fat[i] = kFatSect;
+    auto chain = [&](quint32 first, int count) {
+        for (int i = 0; i < count; ++i) fat[first + i] = i + 1 < count ? first + i + 1 : kEnd;
+    };
+    chain(dirStart, dirSectors);
+    if (miniFatSectors) chain(miniFatStart, miniFatSectors);
+    chain(dataStart, dataSectors);
+
+    QByteArray header;
+    header += QByteArray::fromHex("D0CF11E0A1B11AE1");
+    header.append(16, '\0');
+    header += le(0x003E, 2) + le(0x0003, 2) + le(0xFFFE, 2) + le(9, 2) + le(6, 2);
+    header.append(6, '\0');
+    header += le(0, 4) + le(fatSectors, 4) + le(dirStart, 4) + le(0, 4) + le(kCutoff, 4);
+    header += le(miniFatStart, 4) + le(miniFatSectors, 4) + le(kEnd, 4) + le(0, 4);
+    for (int i = 0; i < 109; ++i) header += le(i < fatSectors ? i : kFree, 4);
+
+    QByteArray dir;
+    if (small) {
+        dir += dirEntry(QStringLiteral("Root Entry"), 5, 1, dataStart, miniStream.size());
+        dir += dirEntry(QStringLiteral("Workbook"), 2, kFree, 0, stream.size());
+    } else {
+        dir += dirEntry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
+        dir += dirEntry(QStringLiteral("Workbook"), 2, kFree, dataStart, stream.size());
+    }
+    dir += dirEntry(QString(), 0, kFree, 0, 0) + dirEntry(QString(), 0, kFree, 0, 0);
+
+    QByteArray fatBytes;
+    for (quint32 v : fat) fatBytes += le(v, 4);
+
+    out = header + fatBytes + dir + miniFat + data;
+    return true;
+}
+
+}  // namespace
+
+bool vxSaveXls(VX_Workbook::Impl& d, const QString& path) {
+    if (d.loaded) {
+        d.error = QStringLiteral("loaded .xls workbooks are read-only");
+        return false;
+    }
+    if (d.sheets.isEmpty()) {
+        d.error = QStringLiteral("a workbook needs at least one sheet");
+        return false;
+    }
+    QByteArray file;
+    if (!compoundFile(workbookStream(d), file, d.error)) return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+        d.error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+        return false;
+    }
+    return true;
+}
