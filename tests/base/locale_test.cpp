@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "engine/base/dv_locale.h"
 
@@ -11,6 +12,8 @@ struct CanonCase {
     const char* input;
     const char* expected;
 };
+
+void PrintTo(const CanonCase& c, std::ostream* os) { *os << c.label; }
 
 const CanonCase kCanonCases[] = {
     {"LowerCountry", "zh_cn", "zh_CN"},
