@@ -11,7 +11,7 @@
 #include "engine/base/dv_undoable.h"
 
 // Receives whether undo and redo are possible after every change of any history.
-// The application shell installs one that enables "EditUndo" and "EditRedo".
+// The application shell installs one that sets "EditRedo" and then "EditUndo".
 using DV_UndoStateHook = std::function<void(bool undoEnabled, bool redoEnabled)>;
 
 class DV_Undo {

@@ -238,6 +238,8 @@ QString DV_Units::formatArchitectural(double length, int unit, int precision, bo
 }
 
 QString DV_Units::formatFractional(double length, int unit, int precision) {
+    // "inf" or "nan" rather than a numerator from an undefined conversion.
+    if (!std::isfinite(length)) return QString::number(length);
     QString sign;
     if (length < 0.0) {
         sign = "-";

@@ -90,6 +90,11 @@ TEST(UnitsFormatTest, FractionalSurvivesOutOfRangePrecision) {
     EXPECT_EQ(str(DV_Units::formatFractional(0.5, 1, 200)), "1/2");
 }
 
+TEST(UnitsFormatTest, NonFiniteLengthsGiveReadableTexts) {
+    EXPECT_EQ(str(DV_Units::formatFractional(std::nan(""), 1, 2)), "nan");
+    EXPECT_FALSE(DV_Units::formatAngle(std::nan(""), 4, 2).isEmpty());
+}
+
 TEST(UnitsFormatTest, HugeLengthsKeepTheirWholeFeet) {
     // No int overflow in the feet or whole parts.
     EXPECT_EQ(str(DV_Units::formatFractional(1e12, 1, 2)), "1000000000000");
