@@ -31,6 +31,8 @@ public:
         sys->appDirName = "VX-CAD";
         sys->initialised = true;
     }
+    // Before exit: Qt's own globals are gone by the time static destructors run.
+    void TearDown() override { app.reset(); }
     QTemporaryDir home{QDir::tempPath() + "/langhome-XXXXXX"};
     std::unique_ptr<QCoreApplication> app;
 };

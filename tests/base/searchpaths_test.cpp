@@ -298,6 +298,9 @@ TEST(CopyDirectory, CopiesTreeAndHonoursOverwrite) {
     // A second copy without overwrite fails on the existing file, with overwrite it succeeds.
     EXPECT_FALSE(copyDirectory(src, dst, false));
     EXPECT_TRUE(copyDirectory(src, dst, true));
+
+    // A missing source is a failure, not an empty success.
+    EXPECT_FALSE(copyDirectory(g_env->home.path() + "/no-such-source", dst + "2", false));
 }
 
 TEST(CopyDirectory, LinkToParentDoesNotRecurseForever) {
