@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QSettings>
 #include <QString>
-#include <QTextCodec>
+#include <QFile>
 #include <cstdarg>
 
 #include "engine/base/dv_system.h"
@@ -27,8 +27,8 @@ DV_DEBUG* DV_DEBUG::instance() {
     auto* log = new DV_DEBUG();
     if (toFile) {
         const QString path = QString("%1/debug_%2.log").arg(appDir, date);
-        QTextCodec* codec = QTextCodec::codecForName("GB2312");
-        const QByteArray bytes = codec ? codec->fromUnicode(path) : path.toLocal8Bit();
+        // The file system's own encoding: a legacy code page would misname non-ASCII folders.
+        const QByteArray bytes = QFile::encodeName(path);
         // Append: a second start on the same day must not wipe the morning's diagnostics.
         log->m_stream = std::fopen(bytes.constData(), "a");
         log->m_ownsStream = log->m_stream != nullptr;

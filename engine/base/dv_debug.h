@@ -2,6 +2,7 @@
 // Process-wide diagnostic log: printf-style lines to the day's file in the application
 // directory or to standard error, chosen once per run by "log/enable" of the machine ini.
 
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 

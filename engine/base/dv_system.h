@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include "engine/base/dv_laserparams.h"
+class QIcon;
+class QSettings;
 // languages, fonts, search paths and name tables
 #include <QByteArray>
 #include <QList>
@@ -18,8 +22,75 @@ public:
     static DV_System* instance();
 
     // ---- core, ini store, pen sets (begin) ----
+    // Stores the identity and opens "dazivezurparam.ini" in appDir (the current directory
+    // when empty). False, with nothing opened, when the file is missing.
+    bool init(const QString& appName, const QString& appVersion, const QString& appDirName,
+              const QString& appDir);
+
     // The program folder: the machine ini, the debug log and auto-saves live here.
     QString getAppDir() const;
+    QString getAppName() const { return appName; }
+    QString getAppVersion() const { return appVersion; }
+    QString getAppDirName() const { return appDirName; }
+    bool isInitialised() const { return initialised; }
+
+    // Machine ini store: texts under group and key. Every access holds the store lock, so
+    // marking threads and the GUI thread may use it at once.
+    QString getLaserParam(const QString& group, const QString& key,
+                          const QVariant& def = QVariant());
+    // Writing "1" to "enable" of a production mode or process module disables the others.
+    void setLaserParam(const QString& group, const QString& key, const QString& value);
+    QStringList getLaserParamKeys(const QString& group);
+    // Removes one key, or the whole group when key is empty.
+    void removeLaserParam(const QString& group, const QString& key = QString());
+    // The store itself (null before a successful init); callers must not delete it.
+    QSettings* laserSettings();
+    // Writes pending changes; false when the file could not be written.
+    bool sync();
+    void syncLaserParams() { sync(); }
+
+    // Pens: labels "0".."9", "A".."Z", "?" (36..64), empty above; icons built at start-up.
+    static int penCount();
+    QString penLabel(int n) const;
+    QString radixLetter(int n) const { return penLabel(n); }
+    // A null icon outside 0..penCount()-1 (or when no GUI application exists).
+    QIcon penIcon(int n);
+
+    // Laser power calibration, entries 0..10 for 0%..100% ("power0".."power100" of "laserconfig").
+    double getPowerCalibration(int i);
+    // False when i is outside 0..10 or the value did not reach the file.
+    bool setPowerCalibration(int i, double value);
+
+    // Power per grey level 0..255 from the ten points of group "imageColorPower".
+    double imageColorPowerTable(int level);
+    void refreshImageColorPowerTable();
+    void reloadImageColorPowerTable() { refreshImageColorPowerTable(); }
+
+    // Template markers: "*" a digit, "@" a lower-case letter, "#" an upper-case letter.
+    // exclusions: comma-separated texts to leave out of the pools.
+    QString randomText(const QString& tmpl, const QString& exclusions = QString());
+
+    // Readable files of directory matching "*."+extension, sorted by name, as directory/name.
+    static QStringList getDirectoryFiles(const QString& directory, const QString& extension);
+    // The text before the first blank when that blank stands at index 2 or later.
+    static QString leadingWord(const QString& text);
+
+    // Pen parameter sets; settings, when given, is used instead of the machine ini store.
+    DV_LaserParams loadLaserParams(const QString& group, QSettings* settings = nullptr);
+    // False when the set did not reach the file.
+    bool saveLaserParams(const QString& group, const DV_LaserParams& params,
+                         QSettings* settings = nullptr);
+    // penCount() copies of the "default" set.
+    DV_PenParamsList defaultPenParams();
+    static void appendPenParams(DV_PenParamsList& list, const DV_LaserParams& params);
+
+    QString appName;
+    QString appVersion;
+    QString appDirName;  // the program's own name, used by the search paths
+    QString appDir;      // "/" separators
+    bool initialised = false;
+    int userLevel = 0;     // set by the logon; 0 lowest, 3 manufacturer
+    quint8 defaultPen = 0; // laser pen of a new entity
     // ---- core, ini store, pen sets (end) ----
 
     // ---- languages and translations (begin) ----
@@ -90,6 +161,19 @@ public:
     // ---- search paths and file lists (end) ----
 
     // ---- data tables (begin) ----
+    // Data tables: .xls/.xlsx workbooks (first sheet) and .txt files (one row per non-empty
+    // line, blank-separated words as columns). Rows and columns count from 1. Stateless: each
+    // call reads the file afresh, so any thread may call them.
+    // The cell's text ('g' format with 6 digits for numbers), or the empty text.
+    static QString readTableCell(const QString& file, int row, int column);
+    // Rows and columns of the table (both set to 0 first); false when it cannot be read.
+    static bool getTableSize(const QString& file, int& rows, int& columns);
+    // Writes into an existing text or number cell of a workbook and saves it; false (file
+    // untouched) for text tables, empty cells and a text that a number cell cannot take.
+    static bool writeTableCell(const QString& file, int row, int column, const QString& text);
+    // A new workbook (by the path's ending "xls" or "xlsx") with one sheet "SheeT1" that
+    // holds "NO", "TT" and "KK" in its first row from the second column on.
+    static bool writeSampleSheet(const QString& path);
     // ---- data tables (end) ----
 
     // ---- name tables (begin) ----
@@ -112,5 +196,4 @@ public:
 
 private:
     DV_System();
-    QString m_appDir;
 };
