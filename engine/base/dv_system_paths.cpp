@@ -156,17 +156,18 @@ bool lessByIntValue(const QString& a, const QString& b) {
 }
 
 bool copyDirectory(const QString& source, const QString& target, bool overwrite) {
-    QDir targetDir(target);
-    if (!targetDir.exists() && !QDir().mkpath(target)) return false;
     const QDir sourceDir(source);
     if (!sourceDir.exists()) return false;
+    QDir targetDir(target);
+    if (!targetDir.exists() && !QDir().mkpath(target)) return false;
     const QFileInfoList entries =
         sourceDir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString to = targetDir.filePath(entry.fileName());
         if (entry.isSymLink()) {
             // Links are copied as links: following a link to a parent folder would never end.
-            if (overwrite && QFileInfo(to).exists()) QFile::remove(to);
+            const QFileInfo existing(to);
+            if (overwrite && (existing.exists() || existing.isSymLink())) QFile::remove(to);
             if (!QFile::link(entry.symLinkTarget(), to)) return false;
         } else if (entry.isDir()) {
             if (!copyDirectory(entry.filePath(), to, true)) return false;
