@@ -4,18 +4,21 @@
 #include <QSettings>
 #include <QString>
 #include <QFile>
+#include <atomic>
 #include <cstdarg>
 
 #include "engine/base/dv_system.h"
 
 namespace {
-DV_DEBUG* g_debug = nullptr;
+// Every log line asks for the instance: once made, it is handed out without taking a lock.
+std::atomic<DV_DEBUG*> g_debug{nullptr};
 std::mutex g_createMutex;
 }  // namespace
 
 DV_DEBUG* DV_DEBUG::instance() {
+    if (DV_DEBUG* log = g_debug.load(std::memory_order_acquire)) return log;
     std::lock_guard<std::mutex> lock(g_createMutex);
-    if (g_debug) return g_debug;
+    if (DV_DEBUG* log = g_debug.load(std::memory_order_relaxed)) return log;
 
     const QString appDir = DV_System::instance()->getAppDir();
     const QString date = QDate::currentDate().toString("yyyyMMdd");
@@ -34,18 +37,18 @@ DV_DEBUG* DV_DEBUG::instance() {
         log->m_ownsStream = log->m_stream != nullptr;
     }
     if (!log->m_stream) log->m_stream = stderr;
-    g_debug = log;
     if (text == "0" || text == "1") log->setLevel(D_INFORMATIONAL);
     else if (text == "2") log->setLevel(D_DEBUGGING);
-    return g_debug;
+    g_debug.store(log, std::memory_order_release);
+    return log;
 }
 
 void DV_DEBUG::deleteInstance() {
     std::lock_guard<std::mutex> lock(g_createMutex);
-    if (!g_debug) return;
-    if (g_debug->m_ownsStream) std::fclose(g_debug->m_stream);
-    delete g_debug;
-    g_debug = nullptr;
+    DV_DEBUG* log = g_debug.exchange(nullptr);
+    if (!log) return;
+    if (log->m_ownsStream) std::fclose(log->m_stream);
+    delete log;
 }
 
 DV_DEBUG::DV_DEBUG() = default;

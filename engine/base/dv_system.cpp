@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QSettings>
+#include <QThread>
 #include <QtDebug>
 #include <algorithm>
 #include <cstdint>
@@ -66,13 +67,15 @@ bool reachedFile(QSettings* settings, const QList<QPair<QString, QString>>& writ
     return true;
 }
 
-bool hasGuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+// Pixmaps may only be made on the GUI thread of a running GUI application.
+bool onGuiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return qobject_cast<QGuiApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 void buildPenIcons() {
     SystemState& st = state();
-    if (!st.penIcons.isEmpty() || !hasGuiApplication()) return;
+    if (!st.penIcons.isEmpty() || !onGuiThread()) return;
     for (int i = 0; i < kPenCount; ++i) {
         QPixmap pm(QString(":/res/vxqico/%1.svg").arg(i));
         st.penIcons.insert(i, new QIcon(pm));
@@ -115,6 +118,15 @@ bool DV_System::init(const QString& name, const QString& version, const QString&
     DV_DEBUG::instance()->printDebug("DV_System::init: App dir: %s",
                                      appDir.toLatin1().constData());
 
+    SystemState& st = state();
+    // A second init (tools, tests) moves the store to the new folder; nothing of the old
+    // folder may outlive it, not even when the new one has no ini.
+    delete st.store;
+    st.store = nullptr;
+    initialised = false;
+    std::fill(std::begin(st.powerCalibration), std::end(st.powerCalibration), -1.0);
+    st.imageColorPower.clear();
+
     const QString iniPath = appDir + "/dazivezurparam.ini";
     if (!QFileInfo(iniPath).isFile()) return false;
 
@@ -122,13 +134,8 @@ bool DV_System::init(const QString& name, const QString& version, const QString&
                                             QFileDevice::ReadUser | QFileDevice::WriteUser))
         qDebug() << "dazivezurparamfile setPermissions fail";
 
-    SystemState& st = state();
-    // A second init (tools, tests) moves the store to the new folder; caches belong to the old one.
-    delete st.store;
     st.store = new QSettings(iniPath, QSettings::IniFormat);
     st.store->setIniCodec("UTF_8");
-    std::fill(std::begin(st.powerCalibration), std::end(st.powerCalibration), -1.0);
-    st.imageColorPower.clear();
     initialised = true;
 
     initAllLanguagesList();

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -192,6 +193,22 @@ TEST_F(SystemTest, PowerCalibrationReportsWriteFailure) {
     blocker.close();
     EXPECT_FALSE(sys->setPowerCalibration(4, 44));
     QFile::remove(folder);
+}
+
+TEST_F(SystemTest, StoreIsSharedSafelyBetweenThreads) {
+    ASSERT_TRUE(start({{"laserconfig/power50", "55"}}));
+    // A marking thread reads while the GUI thread writes: every read sees a whole value.
+    std::thread reader([this] {
+        for (int i = 0; i < 400; ++i) {
+            const QString v = sys->getLaserParam("galvo", "speed", "0");
+            ASSERT_TRUE(v == "0" || v.startsWith("speed-")) << v.toStdString();
+            ASSERT_DOUBLE_EQ(sys->getPowerCalibration(5), 55.0);
+            sys->getLaserParamKeys("galvo");
+        }
+    });
+    for (int i = 0; i < 400; ++i) sys->setLaserParam("galvo", "speed", QString("speed-%1").arg(i));
+    reader.join();
+    EXPECT_EQ(onDisk("galvo/speed").toString(), "speed-399");
 }
 
 struct LevelCase {
