@@ -57,10 +57,6 @@ DV_Vector DV_Vector::flipXY() const {
 
 // ---- arithmetic ----
 
-DV_Vector DV_Vector::operator+(const DV_Vector& b) const { return {x + b.x, y + b.y, z + b.z, true}; }
-DV_Vector DV_Vector::operator-(const DV_Vector& b) const { return {x - b.x, y - b.y, z - b.z, true}; }
-DV_Vector DV_Vector::operator-() const { return {-x, -y, -z, true}; }
-DV_Vector DV_Vector::operator*(double s) const { return {x * s, y * s, z * s, true}; }
 
 DV_Vector DV_Vector::operator/(double s) const {
     if (std::fabs(s) > DV_Tolerance::Length) return {x / s, y / s, z / s, true};
@@ -76,20 +72,6 @@ DV_Vector DV_Vector::operator/(const DV_Vector& d) const {
         const double nz = std::isnormal(d.z) ? z / d.z : z;
         return {x / d.x, y / d.y, nz, true};
     }
-    return *this;
-}
-
-DV_Vector DV_Vector::operator+=(const DV_Vector& b) {
-    x += b.x;
-    y += b.y;
-    z += b.z;
-    return *this;
-}
-
-DV_Vector DV_Vector::operator-=(const DV_Vector& b) {
-    x -= b.x;
-    y -= b.y;
-    z -= b.z;
     return *this;
 }
 
@@ -131,8 +113,6 @@ DV_Vector DV_Vector::lerp(const DV_Vector& b, double t) const {
     return {x + (b.x - x) * t, y + (b.y - y) * t, 0.0, true};
 }
 
-double DV_Vector::dotP(const DV_Vector& b) const { return x * b.x + y * b.y; }
-double DV_Vector::dotP3(const DV_Vector& b) const { return x * b.x + y * b.y + z * b.z; }
 
 DV_Vector DV_Vector::crossP(const DV_Vector& a, const DV_Vector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, true};
@@ -175,12 +155,6 @@ double DV_Vector::squared() const {
 double DV_Vector::distanceTo(const DV_Vector& b) const {
     if (!valid || !b.valid) return DV_Tolerance::NoDistance;
     return std::hypot(std::hypot(x - b.x, y - b.y), z - b.z);
-}
-
-double DV_Vector::squaredTo(const DV_Vector& b) const {
-    if (!valid || !b.valid) return DV_Tolerance::NoDistance;
-    const double dx = x - b.x, dy = y - b.y, dz = z - b.z;
-    return dx * dx + dy * dy + dz * dz;
 }
 
 double DV_Vector::angle() const {
@@ -274,14 +248,6 @@ DV_Vector DV_Vector::rotate(double angle) {
     return rotate(DV_Vector(angle));
 }
 
-DV_Vector DV_Vector::rotate(const DV_Vector& u) {
-    const double nx = x * u.x - y * u.y;
-    const double ny = x * u.y + y * u.x;
-    x = nx;
-    y = ny;
-    return *this;
-}
-
 DV_Vector DV_Vector::rotate(const DV_Vector& center, double angle) {
     return rotate(center, DV_Vector(angle));
 }
@@ -328,13 +294,6 @@ DV_Vector DV_Vector::shear(const DV_Vector& base, double angleX, double angleY) 
     const double oldX = x;
     x = x + std::tan(angleX) * (y - base.y);
     y = y + std::tan(angleY) * (oldX - base.x);
-    return *this;
-}
-
-DV_Vector DV_Vector::transform(const double* m, const double* o) {
-    const double nx = m[0] * x + m[1] * y + o[0];
-    const double ny = m[2] * x + m[3] * y + o[1];
-    *this = DV_Vector(nx, ny, 0.0, true);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <type_traits>
 #include <iosfwd>
 #include <utility>
 #include <vector>
@@ -119,6 +120,52 @@ public:
     double z = 0.0;
     bool valid = false;
 };
+
+
+// The hot arithmetic is inline: point lists run through it millions of times per job.
+inline DV_Vector DV_Vector::operator+(const DV_Vector& b) const { return {x + b.x, y + b.y, z + b.z, true}; }
+inline DV_Vector DV_Vector::operator-(const DV_Vector& b) const { return {x - b.x, y - b.y, z - b.z, true}; }
+inline DV_Vector DV_Vector::operator-() const { return {-x, -y, -z, true}; }
+inline DV_Vector DV_Vector::operator*(double s) const { return {x * s, y * s, z * s, true}; }
+inline double DV_Vector::dotP(const DV_Vector& b) const { return x * b.x + y * b.y; }
+inline double DV_Vector::dotP3(const DV_Vector& b) const { return x * b.x + y * b.y + z * b.z; }
+
+inline DV_Vector DV_Vector::operator+=(const DV_Vector& b) {
+    x += b.x;
+    y += b.y;
+    z += b.z;
+    return *this;
+}
+
+inline DV_Vector DV_Vector::operator-=(const DV_Vector& b) {
+    x -= b.x;
+    y -= b.y;
+    z -= b.z;
+    return *this;
+}
+
+inline double DV_Vector::squaredTo(const DV_Vector& b) const {
+    if (!valid || !b.valid) return DV_Tolerance::NoDistance;
+    const double dx = x - b.x, dy = y - b.y, dz = z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+inline DV_Vector DV_Vector::rotate(const DV_Vector& u) {
+    const double nx = x * u.x - y * u.y;
+    const double ny = x * u.y + y * u.x;
+    x = nx;
+    y = ny;
+    return *this;
+}
+
+inline DV_Vector DV_Vector::transform(const double* m, const double* o) {
+    const double nx = m[0] * x + m[1] * y + o[0];
+    const double ny = m[2] * x + m[3] * y + o[1];
+    *this = DV_Vector(nx, ny, 0.0, true);
+    return *this;
+}
+
+static_assert(std::is_trivially_copyable<DV_Vector>::value, "DV_Vector is passed by value");
 
 inline DV_Vector operator*(double s, const DV_Vector& v) { return v * s; }
 
