@@ -603,6 +603,8 @@ bool DV_Math::refineAndCheckSolution(const std::vector<std::vector<double>>& m,
         }
         std::vector<double> step;
         if (!solveLinearSystem({{g[0][0], g[0][1], f1}, {g[1][0], g[1][1], f2}}, step)) break;
+        // Converged: further passes would evaluate the same point again.
+        if (step[0] == 0.0 && step[1] == 0.0) break;
         point.x -= step[0];
         point.y -= step[1];
     }
