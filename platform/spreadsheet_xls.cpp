@@ -195,7 +195,7 @@ QByteArray workbookStream(const VX_Workbook::Impl& d) {
     quint32 total = 0;
     for (const VX_WorkbookSheet& s : d.sheets) {
         for (const VX_WorkbookCell& c : s.cells) {
-            if (c.type != VX_CellType::String) continue;
+            if (c.type != VX_CellType::String || c.text.isEmpty()) continue;
             ++total;
             if (!index.contains(c.text)) {
                 index.insert(c.text, strings.size());
@@ -244,7 +244,11 @@ QByteArray workbookStream(const VX_Workbook::Impl& d) {
         for (auto it = s.cells.constBegin(); it != s.cells.constEnd(); ++it) {
             const QByteArray head = le(static_cast<quint16>(vxKeyRow(it.key())), 2) +
                                     le(static_cast<quint16>(vxKeyColumn(it.key())), 2) + le(15, 2);
-            if (it->type == VX_CellType::String) {
+            if (it->type == VX_CellType::String && it->text.isEmpty()) {
+                // Spreadsheet programs never store an empty text (and FreeXL rejects one):
+                // the cell stays, as a blank one.
+                g.record(0x0201, head);
+            } else if (it->type == VX_CellType::String) {
                 g.record(0x00FD, head + le(static_cast<quint32>(index.value(it->text)), 4));
             } else if (it->type == VX_CellType::Number) {
                 quint64 bits;
