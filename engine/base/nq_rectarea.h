@@ -1,14 +1,12 @@
 #pragma once
 // Axis-aligned rectangle (a box where z matters) of two corners: window tests, bounding boxes,
 // quick rejection and overlap of the intersection code, the view's visible area.
-// Also the mapping from the drawing's paper format numbers to Qt page sizes.
+// The paper-format mapping that goes with it is in dv_pagesize.h.
 
 #include <array>
 #include <cstddef>
 #include <iosfwd>
 #include <vector>
-
-#include <QPageSize>
 
 #include "engine/base/dv_vector.h"
 
@@ -96,10 +94,3 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& os, const NQ_RectArea& area);
-
-namespace DV2 {
-// Paper format numbers 1..16 (A0..A4, Letter, Legal, Tabloid, ANSI C..E, Arch A..E);
-// anything else is Custom.
-QPageSize::PageSizeId paperFormatToPageSize(int format);
-inline QPageSize::PageSizeId qtPaperSize(int format) { return paperFormatToPageSize(format); }
-}  // namespace DV2

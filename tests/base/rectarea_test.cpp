@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
+#include "engine/base/dv_pagesize.h"
 #include "engine/base/nq_rectarea.h"
 
 namespace {
