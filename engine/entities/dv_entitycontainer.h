@@ -178,7 +178,8 @@ public:
 protected:
     // True when a walk at `level` descends into this child.
     static bool descends(const DV_Entity* child, DV2::ResolveLevel level);
-    bool crossesWindow(DV_Entity* child, const DV_EntityContainer& edges);
+    bool crossesWindow(DV_Entity* child, const DV_EntityContainer& edges, const DV_Vector& c1,
+                       const DV_Vector& c2);
 
     EntityList m_entities;
     DV_EntityContainer* m_subContainer = nullptr;

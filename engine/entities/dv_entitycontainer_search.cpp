@@ -306,9 +306,8 @@ unsigned DV_EntityContainer::countSelected(bool deep, const QList<DV2::EntityTyp
     return n;
 }
 
-bool DV_EntityContainer::crossesWindow(DV_Entity* child, const DV_EntityContainer& edges) {
-    const DV_Vector c1 = edges.m_entities.empty() ? DV_Vector(false) : edges.m_entities[0]->startPoint();
-    const DV_Vector c2 = edges.m_entities.size() < 3 ? DV_Vector(false) : edges.m_entities[2]->startPoint();
+bool DV_EntityContainer::crossesWindow(DV_Entity* child, const DV_EntityContainer& edges,
+                                       const DV_Vector& c1, const DV_Vector& c2) {
     auto hitsEdges = [&](const DV_Entity* e) {
         if (!hooks().intersection)
             return false;
@@ -366,7 +365,7 @@ void DV_EntityContainer::selectWindow(const DV_Vector& c1, const DV_Vector& c2, 
             edges.addRectangle(c1, c2);
             edgesBuilt = true;
         }
-        if (crossesWindow(e, edges))
+        if (crossesWindow(e, edges, c1, c2))
             e->setSelected(select);
     }
 }
