@@ -1,5 +1,6 @@
 // VX-CAD start: the engine base's part of start-up. The application shell grows here.
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const bool gui = displayAvailable();
     if (!gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     const QString name = "VX-CAD";
     const QString version = VX_VERSION;
@@ -42,11 +44,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The machine's language wins over the user's choice.
+    QString language = sys->getLaserParam("log", "language");
+    if (language.isEmpty()) {
+        DV_SettingsStore* settings = DV_SettingsStore::instance();
+        settings->beginGroup("/Appearance");
+        language = settings->readEntry("/Language", "zh_cn");
+        settings->endGroup();
+    }
+    sys->loadTranslation(language);
+
     const QSettings* store = sys->laserSettings();
-    std::printf("%s %s: loaded %s (%d groups, %d pens, languages: %s)\n",
+    std::printf("%s %s: loaded %s (%d groups, %d pens, language %s, installed: %s)\n",
                 name.toLocal8Bit().constData(), version.toLocal8Bit().constData(),
                 store->fileName().toLocal8Bit().constData(),
                 static_cast<int>(store->childGroups().size()), DV_System::penCount(),
+                language.toLocal8Bit().constData(),
                 sys->installedLanguages.join(",").toLocal8Bit().constData());
     std::fflush(stdout);
 
