@@ -20,9 +20,9 @@ public:
     static constexpr double MachineEpsilon = 2.220446049250313e-16;
 
     // ---- angles ----
-    static double correctAngle(double a);           // [0, 2pi)
-    static double correctAngleSymmetric(double a);  // [-pi, pi]
-    static double angleMagnitude(double a);         // distance from 0, [0, pi]
+    static double correctAngle(double a);          // [0, 2pi)
+    static double correctAngleSymmetric(double a); // [-pi, pi]
+    static double angleMagnitude(double a);        // distance from 0, [0, pi]
     static double angleDistance(double a, double b);
     static double normalizeAngle(double a);
     static double getAngleDifference(double a1, double a2, bool reversed = false);
@@ -56,10 +56,10 @@ public:
     static double ellipticE(double k, double phi);
 
     // ---- polynomial roots (real roots only; empty for a wrong coefficient count) ----
-    static std::vector<double> quadraticSolver(const std::vector<double>& ce);  // x^2+b x+c
-    static std::vector<double> quadraticRoots(double p, double q);              // x^2+p x+q
-    static std::vector<double> cubicSolver(const std::vector<double>& ce);      // x^3+a x^2+b x+c
-    static std::vector<double> quarticSolver(const std::vector<double>& ce);    // monic quartic
+    static std::vector<double> quadraticSolver(const std::vector<double>& ce); // x^2+b x+c
+    static std::vector<double> quadraticRoots(double p, double q);             // x^2+p x+q
+    static std::vector<double> cubicSolver(const std::vector<double>& ce);     // x^3+a x^2+b x+c
+    static std::vector<double> quarticSolver(const std::vector<double>& ce);   // monic quartic
     // [e0..e4] of e4 x^4 + ... + e0 (constant first); drops vanishing leading terms.
     static std::vector<double> quarticSolverFull(const std::vector<double>& ce);
     // n rows of n + 1 numbers (augmented matrix); false for a singular or malformed system.
@@ -67,18 +67,14 @@ public:
                                   std::vector<double>& solution);
 
     // ---- conic pairs; coefficient lists [A, B, C, D, E, F] or lines [D, E, F] ----
-    static DV_VectorSolutions simultaneousQuadraticSolverFull(
-        const std::vector<std::vector<double>>& m);
+    static DV_VectorSolutions simultaneousQuadraticSolverFull(const std::vector<std::vector<double>>& m);
     // [m0..m7]: m0 x^2 + m1 y^2 = 1 against m2 x^2 + 2 m3 xy + m4 y^2 + m5 x + m6 y + m7 = 0.
     static DV_VectorSolutions simultaneousQuadraticSolver(const std::vector<double>& m);
     static DV_VectorSolutions solveEllipseAndConic(const std::vector<double>& m);
     // A general conic against x^2/a^2 + y^2/b^2 = 1, given by 1/a^2 and 1/b^2.
-    static DV_VectorSolutions solveConicPair(const std::vector<double>& conic, double invA2,
-                                             double invB2);
-    static DV_VectorSolutions simultaneousLinearQuadraticSolver(
-        const std::vector<std::vector<double>>& m);
-    static bool refineAndCheckSolution(const std::vector<std::vector<double>>& m,
-                                       DV_Vector& point);
+    static DV_VectorSolutions solveConicPair(const std::vector<double>& conic, double invA2, double invB2);
+    static DV_VectorSolutions simultaneousLinearQuadraticSolver(const std::vector<std::vector<double>>& m);
+    static bool refineAndCheckSolution(const std::vector<std::vector<double>>& m, DV_Vector& point);
 
     // Writes the quadratic solver's self-check to standard output.
     static void testQuadraticSolver();

@@ -25,13 +25,14 @@ NQ_Quadratic axesPair() {
 DV_Vector projectOnLine(const DV_Vector& start, const DV_Vector& end, const DV_Vector& p) {
     const DV_Vector d = end - start;
     const double l2 = d.x * d.x + d.y * d.y + d.z * d.z;
-    if (l2 < DV_Tolerance::Squared) return (start + end) * 0.5;
+    if (l2 < DV_Tolerance::Squared)
+        return (start + end) * 0.5;
     const DV_Vector sp = p - start;
     const double t = (sp.x * d.x + sp.y * d.y + sp.z * d.z) / l2;
     return start + d * t;
 }
 
-}  // namespace
+} // namespace
 
 NQ_Quadratic::NQ_Quadratic() : m_matrix(2, 2), m_linear(2) {
     m_matrix.clear();
@@ -57,16 +58,20 @@ NQ_Quadratic::NQ_Quadratic(const std::vector<double>& coefficients) : NQ_Quadrat
     }
 }
 
-NQ_Quadratic::NQ_Quadratic(const NQ_Quadratic& other) : NQ_Quadratic() { *this = other; }
+NQ_Quadratic::NQ_Quadratic(const NQ_Quadratic& other) : NQ_Quadratic() {
+    *this = other;
+}
 
 NQ_Quadratic& NQ_Quadratic::operator=(const NQ_Quadratic& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     m_quadratic = other.m_quadratic;
     m_valid = other.m_valid;
     if (m_valid) {
         m_constant = other.m_constant;
         m_linear = other.m_linear;
-        if (m_quadratic) m_matrix = other.m_matrix;
+        if (m_quadratic)
+            m_matrix = other.m_matrix;
     }
     return *this;
 }
@@ -89,11 +94,11 @@ NQ_Quadratic NQ_Quadratic::fromCircle(const DV_Vector& center, double radius) {
     return q;
 }
 
-NQ_Quadratic NQ_Quadratic::fromEllipse(const DV_Vector& center, const DV_Vector& majorP,
-                                       double ratio) {
+NQ_Quadratic NQ_Quadratic::fromEllipse(const DV_Vector& center, const DV_Vector& majorP, double ratio) {
     const double a2 = majorP.x * majorP.x + majorP.y * majorP.y + majorP.z * majorP.z;
     const double b2 = ratio * ratio * a2;
-    if (a2 < DV_Tolerance::Squared || b2 < DV_Tolerance::Squared) return NQ_Quadratic();
+    if (a2 < DV_Tolerance::Squared || b2 < DV_Tolerance::Squared)
+        return NQ_Quadratic();
     NQ_Quadratic q({1.0 / a2, 0.0, 1.0 / b2, 0.0, 0.0, -1.0});
     q.rotate(majorP.angle());
     q.move(center);
@@ -103,7 +108,8 @@ NQ_Quadratic NQ_Quadratic::fromEllipse(const DV_Vector& center, const DV_Vector&
 NQ_Quadratic NQ_Quadratic::centresTouchingLineThrough(const DV_Vector& start, const DV_Vector& end,
                                                       const DV_Vector& p) {
     const DV_Vector d = end - start;
-    if (d.x * d.x + d.y * d.y + d.z * d.z < DV_Tolerance::Squared) return NQ_Quadratic();
+    if (d.x * d.x + d.y * d.y + d.z * d.z < DV_Tolerance::Squared)
+        return NQ_Quadratic();
     const DV_Vector f = projectOnLine(start, end, p);
     const DV_Vector fp = f - p;
     const double s = fp.x * fp.x + fp.y * fp.y + fp.z * fp.z;
@@ -122,7 +128,8 @@ NQ_Quadratic NQ_Quadratic::centresTouchingLineThrough(const DV_Vector& start, co
 
 NQ_Quadratic NQ_Quadratic::centresTouchingCircleThrough(const DV_Vector& center, double radius,
                                                         const DV_Vector& p) {
-    if (!center.valid) return NQ_Quadratic();
+    if (!center.valid)
+        return NQ_Quadratic();
     const double h = center.distanceTo(p) * 0.5;
     const double k = radius * 0.5;
     if (std::fabs(h) < DV_Tolerance::Length || std::fabs(k) < DV_Tolerance::Length ||
@@ -137,10 +144,10 @@ NQ_Quadratic NQ_Quadratic::centresTouchingCircleThrough(const DV_Vector& center,
 }
 
 NQ_Quadratic NQ_Quadratic::centresTouchingTwoLines(const DV_Vector& start1, const DV_Vector& end1,
-                                                   const DV_Vector& start2,
-                                                   const DV_Vector& end2) {
+                                                   const DV_Vector& start2, const DV_Vector& end2) {
     const DV_VectorSolutions sol = getIntersection(fromLine(start1, end1), fromLine(start2, end2));
-    if (sol.size() != 1) return NQ_Quadratic();
+    if (sol.size() != 1)
+        return NQ_Quadratic();
     NQ_Quadratic q = axesPair();
     q.rotate(0.5 * (start1.angleTo(end1) + start2.angleTo(end2)));
     q.move(sol.get(0));
@@ -148,17 +155,20 @@ NQ_Quadratic NQ_Quadratic::centresTouchingTwoLines(const DV_Vector& start1, cons
 }
 
 NQ_Quadratic NQ_Quadratic::centresTouchingCircleAndLine(const DV_Vector& center, double radius,
-                                                        const DV_Vector& start,
-                                                        const DV_Vector& end, bool mirror) {
+                                                        const DV_Vector& start, const DV_Vector& end,
+                                                        bool mirror) {
     const DV_Vector d = end - start;
     const double len = std::hypot(d.x, d.y);
     DV_Vector o(false);
-    if (len >= DV_Tolerance::Length) o = DV_Vector(-d.y / len, d.x / len, 0.0, true);
+    if (len >= DV_Tolerance::Length)
+        o = DV_Vector(-d.y / len, d.x / len, 0.0, true);
     o = o * radius;
     const DV_Vector f = projectOnLine(start, end, center);
     const DV_Vector fc = f - center;
-    if (o.x * fc.x + o.y * fc.y > 0.0) o = -o;
-    if (mirror) o = -o;
+    if (o.x * fc.x + o.y * fc.y > 0.0)
+        o = -o;
+    if (mirror)
+        o = -o;
     return centresTouchingLineThrough(start + o, end + o, center);
 }
 
@@ -170,8 +180,10 @@ NQ_Quadratic NQ_Quadratic::centresTouchingTwoCircles(const DV_Vector& center1, d
     const double g = std::fabs(radius1 - radius2) * 0.5;
     const DV_Vector m = (center1 + center2) * 0.5;
     const double theta = m.angleTo(center1);
-    if (s < DV_Tolerance::Length) return NQ_Quadratic();
-    if (s > h) return fromEllipse(m, DV_Vector(theta) * s, std::sqrt(s * s - h * h) / s);
+    if (s < DV_Tolerance::Length)
+        return NQ_Quadratic();
+    if (s > h)
+        return fromEllipse(m, DV_Vector(theta) * s, std::sqrt(s * s - h * h) / s);
 
     NQ_Quadratic q;
     if (g < DV_Tolerance::Length) {
@@ -179,7 +191,8 @@ NQ_Quadratic NQ_Quadratic::centresTouchingTwoCircles(const DV_Vector& center1, d
         q = axesPair();
     } else {
         // Touching circles (h equal to g) have no hyperbola: its minor axis would be infinite.
-        if (std::fabs(h * h - g * g) < DV_Tolerance::Squared) return NQ_Quadratic();
+        if (std::fabs(h * h - g * g) < DV_Tolerance::Squared)
+            return NQ_Quadratic();
         q = NQ_Quadratic({1.0 / (g * g), 0.0, -1.0 / (h * h - g * g), 0.0, 0.0, -1.0});
     }
     q.rotate(theta);
@@ -188,14 +201,17 @@ NQ_Quadratic NQ_Quadratic::centresTouchingTwoCircles(const DV_Vector& center1, d
 }
 
 std::vector<double> NQ_Quadratic::getCoefficients() const {
-    if (!m_valid) return {};
-    if (!m_quadratic) return {m_linear(0), m_linear(1), m_constant};
-    return {m_matrix(0, 0), m_matrix(0, 1) + m_matrix(1, 0), m_matrix(1, 1),
-            m_linear(0),    m_linear(1),                     m_constant};
+    if (!m_valid)
+        return {};
+    if (!m_quadratic)
+        return {m_linear(0), m_linear(1), m_constant};
+    return {m_matrix(0, 0), m_matrix(0, 1) + m_matrix(1, 0), m_matrix(1, 1), m_linear(0), m_linear(1),
+            m_constant};
 }
 
 NQ_Quadratic NQ_Quadratic::move(const DV_Vector& v) {
-    if (!m_valid || !v.valid) return *this;
+    if (!m_valid || !v.valid)
+        return *this;
     m_constant -= m_linear(0) * v.x + m_linear(1) * v.y;
     if (m_quadratic) {
         const double cross = m_matrix(0, 1) + m_matrix(1, 0);
@@ -245,10 +261,10 @@ NQ_Quadratic::Matrix NQ_Quadratic::rotationMatrix(double angle) {
     return r;
 }
 
-DV_VectorSolutions NQ_Quadratic::getIntersection(const NQ_Quadratic& q1in,
-                                                 const NQ_Quadratic& q2in) {
+DV_VectorSolutions NQ_Quadratic::getIntersection(const NQ_Quadratic& q1in, const NQ_Quadratic& q2in) {
     DV_VectorSolutions ret;
-    if (!q1in.isValid() || !q2in.isValid()) return ret;
+    if (!q1in.isValid() || !q2in.isValid())
+        return ret;
     // A quadratic form, if there is one, comes first.
     const bool swap = !q1in.isQuadratic();
     const NQ_Quadratic& q1 = swap ? q2in : q1in;
@@ -275,13 +291,11 @@ DV_VectorSolutions NQ_Quadratic::getIntersection(const NQ_Quadratic& q1in,
             NQ_Quadratic r2(q2);
             r1.rotate(0.25 * DV_Math::Pi);
             r2.rotate(0.25 * DV_Math::Pi);
-            ret = DV_Math::simultaneousLinearQuadraticSolver(
-                {r1.getCoefficients(), r2.getCoefficients()});
+            ret = DV_Math::simultaneousLinearQuadraticSolver({r1.getCoefficients(), r2.getCoefficients()});
             ret.rotate(-0.25 * DV_Math::Pi);
             return ret;
         }
-        return DV_Math::simultaneousLinearQuadraticSolver(
-            {q1.getCoefficients(), q2.getCoefficients()});
+        return DV_Math::simultaneousLinearQuadraticSolver({q1.getCoefficients(), q2.getCoefficients()});
     }
 
     const auto noXTerms = [](const NQ_Quadratic& q) {
@@ -291,9 +305,8 @@ DV_VectorSolutions NQ_Quadratic::getIntersection(const NQ_Quadratic& q1in,
     if (noXTerms(q1) && noXTerms(q2)) {
         if (std::fabs(q1.m_matrix(1, 1)) < DV_Tolerance::Length &&
             std::fabs(q2.m_matrix(1, 1)) < DV_Tolerance::Length) {
-            return getIntersection(
-                NQ_Quadratic({q1.m_linear(0), q1.m_linear(1), q1.m_constant}),
-                NQ_Quadratic({q2.m_linear(0), q2.m_linear(1), q2.m_constant}));
+            return getIntersection(NQ_Quadratic({q1.m_linear(0), q1.m_linear(1), q1.m_constant}),
+                                   NQ_Quadratic({q2.m_linear(0), q2.m_linear(1), q2.m_constant}));
         }
         return getIntersection(q1.flipXY(), q2.flipXY()).flipXY();
     }
@@ -307,8 +320,10 @@ DV_VectorSolutions NQ_Quadratic::getIntersection(const NQ_Quadratic& q1in,
         DV_Math::simultaneousQuadraticSolverFull({q1.getCoefficients(), q2.getCoefficients()});
     bool bounded = all.size() > 0;
     for (size_t i = 0; i < all.size(); ++i)
-        if (!(all.get(i).magnitude() < 1e10)) bounded = false;
-    if (bounded) return all;
+        if (!(all.get(i).magnitude() < 1e10))
+            bounded = false;
+    if (bounded)
+        return all;
 
     // Keep only finite points: a far-away candidate comes from a near-degenerate resultant.
     for (size_t i = 0; i < all.size(); ++i) {
@@ -335,12 +350,12 @@ std::ostream& operator<<(std::ostream& os, const NQ_Quadratic& q) {
     const auto sign = [](double v) { return v >= 0.0 ? "+" : " "; };
     size_t i = 0;
     if (q.isQuadratic()) {
-        os << ce[0] << "*x^2 " << sign(ce[1]) << ce[1] << "*x*y  " << sign(ce[2]) << ce[2]
-           << "*y^2 ";
+        os << ce[0] << "*x^2 " << sign(ce[1]) << ce[1] << "*x*y  " << sign(ce[2]) << ce[2] << "*y^2 ";
         i = 3;
-        if (ce[3] >= 0.0) os << "+";
+        if (ce[3] >= 0.0)
+            os << "+";
     }
-    os << ce[i] << "*x " << sign(ce[i + 1]) << ce[i + 1] << "*y " << sign(ce[i + 2]) << ce[i + 2]
-       << " == 0" << std::endl;
+    os << ce[i] << "*x " << sign(ce[i + 1]) << ce[i + 1] << "*y " << sign(ce[i + 2]) << ce[i + 2] << " == 0"
+       << std::endl;
     return os;
 }

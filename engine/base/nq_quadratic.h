@@ -31,8 +31,7 @@ public:
     // x^2 + y^2 - r^2 = 0 moved to the centre.
     static NQ_Quadratic fromCircle(const DV_Vector& center, double radius);
     // The full ellipse; invalid when either squared half axis is below 1e-20.
-    static NQ_Quadratic fromEllipse(const DV_Vector& center, const DV_Vector& majorP,
-                                    double ratio);
+    static NQ_Quadratic fromEllipse(const DV_Vector& center, const DV_Vector& majorP, double ratio);
 
     // ---- loci of centres of circles (the entity-based constructors forward to these) ----
     // Circles through p touching the line through start and end.

@@ -38,10 +38,10 @@ std::vector<double> sorted(std::vector<double> v) {
     return v;
 }
 
-void expectRootsNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                     double tol) {
+void expectRootsNear(const std::vector<double>& actual, const std::vector<double>& expected, double tol) {
     ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tol) << i;
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], tol) << i;
 }
 
 // ------------------------------------------------------------------ angles
@@ -67,15 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"CorrectFullTurnIsZero", &DV_Math::correctAngle, 2 * kPi, 0.0},
         AngleCase{"CorrectManyTurns", &DV_Math::correctAngle, 7 * kPi + 0.25, kPi + 0.25},
         AngleCase{"CorrectZero", &DV_Math::correctAngle, 0.0, 0.0},
-        AngleCase{"SymmetricThreeQuarters", &DV_Math::correctAngleSymmetric, 3 * kPi / 2,
-                  -kPi / 2},
+        AngleCase{"SymmetricThreeQuarters", &DV_Math::correctAngleSymmetric, 3 * kPi / 2, -kPi / 2},
         AngleCase{"SymmetricSmallNegative", &DV_Math::correctAngleSymmetric, -0.5, -0.5},
         AngleCase{"MagnitudeOfNegative", &DV_Math::angleMagnitude, -kPi / 3, kPi / 3},
         AngleCase{"MagnitudeWraps", &DV_Math::angleMagnitude, 2 * kPi - 0.1, 0.1},
         AngleCase{"NormalizePositive", &DV_Math::normalizeAngle, 5 * kPi, kPi},
         AngleCase{"NormalizeNegative", &DV_Math::normalizeAngle, -1.0, 2 * kPi - 1.0},
-        AngleCase{"NormalizeNearFullTurnIsZero", &DV_Math::normalizeAngle, 2 * kPi - 1e-10,
-                  0.0}),
+        AngleCase{"NormalizeNearFullTurnIsZero", &DV_Math::normalizeAngle, 2 * kPi - 1e-10, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Angles, CorrectAngleStaysInHalfOpenRange) {
@@ -144,13 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadableCase{"AlreadyReadable", kPi / 4, true, kPi / 4, false},
                       ReadableCase{"NegativeReadable", -kPi / 4, true, 7 * kPi / 4, false},
                       ReadableCase{"UnreadableWanted", kPi / 4, false, 5 * kPi / 4, true},
-                      ReadableCase{"JustPastVertical", kPi / 2 + 0.01, true, 3 * kPi / 2 + 0.01,
-                                   true}),
+                      ReadableCase{"JustPastVertical", kPi / 2 + 0.01, true, 3 * kPi / 2 + 0.01, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Angles, ReadabilityBandAroundVertical) {
     EXPECT_TRUE(DV_Math::isAngleReadable(kPi / 2));           // not above pi/2: wider band
-    EXPECT_FALSE(DV_Math::isAngleReadable(kPi / 2 + 0.0005));  // above pi/2: narrower band
+    EXPECT_FALSE(DV_Math::isAngleReadable(kPi / 2 + 0.0005)); // above pi/2: narrower band
     EXPECT_TRUE(DV_Math::isAngleReadable(2 * kPi - 0.2));
 }
 
@@ -312,21 +309,20 @@ TEST_P(Calendar, DayAndWeek) {
     EXPECT_EQ(weekOfYear(c.year, c.month, c.day, c.offset), c.week);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, Calendar,
-    ::testing::Values(DateCase{"LeapMarch", 2024, 3, 1, 1, 61, 10},
-                      DateCase{"CenturyNotLeap", 2100, 3, 1, 1, 60, 10},
-                      DateCase{"FourHundredLeap", 2000, 12, 31, 7, 366, 53},
-                      DateCase{"NewYearOffset0", 2023, 1, 1, 0, 1, 2},
-                      DateCase{"NewYearOffset1", 2023, 1, 1, 1, 1, 1},
-                      DateCase{"LeapYearStartingSunday", 2012, 12, 31, 1, 366, 54}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, Calendar,
+                         ::testing::Values(DateCase{"LeapMarch", 2024, 3, 1, 1, 61, 10},
+                                           DateCase{"CenturyNotLeap", 2100, 3, 1, 1, 60, 10},
+                                           DateCase{"FourHundredLeap", 2000, 12, 31, 7, 366, 53},
+                                           DateCase{"NewYearOffset0", 2023, 1, 1, 0, 1, 2},
+                                           DateCase{"NewYearOffset1", 2023, 1, 1, 1, 1, 1},
+                                           DateCase{"LeapYearStartingSunday", 2012, 12, 31, 1, 366, 54}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dates, MonthOutsideRangeDoesNotReadPastTheYear) {
     EXPECT_EQ(dayOfYear(2023, 13, 1), 366);
     EXPECT_EQ(dayOfYear(2023, 40, 1), 366);
     EXPECT_EQ(dayOfYear(2023, 0, 5), 5);
-    EXPECT_EQ(weekOfYear(2023, 13, 1, 1), 1);  // months outside 2..12 count no days before
+    EXPECT_EQ(weekOfYear(2023, 13, 1, 1), 1); // months outside 2..12 count no days before
 }
 
 // ------------------------------------------------------------------ solvers
@@ -334,7 +330,7 @@ TEST(Dates, MonthOutsideRangeDoesNotReadPastTheYear) {
 struct RootCase {
     const char* name;
     std::vector<double> coefficients;
-    std::vector<double> roots;  // in the solver's order
+    std::vector<double> roots; // in the solver's order
 };
 
 class Quadratic : public ::testing::TestWithParam<RootCase> {};
@@ -347,12 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
     Solvers, Quadratic,
     ::testing::Values(RootCase{"TwoRootsLargerFirst", {-3, 2}, {2, 1}},
                       RootCase{"NegativeLargerFirst", {3, 2}, {-2, -1}},
-                      RootCase{"DoubleRootOnce", {2, 1}, {-1}},
-                      RootCase{"NoRealRoot", {0, 1}, {}},
-                      RootCase{"ZeroEquation", {0, 0}, {0}},
-                      RootCase{"SymmetricPair", {0, -4}, {2, -2}},
-                      RootCase{"ZeroRoot", {-5, 0}, {5, 0}},
-                      RootCase{"WrongCount", {1, 2, 3}, {}}),
+                      RootCase{"DoubleRootOnce", {2, 1}, {-1}}, RootCase{"NoRealRoot", {0, 1}, {}},
+                      RootCase{"ZeroEquation", {0, 0}, {0}}, RootCase{"SymmetricPair", {0, -4}, {2, -2}},
+                      RootCase{"ZeroRoot", {-5, 0}, {5, 0}}, RootCase{"WrongCount", {1, 2, 3}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solvers, QuadraticKeepsSmallRootAccurate) {
@@ -376,17 +369,16 @@ TEST_P(Cubic, RootsAsSet) {
     expectRootsNear(sorted(DV_Math::cubicSolver(c.coefficients)), sorted(c.roots), 1e-7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Solvers, Cubic,
-    ::testing::Values(RootCase{"OneRealRoot", {0, 1, 1}, {-0.6823278038280193}},
-                      RootCase{"ThreeDistinct", {-6, 11, -6}, {1, 2, 3}},
-                      RootCase{"PureCube", {0, 0, -8}, {2}},
-                      RootCase{"NegativePureCube", {0, 0, 27}, {-3}},
-                      RootCase{"DoubleRoot", {0, -3, 2}, {-2, 1, 1}},
-                      RootCase{"TripleRootShifted", {-3, 3, -1}, {1}},
-                      RootCase{"WideSpread", {-1003, 3002, -2000}, {1, 2, 1000}},
-                      RootCase{"WrongCount", {1, 2}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Solvers, Cubic,
+                         ::testing::Values(RootCase{"OneRealRoot", {0, 1, 1}, {-0.6823278038280193}},
+                                           RootCase{"ThreeDistinct", {-6, 11, -6}, {1, 2, 3}},
+                                           RootCase{"PureCube", {0, 0, -8}, {2}},
+                                           RootCase{"NegativePureCube", {0, 0, 27}, {-3}},
+                                           RootCase{"DoubleRoot", {0, -3, 2}, {-2, 1, 1}},
+                                           RootCase{"TripleRootShifted", {-3, 3, -1}, {1}},
+                                           RootCase{"WideSpread", {-1003, 3002, -2000}, {1, 2, 1000}},
+                                           RootCase{"WrongCount", {1, 2}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solvers, CubicRootsSatisfyEquation) {
     const std::vector<std::vector<double>> cubics = {
@@ -406,15 +398,14 @@ TEST_P(Quartic, RootsAsSet) {
     expectRootsNear(sorted(DV_Math::quarticSolver(c.coefficients)), sorted(c.roots), 1e-7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Solvers, Quartic,
-    ::testing::Values(RootCase{"Biquadratic", {0, -5, 0, 4}, {-2, -1, 1, 2}},
-                      RootCase{"BiquadraticNoRoot", {0, 0, 0, 1}, {}},
-                      RootCase{"FourDistinct", {-10, 35, -50, 24}, {1, 2, 3, 4}},
-                      RootCase{"TwoRealTwoComplex", {-3, 3, -3, 2}, {1, 2}},
-                      RootCase{"NoRealRoot", {0, 3, 6, 10}, {}},
-                      RootCase{"WrongCount", {1, 2, 3}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Solvers, Quartic,
+                         ::testing::Values(RootCase{"Biquadratic", {0, -5, 0, 4}, {-2, -1, 1, 2}},
+                                           RootCase{"BiquadraticNoRoot", {0, 0, 0, 1}, {}},
+                                           RootCase{"FourDistinct", {-10, 35, -50, 24}, {1, 2, 3, 4}},
+                                           RootCase{"TwoRealTwoComplex", {-3, 3, -3, 2}, {1, 2}},
+                                           RootCase{"NoRealRoot", {0, 3, 6, 10}, {}},
+                                           RootCase{"WrongCount", {1, 2, 3}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solvers, QuarticZeroRootPathGivesCubicRootsToo) {
     // x (x^3 - 7x + 6) = x (x - 1)(x - 2)(x + 3): r = 0 with a = 0.
@@ -446,16 +437,16 @@ TEST_P(QuarticFull, DropsVanishingLeadingTerms) {
     expectRootsNear(sorted(DV_Math::quarticSolverFull(c.coefficients)), sorted(c.roots), 1e-7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Solvers, QuarticFull,
-    ::testing::Values(RootCase{"FullQuartic", {48, -100, 70, -20, 2}, {1, 2, 3, 4}},
-                      RootCase{"TinyLeadingIsCubic", {-6, 11, -6, 1, 1e-15}, {1, 2, 3}},
-                      RootCase{"Quadratic", {2, -3, 1, 0, 0}, {1, 2}},
-                      RootCase{"Linear", {-4, 2, 0, 0, 0}, {2}},
-                      RootCase{"NothingLeft", {5, 1e-15, 0, 0, 0}, {}},
-                      RootCase{"ZeroConstantAddsZeroRoot", {0, -6, 11, -6, 1}, {0, 1, 2, 3}},
-                      RootCase{"WrongCount", {1, 2, 3, 4}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Solvers, QuarticFull,
+                         ::testing::Values(RootCase{"FullQuartic", {48, -100, 70, -20, 2}, {1, 2, 3, 4}},
+                                           RootCase{"TinyLeadingIsCubic", {-6, 11, -6, 1, 1e-15}, {1, 2, 3}},
+                                           RootCase{"Quadratic", {2, -3, 1, 0, 0}, {1, 2}},
+                                           RootCase{"Linear", {-4, 2, 0, 0, 0}, {2}},
+                                           RootCase{"NothingLeft", {5, 1e-15, 0, 0, 0}, {}},
+                                           RootCase{
+                                               "ZeroConstantAddsZeroRoot", {0, -6, 11, -6, 1}, {0, 1, 2, 3}},
+                                           RootCase{"WrongCount", {1, 2, 3, 4}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solvers, NonNumericCoefficientsTerminate) {
     // Bounded polishing: a NaN must not keep any solver busy.
@@ -495,20 +486,19 @@ TEST_P(LinearSystem, Solves) {
     const LinearCase& c = GetParam();
     std::vector<double> x;
     ASSERT_EQ(DV_Math::solveLinearSystem(c.rows, x), c.ok);
-    if (c.ok) expectRootsNear(x, c.solution, 1e-12);
+    if (c.ok)
+        expectRootsNear(x, c.solution, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Solvers, LinearSystem,
-    ::testing::Values(LinearCase{"NeedsRowSwap", {{0, 1, 2}, {1, 0, 3}}, true, {3, 2}},
-                      LinearCase{"Singular", {{1, 2, 3}, {2, 4, 6}}, false, {}},
-                      LinearCase{"ThreeUnknowns",
-                                 {{2, 1, -1, 8}, {-3, -1, 2, -11}, {-2, 1, 2, -3}},
-                                 true,
-                                 {2, 3, -1}},
-                      LinearCase{"RowTooShort", {{1, 2}, {3, 4, 5}}, false, {}},
-                      LinearCase{"NaNPivot", {{kNaN, 1, 1}, {1, 1, 1}}, false, {}},
-                      LinearCase{"TinyPivotIsSingular", {{1e-21, 0, 1}, {0, 1, 1}}, false, {}}),
+    ::testing::Values(
+        LinearCase{"NeedsRowSwap", {{0, 1, 2}, {1, 0, 3}}, true, {3, 2}},
+        LinearCase{"Singular", {{1, 2, 3}, {2, 4, 6}}, false, {}},
+        LinearCase{"ThreeUnknowns", {{2, 1, -1, 8}, {-3, -1, 2, -11}, {-2, 1, 2, -3}}, true, {2, 3, -1}},
+        LinearCase{"RowTooShort", {{1, 2}, {3, 4, 5}}, false, {}},
+        LinearCase{"NaNPivot", {{kNaN, 1, 1}, {1, 1, 1}}, false, {}},
+        LinearCase{"TinyPivotIsSingular", {{1e-21, 0, 1}, {0, 1, 1}}, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solvers, QuadraticSelfCheckPrints) {
@@ -516,8 +506,7 @@ TEST(Solvers, QuadraticSelfCheckPrints) {
     DV_Math::testQuadraticSolver();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("testing quadratic solver", 0), 0u);
-    EXPECT_NE(out.find("Test quadratic solver, test case: x^2 + (-3) x + (2) = 0"),
-              std::string::npos);
+    EXPECT_NE(out.find("Test quadratic solver, test case: x^2 + (-3) x + (2) = 0"), std::string::npos);
     EXPECT_NE(out.find("found: 2\texpected: 2"), std::string::npos);
 }
 
@@ -543,8 +532,7 @@ TEST(ConicPairs, RefineRejectsPointOffBothCurves) {
     const std::vector<std::vector<double>> m = {{1, 0, 1, 0, 0, -1}, {1, 0, 1, 0, 0, -4}};
     DV_Vector p(0.5, 0.5, 0.0, true);
     EXPECT_FALSE(DV_Math::refineAndCheckSolution(m, p));
-    const std::vector<std::vector<double>> crossing = {{1, 0, 1, 0, 0, -1},
-                                                       {1, 0, 1, -2, 0, 0}};
+    const std::vector<std::vector<double>> crossing = {{1, 0, 1, 0, 0, -1}, {1, 0, 1, -2, 0, 0}};
     DV_Vector q(0.49, 0.87, 0.0, true);
     EXPECT_TRUE(DV_Math::refineAndCheckSolution(crossing, q));
     EXPECT_NEAR(q.x, 0.5, 1e-12);
@@ -553,14 +541,12 @@ TEST(ConicPairs, RefineRejectsPointOffBothCurves) {
 
 TEST(ConicPairs, LinearQuadraticDegenerateLineGivesNothing) {
     // A zero line would otherwise turn into NaN "intersections".
-    EXPECT_TRUE(
-        DV_Math::simultaneousLinearQuadraticSolver({{1, 0, 1, 0, 0, -1}, {0, 0, 0}}).empty());
-    EXPECT_TRUE(
-        DV_Math::simultaneousLinearQuadraticSolver({{0, 0, 1}, {1, 0, 1, 0, 0, -1}}).empty());
+    EXPECT_TRUE(DV_Math::simultaneousLinearQuadraticSolver({{1, 0, 1, 0, 0, -1}, {0, 0, 0}}).empty());
+    EXPECT_TRUE(DV_Math::simultaneousLinearQuadraticSolver({{0, 0, 1}, {1, 0, 1, 0, 0, -1}}).empty());
     const DV_VectorSolutions two =
         DV_Math::simultaneousLinearQuadraticSolver({{1, 0, 0}, {1, 0, 1, 0, 0, -1}});
     ASSERT_EQ(two.size(), 2u);
     EXPECT_NEAR(std::fabs(two.get(0).y), 1.0, 1e-12);
 }
 
-}  // namespace
+} // namespace

@@ -22,15 +22,19 @@ public:
 };
 const auto* const g_quiet = ::testing::AddGlobalTestEnvironment(new Quiet);
 
-DV_Vector pt(double x, double y) { return DV_Vector(x, y, 0.0, true); }
+DV_Vector pt(double x, double y) {
+    return DV_Vector(x, y, 0.0, true);
+}
 
 // Value of the form at (x, y), relative to the size of its coefficients and of the point.
 double residual(const NQ_Quadratic& q, double x, double y) {
     const std::vector<double> c = q.getCoefficients();
     double norm = 1e-300;
-    for (double v : c) norm += std::fabs(v);
+    for (double v : c)
+        norm += std::fabs(v);
     const double reach = std::max({1.0, std::fabs(x), std::fabs(y)});
-    if (c.size() == 3) return (c[0] * x + c[1] * y + c[2]) / (norm * reach);
+    if (c.size() == 3)
+        return (c[0] * x + c[1] * y + c[2]) / (norm * reach);
     const double value = c[0] * x * x + c[1] * x * y + c[2] * y * y + c[3] * x + c[4] * y + c[5];
     return value / (norm * reach * reach);
 }
@@ -40,7 +44,8 @@ bool onCurve(const NQ_Quadratic& q, double x, double y) {
 }
 
 void expectAllFinite(const NQ_Quadratic& q) {
-    for (double c : q.getCoefficients()) EXPECT_TRUE(std::isfinite(c)) << q;
+    for (double c : q.getCoefficients())
+        EXPECT_TRUE(std::isfinite(c)) << q;
 }
 
 // ------------------------------------------------------------------ construction and access
@@ -94,7 +99,7 @@ TEST(QuadraticForm, MoveUnitCircle) {
 }
 
 TEST(QuadraticForm, MoveLine) {
-    NQ_Quadratic line({1, 0, -1});  // x = 1
+    NQ_Quadratic line({1, 0, -1}); // x = 1
     line.move(pt(2, 5));
     EXPECT_TRUE(onCurve(line, 3, 100));
     EXPECT_FALSE(onCurve(line, 1, 0));
@@ -108,12 +113,12 @@ TEST(QuadraticForm, RotateCounterClockwise) {
     EXPECT_TRUE(onCurve(q, 1, 0));
     EXPECT_FALSE(onCurve(q, 2, 0));
 
-    NQ_Quadratic line({0, 1, -1});  // y = 1
-    line.rotate(kPi / 2);           // becomes x = -1
+    NQ_Quadratic line({0, 1, -1}); // y = 1
+    line.rotate(kPi / 2);          // becomes x = -1
     EXPECT_TRUE(onCurve(line, -1, 7));
 
     NQ_Quadratic c({1, 0, 1, 0, 0, -1});
-    c.rotate(pt(1, 0), kPi);  // unit circle about (1, 0) by half a turn: centred at (2, 0)
+    c.rotate(pt(1, 0), kPi); // unit circle about (1, 0) by half a turn: centred at (2, 0)
     EXPECT_TRUE(onCurve(c, 3, 0));
     EXPECT_TRUE(onCurve(c, 2, 1));
 }
@@ -148,8 +153,8 @@ struct IntersectionCase {
     const char* name;
     std::vector<double> q1;
     std::vector<double> q2;
-    std::vector<DV_Vector> expected;  // the distinct common points, in any order
-    int count;                        // the exact number of points returned, or -1
+    std::vector<DV_Vector> expected; // the distinct common points, in any order
+    int count;                       // the exact number of points returned, or -1
 };
 
 bool near(const DV_Vector& a, const DV_Vector& b) {
@@ -179,7 +184,8 @@ TEST_P(Intersection, FindsCommonPoints) {
         }
         for (const DV_Vector& e : c.expected) {
             bool found = false;
-            for (size_t i = 0; i < s.size(); ++i) found = found || near(s.get(i), e);
+            for (size_t i = 0; i < s.size(); ++i)
+                found = found || near(s.get(i), e);
             EXPECT_TRUE(found) << "missing " << e << " order " << order << "\n" << s;
         }
     }
@@ -188,26 +194,28 @@ TEST_P(Intersection, FindsCommonPoints) {
 INSTANTIATE_TEST_SUITE_P(
     Conics, Intersection,
     ::testing::Values(
-        IntersectionCase{"CircleAndDiagonal", {1, 0, 1, 0, 0, -1}, {1, -1, 0},
-                         {pt(kR2, kR2), pt(-kR2, -kR2)}, 2},
-        IntersectionCase{"CircleAndVerticalLine", {1, 0, 1, 0, 0, -1}, {1, 0, -0.5},
-                         {pt(0.5, kR3), pt(0.5, -kR3)}, 2},
-        IntersectionCase{"CircleAndHorizontalLine", {1, 0, 1, 0, 0, -1}, {0, 1, -0.5},
-                         {pt(kR3, 0.5), pt(-kR3, 0.5)}, 2},
+        IntersectionCase{
+            "CircleAndDiagonal", {1, 0, 1, 0, 0, -1}, {1, -1, 0}, {pt(kR2, kR2), pt(-kR2, -kR2)}, 2},
+        IntersectionCase{
+            "CircleAndVerticalLine", {1, 0, 1, 0, 0, -1}, {1, 0, -0.5}, {pt(0.5, kR3), pt(0.5, -kR3)}, 2},
+        IntersectionCase{
+            "CircleAndHorizontalLine", {1, 0, 1, 0, 0, -1}, {0, 1, -0.5}, {pt(kR3, 0.5), pt(-kR3, 0.5)}, 2},
         IntersectionCase{"CircleAndMissingLine", {1, 0, 1, 0, 0, -1}, {1, 1, -5}, {}, 0},
         IntersectionCase{"ConcentricCircles", {1, 0, 1, 0, 0, -1}, {1, 0, 1, 0, 0, -4}, {}, 0},
-        IntersectionCase{"CirclesMeetTwiceEach", {1, 0, 1, 0, 0, -1}, {1, 0, 1, -2, 0, 0},
-                         {pt(0.5, kR3), pt(0.5, -kR3)}, 4},
-        IntersectionCase{"EllipseAndCircle", {0.25, 0, 1, 0, 0, -1}, {1, 0, 1, 0, 0, -2.25},
-                         {pt(std::sqrt(5.0 / 3), std::sqrt(7.0 / 12)),
-                          pt(-std::sqrt(5.0 / 3), std::sqrt(7.0 / 12)),
-                          pt(std::sqrt(5.0 / 3), -std::sqrt(7.0 / 12)),
-                          pt(-std::sqrt(5.0 / 3), -std::sqrt(7.0 / 12))},
-                         -1},
-        IntersectionCase{"TwoParabolas", {0, 0, 1, -1, 0, 0}, {1, 0, 0, 0, -1, 0},
-                         {pt(0, 0), pt(1, 1)}, -1},
-        IntersectionCase{"ParabolaAndLine", {1, 0, 0, 0, -1, 0}, {0, 1, -1},
-                         {pt(1, 1), pt(-1, 1)}, 2},
+        IntersectionCase{"CirclesMeetTwiceEach",
+                         {1, 0, 1, 0, 0, -1},
+                         {1, 0, 1, -2, 0, 0},
+                         {pt(0.5, kR3), pt(0.5, -kR3)},
+                         4},
+        IntersectionCase{
+            "EllipseAndCircle",
+            {0.25, 0, 1, 0, 0, -1},
+            {1, 0, 1, 0, 0, -2.25},
+            {pt(std::sqrt(5.0 / 3), std::sqrt(7.0 / 12)), pt(-std::sqrt(5.0 / 3), std::sqrt(7.0 / 12)),
+             pt(std::sqrt(5.0 / 3), -std::sqrt(7.0 / 12)), pt(-std::sqrt(5.0 / 3), -std::sqrt(7.0 / 12))},
+            -1},
+        IntersectionCase{"TwoParabolas", {0, 0, 1, -1, 0, 0}, {1, 0, 0, 0, -1, 0}, {pt(0, 0), pt(1, 1)}, -1},
+        IntersectionCase{"ParabolaAndLine", {1, 0, 0, 0, -1, 0}, {0, 1, -1}, {pt(1, 1), pt(-1, 1)}, 2},
         IntersectionCase{"CrossingLines", {1, 1, -2}, {1, -1, 0}, {pt(1, 1)}, 1},
         IntersectionCase{"ParallelLines", {1, 1, -2}, {2, 2, 3}, {}, 0},
         IntersectionCase{"ZeroLineMeetsNothing", {1, 0, 1, 0, 0, -1}, {0, 0, 0}, {}, 0},
@@ -215,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Intersection, TangentLineTouchesOnce) {
-    const DV_VectorSolutions s = NQ_Quadratic::getIntersection(NQ_Quadratic({1, 0, 1, 0, 0, -1}),
-                                                               NQ_Quadratic({0, 1, -1}));
+    const DV_VectorSolutions s =
+        NQ_Quadratic::getIntersection(NQ_Quadratic({1, 0, 1, 0, 0, -1}), NQ_Quadratic({0, 1, -1}));
     ASSERT_FALSE(s.empty());
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_NEAR(s.get(i).x, 0.0, 1e-7);
@@ -325,8 +333,7 @@ TEST(Loci, CirclesThroughPointTouchingCircle) {
     EXPECT_FALSE(NQ_Quadratic::centresTouchingCircleThrough(pt(1, 1), 2, pt(1, 1)).isValid());
     EXPECT_FALSE(NQ_Quadratic::centresTouchingCircleThrough(pt(0, 0), 0, pt(1, 1)).isValid());
     EXPECT_FALSE(NQ_Quadratic::centresTouchingCircleThrough(pt(0, 0), 2, pt(2, 0)).isValid());
-    EXPECT_FALSE(
-        NQ_Quadratic::centresTouchingCircleThrough(DV_Vector(false), 2, pt(2, 0)).isValid());
+    EXPECT_FALSE(NQ_Quadratic::centresTouchingCircleThrough(DV_Vector(false), 2, pt(2, 0)).isValid());
 }
 
 TEST(Loci, CirclesTouchingTwoLines) {
@@ -335,19 +342,16 @@ TEST(Loci, CirclesTouchingTwoLines) {
     // Lines crossing at (1, 2).
     expectLocus(NQ_Quadratic::centresTouchingTwoLines(pt(-1, 2), pt(5, 2), pt(1, 0), pt(1, 9)),
                 {{2, 3, true}, {0, 3, true}, {1, 3, false}});
-    EXPECT_FALSE(
-        NQ_Quadratic::centresTouchingTwoLines(pt(0, 0), pt(1, 0), pt(0, 1), pt(1, 1)).isValid());
+    EXPECT_FALSE(NQ_Quadratic::centresTouchingTwoLines(pt(0, 0), pt(1, 0), pt(0, 1), pt(1, 1)).isValid());
 }
 
 TEST(Loci, CirclesTouchingCircleAndLine) {
     // Circle (0, 3) radius 1 over the x axis.
-    expectLocus(
-        NQ_Quadratic::centresTouchingCircleAndLine(pt(0, 3), 1, pt(-10, 0), pt(10, 0), false),
-        {{0, 2, true}, {0, 1, false}});
+    expectLocus(NQ_Quadratic::centresTouchingCircleAndLine(pt(0, 3), 1, pt(-10, 0), pt(10, 0), false),
+                {{0, 2, true}, {0, 1, false}});
     // The other family: externally touching circles resting on the axis.
-    expectLocus(
-        NQ_Quadratic::centresTouchingCircleAndLine(pt(0, 3), 1, pt(10, 0), pt(-10, 0), true),
-        {{0, 1, true}, {4, 3, true}, {0, 2, false}});
+    expectLocus(NQ_Quadratic::centresTouchingCircleAndLine(pt(0, 3), 1, pt(10, 0), pt(-10, 0), true),
+                {{0, 1, true}, {4, 3, true}, {0, 2, false}});
 }
 
 TEST(Loci, CirclesTouchingTwoCircles) {
@@ -363,17 +367,17 @@ TEST(Loci, CirclesTouchingTwoCircles) {
     EXPECT_FALSE(NQ_Quadratic::centresTouchingTwoCircles(pt(0, 0), 0, pt(3, 0), 0).isValid());
     // A point on the circle: no finite hyperbola.
     const NQ_Quadratic touching = NQ_Quadratic::centresTouchingTwoCircles(pt(0, 0), 2, pt(2, 0), 0);
-    if (touching.isValid()) expectAllFinite(touching);
+    if (touching.isValid())
+        expectAllFinite(touching);
 }
 
 TEST(Loci, TangentCircleFromTwoLoci) {
     // Circle through (0, 2) touching the x axis, centred on the line x = 2: centre (2, 2).
-    const NQ_Quadratic parabola =
-        NQ_Quadratic::centresTouchingLineThrough(pt(0, 0), pt(1, 0), pt(0, 2));
+    const NQ_Quadratic parabola = NQ_Quadratic::centresTouchingLineThrough(pt(0, 0), pt(1, 0), pt(0, 2));
     const DV_VectorSolutions s = NQ_Quadratic::getIntersection(parabola, NQ_Quadratic({1, 0, -2}));
     ASSERT_EQ(s.size(), 1u) << s;
     EXPECT_NEAR(s.get(0).x, 2.0, 1e-9);
     EXPECT_NEAR(s.get(0).y, 2.0, 1e-9);
 }
 
-}  // namespace
+} // namespace
