@@ -127,6 +127,7 @@ public:
     DV_Vector pointAtDistanceFromEnd(double distance, bool fromStart) const override;
     DV_Vector getNearestDist(double distance, const DV_Vector& coord,
                              double* dist = nullptr) const override;
+    using DV_Entity::closestOrthogonalTangent;
     // The point where the tangent is perpendicular to the line lineStart -> lineEnd.
     DV_Vector closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
                                        const DV_Vector& lineEnd, bool onEntity) const;
