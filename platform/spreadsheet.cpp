@@ -119,10 +119,6 @@ static bool writeCell(VX_Workbook::Impl& d, int sheet, int row, int column,
     const qint64 key = vxCellKey(row, column);
     auto it = s.cells.find(key);
     if (d.loaded) {
-        if (d.format != VX_Workbook::Format::Xlsx) {
-            d.error = QStringLiteral("loaded .xls workbooks are read-only");
-            return false;
-        }
         // Adding cells would mean re-ordering the sheet's rows; tables only update cells.
         if (it == s.cells.end()) {
             d.error = QStringLiteral("cell (%1, %2) does not exist").arg(row).arg(column);
@@ -131,6 +127,12 @@ static bool writeCell(VX_Workbook::Impl& d, int sheet, int row, int column,
         if (it->sharedFormula) {
             d.error = QStringLiteral("cell (%1, %2) holds a formula that other cells share")
                           .arg(row).arg(column);
+            return false;
+        }
+        // An .xls is changed in place: only a number can replace a number there.
+        if (d.format == VX_Workbook::Format::Xls &&
+            (it->type != VX_CellType::Number || value.type != VX_CellType::Number)) {
+            d.error = QStringLiteral("only numbers can be written over numbers in an .xls workbook");
             return false;
         }
         *it = value;

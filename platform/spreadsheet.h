@@ -35,8 +35,8 @@ public:
     bool load(const QString& path);
 
     // Writes the workbook to `path` through a temporary file and a rename. A loaded .xlsx
-    // keeps every part of the original file; only the written cells change. Loaded .xls
-    // workbooks cannot be saved (they are read-only here); new ones can.
+    // keeps every part of the original file; only the written cells change. A loaded .xls
+    // has its written numbers patched into their records in place.
     bool save(const QString& path);
 
     int sheetCount() const;
@@ -50,8 +50,9 @@ public:
     double readNumber(int sheet, int row, int column) const;   // 0 unless a Number cell
     bool readBool(int sheet, int row, int column) const;       // false unless a Boolean cell
 
-    // In a loaded workbook only cells that already exist can be written (a formula in the
-    // cell is replaced by the value); a new workbook takes any cell inside the format's limits.
+    // In a loaded workbook only cells that already exist can be written: in an .xlsx a
+    // formula in the cell is replaced by the value; in an .xls only numbers over numbers.
+    // A new workbook takes any cell inside the format's limits.
     bool writeString(int sheet, int row, int column, const QString& text);
     bool writeNumber(int sheet, int row, int column, double value);
 

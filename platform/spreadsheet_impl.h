@@ -39,6 +39,7 @@ struct VX_Workbook::Impl {
     QString error;
     QVector<VX_WorkbookSheet> sheets;
     QVector<VX_ZipEntry> entries;  // .xlsx: every part of the loaded file
+    QByteArray xlsFile;            // .xls: the loaded file, patched in place on save
 
     int maxRows() const { return format == VX_Workbook::Format::Xls ? 65536 : 1048576; }
     int maxColumns() const { return format == VX_Workbook::Format::Xls ? 256 : 16384; }
@@ -48,3 +49,8 @@ bool vxLoadXlsx(VX_Workbook::Impl& d, const QString& path);
 bool vxSaveXlsx(VX_Workbook::Impl& d, const QString& path);
 bool vxLoadXls(VX_Workbook::Impl& d, const QString& path);
 bool vxSaveXls(VX_Workbook::Impl& d, const QString& path);
+// The compact (RK) form of a number, when it has one that keeps it exactly.
+bool vxRkFor(double value, quint32& rk);
+// Rewrites the number of an existing number cell of an .xls file held in `file`.
+bool vxPatchXlsNumber(QByteArray& file, const QString& sheetName, int row, int column, double value,
+                      QString& error);

@@ -1,7 +1,8 @@
 // .xls (BIFF8 in a compound file). Reading goes through FreeXL. New workbooks are written by
 // our own small BIFF8 writer: strings in the shared string table, numbers as NUMBER records,
-// one default format. Existing .xls files are never rewritten: a rewrite from what FreeXL
-// reports would lose formats, formulas and everything else it does not read.
+// one default format. Existing .xls files are never rebuilt (a rebuild from what FreeXL
+// reports would lose formats, formulas and everything else it does not read): numbers are
+// patched into their records in place instead.
 
 #include "platform/spreadsheet_impl.h"
 
@@ -52,6 +53,13 @@ bool vxLoadXls(VX_Workbook::Impl& d, const QString& path) {
         d.error = QStringLiteral("cannot open %1: no such file").arg(path);
         return false;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    d.xlsFile = file.readAll();
+    file.close();
     const void* handle = nullptr;
     const QByteArray local = QFile::encodeName(path);
     int rc = freexl_open(local.constData(), &handle);
@@ -242,6 +250,27 @@ QByteArray workbookStream(const VX_Workbook::Impl& d) {
         g.record(0x023E, le(i == 0 ? 0x06B6 : 0x00B6, 2) + le(0, 2) + le(0, 2) + le(0x40, 2) + le(0, 2) +
                              le(0, 2) + le(0, 2) + le(0, 4));
         for (auto it = s.cells.constBegin(); it != s.cells.constEnd(); ++it) {
+            // Numbers with a compact form go into RK records, runs of them in a row into one
+            // MULRK, as the spreadsheet programs write them.
+            quint32 rk = 0;
+            if (it->type == VX_CellType::Number && vxRkFor(it->number, rk)) {
+                const int row = vxKeyRow(it.key()), first = vxKeyColumn(it.key());
+                QByteArray runs = le(15, 2) + le(rk, 4);
+                auto next = it + 1;
+                int last = first;
+                while (next != s.cells.constEnd() && vxKeyRow(next.key()) == row &&
+                       vxKeyColumn(next.key()) == last + 1 && next->type == VX_CellType::Number &&
+                       vxRkFor(next->number, rk)) {
+                    runs += le(15, 2) + le(rk, 4);
+                    ++last;
+                    it = next++;
+                }
+                if (last == first)
+                    g.record(0x027E, le(row, 2) + le(first, 2) + runs);
+                else
+                    g.record(0x00BD, le(row, 2) + le(first, 2) + runs + le(last, 2));
+                continue;
+            }
             const QByteArray head = le(static_cast<quint16>(vxKeyRow(it.key())), 2) +
                                     le(static_cast<quint16>(vxKeyColumn(it.key())), 2) + le(15, 2);
             if (it->type == VX_CellType::String && it->text.isEmpty()) {
@@ -360,8 +389,26 @@ bool compoundFile(const QByteArray& stream, QByteArray& out, QString& error) {
 
 bool vxSaveXls(VX_Workbook::Impl& d, const QString& path) {
     if (d.loaded) {
-        d.error = QStringLiteral("loaded .xls workbooks are read-only");
-        return false;
+        QByteArray patched = d.xlsFile;
+        for (const VX_WorkbookSheet& sheet : d.sheets) {
+            for (qint64 key : sheet.dirty) {
+                QString why;
+                if (!vxPatchXlsNumber(patched, sheet.name, vxKeyRow(key), vxKeyColumn(key),
+                                      sheet.cells.value(key).number, why)) {
+                    d.error = QStringLiteral("cannot write cell (%1, %2) of sheet \"%3\": %4")
+                                  .arg(vxKeyRow(key)).arg(vxKeyColumn(key)).arg(sheet.name, why);
+                    return false;
+                }
+            }
+        }
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(patched) != patched.size() || !out.commit()) {
+            d.error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+            return false;
+        }
+        d.xlsFile = patched;
+        for (VX_WorkbookSheet& sheet : d.sheets) sheet.dirty.clear();
+        return true;
     }
     if (d.sheets.isEmpty()) {
         d.error = QStringLiteral("a workbook needs at least one sheet");

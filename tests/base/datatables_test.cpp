@@ -83,31 +83,37 @@ struct WriteCase {
     const char* name;
     int row, column;
     const char* text;
-    bool accepted;
-    const char* readBack;  // cell afterwards
+    // An existing .xls takes numbers over numbers only, and a cell stored in compact form
+    // (as 0.1 is) only numbers with a compact form.
+    bool xlsAccepted;
+    const char* readBack;
 };
 
 TEST_P(Workbooks, WritesIntoTextAndNumberCells) {
     const WriteCase cases[] = {
-        {"text cell takes text", 2, 1, "B-100", true, "B-100"},
-        {"text cell takes digits as text", 1, 3, "77", true, "77"},
+        {"text cell takes text", 2, 1, "B-100", false, "B-100"},
+        {"text cell takes digits as text", 1, 3, "77", false, "77"},
         {"number cell takes a number", 2, 3, "1235", true, "1235"},
         {"number cell takes a padded number", 3, 2, " 4.5 ", true, "4.5"},
+        {"number cell takes a long fraction", 2, 2, "0.123456789", false, "0.123457"},
+        {"number cell takes a big whole number", 2, 2, "2000000", true, "2e+06"},
     };
     const bool xls = QString(GetParam()).toLower().endsWith("xls");
     for (const WriteCase& c : cases) {
+        const QString old = DV_System::readTableCell(path, c.row, c.column);
         const QByteArray before = fileBytes(path);
         const bool ok = DV_System::writeTableCell(path, c.row, c.column, c.text);
-        if (xls) {
-            // Existing .xls workbooks are read-only here: refused, file untouched.
+        if (xls && !c.xlsAccepted) {
             EXPECT_FALSE(ok) << c.name;
             EXPECT_EQ(fileBytes(path), before) << c.name;
+            EXPECT_EQ(DV_System::readTableCell(path, c.row, c.column), old) << c.name;
             continue;
         }
-        EXPECT_EQ(ok, c.accepted) << c.name;
+        EXPECT_TRUE(ok) << c.name;
         EXPECT_EQ(DV_System::readTableCell(path, c.row, c.column), QString::fromUtf8(c.readBack)) << c.name;
     }
     EXPECT_EQ(DV_System::readTableCell(path, 1, 1), "NO");
+    EXPECT_EQ(DV_System::readTableCell(path, 3, 4), "12.5");
 }
 
 struct RefusedCase {

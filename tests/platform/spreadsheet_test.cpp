@@ -365,20 +365,65 @@ TEST_F(ForeignXlsx, BrokenFilesFailToLoad) {
     }
 }
 
-TEST(LoadedXls, IsReadOnly) {
+struct PatchCase {
+    const char* name;
+    int row, column;
+    double value;
+    bool accepted;
+};
+
+// A loaded .xls takes numbers over numbers, patched into their records in place: the file keeps
+// its size and every other byte. Integers sit in RK and MULRK records, which hold only numbers
+// of a compact form.
+TEST(LoadedXls, PatchesNumbersInPlace) {
     QTemporaryDir dir;
     const QString path = dir.filePath("t.xls");
-    VX_Workbook book(Format::Xls);
-    book.addSheet("S");
-    book.writeNumber(0, 0, 0, 1);
-    ASSERT_TRUE(book.save(path));
-    const QByteArray before = fileBytes(path);
+    {
+        VX_Workbook book(Format::Xls);
+        book.addSheet("First");
+        book.addSheet("S");
+        book.writeNumber(1, 0, 0, 1e-300);                           // NUMBER
+        book.writeNumber(1, 1, 0, 5);                                // RK
+        for (int c = 0; c < 4; ++c) book.writeNumber(1, 2, c, c);    // MULRK
+        book.writeString(1, 3, 0, "text");
+        ASSERT_TRUE(book.save(path)) << book.errorString().toStdString();
+    }
+    const PatchCase cases[] = {
+        {"full double into NUMBER", 0, 0, 1.0 / 3, true},
+        {"integer into RK", 1, 0, 123456, true},
+        {"hundredths into RK", 1, 0, 12.34, true},
+        {"integer into MULRK middle", 2, 2, -77, true},
+        {"integer into MULRK end", 2, 3, 536870911, true},
+        {"third into RK does not fit", 1, 0, 1.0 / 3, false},
+        {"huge into MULRK does not fit", 2, 1, 1e300 / 3, false},
+    };
+    for (const PatchCase& c : cases) {
+        const QByteArray before = fileBytes(path);
+        VX_Workbook book(Format::Xls);
+        ASSERT_TRUE(book.load(path));
+        ASSERT_TRUE(book.writeNumber(1, c.row, c.column, c.value)) << c.name;
+        EXPECT_EQ(book.save(path), c.accepted) << c.name << ": " << book.errorString().toStdString();
+        const QByteArray after = fileBytes(path);
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        int changed = 0;
+        for (int i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+        EXPECT_LE(changed, 8) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(changed, 0) << c.name;
+        }
+        VX_Workbook back(Format::Xls);
+        ASSERT_TRUE(back.load(path)) << c.name;
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(back.readNumber(1, c.row, c.column), c.value) << c.name;
+        }
+        EXPECT_EQ(back.readString(1, 3, 0), "text") << c.name;
+    }
 
-    VX_Workbook loaded(Format::Xls);
-    ASSERT_TRUE(loaded.load(path));
-    EXPECT_FALSE(loaded.writeNumber(0, 0, 0, 2));
-    EXPECT_FALSE(loaded.save(path));
-    EXPECT_EQ(fileBytes(path), before);
+    VX_Workbook book(Format::Xls);
+    ASSERT_TRUE(book.load(path));
+    EXPECT_FALSE(book.writeString(1, 3, 0, "new")) << "texts need the string table rebuilt";
+    EXPECT_FALSE(book.writeNumber(1, 3, 0, 1)) << "a number does not replace a text";
+    EXPECT_FALSE(book.writeNumber(1, 9, 9, 1)) << "no cell there";
 }
 
 TEST(Zip, SaveIntoMissingFolderFailsCleanly) {
