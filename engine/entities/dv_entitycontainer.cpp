@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
+
+#include <QSet>
 
 #include "engine/base/dv_debug.h"
 
@@ -234,16 +237,43 @@ void DV_EntityContainer::insertEntity(int index, DV_Entity* entity) {
 bool DV_EntityContainer::removeEntity(DV_Entity* entity) {
     bool removed = false;
     if (entity) {
-        auto it = std::find(m_entities.begin(), m_entities.end(), entity);
-        if (it != m_entities.end()) {
+        // A child appears once; searching from the end makes removing recent additions
+        // (previews, undo purges, bulk edits) constant time instead of quadratic overall.
+        auto rit = std::find(m_entities.rbegin(), m_entities.rend(), entity);
+        if (rit != m_entities.rend()) {
             if (m_subContainer == entity)
                 m_subContainer = nullptr;
-            m_entities.erase(it);
+            m_entities.erase(std::next(rit).base());
             if (m_autoDelete)
                 delete entity;
             removed = true;
         }
     }
+    if (g_autoUpdateBorders)
+        computeBounds();
+    return removed;
+}
+
+int DV_EntityContainer::removeEntities(const QList<DV_Entity*>& list) {
+    QSet<DV_Entity*> doomed;
+    for (DV_Entity* e : list)
+        if (e)
+            doomed.insert(e);
+    int removed = 0;
+    EntityList kept;
+    kept.reserve(m_entities.size());
+    for (DV_Entity* e : m_entities) {
+        if (doomed.remove(e)) { // each pointer goes once
+            ++removed;
+            if (m_subContainer == e)
+                m_subContainer = nullptr;
+            if (m_autoDelete)
+                delete e;
+        } else {
+            kept.push_back(e);
+        }
+    }
+    m_entities.swap(kept);
     if (g_autoUpdateBorders)
         computeBounds();
     return removed;

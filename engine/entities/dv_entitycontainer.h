@@ -97,6 +97,9 @@ public:
     void addEntityInPlace(DV_Entity* entity);
     void insertEntity(int index, DV_Entity* entity);
     bool removeEntity(DV_Entity* entity);
+    // Removes every listed child in one pass (deleting them when owner) and recomputes the
+    // box once; returns how many were children. For bulk edits of large drawings.
+    int removeEntities(const QList<DV_Entity*>& list);
     void clear();
     bool moveEntity(DV_Entity* entity, DV_Entity* before);
     void moveEntities(int index, const QList<DV_Entity*>& list);
