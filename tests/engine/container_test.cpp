@@ -56,6 +56,21 @@ TEST(Container, RemoveNonChildReturnsFalseAndStillRecomputesBox) {
     EXPECT_EQ(g.getMax(), DV_Vector(2, 2));
 }
 
+TEST(Container, BulkRemovalDeletesEachListedChildOnce) {
+    int deaths = 0;
+    TestGroup g;
+    auto* a = new Tracked(&g, &deaths);
+    auto* b = new Tracked(&g, &deaths);
+    auto* keep = addSeg(g, DV_Vector(5, 5), DV_Vector(6, 6));
+    g.addEntity(a);
+    g.addEntity(b);
+    Tracked stranger(nullptr, &deaths);
+    EXPECT_EQ(g.removeEntities({a, b, a, &stranger, nullptr}), 2);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(g.getEntityList(), (std::vector<DV_Entity*>{keep}));
+    EXPECT_EQ(g.getMin(), DV_Vector(5, 5));
+}
+
 TEST(Container, AddNullAndClearAndBoxes) {
     TestGroup g;
     g.addEntity(nullptr);
