@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <vector>
 
+class DV_Entity;
 class DV_Vector;
 class DV_VectorSolutions;
 
@@ -24,6 +25,12 @@ public:
     NQ_Quadratic& operator=(const NQ_Quadratic& other);
     // The perpendicular bisector of a and b.
     NQ_Quadratic(const DV_Vector& a, const DV_Vector& b);
+    // Centres of circles through p touching e (a line, arc or circle); invalid for any
+    // other entity. Defined with the entities, which this layer does not link.
+    NQ_Quadratic(const DV_Entity* e, const DV_Vector& p);
+    // Centres of circles touching both entities (points, lines, arcs or circles; a point is
+    // a circle of radius 0). mirror takes the far side of a line from the circle's centre.
+    NQ_Quadratic(const DV_Entity* e1, const DV_Entity* e2, bool mirror = false);
 
     // ---- the forms entities produce (the entity classes forward to these) ----
     // The carrier line through start and end: [-d.y, d.x, -(-d.y end.x + d.x end.y)].
