@@ -1,0 +1,227 @@
+#include "engine/entities/dv_document.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_block.h"
+
+bool MarkPanelState::operator==(const MarkPanelState& o) const {
+    return syncRowPointer == o.syncRowPointer && productionTarget == o.productionTarget &&
+           completedTotal == o.completedTotal && achievedCount == o.achievedCount &&
+           markMode == o.markMode && redLightContinuous == o.redLightContinuous &&
+           redLightContour == o.redLightContour && selectedMarkOnly == o.selectedMarkOnly &&
+           reserved == o.reserved;
+}
+
+namespace {
+
+void installDocumentHooks() {
+    static const bool done = [] {
+        DV_Entity::hooks().documentActivePen = [](const DV_Document* doc, DV_Pen& out) {
+            if (!doc)
+                return false;
+            out = doc->getActivePen();
+            return true;
+        };
+        return true;
+    }();
+    (void)done;
+}
+
+// New entities follow the layer's pen until the user picks one.
+DV_Pen byLayerPen() {
+    DV_Color colour(0, 0, 0);
+    colour.setFlags(DV2::FlagByLayer);
+    DV_Pen pen;
+    pen.setColor(colour);
+    pen.setLineType(DV2::LineByLayer);
+    pen.setWidth(DV2::WidthByLayer);
+    pen.setScreenWidth(0.0);
+    return pen;
+}
+
+bool isText(const DV_Entity* e) {
+    const int t = e->entityType();
+    return t == DV2::EntityText || t == DV2::EntityMText;
+}
+
+} // namespace
+
+DV_DocumentHooks& DV_Document::documentHooks() {
+    static DV_DocumentHooks h;
+    return h;
+}
+
+DV_Document::DV_Document(DV_EntityContainer* parent)
+    : DV_EntityContainer(parent, true),
+      m_laserParams(DV_System::instance()->defaultPenParams()),
+      m_activePen(byLayerPen()),
+      m_autoSaveFilename("autoSave.vxq") {
+    installDocumentHooks();
+}
+
+DV_Document::DV_Document(const DV_Document& other) = default;
+
+DV_Document::~DV_Document() = default;
+
+void DV_Document::addEntity(DV_Entity* entity) {
+    if (!entity)
+        return;
+    if (m_keepIdOrder) {
+        const bool isChild = std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end();
+        if (!isChild) {
+            // A replacement lands right behind the (usually undone) entity it replaces.
+            int index = -1;
+            if (findByEntityId(entity->getEntityId(), true, &index) && index >= 0)
+                m_entities.insert(m_entities.begin() + index + 1, entity);
+            else
+                m_entities.push_back(entity);
+        }
+    } else {
+        m_entities.push_back(entity);
+    }
+    if (autoUpdateBorders())
+        growBounds(entity);
+}
+
+void DV_Document::endUndoCycle() {
+    if (hasUndoable())
+        setModified(true);
+    DV_Undo::endUndoCycle();
+}
+
+void DV_Document::removeUndoable(DV_Undoable* undoable) {
+    // Only the undoable's own flag counts: an entity whose parent is undone is not given up.
+    if (!undoable || undoable->undoableKind() != 1 || !undoable->DV_Undoable::isUndone())
+        return;
+    auto* entity = dynamic_cast<DV_Entity*>(undoable);
+    if (!entity)
+        return;
+    if (std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end())
+        removeEntity(entity);
+}
+
+void DV_Document::setActivePen(const DV_Pen& pen) {
+    m_activePen.setFlags(pen.getFlags());
+    m_activePen.setLineType(pen.getLineType());
+    m_activePen.setWidth(pen.getWidth());
+    m_activePen.setScreenWidth(pen.getScreenWidth());
+    m_activePen.setColor(pen.getColor());
+}
+
+void DV_Document::setLaserParams(const DV_PenParamsList& list) {
+    if (!m_laserParams.isSharedWith(list))
+        m_laserParams = list;
+    setModified(true);
+}
+
+void DV_Document::setMarkSettings(const MarkPanelState& state) {
+    m_markSettings = state;
+    setModified(true);
+}
+
+void DV_Document::reserve(int n) {
+    if (n < 0)
+        throw std::length_error("DV_Document::reserve: negative size");
+    if (m_entities.capacity() < std::size_t(n))
+        m_entities.reserve(std::size_t(n));
+}
+
+DV_Block* DV_Document::blockOfInsert(const DV_Entity* insert) {
+    const DV_DocumentHooks& dh = documentHooks();
+    if (dh.insertBlock)
+        return dh.insertBlock(insert);
+    if (!DV_Entity::hooks().insertBlockName)
+        return nullptr;
+    const QString name = DV_Entity::hooks().insertBlockName(insert);
+    DV_BlockList* list = getBlockList();
+    return list ? list->find(name) : nullptr;
+}
+
+void DV_Document::collectUsedBlocks(const DV_Entity* e, QList<DV_Block*>& out) {
+    if (!e)
+        return;
+    if (e->entityType() == DV2::EntityInsert) {
+        DV_Block* block = blockOfInsert(e);
+        // A block already listed has been walked: this also ends reference cycles.
+        if (!block || out.contains(block))
+            return;
+        out.append(block);
+        for (const DV_Entity* child : *block)
+            collectUsedBlocks(child, out);
+        return;
+    }
+    // Letters of texts are inserts of font blocks, never of the drawing's blocks.
+    if (!e->isContainer() || isText(e))
+        return;
+    for (const DV_Entity* child : *static_cast<const DV_EntityContainer*>(e))
+        collectUsedBlocks(child, out);
+}
+
+void DV_Document::purgeUndone() {
+    const DV_DocumentHooks& dh = documentHooks();
+    QList<DV_Entity*> kept;
+    QList<DV_Block*> used;
+
+    for (DV_Entity* e : m_entities) {
+        if (e->isUndone())
+            continue;
+        QList<DV_Entity*> sources;
+        switch (e->entityType()) {
+        case DV2::EntityHatch:
+            if (dh.hatchOriginalEntities)
+                sources = dh.hatchOriginalEntities(e);
+            break;
+        case DV2::EntityLuoxuanxian:
+            if (dh.spiralSourceEntities)
+                sources = dh.spiralSourceEntities(e);
+            break;
+        default:
+            break;
+        }
+        for (DV_Entity* s : sources) {
+            if (!s || kept.contains(s))
+                continue;
+            kept.append(s);
+            collectUsedBlocks(s, used);
+        }
+        // Inserts nested in groups and blocks keep their blocks too.
+        collectUsedBlocks(e, used);
+    }
+
+    int front = 0;
+    for (DV_Entity* k : kept) {
+        DV_Entity* first = m_entities.empty() ? nullptr : m_entities.front();
+        if (moveEntity(k, first))
+            ++front;
+    }
+    front = std::min<int>(front, int(m_entities.size()));
+
+    // One pass instead of removeEntity per child: a purge of a big drawing stays linear.
+    EntityList rest;
+    rest.reserve(m_entities.size());
+    bool removed = false;
+    std::unordered_set<DV_Entity*> deleted;
+    for (std::size_t i = 0; i < m_entities.size(); ++i) {
+        DV_Entity* e = m_entities[i];
+        if (int(i) < front || !e->isUndone()) {
+            rest.push_back(e);
+            continue;
+        }
+        removed = true;
+        if (m_autoDelete && deleted.insert(e).second)
+            delete e;
+    }
+    m_entities.swap(rest);
+    m_subContainer = nullptr;
+    m_entIdx = -1;
+    if (removed && autoUpdateBorders())
+        computeBounds();
+
+    if (DV_BlockList* list = getBlockList())
+        list->keepOnly(QSet<DV_Block*>(used.begin(), used.end()));
+
+    clearHistory();
+}

@@ -1,0 +1,613 @@
+#include "engine/entities/dv_graphic.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <QVariant>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_units.h"
+
+namespace {
+
+constexpr int kUnitMillimetre = 4;
+constexpr int kUnitInch = 1;
+constexpr double kTol = 1e-10;
+constexpr double kHuge = 1e10;
+
+DV_Graphic::MessageHook& messageHook() {
+    static DV_Graphic::MessageHook hook;
+    return hook;
+}
+
+void installGraphicHooks() {
+    static const bool done = [] {
+        DV_EntityHooks& h = DV_Entity::hooks();
+        h.graphicActiveLayer = [](DV_Graphic* g) { return g ? g->getActiveLayer() : nullptr; };
+        h.graphicFindLayer = [](DV_Graphic* g, const QString& name) {
+            return g ? g->findLayer(name) : nullptr;
+        };
+        h.graphicUnit = [](const DV_Graphic* g) { return g ? g->getUnit() : 0; };
+        h.graphicVariable = [](const DV_Graphic* g, const QString& key, const QVariant& def) -> QVariant {
+            if (!g)
+                return def;
+            switch (def.userType()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                return g->getVariableDouble(key, def.toDouble());
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                return g->getVariableInt(key, def.toInt());
+            case QMetaType::QString:
+                return g->getVariableString(key, def.toString());
+            default:
+                return def;
+            }
+        };
+        h.graphicAddVariable = [](DV_Graphic* g, const QString& key, const QVariant& value, int code) {
+            if (!g)
+                return;
+            switch (value.userType()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                g->addVariable(key, value.toDouble(), code);
+                break;
+            case QMetaType::QString:
+                g->addVariable(key, value.toString(), code);
+                break;
+            default:
+                g->addVariable(key, value.toInt(), code);
+                break;
+            }
+        };
+        return true;
+    }();
+    (void)done;
+}
+
+QString autoSaveFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + "/vxcad";
+    return base + "/autosave";
+}
+
+void debugLine(const char* format, const QString& arg) {
+    DV_DEBUG::instance()->printDebug(format, arg.toLatin1().constData());
+}
+
+} // namespace
+
+// ---- construction ----
+
+DV_Graphic::DV_Graphic(DV_EntityContainer* parent) : DV_Document(parent) {
+    installGraphicHooks();
+    m_autoSaveFilename = newAutoSaveFilename();
+
+    DV_SettingsStore* settings = DV_SettingsStore::instance();
+    settings->beginGroup("/Defaults");
+    const int unit = DV_Units::stringToUnit(settings->readEntry("/Unit", "None"));
+    settings->endGroup();
+    setUnit(unit);
+
+    settings->beginGroup("/Appearance");
+    addVariable("$SNAPSTYLE", settings->readNumEntry("/IsometricGrid", 0), 70);
+    m_crosshairType = settings->readNumEntry("/CrosshairType", 0);
+    settings->endGroup();
+
+    const int u = getUnit();
+    if (u == kUnitInch) {
+        addVariable("$DIMASZ", 0.1, 40);
+        addVariable("$DIMEXE", 0.05, 40);
+        addVariable("$DIMEXO", 0.025, 40);
+        addVariable("$DIMGAP", 0.025, 40);
+        addVariable("$DIMTXT", 0.1, 40);
+    } else {
+        addVariable("$DIMASZ", DV_Units::convert(2.5, kUnitMillimetre, u), 40);
+        addVariable("$DIMEXE", DV_Units::convert(1.25, kUnitMillimetre, u), 40);
+        addVariable("$DIMEXO", DV_Units::convert(0.625, kUnitMillimetre, u), 40);
+        addVariable("$DIMGAP", DV_Units::convert(0.625, kUnitMillimetre, u), 40);
+        addVariable("$DIMTXT", DV_Units::convert(2.5, kUnitMillimetre, u), 40);
+    }
+    addVariable("$DIMTIH", 0, 70);
+
+    setPaperScale(getPaperScale());
+    setPaperInsertionBase(getPaperInsertionBase());
+
+    settings->beginGroup("Appearance");
+    m_rulersOn = settings->readNumEntry("ShowRulers", 1) == 1;
+    settings->endGroup();
+    m_nodeEditMode = false;
+    settings->beginGroup("Appearance");
+    m_gridOn = settings->readNumEntry("ShowGrid", 1) == 1;
+    settings->endGroup();
+}
+
+DV_Graphic::DV_Graphic(const DV_Graphic& other)
+    : DV_Document(other),
+      m_fileTime(other.m_fileTime),
+      m_loadedFilename(other.m_loadedFilename),
+      m_layerList(other.m_layerList),
+      m_blockList(other.m_blockList),
+      m_variableDict(other.m_variableDict),
+      m_crosshairType(other.m_crosshairType),
+      m_paperScaleFixed(other.m_paperScaleFixed),
+      m_marginLeft(other.m_marginLeft),
+      m_marginTop(other.m_marginTop),
+      m_marginRight(other.m_marginRight),
+      m_marginBottom(other.m_marginBottom),
+      m_pagesNumH(other.m_pagesNumH),
+      m_pagesNumV(other.m_pagesNumV),
+      m_rulersOn(other.m_rulersOn),
+      m_nodeEditMode(other.m_nodeEditMode),
+      m_gridOn(other.m_gridOn) {
+    // Two drawings sharing one auto-save file would overwrite or delete each other's.
+    m_autoSaveFilename = newAutoSaveFilename();
+}
+
+DV_Graphic::~DV_Graphic() {
+    if (!m_autoSaveFilename.isEmpty() && QFile::exists(m_autoSaveFilename))
+        QFile::remove(m_autoSaveFilename);
+}
+
+void DV_Graphic::setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
+
+void DV_Graphic::showMessage(const QString& text) {
+    if (messageHook())
+        messageHook()(text);
+    else
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text.toLocal8Bit().constData());
+}
+
+QString DV_Graphic::newAutoSaveFilename() {
+    return autoSaveFolder() + "/autoSave-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".vxq";
+}
+
+DV_Entity* DV_Graphic::clone() const {
+    auto* g = new DV_Graphic(*this);
+    g->initId();
+    g->replaceChildrenWithCopies();
+    return g;
+}
+
+void DV_Graphic::addEntity(DV_Entity* entity) {
+    DV_Document::addEntity(entity);
+    if (!entity)
+        return;
+    const int t = entity->entityType();
+    if (t != DV2::EntityBlock && t != DV2::EntityContainer)
+        return;
+    auto* c = static_cast<DV_EntityContainer*>(entity);
+    // The children now stand in two child lists; the drawing alone deletes them.
+    c->setOwner(false);
+    const EntityList children = c->getEntityList();
+    for (DV_Entity* child : children)
+        addEntity(child);
+}
+
+// ---- document ----
+
+void DV_Graphic::newDocument() {
+    clear();
+    m_layerList.clear();
+    m_blockList.clear();
+    addLayer(new DV_Layer("0"));
+    setModified(false);
+}
+
+void DV_Graphic::setModified(bool modified) {
+    DV_Document::setModified(modified);
+    m_layerList.setModified(modified);
+    m_blockList.setModified(modified);
+}
+
+bool DV_Graphic::isModified() const {
+    return m_modified || m_layerList.isModified() || m_blockList.isModified();
+}
+
+bool DV_Graphic::open(const QString& filename, DV2::FormatType formatType) {
+    debugLine("DV_Graphic::open(%s)", filename);
+    m_filename = filename;
+    newDocument();
+    const bool ok = DV_FileIO::instance()->fileImport(*this, filename, formatType);
+    if (ok) {
+        setModified(false);
+        DV_EntityContainer::setAutoUpdateBorders(true);
+        computeBounds();
+        m_fileTime = QFileInfo(filename).lastModified();
+        m_loadedFilename = filename;
+        debugLine("DV_Graphic::open(%s): OK", filename);
+    }
+    return ok;
+}
+
+bool DV_Graphic::exportThroughTemporary(const QString& target) {
+    QString real = target;
+    const QFileInfo targetInfo(target);
+    // Replace what a link points at, not the link itself.
+    if (targetInfo.isSymLink() && !targetInfo.symLinkTarget().isEmpty())
+        real = targetInfo.symLinkTarget();
+    const QFileInfo info(real);
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists()) {
+        debugLine("DV_Graphic::save: no folder for %s", real);
+        return false;
+    }
+    // The filter sees a temporary name: decide the format by the real one.
+    const DV2::FormatType format =
+        m_formatType != DV2::FormatUnknown ? m_formatType : DV_FileIO::detectFormat(target, false);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QTemporaryFile tmp(dir.absoluteFilePath("." + info.completeBaseName() + ".XXXXXX" + suffix));
+    if (!tmp.open()) {
+        debugLine("DV_Graphic::save: cannot create a temporary file beside %s", real);
+        return false;
+    }
+    const QString tmpName = tmp.fileName();
+    tmp.close();
+
+    if (!DV_FileIO::instance()->fileExport(*this, tmpName, format))
+        return false; // the temporary file goes with tmp; the old file is untouched
+
+    if (info.exists())
+        QFile::setPermissions(tmpName, QFile::permissions(real));
+    else
+        QFile::setPermissions(tmpName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(real).constData()) != 0) {
+        debugLine("DV_Graphic::save: cannot replace %s", real);
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+bool DV_Graphic::save(bool autoSave) {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    log->printDebug("DV_Graphic::save: Entering...");
+    bool result = false;
+    if (!isModified()) {
+        log->printDebug("DV_Graphic::save: File not modified, not saved");
+        result = true;
+    } else {
+        QString target;
+        if (autoSave) {
+            target = m_autoSaveFilename;
+            if (!target.isEmpty())
+                QDir().mkpath(QFileInfo(target).absolutePath());
+        } else {
+            target = m_filename;
+            if (!target.isEmpty() && m_loadedFilename == m_filename && m_fileTime.isValid() &&
+                QFileInfo(target).lastModified() != m_fileTime) {
+                showMessage(QCoreApplication::translate(
+                                "DV_Graphic",
+                                "File on disk modified. Please save to another file to avoid data loss! File modified: %1")
+                                .arg(m_filename));
+                return false;
+            }
+        }
+        if (target.isEmpty()) {
+            log->printDebug("DV_Graphic::save: Can't create object!");
+            log->printDebug("DV_Graphic::save: File not saved!");
+            result = false;
+        } else {
+            debugLine("DV_Graphic::save: File: %s", target);
+            log->printDebug("DV_Graphic::save: Format: %d", int(m_formatType));
+            log->printDebug("DV_Graphic::save: Export...");
+            result = exportThroughTemporary(target);
+            m_fileTime = QFileInfo(target).lastModified();
+            m_loadedFilename = target;
+            if (result && !autoSave) {
+                setModified(false);
+                if (QFile::exists(m_autoSaveFilename)) {
+                    debugLine("DV_Graphic::save: Removing old autosave file %s", m_autoSaveFilename);
+                    QFile::remove(m_autoSaveFilename);
+                }
+            }
+            log->printDebug("DV_Graphic::save: Done!");
+        }
+    }
+    log->printDebug("DV_Graphic::save: Exiting...");
+    return result;
+}
+
+bool DV_Graphic::saveAs(const QString& filename, DV2::FormatType formatType, bool force) {
+    DV_DEBUG::instance()->printDebug("DV_Graphic::saveAs: Entering...");
+    const bool sameName = filename == m_filename;
+    const QString oldFilename = m_filename;
+    const QString oldAutoSave = m_autoSaveFilename;
+    const DV2::FormatType oldFormat = m_formatType;
+
+    m_filename = filename;
+    m_formatType = formatType;
+    if (!sameName || force)
+        setModified(true);
+
+    const bool result = save(false);
+    if (result) {
+        if (!oldAutoSave.isEmpty() && QFile::exists(oldAutoSave)) {
+            debugLine("DV_Graphic::saveAs: Removing old autosave file %s", oldAutoSave);
+            QFile::remove(oldAutoSave);
+        }
+    } else {
+        m_filename = oldFilename;
+        m_autoSaveFilename = oldAutoSave;
+        m_formatType = oldFormat;
+    }
+    return result;
+}
+
+int DV_Graphic::removeInvalidEntities() {
+    const EntityList children = m_entities;
+    int removed = 0;
+    for (DV_Entity* e : children) {
+        if (e->isUndone())
+            continue;
+        const DV_Vector lo = e->getMin();
+        const DV_Vector hi = e->getMax();
+        const bool ok = lo.x <= hi.x && lo.y <= hi.y && std::fabs(lo.x) <= kHuge &&
+                        std::fabs(hi.x) <= kHuge && std::fabs(lo.y) <= kHuge && std::fabs(hi.y) <= kHuge;
+        if (!ok && removeEntity(e))
+            ++removed;
+    }
+    return removed;
+}
+
+bool DV_Graphic::makeBackupCopy(const QString& filename) {
+    if (filename.isEmpty() || !QFile::exists(filename))
+        return false;
+    const QString backup = filename + "~";
+    if (QFile::exists(backup))
+        QFile::remove(backup);
+    QFile::copy(filename, backup);
+    return true;
+}
+
+// ---- layers and blocks ----
+
+void DV_Graphic::addLayer(DV_Layer* layer) { m_layerList.addLayer(layer); }
+
+void DV_Graphic::removeLayer(DV_Layer* layer) {
+    if (!layer || layer->getName() == "0")
+        return;
+    m_layerList.removeLayer(layer);
+}
+
+void DV_Graphic::editLayer(DV_Layer* layer, const DV_Layer& source) { m_layerList.editLayer(layer, source); }
+
+bool DV_Graphic::addBlock(DV_Block* block, bool notify) { return m_blockList.add(block, notify); }
+
+void DV_Graphic::notifyBlockListeners() { m_blockList.notifyListeners(); }
+
+// ---- unit and formats ----
+
+int DV_Graphic::getUnit() const { return getVariableInt("$INSUNITS", 0); }
+
+void DV_Graphic::setUnit(int unit) {
+    const DV_Vector size = DV_Units::convert(getPaperSize(), getUnit(), unit);
+    addVariable("$INSUNITS", unit, 70);
+    // Stored after the unit changed, so the remembered paper stays the same in millimetres.
+    setPaperSize(size);
+}
+
+int DV_Graphic::linearFormatOf(int f) {
+    switch (f) {
+    case 1: return 0;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    case 6: return 5;
+    default: return 1;
+    }
+}
+
+int DV_Graphic::getLinearFormat() const { return linearFormatOf(getVariableInt("$LUNITS", 2)); }
+int DV_Graphic::getLinearPrecision() const { return getVariableInt("$LUPREC", 4); }
+
+int DV_Graphic::getAngleFormat() const {
+    const int f = getVariableInt("$AUNITS", 0);
+    return (f >= 1 && f <= 4) ? f : 0;
+}
+
+int DV_Graphic::getAnglePrecision() const { return getVariableInt("$AUPREC", 4); }
+
+// ---- display switches ----
+
+void DV_Graphic::setGridOn(bool on) {
+    m_gridOn = on;
+    DV_SettingsStore* settings = DV_SettingsStore::instance();
+    settings->beginGroup("Appearance");
+    settings->writeEntry("ShowGrid", on ? 1 : 0);
+    settings->endGroup();
+}
+
+bool DV_Graphic::isIsometricGrid() const { return getVariableInt("$SNAPSTYLE", 0) != 0; }
+
+void DV_Graphic::setIsometricGrid(bool on) { addVariable("$SNAPSTYLE", on ? 1 : 0, 70); }
+
+void DV_Graphic::setRulersOn(bool on) {
+    m_rulersOn = on;
+    DV_SettingsStore* settings = DV_SettingsStore::instance();
+    settings->beginGroup("Appearance");
+    settings->writeEntry("ShowRulers", on ? 1 : 0);
+    settings->endGroup();
+}
+
+// ---- paper and print layout ----
+
+double DV_Graphic::toUnits(double mm) const { return DV_Units::convert(mm, kUnitMillimetre, getUnit()); }
+
+DV_Vector DV_Graphic::getPaperSize() const {
+    DV_SettingsStore* settings = DV_SettingsStore::instance();
+    settings->beginGroup("/Print");
+    bool okX = false;
+    bool okY = false;
+    const double x = settings->readEntry("/PaperSizeX", "0.0").toDouble(&okX);
+    const double y = settings->readEntry("/PaperSizeY", "0.0").toDouble(&okY);
+    settings->endGroup();
+    const int unit = getUnit();
+    DV_Vector def = (okX && okY && x > kTol && y > kTol)
+                        ? DV_Units::convert(DV_Vector(x, y), kUnitMillimetre, unit)
+                        : DV_Units::convert(DV_Vector(210.0, 297.0), kUnitMillimetre, unit);
+    const DV_Vector hi = getVariableVector("$PLIMMAX", def);
+    const DV_Vector lo = getVariableVector("$PLIMMIN", DV_Vector(0.0, 0.0));
+    return hi - lo;
+}
+
+void DV_Graphic::setPaperSize(const DV_Vector& size) {
+    addVariable("$PLIMMIN", DV_Vector(0.0, 0.0), 10);
+    addVariable("$PLIMMAX", size, 10);
+    const DV_Vector mm = DV_Units::convert(size, getUnit(), kUnitMillimetre);
+    DV_SettingsStore* settings = DV_SettingsStore::instance();
+    settings->beginGroup("/Print");
+    settings->writeEntry("/PaperSizeX", mm.x);
+    settings->writeEntry("/PaperSizeY", mm.y);
+    settings->endGroup();
+}
+
+int DV_Graphic::getPaperFormat(bool* landscape) const {
+    const DV_Vector mm = DV_Units::convert(getPaperSize(), getUnit(), kUnitMillimetre);
+    if (landscape)
+        *landscape = mm.x > mm.y;
+    return DV_Units::paperSizeToFormat(mm);
+}
+
+void DV_Graphic::setPaperFormat(int format, bool landscape) {
+    DV_Vector size = DV_Units::paperFormatToSize(format);
+    if (landscape != (size.x > size.y))
+        size = DV_Vector(size.y, size.x);
+    setPaperSize(DV_Units::convert(size, kUnitMillimetre, getUnit()));
+}
+
+double DV_Graphic::getMarginLeftInUnits() const { return toUnits(m_marginLeft); }
+double DV_Graphic::getMarginTopInUnits() const { return toUnits(m_marginTop); }
+double DV_Graphic::getMarginRightInUnits() const { return toUnits(m_marginRight); }
+double DV_Graphic::getMarginBottomInUnits() const { return toUnits(m_marginBottom); }
+
+void DV_Graphic::setMargins(double left, double top, double right, double bottom) {
+    if (left >= 0.0)
+        m_marginLeft = left;
+    if (top >= 0.0)
+        m_marginTop = top;
+    if (right >= 0.0)
+        m_marginRight = right;
+    if (bottom >= 0.0)
+        m_marginBottom = bottom;
+}
+
+void DV_Graphic::setMarginsInUnits(double left, double top, double right, double bottom) {
+    const int u = getUnit();
+    setMargins(DV_Units::convert(left, u, kUnitMillimetre), DV_Units::convert(top, u, kUnitMillimetre),
+               DV_Units::convert(right, u, kUnitMillimetre), DV_Units::convert(bottom, u, kUnitMillimetre));
+}
+
+void DV_Graphic::setPagesNum(int h, int v) {
+    if (h > 0)
+        m_pagesNumH = h;
+    if (v > 0)
+        m_pagesNumV = v;
+}
+
+void DV_Graphic::setPagesNumFromText(const QString& text) {
+    const int x = text.indexOf('x');
+    if (x < 0)
+        return;
+    bool okH = false;
+    bool okV = false;
+    const double h = DV_Math::eval(text.left(x), &okH);
+    const double v = DV_Math::eval(text.mid(x + 1), &okV);
+    if (!okH || !okV)
+        return;
+    if (int(h) > 0)
+        m_pagesNumH = int(h);
+    if (int(v) > 0)
+        m_pagesNumV = int(v);
+}
+
+DV_Vector DV_Graphic::getPrintAreaSize(bool allPages) const {
+    DV_Vector s = getPaperSize() - DV_Vector(getMarginLeftInUnits() + getMarginRightInUnits(),
+                                             getMarginTopInUnits() + getMarginBottomInUnits());
+    if (allPages) {
+        s.x *= m_pagesNumH;
+        s.y *= m_pagesNumV;
+    }
+    return s;
+}
+
+double DV_Graphic::getPaperScale() const { return getVariableDouble("$PSVPSCALE", 1.0); }
+
+void DV_Graphic::setPaperScale(double s) {
+    if (!m_paperScaleFixed)
+        addVariable("$PSVPSCALE", s, 40);
+}
+
+DV_Vector DV_Graphic::getPaperInsertionBase() const {
+    return getVariableVector("$PINSBASE", DV_Vector(0.0, 0.0));
+}
+
+void DV_Graphic::setPaperInsertionBase(const DV_Vector& p) { addVariable("$PINSBASE", p, 10); }
+
+bool DV_Graphic::fitToPage() {
+    const DV_Vector a = getPrintAreaSize(true);
+    DV_Vector s = getSize();
+    if (std::fabs(s.x) < kTol)
+        s.x = 10.0;
+    if (std::fabs(s.y) < kTol)
+        s.y = 10.0;
+    const double fx = std::fabs(s.x) > kTol ? a.x / s.x : kHuge;
+    const double fy = std::fabs(s.y) > kTol ? a.y / s.y : kHuge;
+    const double f = std::min(fx, fy);
+    bool result = true;
+    if (f >= kHuge || f <= kTol) {
+        setPaperSize(DV_Units::convert(DV_Vector(210.0, 297.0), kUnitMillimetre, getUnit()));
+        result = false;
+    }
+    setPaperScale(f);
+    centerToPage();
+    return result;
+}
+
+void DV_Graphic::centerToPage() {
+    const DV_Vector a = getPrintAreaSize(true);
+    const double k = getPaperScale();
+    DV_Vector s = getSize();
+    DV_Vector m = getMin();
+    if (std::fabs(s.x) < kTol) {
+        s.x = 10.0;
+        m.x = -5.0;
+    }
+    if (std::fabs(s.y) < kTol) {
+        s.y = 10.0;
+        m.y = -5.0;
+    }
+    DV_Vector base = (a - s * k) / 2.0 - m * k;
+    base.x += getMarginLeftInUnits();
+    base.y += getMarginBottomInUnits();
+    setPaperInsertionBase(base);
+}
+
+bool DV_Graphic::isBiggerThanPaper() const {
+    const DV_Vector s = getSize() * getPaperScale();
+    return !s.isInWindow(DV_Vector(0.0, 0.0), getPrintAreaSize(true));
+}
+
+std::ostream& operator<<(std::ostream& os, DV_Graphic& g) {
+    os << "--- Graphic: \n";
+    os << "---" << *g.getLayerList() << "\n";
+    os << "---" << *g.getBlockList() << "\n";
+    os << "---" << static_cast<const DV_Undo&>(g) << "\n";
+    os << "---" << static_cast<const DV_EntityContainer&>(g) << "\n";
+    return os;
+}

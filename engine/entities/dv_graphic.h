@@ -1,0 +1,188 @@
+#pragma once
+// The drawing: the top document of the entity tree, with its layers, blocks, header
+// variables, paper layout, display switches and the open / save / auto-save flow.
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <iosfwd>
+
+#include "engine/base/dv_variabledict.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_layer.h"
+
+class DV_Graphic : public DV_Document {
+public:
+    // Shows a message in the command line history (installed by the user interface).
+    using MessageHook = std::function<void(const QString&)>;
+
+    explicit DV_Graphic(DV_EntityContainer* parent = nullptr);
+    // Shares the layer and block objects; gets an auto-save file of its own.
+    DV_Graphic(const DV_Graphic& other);
+    // Removes this drawing's auto-save file: closing without saving discards it.
+    ~DV_Graphic() override;
+
+    static void setMessageHook(MessageHook hook);
+
+    // ---- entity, container and document slots ----
+    DV_Entity* clone() const override;
+    DV2::EntityType entityType() const override { return DV2::EntityGraphic; }
+    DV_Graphic* asGraphic() override { return this; }
+    void addEntity(DV_Entity* entity) override;
+    DV_LayerList* getLayerList() override { return &m_layerList; }
+    DV_BlockList* getBlockList() override { return &m_blockList; }
+    void newDocument() override;
+    bool save(bool autoSave = false) override;
+    bool saveAs(const QString& filename, DV2::FormatType formatType, bool force = false) override;
+    bool open(const QString& filename, DV2::FormatType formatType) override;
+    void setModified(bool modified) override;
+    bool isModified() const override;
+
+    // ---- slots added by the drawing ----
+    virtual void addLayer(DV_Layer* layer);
+    virtual void removeLayer(DV_Layer* layer);
+    virtual void editLayer(DV_Layer* layer, const DV_Layer& source);
+    virtual bool addBlock(DV_Block* block, bool notify = true);
+    virtual void notifyBlockListeners();
+    virtual void setUnit(int unit);
+    virtual int getUnit() const;
+    virtual QDateTime fileTime() const { return m_fileTime; }
+
+    // ---- file identity ----
+    QString getLoadedFilename() const { return m_loadedFilename; }
+    // Removes children whose bounds are empty or absurd; returns how many went.
+    int removeInvalidEntities();
+    // Copies the file to the same name with "~" appended.
+    static bool makeBackupCopy(const QString& filename);
+    // Fresh path in the per-user auto-save folder (folder created on the first auto-save).
+    static QString newAutoSaveFilename();
+
+    // ---- layers ----
+    DV_Layer* findLayer(const QString& name) const { return m_layerList.find(name); }
+    DV_Layer* layerAt(int index) const { return m_layerList.at(index); }
+    int countLayers() const { return m_layerList.count(); }
+    DV_Layer* getActiveLayer() const { return m_layerList.getActive(); }
+    void activateLayer(const QString& name) { m_layerList.activate(name); }
+    void activateLayer(DV_Layer* layer) { m_layerList.activate(layer); }
+    void clearLayers() { m_layerList.clear(); }
+    void freezeAllLayers(bool freeze) { m_layerList.freezeAll(freeze); }
+    void lockAllLayers(bool lock) { m_layerList.lockAll(lock); }
+    void toggleLayer(const QString& name) { m_layerList.toggle(name); }
+    void toggleLayer(DV_Layer* layer) { m_layerList.toggle(layer); }
+    void toggleLayerLock(DV_Layer* layer) { m_layerList.toggleLock(layer); }
+    void toggleLayerPrint(DV_Layer* layer) { m_layerList.togglePrint(layer); }
+    void toggleLayerConstruction(DV_Layer* layer) { m_layerList.toggleConstruction(layer); }
+    void addLayerListListener(DV_LayerListListener* l) { m_layerList.addListener(l); }
+    void removeLayerListListener(DV_LayerListListener* l) { m_layerList.removeListener(l); }
+
+    // ---- blocks ----
+    void removeBlock(DV_Block* block) { m_blockList.remove(block); }
+    DV_Block* findBlock(const QString& name) const { return m_blockList.find(name); }
+    DV_Block* blockAt(int index) const { return m_blockList.blockAt(index); }
+    int countBlocks() const { return m_blockList.count(); }
+    bool containsBlock(const DV_Block* block) const { return m_blockList.contains(block); }
+    DV_Block* getActiveBlock() const { return m_blockList.getActive(); }
+    void activateBlock(const QString& name) { m_blockList.activate(name); }
+    void activateBlock(DV_Block* block) { m_blockList.activate(block); }
+    QString newBlockName() const { return m_blockList.newName(QString()); }
+    void clearBlocks() { m_blockList.clear(); }
+    void freezeAllBlocks(bool freeze) { m_blockList.freezeAll(freeze); }
+    void toggleBlock(const QString& name) { m_blockList.toggle(name); }
+    void toggleBlock(DV_Block* block) { m_blockList.toggle(block); }
+    void addBlockListListener(DV_BlockListListener* l) { m_blockList.addListener(l); }
+    void removeBlockListListener(DV_BlockListListener* l) { m_blockList.removeListener(l); }
+
+    // ---- variables ----
+    void addVariable(const QString& key, const QString& value, int code) { m_variableDict.addVariable(key, value, code); }
+    void addVariable(const QString& key, const char* value, int code) { m_variableDict.addVariable(key, value, code); }
+    void addVariable(const QString& key, const DV_Vector& value, int code) { m_variableDict.addVariable(key, value, code); }
+    void addVariable(const QString& key, int value, int code) { m_variableDict.addVariable(key, value, code); }
+    void addVariable(const QString& key, double value, int code) { m_variableDict.addVariable(key, value, code); }
+    QString getVariableString(const QString& key, const QString& def) const { return m_variableDict.getString(key, def); }
+    DV_Vector getVariableVector(const QString& key, const DV_Vector& def) const { return m_variableDict.getVector(key, def); }
+    int getVariableInt(const QString& key, int def) const { return m_variableDict.getInt(key, def); }
+    double getVariableDouble(const QString& key, double def) const { return m_variableDict.getDouble(key, def); }
+    void removeVariable(const QString& key) { m_variableDict.removeVariable(key); }
+    void clearVariables() { m_variableDict.clear(); }
+    int countVariables() const { return m_variableDict.count(); }
+    DV_VariableDict* variableDict() { return &m_variableDict; }
+
+    // ---- unit and number formats ----
+    int getLinearFormat() const;
+    static int linearFormatOf(int f);
+    int getLinearPrecision() const;
+    int getAngleFormat() const;
+    int getAnglePrecision() const;
+
+    // ---- display switches ----
+    bool isGridOn() const { return m_gridOn; }
+    void setGridOn(bool on);
+    bool isIsometricGrid() const;
+    void setIsometricGrid(bool on);
+    bool isRulersOn() const { return m_rulersOn; }
+    void setRulersOn(bool on);
+    void setRulersFlag(bool on) { m_rulersOn = on; }
+    int getCrosshairType() const { return m_crosshairType; }
+    void setCrosshairType(int t) { m_crosshairType = t; }
+    bool isNodeEditMode() const { return m_nodeEditMode; }
+    void setNodeEditMode(bool on) { m_nodeEditMode = on; }
+
+    // ---- paper and print layout (lengths in the drawing unit, margins in millimetres) ----
+    DV_Vector getPaperSize() const;
+    void setPaperSize(const DV_Vector& size);
+    int getPaperFormat(bool* landscape) const;
+    void setPaperFormat(int format, bool landscape);
+    double getMarginLeft() const { return m_marginLeft; }
+    double getMarginTop() const { return m_marginTop; }
+    double getMarginRight() const { return m_marginRight; }
+    double getMarginBottom() const { return m_marginBottom; }
+    double getMarginLeftInUnits() const;
+    double getMarginTopInUnits() const;
+    double getMarginRightInUnits() const;
+    double getMarginBottomInUnits() const;
+    // A negative value leaves that margin as it is.
+    void setMargins(double left, double top, double right, double bottom);
+    void setMarginsInUnits(double left, double top, double right, double bottom);
+    int getPagesNumH() const { return m_pagesNumH; }
+    int getPagesNumV() const { return m_pagesNumV; }
+    void setPagesNum(int h, int v);
+    void setPagesNumFromText(const QString& text);
+    DV_Vector getPrintAreaSize(bool allPages = true) const;
+    double getPaperScale() const;
+    void setPaperScale(double s);
+    bool isPaperScaleFixed() const { return m_paperScaleFixed; }
+    void setPaperScaleFixed(bool fixed) { m_paperScaleFixed = fixed; }
+    DV_Vector getPaperInsertionBase() const;
+    void setPaperInsertionBase(const DV_Vector& p);
+    bool fitToPage();
+    void centerToPage();
+    bool isBiggerThanPaper() const;
+
+    friend std::ostream& operator<<(std::ostream& os, DV_Graphic& g);
+
+private:
+    // Writes the drawing to target through a temporary file beside it that replaces the
+    // target only after the filter succeeded.
+    bool exportThroughTemporary(const QString& target);
+    static void showMessage(const QString& text);
+    double toUnits(double mm) const;
+
+    QDateTime m_fileTime;
+    QString m_loadedFilename;
+    DV_LayerList m_layerList;
+    DV_BlockList m_blockList{true};
+    DV_VariableDict m_variableDict;
+    int m_crosshairType = 0;
+    bool m_paperScaleFixed = false;
+    double m_marginLeft = 0.0;
+    double m_marginTop = 0.0;
+    double m_marginRight = 0.0;
+    double m_marginBottom = 0.0;
+    int m_pagesNumH = 1;
+    int m_pagesNumV = 1;
+    bool m_rulersOn = false;
+    bool m_nodeEditMode = false;
+    bool m_gridOn = true;
+};
