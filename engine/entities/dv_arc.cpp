@@ -733,8 +733,10 @@ double DV_Arc::areaContribution() const
     const double r = data.radius;
     const double cx = data.center.x;
     auto f = [&](double a) { return std::sin(2.0 * a) * r * r / 4.0 + std::sin(a) * r * cx; };
+    // Signed along the walked direction, so that clockwise pieces of a contour subtract
+    // like its clockwise lines do.
     const double base = r * r / 2.0 * angleLength();
-    return data.reversed ? base + (f(data.startAngle) - f(data.endAngle))
+    return data.reversed ? -base + (f(data.endAngle) - f(data.startAngle))
                          : base + (f(data.endAngle) - f(data.startAngle));
 }
 
@@ -767,7 +769,7 @@ DV_VectorSolutions DV_Arc::samplePoints(double step, bool limitStep) const
     da = DV_CurveSampling::cappedStep(da, span);
     std::vector<DV_Vector>& pts = out.getVector();
     for (std::size_t i = 0;; ++i) {
-        const double a = a0 + double(i) * da;
+        const double a = i == 0 ? a0 : a0 + double(i) * da;
         if (!(span > std::fabs(a - a0)) || i >= DV_CurveSampling::maxPoints)
             break;
         pts.push_back(data.center + DV_Vector::polar(data.radius, a));

@@ -627,7 +627,7 @@ DV_VectorSolutions DV_Circle::samplePoints(double step, bool limitStep) const
     const double dir = a1 >= a0 ? 1.0 : -1.0;
     std::vector<DV_Vector>& pts = out.getVector();
     for (std::size_t i = 0; i < DV_CurveSampling::maxPoints; ++i) {
-        const double a = a0 + dir * double(i) * da;
+        const double a = i == 0 ? a0 : a0 + dir * double(i) * da;
         if (!(span > std::fabs(a - a0)))
             break;
         pts.push_back(data.center + DV_Vector::polar(data.radius, a));

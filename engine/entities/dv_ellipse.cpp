@@ -261,8 +261,9 @@ double DV_Ellipse::areaContribution() const
     };
     const double t1 = data.startAngle, t2 = data.endAngle;
     const DV_Vector s = startPoint(), e = endPoint();
+    // Signed along the walked direction, as for the arc.
     const double base = a * b / 2.0 * getAngleLength();
-    return data.reversed ? base + (F(t1, s) - F(t2, e)) : base + (F(t2, e) - F(t1, s));
+    return data.reversed ? -base + (F(t2, e) - F(t1, s)) : base + (F(t2, e) - F(t1, s));
 }
 
 // ---- nearest points ----
@@ -1020,7 +1021,7 @@ DV_VectorSolutions DV_Ellipse::samplePoints(double step, bool limitAngle) const
     };
     std::vector<DV_Vector>& pts = out.getVector();
     for (std::size_t i = 0; i < DV_CurveSampling::maxPoints; ++i) {
-        const double t = t1 + double(i) * h;
+        const double t = i == 0 ? t1 : t1 + double(i) * h;
         if (i > 0 && !(span > std::fabs(t - t1)))
             break;
         pts.push_back(at(t));
