@@ -1,0 +1,151 @@
+#pragma once
+// A chain of straight (DV_Line) and circular (DV_Arc) segments generated from vertices and
+// bulges. The polyline owns its segments; the marking engine marks it as one vector through
+// its sample points. Offsetting and the contour tests live in dv_polylineoffset.cpp.
+
+#include <QMap>
+
+#include <iosfwd>
+#include <vector>
+
+#include "engine/base/dv_flags.h"
+#include "engine/entities/dv_entitycontainer.h"
+
+class DV_Arc;
+
+class DV_PolylineData : public DV_Flags {
+public:
+    DV_PolylineData();
+    DV_PolylineData(const DV_Vector& start, const DV_Vector& end, bool closed);
+    ~DV_PolylineData() override = default;
+    DV_PolylineData(const DV_PolylineData&) = default;
+    DV_PolylineData& operator=(const DV_PolylineData&) = default;
+
+    DV_Vector startpoint;
+    DV_Vector endpoint;
+};
+
+std::ostream& operator<<(std::ostream& os, const DV_PolylineData& d);
+
+// One vertex for bulk appending: the bulge belongs to the segment from this vertex to the next.
+struct DV_PolylineVertex {
+    DV_Vector point;
+    double bulge = 0.0;
+};
+
+class DV_Polyline : public DV_EntityContainer {
+public:
+    explicit DV_Polyline(DV_EntityContainer* parent = nullptr);
+    DV_Polyline(DV_EntityContainer* parent, const DV_PolylineData& d);
+    // Shares the segments like a container copy; clone() gives the copy its own.
+    DV_Polyline(const DV_Polyline& other) = default;
+    DV_Polyline& operator=(const DV_Polyline& other) = default;
+    ~DV_Polyline() override;
+
+    // Installs the entity-model services this file provides (hole test, inside point,
+    // dump). Runs on its own at start-up; callable again without harm.
+    static void installHooks();
+
+    const DV_PolylineData& getData() const { return data; }
+
+    // ---- building the chain ----
+    // The new segment, or null when the point only started the polyline.
+    DV_Entity* addVertex(const DV_Vector& point, double bulge = 0.0, bool prepend = false);
+    void appendVertexList(const std::vector<DV_PolylineVertex>& vertices);
+    void appendPoints(const DV_VectorSolutions& points);
+    // Makes (does not add) the segment from the end to the point, or from the point to the
+    // start with prepend.
+    DV_Entity* createVertex(const DV_Vector& point, double bulge = 0.0, bool prepend = false);
+    void setNextBulge(double bulge) { nextBulge = bulge; }
+    double getNextBulge() const { return nextBulge; }
+    void setStartpoint(const DV_Vector& point);
+    void setEndpointField(const DV_Vector& point) { data.endpoint = point; }
+
+    // ---- closing ----
+    bool isClosed() const { return data.getFlag(DV2::FlagClosed); }
+    void setClosed(bool closed);
+    void updateClosingSegment();
+    // Fewer than two segments: true and nothing changes.
+    bool updateClosedFlag();
+    // Sets the closed flag from whether the chain's ends meet; empty: false.
+    bool checkClosed();
+    double getClosingBulge() const;
+    // The closing segment when it is one of the children, else null.
+    DV_Entity* closingSegment() const;
+
+    // ---- editing ----
+    void removeLastVertex();
+    void updateEndpoints();
+    // Deletes every segment; start and end stay.
+    void clear();
+    void setLayer(DV_Layer* layer);
+    void setLayerByName(const QString& name);
+
+    // ---- rectangle bookkeeping (written by the rectangle tools, read by rounding) ----
+    DV_Vector rectCorner1() const { return m_rectCorner1; }
+    DV_Vector rectCorner2() const { return m_rectCorner2; }
+    void setRectCorners(const DV_Vector& c1, const DV_Vector& c2) {
+        m_rectCorner1 = c1;
+        m_rectCorner2 = c2;
+    }
+    bool rectangleFlag() const { return m_isRectangle; }
+    bool isRectangle() const { return m_isRectangle; }
+    void setRectangleFlag(bool on) { m_isRectangle = on; }
+    const QMap<int, int>& cornerRounding() const { return m_cornerRounding; }
+    void setCornerRound(int corner, int value) { m_cornerRounding.insert(corner, value); }
+    void setCornerRounding(int corner, int value) { setCornerRound(corner, value); }
+    // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right; 0 when none is stored.
+    int cornerValue(int corner) const { return m_cornerRounding.value(corner, 0); }
+
+    // ---- offset and contour tests (dv_polylineoffset.cpp) ----
+    // The closed offset polygon of the points (first point repeated last); empty when the
+    // offset leaves nothing.
+    static std::vector<DV_Vector> offsetPoints(const std::vector<DV_Vector>& points, double delta);
+    // Inside an odd number of the container's other child containers.
+    bool isHoleIn(const DV_EntityContainer* container) const;
+    bool isHole(const DV_EntityContainer* container) const { return isHoleIn(container); }
+    DV_Vector getInsidePoint() const;
+    DV_Vector innerPoint() const { return getInsidePoint(); }
+    // The start point of every segment, in order: what the offset works on.
+    std::vector<DV_Vector> offsetVertices() const;
+
+    // ---- entity interface ----
+    DV_Entity* clone() const override;
+    DV_VectorSolutions samplePoints(double step, bool limitStep) const override;
+    DV2::EntityType entityType() const override { return DV2::EntityPolyline; }
+    DV_Vector startPoint() const override { return data.startpoint; }
+    DV_Vector endPoint() const override { return data.endpoint; }
+    DV_VectorSolutions referencePoints() const override;
+    DV_Vector middlePoint() const override { return DV_Vector(false); }
+    DV_Vector closestReferencePoint(const DV_Vector& coord, double* dist = nullptr) const override;
+    DV_Vector closestSelectedReferencePoint(const DV_Vector& coord,
+                                            double* dist = nullptr) const override;
+    bool offset(const DV_Vector& coord, double distance) override;
+    void reverseDirection() override;
+    void move(const DV_Vector& offset) override;
+    void shear(const DV_Vector& base, double angleX, double angleY) override;
+    void rotate(const DV_Vector& center, double angle) override;
+    void scale(const DV_Vector& center, const DV_Vector& factor) override;
+    void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
+    void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
+    void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
+    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void replaceChildrenWithCopies() override;
+    // Refused: segments come from addVertex and its relatives.
+    void addEntity(DV_Entity* entity) override;
+
+protected:
+    // Removes and deletes one child without re-measuring the whole chain.
+    void dropChild(DV_Entity* child);
+    void appendSegment(DV_Entity* segment);
+
+    DV_PolylineData data;
+    DV_Entity* m_closing = nullptr;
+    double nextBulge = 0.0;
+    DV_Vector m_rectCorner1{false};
+    DV_Vector m_rectCorner2{false};
+    bool m_isRectangle = false;
+    QMap<int, int> m_cornerRounding;
+};
+
+std::ostream& operator<<(std::ostream& os, const DV_Polyline& p);
