@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_clipboard.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_line.h"
+
+namespace {
+
+// Keeps the drawings' settings and auto-save files away from the user's own.
+class IsolatedUserFolders : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    }
+    QTemporaryDir dir;
+};
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+
+int g_blocksAlive = 0;
+
+// Counts live blocks, so tests can see which ones a list deleted.
+class CountedBlock : public DV_Block {
+public:
+    CountedBlock(DV_EntityContainer* parent, const QString& name)
+        : DV_Block(parent, DV_BlockData(name, DV_Vector(0, 0), false)) {
+        ++g_blocksAlive;
+    }
+    ~CountedBlock() override { --g_blocksAlive; }
+};
+
+class Recorder : public DV_BlockListListener {
+public:
+    QStringList events;
+    static QString n(DV_Block* b) { return b ? b->getName() : QString("null"); }
+    void onBlockAdded(DV_Block* b) override { events << "added:" + n(b); }
+    void onBlockRemoved(DV_Block* b) override { events << "removed:" + n(b); }
+    void onBlockToggled(DV_Block* b) override { events << "toggled:" + n(b); }
+    void onBlockListModified(bool m) override { events << QString("modified:%1").arg(m ? 1 : 0); }
+};
+
+QStringList names(const DV_BlockList& list) {
+    QStringList out;
+    for (const DV_Block* b : list)
+        out << b->getName();
+    return out;
+}
+
+DV_Insert* insertOf(DV_EntityContainer* parent, const QString& block) {
+    auto* i = new DV_Insert(parent, DV_InsertData(block, DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 1, 1,
+                                                  DV_Vector(0, 0)));
+    parent->addEntity(i);
+    return i;
+}
+
+class BlockListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_blocksAlive = 0;
+        list.addListener(&rec);
+    }
+    void TearDown() override {
+        // The list never deletes on destruction: do it here so counts stay per test.
+        for (DV_Block* b : list)
+            delete b;
+        list.clear();
+    }
+    DV_Block* add(const QString& name) {
+        auto* b = new CountedBlock(nullptr, name);
+        list.add(b, true);
+        return b;
+    }
+    DV_BlockList list{true};
+    Recorder rec;
+};
+
+TEST(BlockDataTest, ConstructorListsAndDoesNotSelect) {
+    const DV_BlockData d("A", DV_Vector(1, 2), true);
+    EXPECT_TRUE(d.listed);
+    EXPECT_FALSE(d.selectedInList);
+    EXPECT_TRUE(d.frozen);
+}
+
+TEST(BlockDataTest, ValidNeedsNameAndValidBasePoint) {
+    EXPECT_TRUE(DV_BlockData("A", DV_Vector(0, 0), false).isValid());
+    EXPECT_FALSE(DV_BlockData("", DV_Vector(0, 0), false).isValid());
+    EXPECT_FALSE(DV_BlockData("A", DV_Vector(false), false).isValid());
+}
+
+TEST(BlockTest, NewBlockIsGreyTypeTwoAndPlain) {
+    DV_Block b(nullptr, DV_BlockData("A", DV_Vector(0, 0), false));
+    EXPECT_EQ(b.entityType(), DV2::EntityBlock);
+    const DV_Pen p = b.getPen();
+    EXPECT_EQ(p.getColor().red(), 128);
+    EXPECT_EQ(p.getColor().green(), 128);
+    EXPECT_EQ(p.getLineType(), DV2::SolidLine);
+    EXPECT_EQ(p.getWidth(), DV2::Width005);
+    EXPECT_FALSE(b.isBold());
+    EXPECT_FALSE(b.isItalic());
+}
+
+TEST(BlockTest, WithoutDrawingThereIsNothingToForwardTo) {
+    DV_Block b(nullptr, DV_BlockData("A", DV_Vector(0, 0), false));
+    EXPECT_EQ(b.getLayerList(), nullptr);
+    EXPECT_EQ(b.getBlockList(), nullptr);
+    EXPECT_FALSE(b.save(false));
+    EXPECT_FALSE(b.saveAs("/nonexistent/x.vxq", DV2::FormatVXQ, true));
+    EXPECT_FALSE(b.open("x.vxq", DV2::FormatVXQ));
+    b.setModified(true);
+    EXPECT_TRUE(b.isModified());
+}
+
+TEST(BlockTest, ModifiedReachesTheOwningDrawing) {
+    DV_Graphic g;
+    g.setModified(false);
+    auto* b = new DV_Block(&g, DV_BlockData("A", DV_Vector(0, 0), false));
+    g.addBlock(b, false);
+    g.setModified(false);
+    b->setModified(true);
+    EXPECT_TRUE(g.isModified());
+    EXPECT_TRUE(b->isModified());
+    g.setModified(false);
+    EXPECT_FALSE(b->isModified()) << "the block list clears its blocks";
+    EXPECT_EQ(b->getBlockList(), g.getBlockList());
+    EXPECT_EQ(b->getLayerList(), g.getLayerList());
+}
+
+TEST(BlockTest, CloneCopiesDataAndChildrenWithNewIdentity) {
+    DV_Block b(nullptr, DV_BlockData("A", DV_Vector(3, 4), true));
+    b.setBold(true);
+    b.setListed(false);
+    auto* line = new DV_Line(&b, DV_Vector(0, 0), DV_Vector(1, 1));
+    b.addEntity(line);
+
+    std::unique_ptr<DV_Block> c(static_cast<DV_Block*>(b.clone()));
+    EXPECT_EQ(c->getName(), "A");
+    EXPECT_EQ(c->getBasePoint(), DV_Vector(3, 4));
+    EXPECT_TRUE(c->isFrozen());
+    EXPECT_TRUE(c->isBold());
+    EXPECT_FALSE(c->isListed());
+    EXPECT_NE(c->getId(), b.getId());
+    ASSERT_EQ(c->count(), 1u);
+    EXPECT_NE(c->entityAt(0), line) << "children are copies";
+    EXPECT_EQ(c->entityAt(0)->getParent(), c.get());
+}
+
+TEST_F(BlockListTest, NamesCompareCaseSensitively) {
+    add("A");
+    add("a");
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.find("a")->getName(), "a");
+    EXPECT_EQ(list.find("b"), nullptr);
+}
+
+TEST_F(BlockListTest, AddNotifiesAddedThenModified) {
+    add("A");
+    EXPECT_EQ(rec.events, QStringList({"added:null", "modified:1"}));
+    rec.events.clear();
+    list.add(new CountedBlock(nullptr, "B"), false);
+    EXPECT_EQ(rec.events, QStringList({"modified:1"}));
+}
+
+TEST_F(BlockListTest, TakenNameIsRefusedAndOwningListDeletesTheBlock) {
+    add("A");
+    list.setModified(false);
+    rec.events.clear();
+    EXPECT_FALSE(list.add(new CountedBlock(nullptr, "A"), true));
+    EXPECT_EQ(g_blocksAlive, 1);
+    EXPECT_TRUE(rec.events.isEmpty());
+    EXPECT_FALSE(list.isModified());
+    EXPECT_FALSE(list.add(nullptr, true));
+}
+
+TEST_F(BlockListTest, AddingAListedBlockAgainKeepsIt) {
+    DV_Block* a = add("A");
+    EXPECT_FALSE(list.add(a, true));
+    EXPECT_EQ(g_blocksAlive, 1);
+    EXPECT_EQ(list.blockAt(0), a);
+}
+
+TEST_F(BlockListTest, NonOwningListLeavesRejectedBlockToCaller) {
+    DV_BlockList plain(false);
+    CountedBlock a(nullptr, "A");
+    auto* dup = new CountedBlock(nullptr, "A");
+    plain.add(&a, false);
+    EXPECT_FALSE(plain.add(dup, false));
+    EXPECT_EQ(g_blocksAlive, 2);
+    delete dup;
+}
+
+TEST_F(BlockListTest, RemoveDeletesListedBlockAndClearsActive) {
+    DV_Block* a = add("A");
+    add("B");
+    list.activate(a);
+    rec.events.clear();
+    list.remove(a);
+    EXPECT_EQ(rec.events, QStringList({"removed:A", "modified:1"}));
+    EXPECT_EQ(list.getActive(), nullptr);
+    EXPECT_EQ(g_blocksAlive, 1);
+    EXPECT_EQ(names(list), QStringList({"B"}));
+}
+
+TEST_F(BlockListTest, RemoveOfForeignBlockNotifiesButDoesNotDelete) {
+    add("A");
+    list.setModified(false);
+    CountedBlock foreign(nullptr, "X");
+    rec.events.clear();
+    list.remove(&foreign);
+    EXPECT_EQ(rec.events, QStringList({"removed:X", "modified:1"}));
+    EXPECT_TRUE(list.isModified());
+    EXPECT_EQ(g_blocksAlive, 2) << "a block of another list is not ours to delete";
+}
+
+TEST_F(BlockListTest, KeepOnlyMovesKeptToFrontReversedAndDeletesTheRest) {
+    DV_Block* a = add("A");
+    add("B");
+    DV_Block* c = add("C");
+    add("D");
+    list.activate("B");
+    list.setModified(false);
+    rec.events.clear();
+
+    list.keepOnly({a, c});
+    EXPECT_EQ(names(list), QStringList({"C", "A"}));
+    EXPECT_EQ(list.getActive(), nullptr);
+    EXPECT_EQ(g_blocksAlive, 2);
+    EXPECT_TRUE(rec.events.isEmpty());
+    EXPECT_FALSE(list.isModified());
+}
+
+TEST_F(BlockListTest, KeepOnlyEdgeSets) {
+    DV_Block* a = add("A");
+    DV_Block* b = add("B");
+    DV_Block* c = add("C");
+    list.keepOnly({a, b, c});
+    EXPECT_EQ(names(list), QStringList({"C", "B", "A"}));
+    list.keepOnly({});
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(g_blocksAlive, 0);
+}
+
+struct NewNameCase {
+    const char* name;
+    QStringList existing;
+    QString suggestion;
+    QString expected;
+};
+
+class BlockNewNameTest : public BlockListTest, public ::testing::WithParamInterface<NewNameCase> {};
+
+TEST_P(BlockNewNameTest, GivesAFreeName) {
+    for (const QString& n : GetParam().existing)
+        add(n);
+    const QString got = list.newName(GetParam().suggestion);
+    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(list.find(got), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockNewNameTest,
+    ::testing::Values(NewNameCase{"FreeNameUnchanged", {"B"}, "A", "A"},
+                      NewNameCase{"FirstCounter", {"A"}, "A", "A-0"},
+                      NewNameCase{"HighestCounterPlusOne", {"A", "A-1", "A-3"}, "A", "A-4"},
+                      NewNameCase{"SuggestionWithCounter", {"A", "A-1", "A-3"}, "A-1", "A-4"},
+                      NewNameCase{"LeadingDashIsNoCounter", {"-5"}, "-5", "-5-0"},
+                      NewNameCase{"OtherBasesIgnored", {"P", "Q-7", "P-2"}, "P", "P-3"},
+                      NewNameCase{"EmptySuggestion", {""}, "", "-0"}),
+    [](const ::testing::TestParamInfo<NewNameCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BlockListTest, RenameRefusesTakenNamesIncludingItsOwn) {
+    DV_Block* a = add("A");
+    add("B");
+    list.setModified(false);
+    EXPECT_FALSE(list.rename(a, "B"));
+    EXPECT_FALSE(list.rename(a, "A"));
+    EXPECT_FALSE(list.rename(nullptr, "C"));
+    EXPECT_FALSE(list.isModified());
+    EXPECT_TRUE(list.rename(a, "C"));
+    EXPECT_EQ(a->getName(), "C");
+    EXPECT_TRUE(list.isModified());
+}
+
+TEST_F(BlockListTest, ToggleAndFreezeAllLeaveModifiedAlone) {
+    DV_Block* a = add("A");
+    DV_Block* hidden = add("H");
+    hidden->setListed(false);
+    list.setModified(false);
+    rec.events.clear();
+
+    list.toggle("A");
+    EXPECT_TRUE(a->isFrozen());
+    list.toggle("missing");
+    list.freezeAll(false);
+    EXPECT_FALSE(a->isFrozen());
+    list.freezeAll(true);
+    EXPECT_TRUE(a->isFrozen());
+    EXPECT_FALSE(hidden->isFrozen()) << "only listed blocks take part";
+    EXPECT_EQ(rec.events, QStringList({"toggled:A", "toggled:null", "toggled:null"}));
+    EXPECT_FALSE(list.isModified());
+}
+
+TEST_F(BlockListTest, SetModifiedFalseClearsEveryBlock) {
+    DV_Block* a = add("A");
+    a->setModifiedFlag(true);
+    list.setModified(false);
+    EXPECT_FALSE(a->isModified());
+    EXPECT_EQ(rec.events.last(), "modified:0");
+}
+
+TEST_F(BlockListTest, ClearDropsWithoutDeleting) {
+    DV_Block* a = add("A");
+    list.activate(a);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.getActive(), nullptr);
+    EXPECT_TRUE(list.isModified());
+    EXPECT_EQ(g_blocksAlive, 1);
+    delete a;
+}
+
+class NestedInsertTest : public ::testing::Test {
+protected:
+    DV_Block* block(const QString& name) {
+        auto* b = new DV_Block(&g, DV_BlockData(name, DV_Vector(0, 0), false));
+        g.addBlock(b, false);
+        return b;
+    }
+    DV_Graphic g;
+};
+
+TEST_F(NestedInsertTest, ChainLeadsToTheNamedBlock) {
+    DV_Block* a = block("A");
+    DV_Block* b = block("B");
+    block("C");
+    insertOf(a, "B");
+    insertOf(b, "C");
+    EXPECT_EQ(a->findNestedInsert("C"), QStringList({"A", "B"}));
+    EXPECT_EQ(a->findNestedInsert("B"), QStringList({"A"}));
+    EXPECT_TRUE(a->findNestedInsert("Z").isEmpty());
+}
+
+TEST_F(NestedInsertTest, ReferenceCycleEnds) {
+    DV_Block* a = block("A");
+    DV_Block* b = block("B");
+    insertOf(a, "B");
+    insertOf(b, "A");
+    EXPECT_TRUE(a->findNestedInsert("Z").isEmpty());
+    EXPECT_EQ(b->findNestedInsert("B"), QStringList({"B", "A"}));
+}
+
+// ---- clipboard ----
+
+int g_linesAlive = 0;
+class CountedLine : public DV_Line {
+public:
+    CountedLine(DV_EntityContainer* p, const DV_Vector& a, const DV_Vector& b) : DV_Line(p, a, b) { ++g_linesAlive; }
+    CountedLine(const CountedLine& o) : DV_Line(o) { ++g_linesAlive; }
+    ~CountedLine() override { --g_linesAlive; }
+    DV_Entity* clone() const override {
+        auto* c = new CountedLine(*this);
+        c->initId();
+        return c;
+    }
+};
+
+TEST(ClipboardTest, HoldsCopiesThatOutliveTheSource) {
+    DV_Clipboard* cb = DV_Clipboard::instance();
+    ASSERT_EQ(cb, DV_Clipboard::instance());
+    cb->clear();
+    g_linesAlive = 0;
+    {
+        DV_Graphic source;
+        source.newDocument();
+        auto* line = new CountedLine(&source, DV_Vector(0, 0), DV_Vector(5, 0));
+        source.addEntity(line);
+        cb->addEntity(line);
+        cb->addEntity(nullptr);
+        cb->basePoint() = DV_Vector(-1, -2);
+        ASSERT_EQ(cb->getGraphic()->count(), 1u);
+        EXPECT_NE(cb->getGraphic()->entityAt(0), line);
+    } // the source drawing and its line are gone
+    EXPECT_EQ(g_linesAlive, 1);
+    DV_Entity* kept = cb->getGraphic()->entityAt(0);
+    EXPECT_EQ(kept->endPoint(), DV_Vector(5, 0));
+    EXPECT_EQ(kept->getParent(), cb->getGraphic());
+    EXPECT_EQ(cb->basePoint(), DV_Vector(-1, -2));
+
+    cb->clear();
+    EXPECT_EQ(g_linesAlive, 0) << "clear deletes the copies";
+    EXPECT_EQ(cb->getGraphic()->count(), 0u);
+}
+
+TEST(ClipboardTest, CopiesKeepTheirLayerAfterTheSourceLayerIsRemoved) {
+    DV_Clipboard* cb = DV_Clipboard::instance();
+    cb->clear();
+    DV_Graphic source;
+    source.newDocument();
+    auto* layer = new DV_Layer("cut");
+    layer->setConstruction(true);
+    source.addLayer(layer);
+    DV_Line line(&source, DV_Vector(0, 0), DV_Vector(1, 0));
+    line.setLayer(layer);
+    cb->addEntity(&line);
+    source.removeLayer(layer); // deletes the layer object
+
+    DV_Entity* copy = cb->getGraphic()->entityAt(0);
+    ASSERT_NE(copy->getLayer(), nullptr);
+    EXPECT_EQ(copy->getLayer()->getName(), "cut");
+    EXPECT_TRUE(copy->getLayer()->isConstruction());
+    EXPECT_EQ(copy->getLayer(), cb->getGraphic()->findLayer("cut"));
+    cb->clear();
+    EXPECT_EQ(cb->getGraphic()->countLayers(), 0);
+    EXPECT_EQ(cb->getGraphic()->countVariables(), 0);
+}
+
+} // namespace
