@@ -200,21 +200,25 @@ void DV_Document::purgeUndone() {
     front = std::min<int>(front, int(m_entities.size()));
 
     // One pass instead of removeEntity per child: a purge of a big drawing stays linear.
+    // Decide first, delete after: a child's undone state may be its (deleted) parent's.
     EntityList rest;
+    EntityList doomed;
     rest.reserve(m_entities.size());
-    bool removed = false;
-    std::unordered_set<DV_Entity*> deleted;
     for (std::size_t i = 0; i < m_entities.size(); ++i) {
         DV_Entity* e = m_entities[i];
-        if (int(i) < front || !e->isUndone()) {
+        if (int(i) < front || !e->isUndone())
             rest.push_back(e);
-            continue;
-        }
-        removed = true;
-        if (m_autoDelete && deleted.insert(e).second)
-            delete e;
+        else
+            doomed.push_back(e);
     }
     m_entities.swap(rest);
+    const bool removed = !doomed.empty();
+    if (m_autoDelete) {
+        std::unordered_set<DV_Entity*> deleted;
+        for (DV_Entity* e : doomed)
+            if (deleted.insert(e).second)
+                delete e;
+    }
     m_subContainer = nullptr;
     m_entIdx = -1;
     if (removed && autoUpdateBorders())

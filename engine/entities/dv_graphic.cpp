@@ -191,9 +191,10 @@ void DV_Graphic::addEntity(DV_Entity* entity) {
     if (t != DV2::EntityBlock && t != DV2::EntityContainer)
         return;
     auto* c = static_cast<DV_EntityContainer*>(entity);
-    // The children now stand in two child lists; the drawing alone deletes them.
-    c->setOwner(false);
     const EntityList children = c->getEntityList();
+    // The children now stand in two child lists; the drawing alone deletes them.
+    if (!children.empty())
+        c->setOwner(false);
     for (DV_Entity* child : children)
         addEntity(child);
 }
