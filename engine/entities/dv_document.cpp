@@ -224,7 +224,11 @@ void DV_Document::purgeUndone() {
     if (removed && autoUpdateBorders())
         computeBounds();
 
-    if (DV_BlockList* list = getBlockList())
+    // A block (edited in a window of its own) answers its drawing's list: what this block
+    // uses says nothing about what the drawing uses, so only the drawing trims its list.
+    DV_BlockList* list = getBlockList();
+    const int type = entityType();
+    if (list && type != DV2::EntityBlock && type != DV2::EntityFontChar)
         list->keepOnly(QSet<DV_Block*>(used.begin(), used.end()));
 
     clearHistory();

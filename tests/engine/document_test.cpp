@@ -308,6 +308,19 @@ TEST_F(PurgeBlocksTest, KeepsEveryBlockStillReachableFromALiveInsert) {
     EXPECT_EQ(g.entityAt(0), boundary);
 }
 
+TEST_F(PurgeBlocksTest, PurgingABlockLeavesTheDrawingsBlocksAlone) {
+    DV_Block* edited = block("Edited");
+    block("UsedByDrawingOnly");
+    insertOf(&g, "UsedByDrawingOnly");
+    auto* undone = new DV_Line(edited, DV_Vector(0, 0), DV_Vector(1, 0));
+    edited->addEntity(undone);
+    undone->setUndoState(true);
+
+    edited->purgeUndone();
+    EXPECT_EQ(edited->count(), 0u);
+    EXPECT_EQ(blockNames(), QStringList({"Edited", "UsedByDrawingOnly"}));
+}
+
 TEST_F(PurgeBlocksTest, ActiveBlockThatGoesIsCleared) {
     block("Gone");
     g.activateBlock("Gone");
