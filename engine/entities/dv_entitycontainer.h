@@ -178,6 +178,14 @@ public:
     DV_Vector selectionCenter() const;
     bool hasSelectedLockedChild() const;
 
+    // ---- hatch boundaries (dv_entitycontainer_hatch.cpp); the picked entities are not
+    // changed. looseList receives new open pieces with this container as parent. ----
+    void addEntityResolveHatch(DV_Entity* entity, QList<DV_Entity*>& looseList,
+                               bool closePolylines);
+    void resolveInsertForHatch(DV_Entity* insert, QList<DV_Entity*>& looseList);
+    void addLeafCopies(DV_Entity* entity);
+    static void collectVisibleLeaves(QList<DV_Entity*>& list, DV_Entity* entity);
+
 protected:
     // True when a walk at `level` descends into this child.
     static bool descends(const DV_Entity* child, DV2::ResolveLevel level);
