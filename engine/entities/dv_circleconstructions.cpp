@@ -15,6 +15,8 @@ constexpr double kPi = DV_Math::Pi;
 constexpr double kHalfPi = DV_Math::HalfPi;
 // Candidates closer than this (squared centre distance) are one circle.
 constexpr double kSameCentre2 = 1.5e-15;
+// Relative precision of centres from the conic solver.
+constexpr double kEquidistance = 1e-6;
 
 const char* const kRadiusZeroCR = "DV_MultiArc::createFromCR(): Cannot create a circle with radius 0.0.";
 
@@ -205,7 +207,17 @@ DV_VectorSolutions DV_MultiArc::centresTangentThrough2Points(const DV_Entity* en
     const NQ_Quadratic q2 = NQ_CircleConstructions::centresTouchingThrough(entity, points[1]);
     if (!q1.isValid() || !q2.isValid())
         return DV_VectorSolutions();
-    return NQ_Quadratic::getIntersection(q1, q2);
+    // Each locus of a circle holds both contacts (outside and around), so the conics also
+    // cross where the contact differs for the two points: such a centre is not equally far
+    // from both points and belongs to no circle through them.
+    DV_VectorSolutions out;
+    for (const DV_Vector& c : NQ_Quadratic::getIntersection(q1, q2)) {
+        const double d1 = c.distanceTo(points[0]);
+        const double d2 = c.distanceTo(points[1]);
+        if (std::fabs(d1 - d2) <= kEquidistance * std::max(1.0, d1))
+            out.push_back(c);
+    }
+    return out;
 }
 
 DV_VectorSolutions DV_MultiArc::centresOfRadiusTangentTo2(const std::vector<DV_Entity*>& entities,
