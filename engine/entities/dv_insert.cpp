@@ -19,6 +19,9 @@ constexpr double kMinScale = 1e-6;
 // one that inserts itself (directly or through other blocks): expanding it would never end.
 thread_local std::vector<const DV_Block*> t_expanding;
 
+// Children generated so far by the outermost update running on this thread.
+thread_local double t_generated = 0.0;
+
 // The next name makeOwnBlock tries; starts again with every program run.
 long long g_ownBlockCounter = 20260130;
 
@@ -86,6 +89,11 @@ void DV_Insert::installHooks() {
 DV_Insert::SegmentOutlineBuilder& DV_Insert::segmentOutlineBuilder() {
     static SegmentOutlineBuilder builder;
     return builder;
+}
+
+double& DV_Insert::generationLimit() {
+    static double limit = maxGeneratedChildren;
+    return limit;
 }
 
 DV_Insert::DV_Insert(DV_EntityContainer* parent, const DV_InsertData& data)
@@ -162,12 +170,16 @@ void DV_Insert::update() {
     const int cols = m_data.cols > 0 ? m_data.cols : 0;
     const int rows = m_data.rows > 0 ? m_data.rows : 0;
     const EntityList snapshot = block->getEntityList();
-    if (double(snapshot.size()) * cols * rows > maxGeneratedChildren) {
+    if (t_expanding.empty())
+        t_generated = 0.0;
+    const double planned = double(snapshot.size()) * cols * rows;
+    if (t_generated + planned > generationLimit()) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DV_Insert::update: %d x %d copies of block %s are too many",
                                     cols, rows, m_data.name.toLatin1().constData());
         return;
     }
+    t_generated += planned;
 
     ExpansionGuard guard(block);
     clear();

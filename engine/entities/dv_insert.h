@@ -52,8 +52,7 @@ public:
     using Segment = std::pair<DV_Vector, DV_Vector>;
     using SegmentOutlineBuilder = std::function<std::vector<Segment>(const DV_Entity*, double)>;
 
-    // More generated children than this in one insert is refused: a grid count read from a
-    // file must not be able to exhaust memory.
+    // Default of generationLimit().
     static constexpr double maxGeneratedChildren = 2000000.0;
     // Inserts nested deeper than this (through blocks that insert other blocks) are not
     // expanded, so a long chain cannot exhaust the stack.
@@ -68,6 +67,10 @@ public:
     // block-rename walk, block lookup for the document purge). Runs on first construction.
     static void installHooks();
     static SegmentOutlineBuilder& segmentOutlineBuilder();
+    // How many children one update may generate, nested inserts included; more is refused
+    // with a warning, so that grid counts or blocks fanning out into blocks read from a file
+    // cannot exhaust memory.
+    static double& generationLimit();
 
     // ---- data ----
     DV_InsertData& getData() { return m_data; }

@@ -318,6 +318,29 @@ TEST(Insert, ChainOfBlocksExpandsUpToTheNestingLimit) {
     }
 }
 
+// Blocks that fan out into blocks multiply: the children of one update, at every level,
+// are counted together against the limit.
+TEST(Insert, FanOutStopsAtTheGenerationLimit) {
+    const double saved = DV_Insert::generationLimit();
+    DV_Insert::generationLimit() = 1000;
+    for (const int levels : {2, 3}) {
+        Drawing d;
+        d.block("F0", kUnitLine);
+        for (int i = 1; i <= levels; ++i) {
+            DV_Block* b = d.block(QString("F%1").arg(i), {});
+            for (int k = 0; k < 20; ++k)
+                b->addEntity(new DV_Insert(b, data(QString("F%1").arg(i - 1), DV_Vector(k, i))));
+        }
+        DV_Insert* top = d.insert(data(QString("F%1").arg(levels)));
+        top->update();
+        if (levels == 2)
+            EXPECT_EQ(top->countDeep(), 400u); // 20 + 400 + 400 generated: within the limit
+        else
+            EXPECT_LT(top->countDeep(), 1000u); // 20 x 20 x 20 leaves would be 8000
+    }
+    DV_Insert::generationLimit() = saved;
+}
+
 // ---- sampling ----
 
 struct StepCase {
