@@ -36,9 +36,8 @@ void insertSetBlockName(DV_Entity* e, const QString& name) {
 }
 
 DV_Block* insertBlock(const DV_Entity* e) {
-    return e && e->entityType() == DV2::EntityInsert
-               ? static_cast<const DV_Insert*>(e)->getBlockForInsert()
-               : nullptr;
+    return e && e->entityType() == DV2::EntityInsert ? static_cast<const DV_Insert*>(e)->getBlockForInsert()
+                                                     : nullptr;
 }
 
 const bool g_installed = (DV_Insert::installHooks(), true);
@@ -175,8 +174,8 @@ void DV_Insert::update() {
     const double planned = double(snapshot.size()) * cols * rows;
     if (t_generated + planned > generationLimit()) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "DV_Insert::update: %d x %d copies of block %s are too many",
-                                    cols, rows, m_data.name.toLatin1().constData());
+                                    "DV_Insert::update: %d x %d copies of block %s are too many", cols, rows,
+                                    m_data.name.toLatin1().constData());
         return;
     }
     t_generated += planned;
@@ -300,7 +299,9 @@ void DV_Insert::setParent(DV_EntityContainer* parent) {
     DV_Entity::setParent(parent);
 }
 
-DV_VectorSolutions DV_Insert::referencePoints() const { return DV_VectorSolutions({m_data.insertionPoint}); }
+DV_VectorSolutions DV_Insert::referencePoints() const {
+    return DV_VectorSolutions({m_data.insertionPoint});
+}
 
 DV_Vector DV_Insert::closestReferencePoint(const DV_Vector& coord, double* dist) const {
     return referencePoints().getClosest(coord, dist);
@@ -314,9 +315,9 @@ bool DV_Insert::offset(const DV_Vector&, double distance) {
             break;
         metPolyline = true;
         const bool hole = hooks().polylineIsHole && hooks().polylineIsHole(e, this);
-        const DV_Vector toward = hole ? DV_Vector(-999999.0, -999999.0)
-                                      : (hooks().polylineInnerPoint ? hooks().polylineInnerPoint(e)
-                                                                    : DV_Vector(false));
+        const DV_Vector toward =
+            hole ? DV_Vector(-999999.0, -999999.0)
+                 : (hooks().polylineInnerPoint ? hooks().polylineInnerPoint(e) : DV_Vector(false));
         e->offset(toward, distance);
     }
     const SegmentOutlineBuilder& build = segmentOutlineBuilder();

@@ -22,19 +22,13 @@ public:
     DV_InsertData(const QString& name, const DV_Vector& insertionPoint, const DV_Vector& scaleFactor,
                   double angle, int cols, int rows, const DV_Vector& spacing,
                   DV_BlockList* blockSource = nullptr)
-        : name(name),
-          insertionPoint(insertionPoint),
-          scaleFactor(scaleFactor),
-          angle(angle),
-          cols(cols),
-          rows(rows),
-          spacing(spacing),
-          blockSource(blockSource) {}
+        : name(name), insertionPoint(insertionPoint), scaleFactor(scaleFactor), angle(angle), cols(cols),
+          rows(rows), spacing(spacing), blockSource(blockSource) {}
 
-    QString name;                // the referenced block
-    DV_Vector insertionPoint;    // where the block's base point lands
+    QString name;             // the referenced block
+    DV_Vector insertionPoint; // where the block's base point lands
     DV_Vector scaleFactor{1.0, 1.0};
-    double angle = 0.0;          // radians
+    double angle = 0.0; // radians
     int cols = 1;
     int rows = 1;
     // Column and row steps; cell origins lie spacing / scale apart along the drawing axes.

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isLine(const DV_Entity* e) { return e->entityType() == DV2::EntityLine; }
+bool isLine(const DV_Entity* e) {
+    return e->entityType() == DV2::EntityLine;
+}
 
 bool isArcOrCircle(const DV_Entity* e) {
     const auto t = e->entityType();
@@ -40,13 +42,11 @@ NQ_Quadratic::NQ_Quadratic(const DV_Entity* e1, const DV_Entity* e2, bool mirror
 
     if (isLine(e1)) {
         // isLine(e2) holds here too: the swap moved any non-line first.
-        *this = centresTouchingTwoLines(e1->startPoint(), e1->endPoint(), e2->startPoint(),
-                                        e2->endPoint());
+        *this = centresTouchingTwoLines(e1->startPoint(), e1->endPoint(), e2->startPoint(), e2->endPoint());
     } else if (isLine(e2)) {
         *this = centresTouchingCircleAndLine(e1->centerPoint(), e1->radius(), e2->startPoint(),
                                              e2->endPoint(), mirror);
     } else {
-        *this = centresTouchingTwoCircles(e1->centerPoint(), e1->radius(), e2->centerPoint(),
-                                          e2->radius());
+        *this = centresTouchingTwoCircles(e1->centerPoint(), e1->radius(), e2->centerPoint(), e2->radius());
     }
 }

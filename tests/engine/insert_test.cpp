@@ -45,8 +45,8 @@ public:
 };
 
 DV_InsertData data(const QString& name, const DV_Vector& at = DV_Vector(0, 0),
-                   const DV_Vector& scale = DV_Vector(1, 1), double angle = 0.0, int cols = 1,
-                   int rows = 1, const DV_Vector& spacing = DV_Vector(0, 0)) {
+                   const DV_Vector& scale = DV_Vector(1, 1), double angle = 0.0, int cols = 1, int rows = 1,
+                   const DV_Vector& spacing = DV_Vector(0, 0)) {
     return DV_InsertData(name, at, scale, angle, cols, rows, spacing, nullptr);
 }
 
@@ -74,7 +74,9 @@ struct LayoutCase {
     std::vector<Seg> children;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -95,23 +97,42 @@ const std::vector<Seg> kUnitLine = {{DV_Vector(0, 0), DV_Vector(1, 0)}};
 const LayoutCase kLayoutCases[] = {
     {"Single", data("A", DV_Vector(3, 4)), DV_Vector(0, 0), kUnitLine, {{{3, 4}, {4, 4}}}},
     // Block entity first, then column, then row.
-    {"GridColumnsThenRows", data("A", DV_Vector(100, 0), DV_Vector(1, 1), 0.0, 3, 2, DV_Vector(10, 5)),
-     DV_Vector(0, 0), kUnitLine,
-     {{{100, 0}, {101, 0}}, {{100, 5}, {101, 5}}, {{110, 0}, {111, 0}}, {{110, 5}, {111, 5}},
-      {{120, 0}, {121, 0}}, {{120, 5}, {121, 5}}}},
+    {"GridColumnsThenRows",
+     data("A", DV_Vector(100, 0), DV_Vector(1, 1), 0.0, 3, 2, DV_Vector(10, 5)),
+     DV_Vector(0, 0),
+     kUnitLine,
+     {{{100, 0}, {101, 0}},
+      {{100, 5}, {101, 5}},
+      {{110, 0}, {111, 0}},
+      {{110, 5}, {111, 5}},
+      {{120, 0}, {121, 0}},
+      {{120, 5}, {121, 5}}}},
     // The cell step is spacing / scale; each cell is scaled about its own origin.
-    {"ScaledGrid", data("A", DV_Vector(0, 0), DV_Vector(2, 2), 0.0, 2, 2, DV_Vector(10, 5)),
-     DV_Vector(0, 0), kUnitLine,
+    {"ScaledGrid",
+     data("A", DV_Vector(0, 0), DV_Vector(2, 2), 0.0, 2, 2, DV_Vector(10, 5)),
+     DV_Vector(0, 0),
+     kUnitLine,
      {{{0, 0}, {2, 0}}, {{0, 2.5}, {2, 2.5}}, {{5, 0}, {7, 0}}, {{5, 2.5}, {7, 2.5}}}},
-    {"Rotated", data("A", DV_Vector(1, 1), DV_Vector(1, 1), M_PI / 2), DV_Vector(0, 0), kUnitLine,
+    {"Rotated",
+     data("A", DV_Vector(1, 1), DV_Vector(1, 1), M_PI / 2),
+     DV_Vector(0, 0),
+     kUnitLine,
      {{{1, 1}, {1, 2}}}},
-    {"NonUniformScale", data("A", DV_Vector(0, 0), DV_Vector(3, 2)), DV_Vector(0, 0),
-     {{DV_Vector(1, 1), DV_Vector(2, 2)}}, {{{3, 2}, {6, 4}}}},
+    {"NonUniformScale",
+     data("A", DV_Vector(0, 0), DV_Vector(3, 2)),
+     DV_Vector(0, 0),
+     {{DV_Vector(1, 1), DV_Vector(2, 2)}},
+     {{{3, 2}, {6, 4}}}},
     // The base point lands on the insertion point.
-    {"BasePoint", data("A", DV_Vector(5, 5)), DV_Vector(1, 0), {{DV_Vector(1, 0), DV_Vector(2, 0)}},
+    {"BasePoint",
+     data("A", DV_Vector(5, 5)),
+     DV_Vector(1, 0),
+     {{DV_Vector(1, 0), DV_Vector(2, 0)}},
      {{{5, 5}, {6, 5}}}},
-    {"TwoEntitiesTwoColumns", data("A", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 2, 1, DV_Vector(10, 0)),
-     DV_Vector(0, 0), {{DV_Vector(0, 0), DV_Vector(1, 0)}, {DV_Vector(0, 0), DV_Vector(0, 1)}},
+    {"TwoEntitiesTwoColumns",
+     data("A", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 2, 1, DV_Vector(10, 0)),
+     DV_Vector(0, 0),
+     {{DV_Vector(0, 0), DV_Vector(1, 0)}, {DV_Vector(0, 0), DV_Vector(0, 1)}},
      {{{0, 0}, {1, 0}}, {{10, 0}, {11, 0}}, {{0, 0}, {0, 1}}, {{10, 0}, {10, 1}}}},
     {"ZeroColumns", data("A", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 0, 3), DV_Vector(0, 0), kUnitLine, {}},
     {"NegativeRows", data("A", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 2, -1), DV_Vector(0, 0), kUnitLine, {}},
@@ -128,7 +149,9 @@ struct KeepCase {
     void (*spoil)(DV_Insert&);
 };
 
-void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertKeepsContentTest : public ::testing::TestWithParam<KeepCase> {};
 
@@ -255,7 +278,9 @@ struct CycleCase {
     std::vector<std::pair<const char*, const char*>> inserts; // block, inserted block
 };
 
-void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertCycleTest : public ::testing::TestWithParam<CycleCase> {};
 
@@ -348,7 +373,9 @@ struct StepCase {
     double step;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertSamplingTest : public ::testing::TestWithParam<StepCase> {};
 
@@ -381,7 +408,9 @@ struct TransformCase {
     DV_Vector spacing;
 };
 
-void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertTransformTest : public ::testing::TestWithParam<TransformCase> {};
 
@@ -409,19 +438,43 @@ TEST_P(InsertTransformTest, DataFollowsAndMatchesTheChildren) {
 
 const TransformCase kTransformCases[] = {
     {"Move", [](DV_Insert& i) { i.move(DV_Vector(3, -1)); }, {5, -1}, {1, 1}, 0.0, {4, 6}},
-    {"RotateQuarter", [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), M_PI / 2); }, {0, 2}, {1, 1}, M_PI / 2,
+    {"RotateQuarter",
+     [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), M_PI / 2); },
+     {0, 2},
+     {1, 1},
+     M_PI / 2,
      {4, 6}},
-    {"RotateBelowTolerance", [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), 1e-11); }, {2, 0}, {1, 1}, 0.0,
+    {"RotateBelowTolerance",
+     [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), 1e-11); },
+     {2, 0},
+     {1, 1},
+     0.0,
      {4, 6}},
-    {"RotateFullTurn", [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), 2 * M_PI); }, {2, 0}, {1, 1}, 0.0,
+    {"RotateFullTurn",
+     [](DV_Insert& i) { i.rotate(DV_Vector(0, 0), 2 * M_PI); },
+     {2, 0},
+     {1, 1},
+     0.0,
      {4, 6}},
     {"Scale", [](DV_Insert& i) { i.scale(DV_Vector(0, 0), DV_Vector(2, 3)); }, {4, 0}, {2, 3}, 0.0, {8, 18}},
-    {"MirrorYAxis", [](DV_Insert& i) { i.mirror(DV_Vector(0, 0), DV_Vector(0, 1)); }, {-2, 0}, {-1, 1}, 0.0,
+    {"MirrorYAxis",
+     [](DV_Insert& i) { i.mirror(DV_Vector(0, 0), DV_Vector(0, 1)); },
+     {-2, 0},
+     {-1, 1},
+     0.0,
      {4, 6}},
-    {"MirrorXAxis", [](DV_Insert& i) { i.mirror(DV_Vector(0, 0), DV_Vector(1, 0)); }, {2, 0}, {-1, 1}, M_PI,
+    {"MirrorXAxis",
+     [](DV_Insert& i) { i.mirror(DV_Vector(0, 0), DV_Vector(1, 0)); },
+     {2, 0},
+     {-1, 1},
+     M_PI,
      {4, 6}},
     // Without an axis nothing may change: neither the children nor the angle.
-    {"MirrorNoAxis", [](DV_Insert& i) { i.mirror(DV_Vector(1, 1), DV_Vector(1, 1)); }, {2, 0}, {1, 1}, 0.0,
+    {"MirrorNoAxis",
+     [](DV_Insert& i) { i.mirror(DV_Vector(1, 1), DV_Vector(1, 1)); },
+     {2, 0},
+     {1, 1},
+     0.0,
      {4, 6}},
 };
 
@@ -528,7 +581,9 @@ struct OwnBlockCase {
     DV_Vector base;
 };
 
-void PrintTo(const OwnBlockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OwnBlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertOwnBlockTest : public ::testing::TestWithParam<OwnBlockCase> {};
 
@@ -537,8 +592,8 @@ class InsertOwnBlockTest : public ::testing::TestWithParam<OwnBlockCase> {};
 TEST_P(InsertOwnBlockTest, KeepsTheGeometry) {
     const OwnBlockCase& c = GetParam();
     Drawing d;
-    DV_Block* shared = d.block("A", {{DV_Vector(0, 0), DV_Vector(1, 0)}, {DV_Vector(1, 0), DV_Vector(1, 2)}},
-                               c.base);
+    DV_Block* shared =
+        d.block("A", {{DV_Vector(0, 0), DV_Vector(1, 0)}, {DV_Vector(1, 0), DV_Vector(1, 2)}}, c.base);
     DV_Insert* ins = d.insert(c.data);
     ins->update();
     std::vector<Seg> before;

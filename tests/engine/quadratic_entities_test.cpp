@@ -65,7 +65,9 @@ struct LocusCase {
     std::vector<DV_Vector> off; // points that must not
 };
 
-void PrintTo(const LocusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void checkLocus(const LocusCase& c) {
     const NQ_Quadratic q = c.build();
@@ -86,35 +88,60 @@ void checkLocus(const LocusCase& c) {
 
 class ThroughPointTest : public ::testing::TestWithParam<LocusCase> {};
 
-TEST_P(ThroughPointTest, Locus) { checkLocus(GetParam()); }
+TEST_P(ThroughPointTest, Locus) {
+    checkLocus(GetParam());
+}
 
-NQ_Quadratic through(const EntityPtr& e, const DV_Vector& p) { return NQ_Quadratic(e.get(), p); }
+NQ_Quadratic through(const EntityPtr& e, const DV_Vector& p) {
+    return NQ_Quadratic(e.get(), p);
+}
 
 const LocusCase kThroughCases[] = {
     // y = 0 and p = (0, 2): centres equidistant from p and the line, x^2 = 4y - 4.
-    {"LineAndPointOff", [] { return through(line(-5, 0, 5, 0), DV_Vector(0, 2)); }, Kind::Conic,
-     {{0, 1}, {2, 2}, {-2, 2}, {4, 5}}, {{0, 0}, {0, 2}}},
+    {"LineAndPointOff",
+     [] { return through(line(-5, 0, 5, 0), DV_Vector(0, 2)); },
+     Kind::Conic,
+     {{0, 1}, {2, 2}, {-2, 2}, {4, 5}},
+     {{0, 0}, {0, 2}}},
     // On the line the circles touch there: their centres lie on the perpendicular through p.
-    {"LineAndPointOn", [] { return through(line(-5, 0, 5, 0), DV_Vector(3, 0)); }, Kind::Line,
-     {{3, 0}, {3, 7}, {3, -2}}, {{0, 0}, {4, 1}}},
-    {"SlantedLine", [] { return through(line(0, 0, 1, 1), DV_Vector(0, 2)); }, Kind::Conic,
+    {"LineAndPointOn",
+     [] { return through(line(-5, 0, 5, 0), DV_Vector(3, 0)); },
+     Kind::Line,
+     {{3, 0}, {3, 7}, {3, -2}},
+     {{0, 0}, {4, 1}}},
+    {"SlantedLine",
+     [] { return through(line(0, 0, 1, 1), DV_Vector(0, 2)); },
+     Kind::Conic,
      // (1, 1) is the foot of p: the vertex lies half way, at (0.5, 1.5).
-     {{0.5, 1.5}}, {{0, 0}}},
+     {{0.5, 1.5}},
+     {{0, 0}}},
     // Inside the circle: |X - c| + |X - p| = r, an ellipse with foci c and p.
-    {"CircleWithPointInside", [] { return through(circle(0, 0, 2), DV_Vector(1, 0)); }, Kind::Conic,
-     {{1.5, 0}, {-0.5, 0}}, {{0, 0}, {1, 0}}},
+    {"CircleWithPointInside",
+     [] { return through(circle(0, 0, 2), DV_Vector(1, 0)); },
+     Kind::Conic,
+     {{1.5, 0}, {-0.5, 0}},
+     {{0, 0}, {1, 0}}},
     // Outside: | |X - c| - |X - p| | = r, a hyperbola.
-    {"CircleWithPointOutside", [] { return through(circle(0, 0, 1), DV_Vector(3, 0)); }, Kind::Conic,
-     {{2, 0}, {1, 0}}, {{1.5, 0}, {0, 0}}},
-    {"ArcCountsAsItsCircle", [] { return through(arc(0, 0, 2), DV_Vector(1, 0)); }, Kind::Conic,
-     {{1.5, 0}, {-0.5, 0}}, {{0, 0}}},
+    {"CircleWithPointOutside",
+     [] { return through(circle(0, 0, 1), DV_Vector(3, 0)); },
+     Kind::Conic,
+     {{2, 0}, {1, 0}},
+     {{1.5, 0}, {0, 0}}},
+    {"ArcCountsAsItsCircle",
+     [] { return through(arc(0, 0, 2), DV_Vector(1, 0)); },
+     Kind::Conic,
+     {{1.5, 0}, {-0.5, 0}},
+     {{0, 0}}},
     {"PointOnCircle", [] { return through(circle(0, 0, 2), DV_Vector(2, 0)); }, Kind::Invalid, {}, {}},
     {"PointAtCentre", [] { return through(circle(0, 0, 2), DV_Vector(0, 0)); }, Kind::Invalid, {}, {}},
     {"DegenerateLine", [] { return through(line(1, 1, 1, 1), DV_Vector(0, 2)); }, Kind::Invalid, {}, {}},
     {"PointEntity", [] { return through(point(0, 0), DV_Vector(0, 2)); }, Kind::Invalid, {}, {}},
     {"EllipseEntity", [] { return through(ellipse(), DV_Vector(0, 2)); }, Kind::Invalid, {}, {}},
-    {"NoEntity", [] { return NQ_Quadratic(static_cast<const DV_Entity*>(nullptr), DV_Vector(0, 2)); },
-     Kind::Invalid, {}, {}},
+    {"NoEntity",
+     [] { return NQ_Quadratic(static_cast<const DV_Entity*>(nullptr), DV_Vector(0, 2)); },
+     Kind::Invalid,
+     {},
+     {}},
     {"InvalidPoint", [] { return through(line(-5, 0, 5, 0), DV_Vector(false)); }, Kind::Invalid, {}, {}},
 };
 
@@ -125,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(QuadraticEntities, ThroughPointTest, ::testing::ValuesI
 
 class TouchingTwoTest : public ::testing::TestWithParam<LocusCase> {};
 
-TEST_P(TouchingTwoTest, Locus) { checkLocus(GetParam()); }
+TEST_P(TouchingTwoTest, Locus) {
+    checkLocus(GetParam());
+}
 
 NQ_Quadratic touching(const EntityPtr& a, const EntityPtr& b, bool mirror = false) {
     return NQ_Quadratic(a.get(), b.get(), mirror);
@@ -133,39 +162,72 @@ NQ_Quadratic touching(const EntityPtr& a, const EntityPtr& b, bool mirror = fals
 
 const LocusCase kTwoCases[] = {
     // The axes: their bisectors y = x and y = -x.
-    {"CrossingLines", [] { return touching(line(-1, 0, 1, 0), line(0, -1, 0, 1)); }, Kind::Conic,
-     {{1, 1}, {-2, 2}, {3, -3}}, {{1, 0}, {0, 2}}},
+    {"CrossingLines",
+     [] { return touching(line(-1, 0, 1, 0), line(0, -1, 0, 1)); },
+     Kind::Conic,
+     {{1, 1}, {-2, 2}, {3, -3}},
+     {{1, 0}, {0, 2}}},
     {"ParallelLines", [] { return touching(line(0, 0, 1, 0), line(0, 1, 1, 1)); }, Kind::Invalid, {}, {}},
     // Circle (0, 3) r 1 above the x axis. Without mirror: circles between the line and the
     // circle's centre side, x^2 = 4y - 8 (e.g. r 2 about (0, 2) holds the unit circle inside).
-    {"CircleThenLine", [] { return touching(circle(0, 3, 1), line(-5, 0, 5, 0)); }, Kind::Conic,
-     {{0, 2}, {4, 6}}, {{0, 1}, {4, 3}}},
-    {"LineThenCircleSameLocus", [] { return touching(line(-5, 0, 5, 0), circle(0, 3, 1)); }, Kind::Conic,
-     {{0, 2}, {4, 6}}, {{0, 1}}},
+    {"CircleThenLine",
+     [] { return touching(circle(0, 3, 1), line(-5, 0, 5, 0)); },
+     Kind::Conic,
+     {{0, 2}, {4, 6}},
+     {{0, 1}, {4, 3}}},
+    {"LineThenCircleSameLocus",
+     [] { return touching(line(-5, 0, 5, 0), circle(0, 3, 1)); },
+     Kind::Conic,
+     {{0, 2}, {4, 6}},
+     {{0, 1}}},
     // Mirrored: the circles outside the given one, x^2 = 8y - 8.
-    {"CircleAndLineMirrored", [] { return touching(circle(0, 3, 1), line(-5, 0, 5, 0), true); },
-     Kind::Conic, {{0, 1}, {4, 3}}, {{0, 2}, {4, 6}}},
+    {"CircleAndLineMirrored",
+     [] { return touching(circle(0, 3, 1), line(-5, 0, 5, 0), true); },
+     Kind::Conic,
+     {{0, 1}, {4, 3}},
+     {{0, 2}, {4, 6}}},
     // The line's direction does not pick the side: the circle's centre does.
-    {"ReversedLineSameSide", [] { return touching(circle(0, 3, 1), line(5, 0, -5, 0)); }, Kind::Conic,
-     {{0, 2}, {4, 6}}, {{0, 1}}},
+    {"ReversedLineSameSide",
+     [] { return touching(circle(0, 3, 1), line(5, 0, -5, 0)); },
+     Kind::Conic,
+     {{0, 2}, {4, 6}},
+     {{0, 1}}},
     // A point is a circle of radius 0: centres equidistant from it and the line.
-    {"PointAndLine", [] { return touching(point(0, 2), line(-5, 0, 5, 0)); }, Kind::Conic,
-     {{0, 1}, {2, 2}, {-2, 2}}, {{0, 0}}},
+    {"PointAndLine",
+     [] { return touching(point(0, 2), line(-5, 0, 5, 0)); },
+     Kind::Conic,
+     {{0, 1}, {2, 2}, {-2, 2}},
+     {{0, 0}}},
     // Equal radii: the centre line and the perpendicular bisector.
-    {"EqualCircles", [] { return touching(circle(-2, 0, 1), circle(2, 0, 1)); }, Kind::Conic,
-     {{0, 5}, {5, 0}, {-7, 0}}, {{1, 1}}},
+    {"EqualCircles",
+     [] { return touching(circle(-2, 0, 1), circle(2, 0, 1)); },
+     Kind::Conic,
+     {{0, 5}, {5, 0}, {-7, 0}},
+     {{1, 1}}},
     // Overlapping circles: |X - c1| + |X - c2| = r1 + r2 = 3, an ellipse.
-    {"OverlappingCircles", [] { return touching(circle(-1, 0, 2), circle(1, 0, 1)); }, Kind::Conic,
-     {{1.5, 0}, {-1.5, 0}}, {{0, 0}}},
+    {"OverlappingCircles",
+     [] { return touching(circle(-1, 0, 2), circle(1, 0, 1)); },
+     Kind::Conic,
+     {{1.5, 0}, {-1.5, 0}},
+     {{0, 0}}},
     // Apart: |X - c1| - |X - c2| = r1 - r2 = 1, a hyperbola with vertices at x = +-0.5.
-    {"CirclesApart", [] { return touching(circle(-3, 0, 2), circle(3, 0, 1)); }, Kind::Conic,
-     {{0.5, 0}, {-0.5, 0}}, {{0, 0}, {2, 0}}},
-    {"ArcAndCircle", [] { return touching(arc(-3, 0, 2), circle(3, 0, 1)); }, Kind::Conic,
-     {{0.5, 0}}, {{0, 0}}},
+    {"CirclesApart",
+     [] { return touching(circle(-3, 0, 2), circle(3, 0, 1)); },
+     Kind::Conic,
+     {{0.5, 0}, {-0.5, 0}},
+     {{0, 0}, {2, 0}}},
+    {"ArcAndCircle",
+     [] { return touching(arc(-3, 0, 2), circle(3, 0, 1)); },
+     Kind::Conic,
+     {{0.5, 0}},
+     {{0, 0}}},
     {"TwoPoints", [] { return touching(point(0, 0), point(1, 0)); }, Kind::Invalid, {}, {}},
     {"EllipseRefused", [] { return touching(ellipse(), line(-5, 0, 5, 0)); }, Kind::Invalid, {}, {}},
-    {"MissingSecond", [] { return NQ_Quadratic(circle(0, 0, 1).get(), nullptr, false); }, Kind::Invalid,
-     {}, {}},
+    {"MissingSecond",
+     [] { return NQ_Quadratic(circle(0, 0, 1).get(), nullptr, false); },
+     Kind::Invalid,
+     {},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(QuadraticEntities, TouchingTwoTest, ::testing::ValuesIn(kTwoCases),
@@ -196,7 +258,9 @@ struct RectCase {
     std::vector<DV_Vector> corners; // lower left, lower right, upper right, upper left
 };
 
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RectEntitiesTest : public ::testing::TestWithParam<RectCase> {};
 
