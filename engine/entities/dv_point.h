@@ -19,6 +19,7 @@ std::ostream& operator<<(std::ostream& os, const DV_PointData& d);
 class DV_Point : public DV_AtomicEntity {
 public:
     DV_Point(DV_EntityContainer* parent, const DV_PointData& d);
+    DV_Point(DV_EntityContainer* parent, const DV_Vector& pos) : DV_Point(parent, DV_PointData(pos)) {}
     DV_Point(const DV_Point& other) = default;
     ~DV_Point() override = default;
 
@@ -27,6 +28,7 @@ public:
     const DV_PointData& getData() const { return data; }
     DV_Vector getPos() const { return data.pos; }
     DV_Vector getPosition() const { return data.pos; }
+    DV_Vector position() const { return data.pos; }
     // Leaves the bounding box as it was until computeBounds.
     void setPos(const DV_Vector& pos) { data.pos = pos; }
 

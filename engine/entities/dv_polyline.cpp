@@ -227,7 +227,7 @@ DV_Entity* DV_Polyline::addVertex(const DV_Vector& point, double bulge, bool pre
         data.endpoint = point;
     }
     nextBulge = bulge;
-    updateClosingSegment();
+    refreshClosingSegment();
     return seg;
 }
 
@@ -247,7 +247,7 @@ void DV_Polyline::appendVertexList(const std::vector<DV_PolylineVertex>& vertice
         data.endpoint = seg->endPoint();
         nextBulge = vertices[i].bulge;
     }
-    updateClosingSegment();
+    refreshClosingSegment();
 }
 
 void DV_Polyline::appendPoints(const DV_VectorSolutions& points) {
@@ -270,7 +270,7 @@ void DV_Polyline::appendPoints(const DV_VectorSolutions& points) {
         data.endpoint = seg->endPoint();
         nextBulge = 0.0;
     }
-    updateClosingSegment();
+    refreshClosingSegment();
 }
 
 void DV_Polyline::setStartpoint(const DV_Vector& point) {
@@ -310,6 +310,11 @@ void DV_Polyline::setClosed(bool closed) {
 }
 
 void DV_Polyline::updateClosingSegment() {
+    refreshClosingSegment();
+    computeBounds();
+}
+
+void DV_Polyline::refreshClosingSegment() {
     if (!isClosed())
         return; // appended segments have already grown the box
     bool remeasure = false;
@@ -319,16 +324,14 @@ void DV_Polyline::updateClosingSegment() {
         dropChild(old);
     }
     m_closing = nullptr;
-    if (!data.startpoint.valid || !data.endpoint.valid) {
-        computeBounds();
-        return;
-    }
-    DV_Entity* seg = createVertex(data.startpoint, nextBulge, false);
-    if (seg->length() > kMinClosingLength) {
-        appendSegment(seg);
-        m_closing = seg;
-    } else {
-        delete seg;
+    if (data.startpoint.valid && data.endpoint.valid) {
+        DV_Entity* seg = createVertex(data.startpoint, nextBulge, false);
+        if (seg->length() > kMinClosingLength) {
+            appendSegment(seg);
+            m_closing = seg;
+        } else {
+            delete seg;
+        }
     }
     if (remeasure)
         computeBounds();

@@ -64,6 +64,7 @@ public:
     // ---- closing ----
     bool isClosed() const { return data.getFlag(DV2::FlagClosed); }
     void setClosed(bool closed);
+    // Remakes the closing segment of a closed polyline and re-measures the bounds.
     void updateClosingSegment();
     // Fewer than two segments: true and nothing changes.
     bool updateClosedFlag();
@@ -138,6 +139,9 @@ protected:
     // Removes and deletes one child without re-measuring the whole chain.
     void dropChild(DV_Entity* child);
     void appendSegment(DV_Entity* segment);
+    // updateClosingSegment for the building paths: the box is grown, not re-measured, so
+    // that a long chain is built in linear time.
+    void refreshClosingSegment();
 
     DV_PolylineData data;
     DV_Entity* m_closing = nullptr;

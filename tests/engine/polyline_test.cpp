@@ -460,3 +460,45 @@ TEST(Polyline, TextFormAndEntityDump) {
     EXPECT_NE(os.str().find(" Polyline:"), std::string::npos);
     EXPECT_EQ(os.str().find("Unknown Entity"), std::string::npos);
 }
+
+TEST(Polyline, BoundsWhileBuildingMatchAFreshMeasure) {
+    struct Case {
+        const char* name;
+        bool closed;
+        std::vector<DV_PolylineVertex> vertices;
+    } cases[] = {
+        {"open_straight", false, {{{0, 0}, 0}, {{5, -2}, 0}, {{7, 3}, 0}}},
+        {"closed_straight", true, {{{0, 0}, 0}, {{5, -2}, 0}, {{7, 3}, 0}, {{1, 4}, 0}}},
+        // The closing arc bulges out and is replaced by a straight one as vertices come.
+        {"closed_arc_then_straight", true, {{{0, 0}, 0}, {{4, 0}, 0}, {{4, 4}, 2.0}, {{0, 4}, 0}}},
+        {"closed_with_prepend", true, {{{0, 0}, 0}, {{4, 0}, 0}, {{4, 4}, 0}}},
+    };
+    for (const Case& c : cases) {
+        DV_Polyline pl(nullptr, DV_PolylineData(DV_Vector(false), DV_Vector(false), c.closed));
+        for (const DV_PolylineVertex& v : c.vertices) {
+            pl.addVertex(v.point, v.bulge);
+            const DV_Vector lo = pl.getMin(), hi = pl.getMax();
+            pl.computeBounds();
+            if (pl.count() == 0)
+                continue;
+            expectPoint(lo, pl.getMin().x, pl.getMin().y, std::string(c.name) + " min");
+            expectPoint(hi, pl.getMax().x, pl.getMax().y, std::string(c.name) + " max");
+        }
+        if (std::string(c.name) == "closed_with_prepend") {
+            pl.addVertex({-3, -3}, 0.0, true);
+            const DV_Vector lo = pl.getMin();
+            pl.computeBounds();
+            expectPoint(lo, -3, -3, c.name);
+            expectPoint(pl.getMin(), -3, -3, c.name);
+        }
+    }
+}
+
+TEST(Polyline, UpdateClosingSegmentRemeasuresAfterEditsInPlace) {
+    auto pl = chain({{0, 0}, {4, 0}, {4, 4}});
+    static_cast<DV_Line*>(pl->lastEntity())->setEndPoint({4, 9});
+    pl->updateEndpoints();
+    pl->updateClosingSegment();
+    expectPoint(pl->endPoint(), 4, 9);
+    expectPoint(pl->getMax(), 4, 9);
+}
