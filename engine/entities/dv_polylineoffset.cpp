@@ -126,16 +126,31 @@ InsideTest& insideContourTest() {
     return test;
 }
 
+namespace {
+
+// The contour's outline for the even-odd rule, fine enough for its bulging arcs.
+std::vector<DV_Vector> outlineOf(const DV_EntityContainer* contour) {
+    const double step = std::max(contour->getMin().distanceTo(contour->getMax()) / kInsideSampleParts,
+                                 DV_Tolerance::Grip);
+    return contour->samplePoints(step, true).getVector();
+}
+
+bool insideOutline(const DV_Vector& point, const DV_EntityContainer* contour,
+                   const std::vector<DV_Vector>& outline) {
+    const DV_Vector lo = contour->getMin(), hi = contour->getMax();
+    if (point.x < lo.x || point.x > hi.x || point.y < lo.y || point.y > hi.y)
+        return false;
+    return evenOddInside(point, outline);
+}
+
+} // namespace
+
 bool isPointInsideContour(const DV_Vector& point, const DV_EntityContainer* contour) {
     if (!contour || !point.valid)
         return false;
     if (InsideTest t = insideContourTest())
         return t(point, contour);
-    const DV_Vector lo = contour->getMin(), hi = contour->getMax();
-    if (point.x < lo.x || point.x > hi.x || point.y < lo.y || point.y > hi.y)
-        return false;
-    const double step = std::max(lo.distanceTo(hi) / kInsideSampleParts, DV_Tolerance::Grip);
-    return evenOddInside(point, contour->samplePoints(step, true).getVector());
+    return insideOutline(point, contour, outlineOf(contour));
 }
 
 } // namespace DV_PolylineOffset
@@ -219,6 +234,10 @@ bool DV_Polyline::isHoleIn(const DV_EntityContainer* container) const {
 
 DV_Vector DV_Polyline::getInsidePoint() const {
     DV_Vector candidate(false);
+    const DV_PolylineOffset::InsideTest installed = DV_PolylineOffset::insideContourTest();
+    // Sampled once for all candidates: a long contour is not walked once per corner.
+    std::vector<DV_Vector> outline;
+    bool haveOutline = false;
     const std::size_t n = m_entities.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = i + 1;
@@ -233,7 +252,17 @@ DV_Vector DV_Polyline::getInsidePoint() const {
             continue;
         // The chord that cuts off their shared vertex.
         candidate = (a->startPoint() + b->endPoint()) * 0.5;
-        if (DV_PolylineOffset::isPointInsideContour(candidate, this))
+        bool inside;
+        if (installed) {
+            inside = installed(candidate, this);
+        } else {
+            if (!haveOutline) {
+                outline = DV_PolylineOffset::outlineOf(this);
+                haveOutline = true;
+            }
+            inside = DV_PolylineOffset::insideOutline(candidate, this, outline);
+        }
+        if (inside)
             return candidate;
     }
     return candidate;
