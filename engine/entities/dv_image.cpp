@@ -1,0 +1,527 @@
+#include "engine/entities/dv_image.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_line.h"
+#include "modules/raster/pixelview.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNoAngle = 1e-10;
+// Step of the outline sampling of mask entities other than polylines and circles.
+constexpr double kMaskSampleStep = 0.1;
+// Used when a picture states no resolution: 96 dots per inch.
+constexpr int kDefaultDotsPerMeter = 3780;
+
+// One format for pictures whose pixels are not grey bytes, as smooth scaling would make it.
+void makeByteFormat(QImage& picture) {
+    if (picture.isNull())
+        return;
+    if (picture.format() == QImage::Format_Indexed8 || picture.depth() < 8)
+        picture = picture.convertToFormat(picture.hasAlphaChannel()
+                                              ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+}
+
+void mirrorAsFlags(QImage& picture, bool mirrorX, bool mirrorY) {
+    if (mirrorX)
+        picture = picture.mirrored(true, mirrorY);
+    else if (mirrorY)
+        picture = picture.mirrored(false, true);
+}
+
+} // namespace
+
+// ---- data ----
+
+DV_ImageData::DV_ImageData(int handle, const DV_Vector& insertionPoint, const DV_Vector& uVector,
+                           const DV_Vector& vVector, const DV_Vector& size, const QString& file,
+                           int brightness, int contrast, int fade)
+    : handle(handle),
+      insertionPoint(insertionPoint),
+      file(file),
+      brightness(brightness),
+      contrast(contrast),
+      fade(fade),
+      uVector(uVector),
+      vVector(vVector),
+      size(size) {}
+
+std::ostream& operator<<(std::ostream& os, const DV_ImageData& d) {
+    os << "(" << d.insertionPoint << ")";
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const DV_Image& image) {
+    os << " Image: " << image.getData() << "\n";
+    return os;
+}
+
+// ---- construction ----
+
+DV_Image::DV_Image(DV_EntityContainer* parent, const DV_ImageData& d)
+    : DV_AtomicEntity(parent), data(d), m_source(new QImage()), m_preview(new QImage()) {
+    m_passCounts.fill(1);
+    computeBounds();
+}
+
+DV_Image::DV_Image(const DV_Image& other)
+    : DV_AtomicEntity(other),
+      m_colorMatrix(other.m_colorMatrix), // shares the pixel buffer
+      m_filter(other.m_filter),
+      m_palette(other.m_palette),
+      m_passCounts(other.m_passCounts),
+      data(other.data),
+      m_source(new QImage()),
+      m_preview(new QImage()) {}
+
+DV_Image::~DV_Image() = default;
+
+DV_ImageHooks& DV_Image::hooks() {
+    static DV_ImageHooks h;
+    return h;
+}
+
+DV_Entity* DV_Image::clone() const {
+    auto* copy = new DV_Image(*this);
+    copy->initId();
+    copy->update();
+    return copy;
+}
+
+// ---- geometry ----
+
+void DV_Image::setInsertionPoint(const DV_Vector& p) {
+    data.insertionPoint = p;
+    computeBounds();
+}
+
+DV_VectorSolutions DV_Image::getCorners() const {
+    const DV_Vector halfU = data.uVector * (data.size.x / 2.0);
+    const DV_Vector halfV = data.vVector * (data.size.y / 2.0);
+    const DV_Vector& ins = data.insertionPoint;
+    return {ins - halfU + halfV, ins + halfU + halfV, ins + halfU - halfV, ins - halfU - halfV};
+}
+
+bool DV_Image::containsPoint(const DV_Vector& point) const {
+    const DV_VectorSolutions c = getCorners();
+    QPolygonF polygon;
+    for (std::size_t i = 0; i <= 4; ++i)
+        polygon << QPointF(c[i % 4].x, c[i % 4].y);
+    return polygon.containsPoint(QPointF(point.x, point.y), Qt::OddEvenFill);
+}
+
+void DV_Image::computeBounds() {
+    resetBounds();
+    for (const DV_Vector& c : getCorners()) {
+        m_minV = DV_Vector::minimum(m_minV, c);
+        m_maxV = DV_Vector::maximum(m_maxV, c);
+    }
+}
+
+double DV_Image::length() const {
+    return double(getWidth()) * double(getHeight()) * (data.uVector.x + data.vVector.y);
+}
+
+DV_Vector DV_Image::closestEndpoint(const DV_Vector& coord, double* dist) const {
+    DV_Vector best(false);
+    double bestDist = noDistance;
+    for (const DV_Vector& c : getCorners()) {
+        const double d = c.distanceTo(coord);
+        if (d < bestDist) {
+            bestDist = d;
+            best = c;
+        }
+    }
+    if (dist)
+        *dist = bestDist;
+    return best;
+}
+
+DV_Vector DV_Image::getNearestPointOnEntity(const DV_Vector& coord, bool onEntity, double* dist,
+                                            DV_Entity** entity) const {
+    if (entity)
+        *entity = const_cast<DV_Image*>(this);
+    if (containsPoint(coord)) {
+        if (dist)
+            *dist = 0.0;
+        return coord;
+    }
+    const DV_VectorSolutions c = getCorners();
+    DV_Vector best(false);
+    double bestDist = noDistance;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const DV_Line edge(c[i], c[(i + 1) % 4]);
+        double d = noDistance;
+        const DV_Vector p = edge.getNearestPointOnEntity(coord, onEntity, &d);
+        if (d < bestDist) {
+            bestDist = d;
+            best = p;
+        }
+    }
+    if (dist)
+        *dist = bestDist;
+    return best;
+}
+
+DV_Vector DV_Image::closestCenter(const DV_Vector& coord, double* dist) const {
+    const DV_VectorSolutions c = getCorners();
+    const DV_Vector candidates[5] = {(c[0] + c[1]) / 2.0, (c[1] + c[2]) / 2.0,
+                                     (c[2] + c[3]) / 2.0, (c[3] + c[0]) / 2.0,
+                                     (c[0] + c[2]) / 2.0};
+    DV_Vector best(false);
+    double bestDist = noDistance;
+    for (const DV_Vector& p : candidates) {
+        const double d = p.distanceTo(coord);
+        if (d < bestDist) { // ties keep the earlier candidate
+            bestDist = d;
+            best = p;
+        }
+    }
+    if (dist)
+        *dist = bestDist;
+    return best;
+}
+
+DV_Vector DV_Image::getNearestMiddle(const DV_Vector& coord, double* dist, int) const {
+    return closestCenter(coord, dist);
+}
+
+DV_Vector DV_Image::getNearestDist(double distance, const DV_Vector& coord, double* dist) const {
+    const DV_VectorSolutions c = getCorners();
+    DV_Vector best(false);
+    double bestDist = noDistance;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const DV_Line edge(c[i], c[(i + 1) % 4]);
+        double d = noDistance;
+        const DV_Vector p = edge.getNearestDist(distance, coord, &d);
+        if (p.valid && d < bestDist) {
+            bestDist = d;
+            best = p;
+        }
+    }
+    if (dist)
+        *dist = bestDist;
+    return best;
+}
+
+double DV_Image::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
+                                    DV2::ResolveLevel, double) const {
+    if (entity)
+        *entity = const_cast<DV_Image*>(this);
+    if (containsPoint(coord)) {
+        DV_SettingsStore* settings = DV_SettingsStore::instance();
+        settings->beginGroup("/Appearance");
+        const int draft = settings->readNumEntry("/DraftMode", 0);
+        settings->endGroup();
+        // A solid picture is hit anywhere inside; in draft mode only its frame is drawn.
+        if (draft == 0)
+            return 0.0;
+    }
+    const DV_VectorSolutions c = getCorners();
+    double best = noDistance;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const DV_Line edge(c[i], c[(i + 1) % 4]);
+        best = std::min(best, edge.getDistanceToPoint(coord));
+    }
+    return best;
+}
+
+void DV_Image::transform(const double* matrix, const double* offset) {
+    data.insertionPoint.transform(matrix, offset);
+    data.uVector.transformLinear(matrix);
+    data.vVector.transformLinear(matrix);
+    computeBounds();
+}
+
+void DV_Image::move(const DV_Vector& offset) {
+    data.insertionPoint.move(offset);
+    computeBounds();
+}
+
+void DV_Image::shear(const DV_Vector& base, double angleX, double angleY) {
+    const DV_Vector origin(0.0, 0.0);
+    data.insertionPoint.shear(base, angleX, angleY);
+    data.uVector.shear(origin, angleX, angleY);
+    data.vVector.shear(origin, angleX, angleY);
+    computeBounds();
+}
+
+void DV_Image::rotate(const DV_Vector& center, double angle) {
+    if (std::fabs(angle) < kNoAngle)
+        return;
+    data.insertionPoint.rotate(center, angle);
+    data.uVector.rotate(angle);
+    data.vVector.rotate(angle);
+    data.rotation += angle;
+    computeBounds();
+}
+
+void DV_Image::scale(const DV_Vector& center, const DV_Vector& factor) {
+    data.insertionPoint.scale(center, factor);
+    data.uVector.scale(factor);
+    data.vVector.scale(factor);
+    computeBounds();
+}
+
+void DV_Image::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
+    const DV_Vector direction = axisPoint2 - axisPoint1;
+    // A degenerate axis mirrors nothing, so the picture must not be flipped either.
+    if (!axisPoint1.valid || !axisPoint2.valid || direction.squared() < 1e-20)
+        return;
+    const DV_Vector origin(0.0, 0.0);
+    data.insertionPoint.mirror(axisPoint1, axisPoint2);
+    data.uVector.mirror(origin, direction);
+    data.vVector.mirror(origin, direction);
+    data.isMirrorY = !data.isMirrorY;
+    update();
+}
+
+// ---- pictures ----
+
+void DV_Image::fitToQImage(const QImage& image) {
+    data.insertionPoint = DV_Vector(0.0, 0.0, 0.0);
+    data.size = DV_Vector(image.width(), image.height(), 0.0);
+    data.nativeSize = data.size;
+    // A picture that states no resolution must not give an infinite pixel.
+    const int dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : kDefaultDotsPerMeter;
+    const int dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : kDefaultDotsPerMeter;
+    data.uVector.x = 1000.0 / dpmX;
+    data.uVector.y = 0.0;
+    data.vVector.x = 0.0;
+    data.vVector.y = 1000.0 / dpmY;
+    computeBounds();
+}
+
+bool DV_Image::loadImageFile(const QString& path) {
+    QImage picture;
+    if (path.isEmpty() || !picture.load(path))
+        return false;
+    fitToQImage(picture);
+    data.file = path;
+    return true;
+}
+
+bool DV_Image::processPicture(QImage& picture) const {
+    const double w = data.size.x;
+    const double h = data.size.y;
+    if (!(w >= 1.0 && h >= 1.0) || w * h > double(maxPixels))
+        return false;
+    picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    makeByteFormat(picture);
+    if (data.isReverse)
+        picture.invertPixels(QImage::InvertRgb);
+    mirrorAsFlags(picture, data.isMirrorX, data.isMirrorY);
+
+    PixelView view(picture);
+    if (data.minMarkGreyValue > 0)
+        view.threshold(255 - data.minMarkGreyValue, true);
+    switch (data.markMethod) {
+    case 1:
+    case 4:
+        view.dither(0);
+        break;
+    case 2: {
+        const double t = 255.0 - data.thrshould;
+        if (std::isfinite(t))
+            view.threshold(int(std::max(-1.0, std::min(256.0, t))), false);
+        break;
+    }
+    default:
+        break; // grey levels stay as they are
+    }
+    return true;
+}
+
+void DV_Image::update() {
+    computeBounds();
+    if (data.externalImage)
+        return;
+    QImage picture;
+    if (data.file.isEmpty() || !picture.load(data.file)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Image::update: cannot read \"%s\"",
+                                    data.file.toLocal8Bit().constData());
+        return;
+    }
+    if (!processPicture(picture)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                    "DV_Image::update: unusable picture size %g x %g pixels",
+                                    data.size.x, data.size.y);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    *m_source = picture;
+}
+
+void DV_Image::setSourceImage(QImage* image) {
+    std::unique_ptr<QImage> taken(image ? image : new QImage());
+    computeBounds();
+    QImage picture = taken->convertToFormat(QImage::Format_Grayscale8, Qt::MonoOnly);
+    if (!picture.isNull() && !processPicture(picture))
+        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                    "DV_Image::setSourceImage: unusable picture size %g x %g "
+                                    "pixels; picture kept unscaled",
+                                    data.size.x, data.size.y);
+    // The caller's picture may wrap a buffer of its own: keep none of it.
+    if (!picture.isNull() && picture.constBits() == taken->constBits())
+        picture = picture.copy();
+    *taken = picture;
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    m_source = std::move(taken);
+}
+
+QImage DV_Image::sourceImage() const {
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    return *m_source;
+}
+
+QImage DV_Image::previewImage() const {
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    return *m_preview;
+}
+
+void DV_Image::setPreview(const QImage& preview) {
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    *m_preview = preview;
+}
+
+// ---- mask ----
+
+std::unique_ptr<DV_Image> DV_Image::unrotatedCopy() const {
+    // Only the geometry matters here, so the copy does not load the picture.
+    std::unique_ptr<DV_Image> copy(new DV_Image(nullptr, data));
+    copy->data.masked = false;
+    copy->rotate(copy->centerPoint(), -data.rotation);
+    copy->computeBounds();
+    return copy;
+}
+
+DV_Vector DV_Image::toPixel(const DV_Vector& point, const DV_Image& unrotated) const {
+    const DV_Vector k = unrotated.centerPoint();
+    const DV_Vector half((unrotated.getMax().x - unrotated.getMin().x) / 2.0,
+                         (unrotated.getMax().y - unrotated.getMin().y) / 2.0);
+    const DV_Vector d = point - k;
+    DV_Vector q(d.x + half.x, half.y - d.y); // origin top-left, y downwards
+    q.rotate(half, data.rotation);
+    const double su = data.uVector.magnitude();
+    const double sv = data.vVector.magnitude();
+    if (su > 1e-10)
+        q.x /= su;
+    if (sv > 1e-10)
+        q.y /= sv;
+    return q;
+}
+
+QImage DV_Image::maskedImage(const QImage& picture) const {
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return result;
+    QImage mask(result.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+
+    const std::unique_ptr<DV_Image> unrotated = unrotatedCopy();
+    DV_EntityContainer* document = nullptr;
+    if (hooks().activeDocument)
+        document = hooks().activeDocument();
+    else
+        document = getDocument();
+    QPainterPath path;
+    for (const QString& name : data.maskNames) {
+        DV_Entity* e = document ? document->findByName(name, false) : nullptr;
+        if (!e)
+            continue;
+        if (e->entityType() == DV2::EntityCircle) {
+            const DV_Vector c = toPixel(e->centerPoint(), *unrotated);
+            const DV_Vector edge =
+                toPixel(e->centerPoint() + DV_Vector(e->radius(), 0.0, 0.0), *unrotated);
+            const double r = c.distanceTo(edge);
+            path.addEllipse(QPointF(c.x, c.y), r, r);
+            continue;
+        }
+        const DV_VectorSolutions outline = e->entityType() == DV2::EntityPolyline
+                                               ? e->referencePoints()
+                                               : e->samplePoints(kMaskSampleStep, false);
+        if (outline.empty())
+            continue;
+        QPainterPath sub;
+        bool first = true;
+        for (const DV_Vector& p : outline) {
+            const DV_Vector px = toPixel(p, *unrotated);
+            if (first)
+                sub.moveTo(px.x, px.y);
+            else
+                sub.lineTo(px.x, px.y);
+            first = false;
+        }
+        sub.closeSubpath();
+        path.addPath(sub);
+    }
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+        painter.drawPath(path);
+    }
+    // Keep the picture only where the mask was painted.
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    painter.end();
+    return result;
+}
+
+QPixmap DV_Image::maskedPixmap(const QImage& picture) const {
+    return QPixmap::fromImage(maskedImage(picture));
+}
+
+// ---- drawing ----
+
+void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+    const DV_ImageHooks& h = hooks();
+    if (!painter || !view || !h.qpainter || !h.graphToScreenX || !h.graphToScreenY ||
+        !h.graphToScreenDX || !h.graphToScreenDY)
+        return;
+    QPainter* qp = h.qpainter(painter);
+    if (!qp)
+        return;
+    const QImage picture = data.externalImage ? *data.externalImage : sourceImage();
+    if (picture.isNull())
+        return;
+
+    qp->save();
+    QTransform t;
+    t.translate(h.graphToScreenX(view, data.insertionPoint.x),
+                h.graphToScreenY(view, data.insertionPoint.y));
+    t.rotate(-data.uVector.angle() * 180.0 / kPi);
+    t.scale(h.graphToScreenDX(view, data.uVector.magnitude()),
+            h.graphToScreenDY(view, data.vVector.magnitude()));
+    t.translate(-picture.width() * 0.5, -picture.height() * 0.5);
+    qp->setWorldTransform(t, false);
+    if (!data.masked) {
+        qp->drawImage(QPointF(0.0, 0.0), picture);
+    } else {
+        const QImage masked = maskedImage(picture);
+        qp->drawImage(QPointF(0.0, 0.0), masked);
+        QImage preview(masked.size(), QImage::Format_RGB32);
+        preview.fill(Qt::white);
+        QPainter second(&preview);
+        second.drawImage(0, 0, masked);
+        second.end();
+        setPreview(preview);
+    }
+    qp->restore();
+}
