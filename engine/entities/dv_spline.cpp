@@ -23,13 +23,13 @@ constexpr double kSampleCollinear = 1e-9;
 // A parameter this close to the last knot is the last knot.
 constexpr double kKnotSnap = 5e-6;
 
-bool isZeroOffset(const DV_Vector& v) {
+bool isZeroSplineOffset(const DV_Vector& v) {
     return std::fabs(v.x) < DV_Tolerance::Length && std::fabs(v.y) < DV_Tolerance::Length &&
            std::fabs(v.z) < DV_Tolerance::Length;
 }
 
 // Keeps min <= max after a mirroring scale (negative factor).
-void orderCorners(DV_Vector& lo, DV_Vector& hi) {
+void orderSplineCorners(DV_Vector& lo, DV_Vector& hi) {
     if (!lo.valid || !hi.valid)
         return;
     if (lo.x > hi.x)
@@ -40,23 +40,23 @@ void orderCorners(DV_Vector& lo, DV_Vector& hi) {
         std::swap(lo.z, hi.z);
 }
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
+bool (*g_prevSplineDump)(std::ostream&, const DV_Entity&) = nullptr;
 
 bool dumpSpline(std::ostream& os, const DV_Entity& e) {
     if (e.entityType() == DV2::EntitySpline) {
         os << static_cast<const DV_Spline&>(e);
         return true;
     }
-    return g_prevDump ? g_prevDump(os, e) : false;
+    return g_prevSplineDump ? g_prevSplineDump(os, e) : false;
 }
 
-const bool g_dumpInstalled = [] {
-    g_prevDump = DV_Entity::hooks().dumpEntity;
+const bool g_splineDumpInstalled = [] {
+    g_prevSplineDump = DV_Entity::hooks().dumpEntity;
     DV_Entity::hooks().dumpEntity = &dumpSpline;
     return true;
 }();
 
-void writeData(std::ostream& os, const DV_SplineData& d) {
+void writeSplineData(std::ostream& os, const DV_SplineData& d) {
     os << "( degree: " << d.degree << " closed: " << (d.closed ? 1 : 0);
     if (!d.controlPoints.empty()) {
         os << "\n(control points:\n";
@@ -76,13 +76,13 @@ void writeData(std::ostream& os, const DV_SplineData& d) {
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_SplineData& d) {
-    writeData(os, d);
+    writeSplineData(os, d);
     return os;
 }
 
 std::ostream& operator<<(std::ostream& os, const DV_Spline& s) {
     os << " Spline: ";
-    writeData(os, s.getData());
+    writeSplineData(os, s.getData());
     os << "\n";
     return os;
 }
@@ -91,7 +91,7 @@ std::ostream& operator<<(std::ostream& os, const DV_Spline& s) {
 
 DV_Spline::DV_Spline(DV_EntityContainer* parent, const DV_SplineData& d)
     : DV_AtomicEntity(parent), data(d) {
-    (void)g_dumpInstalled;
+    (void)g_splineDumpInstalled;
     if (g_counting.load())
         ++g_loadCount;
     resetBounds();
@@ -406,7 +406,7 @@ void DV_Spline::transform(const double* matrix, const double* offset) {
 }
 
 void DV_Spline::move(const DV_Vector& offset) {
-    if (isZeroOffset(offset))
+    if (isZeroSplineOffset(offset))
         return;
     for (DV_Vector& p : data.controlPoints)
         p.move(offset);
@@ -442,7 +442,7 @@ void DV_Spline::scale(const DV_Vector& center, const DV_Vector& factor) {
     if (!m_points.empty())
         m_length = std::max(0.05, pointsPathLength(m_points.getVector(), 0.05));
     scaleBorders(center, factor);
-    orderCorners(m_minV, m_maxV);
+    orderSplineCorners(m_minV, m_maxV);
 }
 
 void DV_Spline::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
@@ -455,7 +455,7 @@ void DV_Spline::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2)
 }
 
 void DV_Spline::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) {
-    if (isZeroOffset(offset))
+    if (isZeroSplineOffset(offset))
         return;
     for (DV_Vector& p : data.controlPoints) {
         if (ref.distanceTo(p) < DV_Tolerance::Grip)
@@ -556,7 +556,7 @@ std::vector<double> DV_Spline::rationalBasis(int k, double t, int n, const std::
 
 namespace {
 
-std::vector<DV_Vector> evaluateOver(const std::vector<DV_Vector>& control,
+std::vector<DV_Vector> evaluateRationalOver(const std::vector<DV_Vector>& control,
                                     const std::vector<double>& weights, int k, int count,
                                     const std::vector<double>& knots, double tStart, double tEnd) {
     std::vector<DV_Vector> out;
@@ -590,7 +590,7 @@ std::vector<DV_Vector> DV_Spline::evaluateOpen(const std::vector<DV_Vector>& con
     const std::vector<double> x = openUniformKnots(int(control.size()), k);
     if (x.empty())
         return {};
-    return evaluateOver(control, weights, k, count, x, 0.0, x.back());
+    return evaluateRationalOver(control, weights, k, count, x, 0.0, x.back());
 }
 
 std::vector<DV_Vector> DV_Spline::evaluatePeriodic(const std::vector<DV_Vector>& control,
@@ -601,5 +601,5 @@ std::vector<DV_Vector> DV_Spline::evaluatePeriodic(const std::vector<DV_Vector>&
         return {};
     const std::vector<double> x = uniformKnots(n, k);
     // The uniform basis is complete between knots k - 1 and n.
-    return evaluateOver(control, weights, k, count, x, x[std::size_t(k - 1)], x[std::size_t(n)]);
+    return evaluateRationalOver(control, weights, k, count, x, x[std::size_t(k - 1)], x[std::size_t(n)]);
 }

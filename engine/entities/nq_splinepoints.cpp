@@ -11,11 +11,12 @@
 #include <ostream>
 
 #include "engine/base/dv_math.h"
+#include "engine/entities/nq_splinepoints_detail.h"
+
+using namespace nq_splinepoints_detail;
 
 namespace {
 
-constexpr double kParamLow = 1e-10;
-constexpr double kParamHigh = 0.9999999999;
 // Limited sampling never makes fewer or more steps than these.
 constexpr int kMinLimitedSteps = 3;
 constexpr int kMaxLimitedSteps = 5000;
@@ -24,22 +25,20 @@ constexpr int kMaxPolylineSegs = 10000;
 // Bisection steps when the closed-form arc-length inversion misses.
 constexpr int kMaxBisection = 200;
 
-DV_Vector mid(const DV_Vector& a, const DV_Vector& b) { return (a + b) * 0.5; }
+double arcPrimitive(double u) { return std::log(std::sqrt(u * u + 1.0) + u) + u * std::sqrt(u * u + 1.0); }
 
-double F(double u) { return std::log(std::sqrt(u * u + 1.0) + u) + u * std::sqrt(u * u + 1.0); }
-
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
+bool (*g_prevSplinePointsDump)(std::ostream&, const DV_Entity&) = nullptr;
 
 bool dumpSplinePoints(std::ostream& os, const DV_Entity& e) {
     if (e.entityType() == DV2::EntitySplinePoints) {
         os << static_cast<const NQ_SplinePoints&>(e);
         return true;
     }
-    return g_prevDump ? g_prevDump(os, e) : false;
+    return g_prevSplinePointsDump ? g_prevSplinePointsDump(os, e) : false;
 }
 
-const bool g_dumpInstalled = [] {
-    g_prevDump = DV_Entity::hooks().dumpEntity;
+const bool g_splinePointsDumpInstalled = [] {
+    g_prevSplinePointsDump = DV_Entity::hooks().dumpEntity;
     DV_Entity::hooks().dumpEntity = &dumpSplinePoints;
     return true;
 }();
@@ -65,7 +64,7 @@ NQ_SplinePointsDrawHooks& NQ_SplinePoints::drawHooks() {
 
 NQ_SplinePoints::NQ_SplinePoints(DV_EntityContainer* parent, const NQ_SplinePointsData& d)
     : DV_AtomicEntity(parent), data(d) {
-    (void)g_dumpInstalled;
+    (void)g_splinePointsDumpInstalled;
     computeBounds();
 }
 
@@ -140,7 +139,7 @@ void NQ_SplinePoints::updateControlPoints() {
             const double d01 = P[0].distanceTo(P[1]);
             const double d12 = P[1].distanceTo(P[2]);
             const double t = d01 / (d01 + d12);
-            if (t >= kParamLow && t <= kParamHigh) {
+            if (t >= ParamLow && t <= ParamHigh) {
                 const double u = 1.0 - t;
                 DV_Vector c = P[1] - P[0] * (u * u) - P[2] * (t * t);
                 c = c / t;
@@ -292,8 +291,8 @@ int NQ_SplinePoints::segmentAt(int k, DV_Vector& S, DV_Vector& C, DV_Vector& E) 
         if (n < 3 || k < 1 || k > n)
             return 0;
         C = cp[std::size_t(k - 1)];
-        S = mid(cp[std::size_t((k - 2 + n) % n)], C);
-        E = mid(C, cp[std::size_t(k % n)]);
+        S = midOf(cp[std::size_t((k - 2 + n) % n)], C);
+        E = midOf(C, cp[std::size_t(k % n)]);
         return 3;
     }
     if (k <= 0 || n == 0)
@@ -315,9 +314,9 @@ int NQ_SplinePoints::segmentAt(int k, DV_Vector& S, DV_Vector& C, DV_Vector& E) 
     }
     if (k > n - 1)
         return 0;
-    S = (k == 1) ? cp[0] : mid(cp[std::size_t(k - 1)], cp[std::size_t(k)]);
+    S = (k == 1) ? cp[0] : midOf(cp[std::size_t(k - 1)], cp[std::size_t(k)]);
     C = cp[std::size_t(k)];
-    E = (k >= n - 2) ? cp[std::size_t(n - 1)] : mid(cp[std::size_t(k)], cp[std::size_t(k + 1)]);
+    E = (k >= n - 2) ? cp[std::size_t(n - 1)] : midOf(cp[std::size_t(k)], cp[std::size_t(k + 1)]);
     return 3;
 }
 
@@ -383,14 +382,14 @@ DV_Vector NQ_SplinePoints::quadTangentAt(const DV_Vector& S, const DV_Vector& C,
 
 namespace {
 
-struct QuadForm {
+struct QuadSpeedForm {
     double b, c, d, e;
 };
 
-QuadForm quadForm(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E) {
+QuadSpeedForm quadSpeedForm(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E) {
     const DV_Vector V0 = (C - S) * 2.0;
     const DV_Vector A = (E - C) * 2.0 - V0;
-    QuadForm f;
+    QuadSpeedForm f;
     f.b = A.x * A.x + A.y * A.y;
     f.c = V0.x * V0.x + V0.y * V0.y;
     f.d = V0.x * A.x + V0.y * A.y;
@@ -401,7 +400,7 @@ QuadForm quadForm(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E) {
 // Length along a straight (collinear) segment with speed |sqrt(b) t + d / sqrt(b)|: a
 // control point beyond the ends makes the segment run back over itself, which still
 // counts as length.
-double straightLength(const QuadForm& f, double t0, double t1) {
+double straightLength(const QuadSpeedForm& f, double t0, double t1) {
     const double sb = std::sqrt(f.b);
     auto G = [&](double t) { return sb * t * t / 2.0 + f.d / sb * t; };
     const double turn = -f.d / f.b;  // where the speed is zero
@@ -418,12 +417,12 @@ double straightLength(const QuadForm& f, double t0, double t1) {
 
 double NQ_SplinePoints::quadLength(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E,
                                    double t0, double t1) {
-    const QuadForm f = quadForm(S, C, E);
+    const QuadSpeedForm f = quadSpeedForm(S, C, E);
     if (f.e > DV_Tolerance::Length) {
         const double s = std::sqrt(f.e);
         const double u0 = (f.b * t0 + f.d) / s;
         const double u1 = (f.b * t1 + f.d) / s;
-        return (F(u1) - F(u0)) * f.e / (2.0 * f.b * std::sqrt(f.b));
+        return (arcPrimitive(u1) - arcPrimitive(u0)) * f.e / (2.0 * f.b * std::sqrt(f.b));
     }
     if (f.b < DV_Tolerance::Length)
         return std::sqrt(f.c) * (t1 - t0);
@@ -432,13 +431,13 @@ double NQ_SplinePoints::quadLength(const DV_Vector& S, const DV_Vector& C, const
 
 double NQ_SplinePoints::quadParamAtLength(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E,
                                           double t0, double L) {
-    const QuadForm f = quadForm(S, C, E);
+    const QuadSpeedForm f = quadSpeedForm(S, C, E);
     double t = 1e10;
     if (f.e > DV_Tolerance::Length) {
         const double se = std::sqrt(f.e);
         const double sb = std::sqrt(f.b);
         auto u = [&](double tt) { return (f.b * tt + f.d) / se; };
-        const double K = F(u(t0)) + 2.0 * f.b * sb * L / f.e;
+        const double K = arcPrimitive(u(t0)) + 2.0 * f.b * sb * L / f.e;
         t = t0;
         double best = std::fabs(L);
         for (double x : DV_Math::quarticSolver({0.0, 0.0, 2.0 * K, -K * K})) {
@@ -507,7 +506,7 @@ void NQ_SplinePoints::quadExtendBounds(NQ_SplinePoints& entity, const DV_Vector&
         if (std::fabs(den) <= DV_Tolerance::Length)
             return;
         const double t = (s - c) / den;
-        if (t > kParamLow && t < kParamHigh) {
+        if (t > ParamLow && t < ParamHigh) {
             const double v = 2.0 * c * t * (1.0 - t) + (1.0 - t) * (1.0 - t) * s + t * t * e;
             l = std::min(l, v);
             h = std::max(h, v);
@@ -573,15 +572,15 @@ DV_VectorSolutions NQ_SplinePoints::samplePoints(double step, bool limitStep) co
         chain.push_back(cp[0]);
         chain.push_back(cp[1]);
         for (std::size_t k = 1; k + 2 < n; ++k) {
-            chain.push_back(mid(cp[k], cp[k + 1]));
+            chain.push_back(midOf(cp[k], cp[k + 1]));
             chain.push_back(cp[k + 1]);
         }
         chain.push_back(cp[n - 1]);
     } else if (n >= 3 && data.closed) {
-        chain.push_back(mid(cp[n - 1], cp[0]));
+        chain.push_back(midOf(cp[n - 1], cp[0]));
         for (std::size_t k = 0; k < n; ++k) {
             chain.push_back(cp[k]);
-            chain.push_back(mid(cp[k], cp[(k + 1) % n]));
+            chain.push_back(midOf(cp[k], cp[(k + 1) % n]));
         }
     }
     if (chain.size() < 3)
@@ -647,7 +646,7 @@ double NQ_SplinePoints::startDirection() const {
     if (n < 2 || (data.closed && n < 3))
         return 0.0;
     if (data.closed)
-        return mid(cp[n - 1], cp[0]).angleTo(cp[0]);
+        return midOf(cp[n - 1], cp[0]).angleTo(cp[0]);
     return cp[0].angleTo(cp[1]);
 }
 
@@ -657,7 +656,7 @@ double NQ_SplinePoints::endDirection() const {
     if (n < 2 || (data.closed && n < 3))
         return 0.0;
     if (data.closed)
-        return mid(cp[n - 1], cp[0]).angleTo(cp[n - 1]);
+        return midOf(cp[n - 1], cp[0]).angleTo(cp[n - 1]);
     return cp[n - 1].angleTo(cp[n - 2]);
 }
 

@@ -13,19 +13,20 @@
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_linetypepattern.h"
+#include "engine/entities/nq_splinepoints_detail.h"
+
+using namespace nq_splinepoints_detail;
 
 namespace {
 
-constexpr double kTiny = 1e-10;
+constexpr double kDashTiny = 1e-10;
 // More dashes than this on one piece (a view zoomed far in) draw the piece solid: the walk
 // must stay bounded.
-constexpr double kMaxDashesPerPiece = 1e6;
+constexpr double kMaxDashesPerPiece = 1e5;
 
-DV_Vector mid(const DV_Vector& a, const DV_Vector& b) { return (a + b) * 0.5; }
+QPointF toQPoint(const DV_Vector& v) { return QPointF(v.x, v.y); }
 
-QPointF qp(const DV_Vector& v) { return QPointF(v.x, v.y); }
-
-DV_Vector toScreen(const DV_GraphicView* view, const DV_Vector& v) {
+DV_Vector splineToScreen(const DV_GraphicView* view, const DV_Vector& v) {
     const auto& f = DV_Entity::hooks().viewGraphToScreen;
     return f ? f(view, v) : v;
 }
@@ -35,7 +36,7 @@ DV_Vector toScreen(const DV_GraphicView* view, const DV_Vector& v) {
 double dashWalk(const double* e, int count, double x, double L,
                 const std::function<double(double, double)>& advance,
                 const std::function<void(double, double, bool)>& addPiece) {
-    if (L < kTiny || count <= 0 || !e)
+    if (L < kDashTiny || count <= 0 || !e)
         return x;
     double period = 0.0, shortest = 1e300;
     for (int i = 0; i < count; ++i) {
@@ -49,7 +50,7 @@ double dashWalk(const double* e, int count, double x, double L,
     // Locate the entry at offset x (whole periods are skipped at once).
     int cur = 0;
     double pos = 0.0;
-    if (x > kTiny) {
+    if (x > kDashTiny) {
         x = std::fmod(x, period);
         int j = 0;
         for (int guard = 0; guard <= count; ++guard) {
@@ -57,7 +58,7 @@ double dashWalk(const double* e, int count, double x, double L,
             if (x > len) {
                 x -= len;
                 j = (j + 1) % count;
-                if (x <= kTiny) {
+                if (x <= kDashTiny) {
                     // the entry ended exactly here: the next one begins
                     cur = j;
                     pos = 0.0;
@@ -81,7 +82,7 @@ double dashWalk(const double* e, int count, double x, double L,
     }
     addPiece(0.0, t1, e[cur] > 0.0);
     int last = cur;
-    while (left > kTiny) {
+    while (left > kDashTiny) {
         const int j = (last + 1) % count;
         const double len = std::fabs(e[j]);
         double t2;
@@ -114,9 +115,9 @@ double NQ_SplinePoints::dashLine(const double* entries, int count, double offset
         [L](double t, double len) { return std::min(1.0, t + len / L); },
         [&](double, double t1, bool dash) {
             if (dash)
-                path.lineTo(qp(point(t1)));
+                path.lineTo(toQPoint(point(t1)));
             else
-                path.moveTo(qp(point(t1)));
+                path.moveTo(toQPoint(point(t1)));
         });
 }
 
@@ -132,9 +133,9 @@ double NQ_SplinePoints::dashQuad(const double* entries, int count, double offset
         [&](double t0, double t1, bool dash) {
             const DV_Vector p1 = quadPointAt(S, C, E, t1);
             if (dash)
-                path.quadTo(qp(quadSubControl(S, C, E, t0, t1)), qp(p1));
+                path.quadTo(toQPoint(quadSubControl(S, C, E, t0, t1)), toQPoint(p1));
             else
-                path.moveTo(qp(p1));
+                path.moveTo(toQPoint(p1));
         });
 }
 
@@ -144,25 +145,25 @@ QPainterPath NQ_SplinePoints::solidPath(const DV_GraphicView* view) const {
     const std::size_t n = cp.size();
     if (n < 2)
         return path;
-    auto sc = [&](const DV_Vector& v) { return qp(toScreen(view, v)); };
+    auto sc = [&](const DV_Vector& v) { return toQPoint(splineToScreen(view, v)); };
     path.moveTo(sc(cp[0]));
     if (n == 2) {
         path.lineTo(sc(cp[1]));
         return path;
     }
     if (data.closed) {
-        path.moveTo(sc(mid(cp[n - 1], cp[0])));
+        path.moveTo(sc(midOf(cp[n - 1], cp[0])));
         for (std::size_t k = 0; k < n; ++k)
-            path.quadTo(sc(cp[k]), sc(mid(cp[k], cp[(k + 1) % n])));
+            path.quadTo(sc(cp[k]), sc(midOf(cp[k], cp[(k + 1) % n])));
         return path;
     }
     if (n == 3) {
         path.quadTo(sc(cp[1]), sc(cp[2]));
         return path;
     }
-    path.quadTo(sc(cp[1]), sc(mid(cp[1], cp[2])));
+    path.quadTo(sc(cp[1]), sc(midOf(cp[1], cp[2])));
     for (std::size_t k = 2; k + 2 < n; ++k)
-        path.quadTo(sc(cp[k]), sc(mid(cp[k], cp[k + 1])));
+        path.quadTo(sc(cp[k]), sc(midOf(cp[k], cp[k + 1])));
     path.quadTo(sc(cp[n - 2]), sc(cp[n - 1]));
     return path;
 }
@@ -172,10 +173,10 @@ void NQ_SplinePoints::dashedPiece(QPainterPath& path, const double* entries, int
     DV_Vector S, C, E;
     const int kind = segmentAt(k, S, C, E);
     if (kind == 3)
-        offset = dashQuad(entries, count, offset, path, toScreen(view, S), toScreen(view, C),
-                          toScreen(view, E));
+        offset = dashQuad(entries, count, offset, path, splineToScreen(view, S), splineToScreen(view, C),
+                          splineToScreen(view, E));
     else if (kind == 2)
-        offset = dashLine(entries, count, offset, path, toScreen(view, S), toScreen(view, E));
+        offset = dashLine(entries, count, offset, path, splineToScreen(view, S), splineToScreen(view, E));
 }
 
 QPainterPath NQ_SplinePoints::dashedPath(const DV_GraphicView* view, double pixelsPerMm,
@@ -199,14 +200,14 @@ QPainterPath NQ_SplinePoints::dashedPath(const DV_GraphicView* view, double pixe
     double offset = pixelsPerMm * patternOffset;
     if (!std::isfinite(offset))
         offset = 0.0;
-    path.moveTo(qp(toScreen(view, cp[0])));
+    path.moveTo(toQPoint(splineToScreen(view, cp[0])));
     if (n == 2) {
-        DV_Vector a = toScreen(view, cp[0]), b = toScreen(view, cp[1]);
+        DV_Vector a = splineToScreen(view, cp[0]), b = splineToScreen(view, cp[1]);
         dashLine(e.data(), count, offset, path, a, b);
         return path;
     }
     if (data.closed)
-        path.moveTo(qp(toScreen(view, mid(cp[n - 1], cp[0]))));
+        path.moveTo(toQPoint(splineToScreen(view, midOf(cp[n - 1], cp[0]))));
     for (int k = 1; k <= quadSegmentCount(); ++k)
         dashedPiece(path, e.data(), count, offset, view, k);
     return path;

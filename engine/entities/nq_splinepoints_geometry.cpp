@@ -9,20 +9,18 @@
 #include "engine/base/dv_math.h"
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/nq_splinepoints_detail.h"
+
+using namespace nq_splinepoints_detail;
 
 namespace {
 
-// A parameter within this band counts as on the piece (both bounds strict).
-constexpr double kRangeLow = -1e-10;
-constexpr double kRangeHigh = 1.0000000001;
-
-bool inRange(double r) { return r > kRangeLow && r < kRangeHigh; }
-double clamp01(double r) { return std::clamp(r, 0.0, 1.0); }
-double cross(const DV_Vector& u, const DV_Vector& v) { return u.x * v.y - u.y * v.x; }
+bool inPieceRange(double r) { return r > RangeLow && r < RangeHigh; }
+double clampUnit(double r) { return std::clamp(r, 0.0, 1.0); }
 
 // Real roots of c[0] + c[1] t + ... + c[deg] t^deg, by the highest degree whose coefficient
 // counts (absolute value above 1e-10).
-std::vector<double> polyRoots(const std::vector<double>& c) {
+std::vector<double> leadingDegreeRoots(const std::vector<double>& c) {
     int deg = int(c.size()) - 1;
     while (deg >= 1 && std::fabs(c[std::size_t(deg)]) <= DV_Tolerance::Length)
         --deg;
@@ -42,14 +40,14 @@ std::vector<double> polyRoots(const std::vector<double>& c) {
 }
 
 // The curve point at t moved by d along the left normal; invalid where the tangent is.
-DV_Vector offsetAt(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E, double t, double d) {
+DV_Vector normalOffsetAt(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E, double t, double d) {
     const DV_Vector T = NQ_SplinePoints::quadTangentAt(S, C, E, t);
     if (!T.valid)
         return DV_Vector(false);
     return NQ_SplinePoints::quadPointAt(S, C, E, t) + DV_Vector(-T.y, T.x, 0.0) * d;
 }
 
-bool boxesOverlap(const DV_Vector& S1, const DV_Vector& C1, const DV_Vector& E1,
+bool triangleBoxesOverlap(const DV_Vector& S1, const DV_Vector& C1, const DV_Vector& E1,
                   const DV_Vector& S2, const DV_Vector& C2, const DV_Vector& E2) {
     const double tol = DV_Tolerance::Length;
     const double lx1 = std::min({S1.x, C1.x, E1.x}), hx1 = std::max({S1.x, C1.x, E1.x});
@@ -59,7 +57,7 @@ bool boxesOverlap(const DV_Vector& S1, const DV_Vector& C1, const DV_Vector& E1,
     return lx1 <= hx2 + tol && lx2 <= hx1 + tol && ly1 <= hy2 + tol && ly2 <= hy1 + tol;
 }
 
-bool evenlySpaced(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E) {
+bool isEvenlySpaced(const DV_Vector& S, const DV_Vector& C, const DV_Vector& E) {
     return (E - C * 2.0 + S).squared() <= DV_Tolerance::Squared;
 }
 
@@ -96,16 +94,16 @@ void NQ_SplinePoints::quadIntersectLine(DV_VectorSolutions& result, const DV_Vec
     const DV_Vector A = E - C * 2.0 + S;
     const DV_Vector B = C - S;
     const DV_Vector W = S - L0;
-    const double ad = cross(A, D), bd = cross(B, D), wd = cross(W, D);
+    const double ad = crossZ(A, D), bd = crossZ(B, D), wd = crossZ(W, D);
     std::vector<double> roots;
     if (std::fabs(ad) > DV_Tolerance::Length)
         roots = DV_Math::quadraticSolver({2.0 * bd / ad, wd / ad});
     else if (std::fabs(2.0 * bd) > DV_Tolerance::Length)
         roots.push_back(-wd / (2.0 * bd));
     for (double r : roots) {
-        if (!inRange(r))
+        if (!inPieceRange(r))
             continue;
-        const DV_Vector X = quadPointAt(S, C, E, clamp01(r));
+        const DV_Vector X = quadPointAt(S, C, E, clampUnit(r));
         double s;
         if (std::fabs(D.x) > DV_Tolerance::Length)
             s = (X.x - L0.x) / D.x;
@@ -113,7 +111,7 @@ void NQ_SplinePoints::quadIntersectLine(DV_VectorSolutions& result, const DV_Vec
             s = (X.y - L0.y) / D.y;
         else
             continue;
-        if (inRange(s))
+        if (inPieceRange(s))
             result.push_back(X);
     }
 }
@@ -123,14 +121,14 @@ DV_VectorSolutions NQ_SplinePoints::lineIntersectLine(const DV_Vector& L0, const
     const DV_Vector a = A1 - A0;
     const DV_Vector l = L1 - L0;
     const DV_Vector w = L0 - A0;
-    const double det = cross(a, l);
+    const double det = crossZ(a, l);
     if (std::fabs(det) < DV_Tolerance::Length)
         return {};
-    const double u = cross(w, l) / det;
-    const double v = cross(w, a) / det;
-    if (u < kRangeLow || u > kRangeHigh || v < kRangeLow || v > kRangeHigh)
+    const double u = crossZ(w, l) / det;
+    const double v = crossZ(w, a) / det;
+    if (u < RangeLow || u > RangeHigh || v < RangeLow || v > RangeHigh)
         return {};
-    const double uc = clamp01(u);
+    const double uc = clampUnit(u);
     return DV_VectorSolutions({A0 * (1.0 - uc) + A1 * uc});
 }
 
@@ -153,18 +151,18 @@ void NQ_SplinePoints::quadIntersectQuad(DV_VectorSolutions& result, const DV_Vec
     // Each segment lies inside the triangle of its three points: triangles whose boxes are
     // apart cannot meet. (Testing only whether the control chains cross would miss a small
     // segment lying wholly inside the other's triangle.)
-    if (!boxesOverlap(S1, C1, E1, S2, C2, E2))
+    if (!triangleBoxesOverlap(S1, C1, E1, S2, C2, E2))
         return;
     // A straight, evenly spaced segment is its chord; the simultaneous solver needs a
     // quadratic term to work with.
-    if (evenlySpaced(S1, C1, E1)) {
-        if (evenlySpaced(S2, C2, E2))
+    if (isEvenlySpaced(S1, C1, E1)) {
+        if (isEvenlySpaced(S2, C2, E2))
             result.push_back(lineIntersectLine(S1, E1, S2, E2));
         else
             quadIntersectLine(result, S1, E1, S2, C2, E2);
         return;
     }
-    if (evenlySpaced(S2, C2, E2)) {
+    if (isEvenlySpaced(S2, C2, E2)) {
         quadIntersectLine(result, S2, E2, S1, C1, E1);
         return;
     }
@@ -174,8 +172,8 @@ void NQ_SplinePoints::quadIntersectQuad(DV_VectorSolutions& result, const DV_Vec
         {A1.x, 0.0, -A2.x, 2.0 * B1.x, -2.0 * B2.x, S1.x - S2.x},
         {A1.y, 0.0, -A2.y, 2.0 * B1.y, -2.0 * B2.y, S1.y - S2.y}};
     for (const DV_Vector& ts : DV_Math::simultaneousQuadraticSolverFull(m)) {
-        if (inRange(ts.x) && inRange(ts.y))
-            result.push_back(quadPointAt(S1, C1, E1, clamp01(ts.x)));
+        if (inPieceRange(ts.x) && inPieceRange(ts.y))
+            result.push_back(quadPointAt(S1, C1, E1, clampUnit(ts.x)));
     }
 }
 
@@ -227,9 +225,9 @@ void NQ_SplinePoints::quadIntersectConic(DV_VectorSolutions& result, const std::
     } else {
         return;
     }
-    for (double r : polyRoots(poly))
-        if (inRange(r))
-            result.push_back(quadPointAt(S, C, E, clamp01(r)));
+    for (double r : leadingDegreeRoots(poly))
+        if (inPieceRange(r))
+            result.push_back(quadPointAt(S, C, E, clampUnit(r)));
 }
 
 DV_VectorSolutions NQ_SplinePoints::lineIntersectConic(const std::vector<double>& k,
@@ -248,10 +246,10 @@ DV_VectorSolutions NQ_SplinePoints::lineIntersectConic(const std::vector<double>
         return {};
     }
     DV_VectorSolutions result;
-    for (double r : polyRoots(poly)) {
-        if (!inRange(r))
+    for (double r : leadingDegreeRoots(poly)) {
+        if (!inPieceRange(r))
             continue;
-        const double t = clamp01(r);
+        const double t = clampUnit(r);
         result.push_back(A0 * (1.0 - t) + A1 * t);
     }
     return result;
@@ -279,15 +277,15 @@ void NQ_SplinePoints::quadTangentPoints(DV_VectorSolutions& result, const DV_Vec
     const DV_Vector u = E - C * 2.0 + S;
     const DV_Vector v = C - S;
     const DV_Vector w = S - P;
-    const double vu = cross(v, u), wu = cross(w, u), wv = cross(w, v);
+    const double vu = crossZ(v, u), wu = crossZ(w, u), wv = crossZ(w, v);
     std::vector<double> roots;
     if (std::fabs(vu) > DV_Tolerance::Length)
         roots = DV_Math::quadraticSolver({wu / vu, wv / vu});
     else if (std::fabs(wu) > DV_Tolerance::Length)
         roots.push_back(-wv / wu);
     for (double r : roots)
-        if (inRange(r))
-            result.push_back(quadPointAt(S, C, E, clamp01(r)));
+        if (inPieceRange(r))
+            result.push_back(quadPointAt(S, C, E, clampUnit(r)));
 }
 
 DV_VectorSolutions NQ_SplinePoints::tangentPointsFrom(const DV_Vector& point) const {
@@ -344,7 +342,7 @@ bool NQ_SplinePoints::offsetSide(const DV_Vector& coord, double& distance) const
     } else {
         return false;
     }
-    if (cross(coord - Q, T) > 0.0)
+    if (crossZ(coord - Q, T) > 0.0)
         distance = -distance;
     return true;
 }
@@ -361,10 +359,10 @@ std::vector<DV_Vector> NQ_SplinePoints::offsetPointsControlMode(double d) const 
         if (segmentAt(k, S, C, E) != 3)
             continue;
         if (!data.closed && k == 1)
-            add(offsetAt(S, C, E, 0.0, d));
-        add(offsetAt(S, C, E, 0.5, d));
+            add(normalOffsetAt(S, C, E, 0.0, d));
+        add(normalOffsetAt(S, C, E, 0.5, d));
         if (!data.closed && k == count)
-            add(offsetAt(S, C, E, 1.0, d));
+            add(normalOffsetAt(S, C, E, 1.0, d));
     }
     return out;
 }
@@ -381,7 +379,7 @@ std::vector<DV_Vector> NQ_SplinePoints::offsetPointsFitMode(double d) const {
         DV_Vector S, C, E;
         if (segmentAt(k, S, C, E) != 3)
             return;
-        const DV_Vector v = offsetAt(S, C, E, t, d);
+        const DV_Vector v = normalOffsetAt(S, C, E, t, d);
         if (v.valid)
             out.push_back(v);
     };

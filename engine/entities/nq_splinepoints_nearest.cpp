@@ -6,17 +6,15 @@
 #include <iostream>
 
 #include "engine/base/dv_math.h"
+#include "engine/entities/nq_splinepoints_detail.h"
+
+using namespace nq_splinepoints_detail;
 
 namespace {
 
-constexpr double kParamLow = 1e-10;
-constexpr double kParamHigh = 0.9999999999;
-
-DV_Vector mid(const DV_Vector& a, const DV_Vector& b) { return (a + b) * 0.5; }
-
 // The evenly spaced quadratic of a straight edge: its nearest point is the edge's.
 double edgeNearest(const DV_Vector& P, const DV_Vector& A, const DV_Vector& B, double* dist2) {
-    return NQ_SplinePoints::quadNearest(P, A, mid(A, B), B, dist2);
+    return NQ_SplinePoints::quadNearest(P, A, midOf(A, B), B, dist2);
 }
 
 } // namespace
@@ -32,10 +30,10 @@ double NQ_SplinePoints::lineNearest(const DV_Vector& P, const DV_Vector& S, cons
     }
     double t = (P - S).dotP(d) / L2;
     DV_Vector q;
-    if (t < kParamLow) {
+    if (t < ParamLow) {
         t = 0.0;
         q = S;
-    } else if (t > kParamHigh) {
+    } else if (t > ParamHigh) {
         t = 1.0;
         q = E;
     } else {
@@ -70,10 +68,10 @@ double NQ_SplinePoints::quadNearest(const DV_Vector& P, const DV_Vector& S, cons
             continue;
         double t;
         DV_Vector q;
-        if (r < kParamLow) {
+        if (r < ParamLow) {
             t = 0.0;
             q = S;
-        } else if (r > kParamHigh) {
+        } else if (r > ParamHigh) {
             t = 1.0;
             q = E;
         } else {
@@ -301,7 +299,7 @@ DV_Vector NQ_SplinePoints::pointAtDistance(double x, int k, double a, int* segme
         if (seg < n - 2) {
             S = prevE;
             C = cp[std::size_t(seg)];
-            E = mid(cp[std::size_t(seg)], cp[std::size_t(seg + 1)]);
+            E = midOf(cp[std::size_t(seg)], cp[std::size_t(seg + 1)]);
         } else {
             S = prevE;
             C = cp[std::size_t(n - 2)];
