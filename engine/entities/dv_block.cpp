@@ -20,6 +20,9 @@ DV_Block::~DV_Block() = default;
 
 DV_Entity* DV_Block::clone() const {
     auto* b = new DV_Block(*this);
+    // The copied history names this block's entities, not the copies: undoing or trimming
+    // it in the clone would touch (or delete) entities it does not own.
+    b->forgetHistory();
     b->replaceChildrenWithCopies();
     b->initId();
     return b;
@@ -89,7 +92,34 @@ std::ostream& operator<<(std::ostream& os, const DV_Block& b) {
 
 DV_BlockList::DV_BlockList(bool owner) : m_owner(owner) { setModified(false); }
 
-DV_BlockList::~DV_BlockList() = default;
+DV_BlockList::DV_BlockList(const DV_BlockList& other)
+    : m_owner(other.m_owner), m_modified(other.m_modified) {
+    if (!m_owner) {
+        m_blocks = other.m_blocks;
+        m_active = other.m_active;
+        return;
+    }
+    m_blocks.reserve(other.m_blocks.count());
+    for (DV_Block* b : other.m_blocks) {
+        auto* copy = static_cast<DV_Block*>(b->clone());
+        m_blocks.append(copy);
+        if (b == other.m_active)
+            m_active = copy;
+    }
+}
+
+DV_BlockList::~DV_BlockList() {
+    const QList<DV_Block*> blocks = takeAll();
+    if (m_owner)
+        qDeleteAll(blocks);
+}
+
+QList<DV_Block*> DV_BlockList::takeAll() {
+    QList<DV_Block*> out;
+    out.swap(m_blocks);
+    m_active = nullptr;
+    return out;
+}
 
 bool DV_BlockList::add(DV_Block* block, bool notifyAdded) {
     DV_DEBUG::instance()->printDebug("DV_BlockList::add()");

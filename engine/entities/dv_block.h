@@ -100,7 +100,12 @@ public:
     using const_iterator = QList<DV_Block*>::const_iterator;
 
     explicit DV_BlockList(bool owner = false);
-    // Releases the lists only: a cloned drawing shares the block objects.
+    // An owning list copies deeply: the copy owns clones of the blocks (same order, the
+    // clone of the active block active). A list that does not own shares the pointers.
+    // Listeners are not copied. Whoever copies sets the clones' parent.
+    DV_BlockList(const DV_BlockList& other);
+    DV_BlockList& operator=(const DV_BlockList&) = delete;
+    // An owning list deletes the blocks still listed.
     virtual ~DV_BlockList();
 
     // False for null or a taken name; an owning list then deletes the rejected block.
@@ -109,6 +114,8 @@ public:
     void removeBlock(DV_Block* block) { remove(block); }
     // Drops every pointer without deleting any block.
     void clear();
+    // Empties the list without telling anyone and hands the blocks to the caller.
+    QList<DV_Block*> takeAll();
     // Keeps the given blocks (moved to the front) and removes the others.
     void keepOnly(const QSet<DV_Block*>& blocks);
 

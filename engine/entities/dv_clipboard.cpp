@@ -18,8 +18,13 @@ void DV_Clipboard::addEntity(const DV_Entity* entity) {
     DV_Entity* copy = entity->clone();
     if (!copy)
         return;
+    const int blocksBefore = m_graphic.countBlocks();
     copy->setParent(&m_graphic);
     adoptLayers(copy);
+    // An insert brings a copy of its block along; that block's entities are still on the
+    // source's layers.
+    for (int i = blocksBefore; i < m_graphic.countBlocks(); ++i)
+        adoptLayers(m_graphic.blockAt(i));
     // The plain container add: a copied group stays one entity here.
     m_graphic.DV_EntityContainer::addEntity(copy);
 }
@@ -30,7 +35,6 @@ void DV_Clipboard::adoptLayers(DV_Entity* e) {
         DV_Layer* own = m_graphic.findLayer(layer->getName());
         if (!own) {
             own = layer->clone();
-            m_layerCopies.append(own);
             m_graphic.getLayerList()->addLayer(own);
         }
         e->setLayer(own);
@@ -42,11 +46,9 @@ void DV_Clipboard::adoptLayers(DV_Entity* e) {
 }
 
 void DV_Clipboard::clear() {
+    // Entities first: they point at the layers and blocks deleted next.
     m_graphic.DV_EntityContainer::clear();
-    m_graphic.getBlockList()->clear();
-    m_graphic.getLayerList()->clear();
-    qDeleteAll(m_layerCopies);
-    m_layerCopies.clear();
+    m_graphic.discardLayersAndBlocks();
     m_graphic.variableDict()->clear();
 }
 

@@ -2,8 +2,6 @@
 // The process-wide clipboard of the CAD core: a drawing holding copies of the entities of
 // the last copy, and the negated reference point of that copy.
 
-#include <QList>
-
 #include <iosfwd>
 
 #include "engine/base/dv_vector.h"
@@ -20,7 +18,7 @@ public:
     // Stores a copy: a paste must never read an entity that was deleted after the copy
     // (its drawing closed, its edit undone and purged). Null is ignored.
     void addEntity(const DV_Entity* entity);
-    // Deletes the copies and the clipboard's layer copies, empties the block list and the
+    // Deletes the copies and the clipboard's layer and block copies, and empties the
     // variables.
     void clear();
 
@@ -33,5 +31,4 @@ private:
 
     DV_Vector m_basePoint{false};
     DV_Graphic m_graphic;
-    QList<DV_Layer*> m_layerCopies;
 };

@@ -1,6 +1,9 @@
 #include "engine/entities/dv_document.h"
 
+#include <QSettings>
+
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -49,6 +52,57 @@ bool isText(const DV_Entity* e) {
 
 } // namespace
 
+namespace {
+
+struct DefaultPenCache {
+    std::mutex lock;
+    bool loaded = false;
+    const void* store = nullptr; // which machine ini the list was read from
+    QString storeFile;
+    DV_PenParamsList list;
+};
+
+DefaultPenCache& defaultPenCache() {
+    static DefaultPenCache* cache = new DefaultPenCache; // never freed: documents outlive statics
+    return *cache;
+}
+
+// A history with nothing in it, to assign over a copied one.
+class EmptyHistory : public DV_Undo {
+public:
+    void removeUndoable(DV_Undoable*) override {}
+};
+
+} // namespace
+
+DV_PenParamsList DV_Document::defaultPenParams() {
+    DefaultPenCache& c = defaultPenCache();
+    DV_System* system = DV_System::instance();
+    QSettings* store = system->laserSettings();
+    const QString storeFile = store ? store->fileName() : QString();
+    std::lock_guard<std::mutex> guard(c.lock);
+    // Documents made before the system opened its ini must not pin the built-in values.
+    if (!c.loaded || c.store != store || c.storeFile != storeFile) {
+        c.list = system->defaultPenParams();
+        c.store = store;
+        c.storeFile = storeFile;
+        c.loaded = true;
+    }
+    return c.list;
+}
+
+void DV_Document::refreshDefaultPenParams() {
+    DefaultPenCache& c = defaultPenCache();
+    std::lock_guard<std::mutex> guard(c.lock);
+    c.loaded = false;
+    c.list.clear();
+}
+
+void DV_Document::forgetHistory() {
+    static_cast<DV_Undo&>(*this) = EmptyHistory();
+    m_keepIdOrder = false;
+}
+
 DV_DocumentHooks& DV_Document::documentHooks() {
     static DV_DocumentHooks h;
     return h;
@@ -56,7 +110,7 @@ DV_DocumentHooks& DV_Document::documentHooks() {
 
 DV_Document::DV_Document(DV_EntityContainer* parent)
     : DV_EntityContainer(parent, true),
-      m_laserParams(DV_System::instance()->defaultPenParams()),
+      m_laserParams(defaultPenParams()),
       m_activePen(byLayerPen()),
       m_autoSaveFilename("autoSave.vxq") {
     installDocumentHooks();

@@ -58,6 +58,14 @@ public:
 
     static DV_DocumentHooks& documentHooks();
 
+    // The pen list a new document starts with: penCount copies of the "default" set of the
+    // machine ini. Read from the ini once per process (again when another ini is opened) and
+    // shared by every new document, so that fonts with thousands of letter blocks do not
+    // read it thousands of times. Safe from any thread.
+    static DV_PenParamsList defaultPenParams();
+    // Reads the "default" set again on the next request. Call after writing that set.
+    static void refreshDefaultPenParams();
+
     // ---- entity and container slots ----
     bool isDocument() const override { return true; }
     DV_Document* asDocument() override { return this; }
@@ -104,6 +112,9 @@ public:
     void reserve(int n);
 
 protected:
+    // Drops the undo history without telling the application: for copies, whose copied
+    // history would name the original's entities.
+    void forgetHistory();
     // Appends the blocks that e uses through inserts, also inside groups and through
     // blocks that insert other blocks.
     void collectUsedBlocks(const DV_Entity* e, QList<DV_Block*>& out);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -12,11 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_units.h"
+#include "engine/entities/dv_insert.h"
 
 namespace {
 
@@ -95,6 +98,7 @@ void debugLine(const char* format, const QString& arg) {
 
 DV_Graphic::DV_Graphic(DV_EntityContainer* parent) : DV_Document(parent) {
     installGraphicHooks();
+    installLayerRemovalHook();
     m_autoSaveFilename = newAutoSaveFilename();
 
     DV_SettingsStore* settings = DV_SettingsStore::instance();
@@ -156,11 +160,103 @@ DV_Graphic::DV_Graphic(const DV_Graphic& other)
       m_gridOn(other.m_gridOn) {
     // Two drawings sharing one auto-save file would overwrite or delete each other's.
     m_autoSaveFilename = newAutoSaveFilename();
+    installLayerRemovalHook();
+    // The lists hold copies now; the copied blocks belong to this drawing and its layers.
+    EntityList blocks;
+    for (DV_Block* b : m_blockList) {
+        b->setParent(this);
+        blocks.push_back(b);
+    }
+    adoptLayersAndBlocks(blocks, other);
 }
 
 DV_Graphic::~DV_Graphic() {
+    // Entities first, while the layers and blocks they point at still exist.
+    clear();
+    const QList<DV_Block*> blocks = m_blockList.takeAll();
+    if (m_blockList.isOwner())
+        qDeleteAll(blocks);
+    const QList<DV_Layer*> layers = m_layerList.takeAll();
+    qDeleteAll(layers);
     if (!m_autoSaveFilename.isEmpty() && QFile::exists(m_autoSaveFilename))
         QFile::remove(m_autoSaveFilename);
+}
+
+namespace {
+
+// Calls f on root and everything below it (children of containers, inserts' generated
+// content, blocks' entities), undone entities included.
+template <typename F>
+void forEachBelow(DV_Entity* root, F f) {
+    std::vector<DV_Entity*> todo{root};
+    while (!todo.empty()) {
+        DV_Entity* e = todo.back();
+        todo.pop_back();
+        if (!e)
+            continue;
+        f(e);
+        if (e->isContainer())
+            for (DV_Entity* child : *static_cast<DV_EntityContainer*>(e))
+                todo.push_back(child);
+    }
+}
+
+} // namespace
+
+void DV_Graphic::adoptLayersAndBlocks(const EntityList& roots, const DV_Graphic& from) {
+    QHash<const DV_Layer*, DV_Layer*> layerMap;
+    for (const DV_Layer* l : from.m_layerList)
+        if (DV_Layer* mine = m_layerList.find(l->getName()))
+            layerMap.insert(l, mine);
+    const DV_BlockList* fromBlocks = &from.m_blockList;
+    const auto adopt = [&](DV_Entity* e) {
+        // A layer that is not in from's list is not from's to delete: it may stay.
+        if (DV_Layer* mine = layerMap.value(e->getLayer(), nullptr))
+            e->setLayer(mine);
+        if (e->entityType() == DV2::EntityInsert) {
+            DV_InsertData& d = static_cast<DV_Insert*>(e)->getData();
+            if (d.blockSource == fromBlocks)
+                d.blockSource = &m_blockList;
+        }
+    };
+    for (DV_Entity* root : roots)
+        forEachBelow(root, adopt);
+}
+
+void DV_Graphic::installLayerRemovalHook() {
+    m_layerList.setRemovalHook([this](DV_Layer* removed) { moveEntitiesOffLayer(removed); });
+}
+
+void DV_Graphic::moveEntitiesOffLayer(DV_Layer* removed) {
+    DV_Layer* target = m_layerList.find("0");
+    if (target == removed) {
+        // The first remaining layer: the one the list makes active.
+        target = nullptr;
+        for (DV_Layer* l : m_layerList) {
+            if (l != removed) {
+                target = l;
+                break;
+            }
+        }
+    }
+    const auto move = [removed, target](DV_Entity* e) {
+        if (e->getLayer() == removed)
+            e->setLayer(target);
+    };
+    for (DV_Entity* e : m_entities)
+        forEachBelow(e, move);
+    for (DV_Block* b : m_blockList)
+        forEachBelow(b, move);
+}
+
+void DV_Graphic::discardLayersAndBlocks() {
+    const QList<DV_Layer*> layers(m_layerList.begin(), m_layerList.end());
+    const QList<DV_Block*> blocks(m_blockList.begin(), m_blockList.end());
+    m_layerList.clear();
+    m_blockList.clear();
+    if (m_blockList.isOwner())
+        qDeleteAll(blocks);
+    qDeleteAll(layers);
 }
 
 void DV_Graphic::setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
@@ -179,32 +275,37 @@ QString DV_Graphic::newAutoSaveFilename() {
 DV_Entity* DV_Graphic::clone() const {
     auto* g = new DV_Graphic(*this);
     g->initId();
+    g->forgetHistory();
     g->replaceChildrenWithCopies();
+    g->adoptLayersAndBlocks(g->m_entities, *this);
     return g;
 }
 
 void DV_Graphic::addEntity(DV_Entity* entity) {
-    DV_Document::addEntity(entity);
     if (!entity)
         return;
-    const int t = entity->entityType();
-    if (t != DV2::EntityBlock && t != DV2::EntityContainer)
-        return;
-    auto* c = static_cast<DV_EntityContainer*>(entity);
-    const EntityList children = c->getEntityList();
-    // The children now stand in two child lists; the drawing alone deletes them.
-    if (!children.empty())
-        c->setOwner(false);
-    for (DV_Entity* child : children)
-        addEntity(child);
+    // A group or block stays one child that holds its own children: listing those in the
+    // drawing as well would put each in two child lists, drawn and marked twice. A block
+    // of our own list is the list's: as a child too it would be deleted twice.
+    if (entity->isDocument()) {
+        auto* block = dynamic_cast<DV_Block*>(entity);
+        if (block && m_blockList.contains(block)) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                        "DV_Graphic::addEntity: block %s is in the block list",
+                                        block->getName().toLocal8Bit().constData());
+            return;
+        }
+    }
+    DV_Document::addEntity(entity);
 }
 
 // ---- document ----
 
 void DV_Graphic::newDocument() {
     clear();
-    m_layerList.clear();
-    m_blockList.clear();
+    // The history named the entities just deleted.
+    clearHistory();
+    discardLayersAndBlocks();
     addLayer(new DV_Layer("0"));
     setModified(false);
 }
@@ -308,9 +409,11 @@ bool DV_Graphic::save(bool autoSave) {
             log->printDebug("DV_Graphic::save: Format: %d", int(m_formatType));
             log->printDebug("DV_Graphic::save: Export...");
             result = exportThroughTemporary(target);
-            m_fileTime = QFileInfo(target).lastModified();
-            m_loadedFilename = target;
+            // The file identity describes the drawing's own file: an auto-save or a failed
+            // save must not move the on-disk guard away from it.
             if (result && !autoSave) {
+                m_fileTime = QFileInfo(target).lastModified();
+                m_loadedFilename = target;
                 setModified(false);
                 if (QFile::exists(m_autoSaveFilename)) {
                     debugLine("DV_Graphic::save: Removing old autosave file %s", m_autoSaveFilename);

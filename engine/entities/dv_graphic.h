@@ -19,9 +19,13 @@ public:
     using MessageHook = std::function<void(const QString&)>;
 
     explicit DV_Graphic(DV_EntityContainer* parent = nullptr);
-    // Shares the layer and block objects; gets an auto-save file of its own.
+    // Copies the layers and blocks (each drawing owns its own; the copied blocks' entities
+    // are on the copied layers) and gets an auto-save file of its own. The children are
+    // still shared as in every container copy: clone() replaces them.
     DV_Graphic(const DV_Graphic& other);
-    // Removes this drawing's auto-save file: closing without saving discards it.
+    DV_Graphic& operator=(const DV_Graphic&) = delete;
+    // Deletes the entities, then the blocks, then the layers, and removes this drawing's
+    // auto-save file: closing without saving discards it.
     ~DV_Graphic() override;
 
     static void setMessageHook(MessageHook hook);
@@ -49,6 +53,11 @@ public:
     virtual void setUnit(int unit);
     virtual int getUnit() const;
     virtual QDateTime fileTime() const { return m_fileTime; }
+
+    // Empties the layer and block lists (listeners hear of it as with clearLayers and
+    // clearBlocks) and deletes the layers and the blocks the list owns. The caller makes sure
+    // no entity still refers to them.
+    void discardLayersAndBlocks();
 
     // ---- file identity ----
     QString getLoadedFilename() const { return m_loadedFilename; }
@@ -163,6 +172,14 @@ public:
     friend std::ostream& operator<<(std::ostream& os, DV_Graphic& g);
 
 private:
+    // Points every entity at or below the roots that is on one of from's layers at this
+    // drawing's layer of the same name, and inserts that look their blocks up in from's
+    // block list at ours.
+    void adoptLayersAndBlocks(const EntityList& roots, const DV_Graphic& from);
+    // Moves whatever is on the layer about to be removed to layer "0" (or, when that is the
+    // one going, to the first other layer).
+    void moveEntitiesOffLayer(DV_Layer* removed);
+    void installLayerRemovalHook();
     // Writes the drawing to target through a temporary file beside it that replaces the
     // target only after the filter succeeded.
     bool exportThroughTemporary(const QString& target);

@@ -71,7 +71,20 @@ std::ostream& operator<<(std::ostream& os, const DV_Layer& l) {
 
 DV_LayerList::DV_LayerList() { setModified(false); }
 
-DV_LayerList::~DV_LayerList() = default;
+DV_LayerList::DV_LayerList(const DV_LayerList& other) : m_modified(other.m_modified) {
+    m_layers.reserve(other.m_layers.count());
+    for (const DV_Layer* l : other.m_layers) {
+        DV_Layer* copy = l->clone();
+        m_layers.append(copy);
+        if (l == other.m_active)
+            m_active = copy;
+    }
+}
+
+DV_LayerList::~DV_LayerList() {
+    const QList<DV_Layer*> layers = takeAll();
+    qDeleteAll(layers);
+}
 
 void DV_LayerList::addLayer(DV_Layer* layer) {
     DV_DEBUG::instance()->printDebug("DV_LayerList::addLayer()");
@@ -100,12 +113,18 @@ void DV_LayerList::removeLayer(DV_Layer* layer) {
     DV_DEBUG::instance()->printDebug("DV_LayerList::removeLayer()");
     if (!layer)
         return;
+    const bool listed = m_layers.contains(layer);
+    // Entities still on the layer move away while it is alive: no pointer to it survives.
+    if (listed && m_removalHook)
+        m_removalHook(layer);
     m_layers.removeOne(layer);
     notify([layer](DV_LayerListListener* l) { l->onLayerRemoved(layer); });
     setModified(true);
     if (m_active == layer)
         m_active = m_layers.isEmpty() ? nullptr : m_layers.first();
-    delete layer;
+    // A layer of another list (or already deleted) is not ours to delete.
+    if (listed)
+        delete layer;
 }
 
 void DV_LayerList::editLayer(DV_Layer* layer, const DV_Layer& source) {
@@ -126,6 +145,13 @@ void DV_LayerList::clear() {
     m_layers.clear();
     m_active = nullptr;
     setModified(true);
+}
+
+QList<DV_Layer*> DV_LayerList::takeAll() {
+    QList<DV_Layer*> out;
+    out.swap(m_layers);
+    m_active = nullptr;
+    return out;
 }
 
 void DV_LayerList::activate(DV_Layer* layer, bool notifyListeners) {

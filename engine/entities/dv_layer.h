@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <iosfwd>
 
 #include "engine/base/dv_pen.h"
@@ -78,14 +79,23 @@ public:
     using iterator = QList<DV_Layer*>::iterator;
     using const_iterator = QList<DV_Layer*>::const_iterator;
 
+    // Called with a listed layer just before removeLayer deletes it, so that the owner can
+    // move whatever still refers to the layer.
+    using RemovalHook = std::function<void(DV_Layer* removed)>;
+
     DV_LayerList();
-    // Releases the list only: a cloned drawing shares the layer objects.
+    // Deep copy: the copy owns clones of the layers (same order and names), its active layer
+    // is the clone of the active one; listeners and the removal hook are not copied.
+    DV_LayerList(const DV_LayerList& other);
+    DV_LayerList& operator=(const DV_LayerList&) = delete;
+    // Deletes the layers still listed: the list owns them.
     virtual ~DV_LayerList();
 
     // Takes ownership. A duplicate name merges its switches and pen into the existing
     // layer and is deleted: the caller's pointer is invalid afterwards.
     virtual void addLayer(DV_Layer* layer);
-    // Deletes the layer, also when it was not in the list.
+    // Deletes a listed layer after the removal hook and the listeners have seen it. A layer
+    // that is not listed is not ours: listeners are told, but it is not deleted.
     virtual void removeLayer(DV_Layer* layer);
     virtual void editLayer(DV_Layer* layer, const DV_Layer& source);
     virtual bool isModified() const { return m_modified; }
@@ -93,6 +103,9 @@ public:
     void setModified(bool m);
     // Drops every pointer without deleting the layers.
     void clear();
+    // Empties the list without telling anyone and hands the layers to the caller.
+    QList<DV_Layer*> takeAll();
+    void setRemovalHook(RemovalHook hook) { m_removalHook = std::move(hook); }
 
     void activate(DV_Layer* layer, bool notify = false);
     void activate(const QString& name, bool notify = false);
@@ -136,6 +149,7 @@ private:
     QList<DV_LayerListListener*> m_listeners;
     DV_Layer* m_active = nullptr;
     bool m_modified = false;
+    RemovalHook m_removalHook;
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_LayerList& l);

@@ -36,7 +36,15 @@ public:
         : DV_Block(parent, DV_BlockData(name, DV_Vector(0, 0), false)) {
         ++g_blocksAlive;
     }
+    CountedBlock(const CountedBlock& o) : DV_Block(o) { ++g_blocksAlive; }
     ~CountedBlock() override { --g_blocksAlive; }
+    DV_Entity* clone() const override {
+        auto* b = new CountedBlock(*this);
+        b->forgetHistory();
+        b->replaceChildrenWithCopies();
+        b->initId();
+        return b;
+    }
 };
 
 class Recorder : public DV_BlockListListener {
@@ -328,6 +336,68 @@ TEST_F(BlockListTest, ClearDropsWithoutDeleting) {
     delete a;
 }
 
+TEST_F(BlockListTest, OwningCopyClonesBlocksAndHearsNoListeners) {
+    DV_Block* a = add("A");
+    add("B");
+    list.activate(a);
+    list.setModified(false);
+    rec.events.clear();
+    {
+        DV_BlockList copy(list);
+        EXPECT_EQ(names(copy), names(list));
+        EXPECT_EQ(g_blocksAlive, 4);
+        for (int i = 0; i < copy.count(); ++i)
+            EXPECT_NE(copy.blockAt(i), list.blockAt(i));
+        EXPECT_EQ(copy.getActive(), copy.find("A"));
+        EXPECT_TRUE(copy.isOwner());
+        EXPECT_FALSE(copy.isModified());
+        copy.remove(copy.find("B"));
+        EXPECT_TRUE(rec.events.isEmpty());
+    }
+    EXPECT_EQ(g_blocksAlive, 2) << "the copy deleted its own blocks, and only those";
+    EXPECT_EQ(names(list), QStringList({"A", "B"}));
+}
+
+TEST_F(BlockListTest, NonOwningCopySharesAndDeletesNothing) {
+    DV_BlockList plain(false);
+    CountedBlock a(nullptr, "A");
+    plain.add(&a, false);
+    {
+        DV_BlockList copy(plain);
+        EXPECT_EQ(copy.blockAt(0), &a);
+        EXPECT_FALSE(copy.isOwner());
+    } // a free of a stack object here would crash
+    EXPECT_EQ(g_blocksAlive, 1);
+}
+
+TEST(BlockListOwnership, OwningListDeletesItsBlocksWhenDestroyed) {
+    g_blocksAlive = 0;
+    {
+        DV_BlockList owning(true);
+        owning.add(new CountedBlock(nullptr, "A"), false);
+        owning.add(new CountedBlock(nullptr, "B"), false);
+        EXPECT_EQ(g_blocksAlive, 2);
+    }
+    EXPECT_EQ(g_blocksAlive, 0);
+}
+
+TEST(BlockTest, CloneHasNoHistoryOfTheOriginal) {
+    auto b = std::make_unique<DV_Block>(nullptr, DV_BlockData("A", DV_Vector(0, 0), false));
+    auto* line = new DV_Line(b.get(), DV_Vector(0, 0), DV_Vector(1, 0));
+    b->addEntity(line);
+    {
+        DV_UndoScope scope(b.get());
+        scope.addUndoable(line);
+    }
+    ASSERT_EQ(b->countUndoCycles(), 1);
+    std::unique_ptr<DV_Block> c(static_cast<DV_Block*>(b->clone()));
+    EXPECT_EQ(c->countUndoCycles(), 0);
+    EXPECT_FALSE(c->getKeepIdOrder());
+    b.reset();
+    EXPECT_FALSE(c->undo()) << "nothing of the deleted original left to toggle";
+    EXPECT_EQ(c->count(), 1u);
+}
+
 class NestedInsertTest : public ::testing::Test {
 protected:
     DV_Block* block(const QString& name) {
@@ -421,6 +491,37 @@ TEST(ClipboardTest, CopiesKeepTheirLayerAfterTheSourceLayerIsRemoved) {
     cb->clear();
     EXPECT_EQ(cb->getGraphic()->countLayers(), 0);
     EXPECT_EQ(cb->getGraphic()->countVariables(), 0);
+}
+
+TEST(ClipboardTest, ABlockBroughtAlongByAnInsertIsOnClipboardLayers) {
+    DV_Clipboard* cb = DV_Clipboard::instance();
+    cb->clear();
+    g_blocksAlive = 0;
+    {
+        DV_Graphic source;
+        source.newDocument();
+        auto* red = new DV_Layer("red");
+        source.addLayer(red);
+        auto* block = new CountedBlock(&source, "B");
+        auto* line = new DV_Line(block, DV_Vector(0, 0), DV_Vector(1, 0));
+        line->setLayer(red);
+        block->addEntity(line);
+        source.addBlock(block, false);
+        DV_Insert* ins = insertOf(&source, "B");
+        ins->update();
+        cb->addEntity(ins);
+    } // the source drawing, its layers and blocks are gone
+    DV_Graphic* clip = cb->getGraphic();
+    ASSERT_EQ(clip->countBlocks(), 1);
+    DV_Block* copy = clip->blockAt(0);
+    ASSERT_EQ(copy->count(), 1u);
+    ASSERT_NE(copy->entityAt(0)->getLayer(), nullptr);
+    EXPECT_EQ(copy->entityAt(0)->getLayer(), clip->findLayer("red"));
+    EXPECT_EQ(g_blocksAlive, 1);
+    cb->clear();
+    EXPECT_EQ(g_blocksAlive, 0) << "clear deletes the clipboard's block copies";
+    EXPECT_EQ(clip->countBlocks(), 0);
+    EXPECT_EQ(clip->countLayers(), 0);
 }
 
 } // namespace

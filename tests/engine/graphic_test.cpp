@@ -4,16 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_fileio.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_line.h"
 
 namespace {
@@ -231,26 +235,352 @@ TEST_F(GraphicTest, RemoveInvalidEntitiesDropsEmptyBoxesKeepsPoints) {
     EXPECT_EQ(g.count(), 2u);
 }
 
-TEST_F(GraphicTest, AddingAGroupAlsoListsItsChildrenWithoutDoubleDelete) {
-    auto g = std::make_unique<DV_Graphic>();
-    auto* group = new DV_EntityContainer(g.get(), true);
-    group->addEntity(new DV_Line(group, DV_Vector(0, 0), DV_Vector(1, 0)));
-    group->addEntity(new DV_Line(group, DV_Vector(0, 1), DV_Vector(1, 1)));
-    g->addEntity(group);
-    EXPECT_EQ(g->count(), 3u);
-    g.reset(); // would crash on a double delete
-    SUCCEED();
+// ---- ownership: every entity, layer and block has exactly one owner ----
+
+// Every child list below root (blocks of drawings included): each entity stands in one list,
+// and its parent is the container holding it.
+void expectSingleOwnership(DV_EntityContainer& root) {
+    QHash<const DV_Entity*, int> seen;
+    std::vector<DV_EntityContainer*> todo{&root};
+    while (!todo.empty()) {
+        DV_EntityContainer* c = todo.back();
+        todo.pop_back();
+        if (DV_Graphic* g = dynamic_cast<DV_Graphic*>(c))
+            for (DV_Block* b : *g->getBlockList())
+                todo.push_back(b);
+        for (DV_Entity* e : *c) {
+            EXPECT_EQ(++seen[e], 1) << "an entity stands in two child lists";
+            EXPECT_EQ(e->getParent(), c) << "a child whose parent is another container";
+            if (e->isContainer())
+                todo.push_back(static_cast<DV_EntityContainer*>(e));
+        }
+    }
 }
 
-TEST_F(GraphicTest, CloneSharesLayersButOwnsEntitiesAndAutoSaveFile) {
+// Every layer reference below the drawing (entities, blocks, their content) points into the
+// drawing's own layer list.
+void expectLayersOwnedBy(DV_Graphic& g) {
+    std::vector<DV_Entity*> todo(g.begin(), g.end());
+    for (DV_Block* b : *g.getBlockList())
+        todo.push_back(b);
+    while (!todo.empty()) {
+        DV_Entity* e = todo.back();
+        todo.pop_back();
+        if (e->getLayer())
+            EXPECT_GE(g.getLayerList()->indexOf(e->getLayer()), 0) << "a layer of another drawing";
+        if (e->isContainer())
+            for (DV_Entity* child : *static_cast<DV_EntityContainer*>(e))
+                todo.push_back(child);
+    }
+}
+
+int g_linesAlive = 0;
+class CountedLine : public DV_Line {
+public:
+    CountedLine(DV_EntityContainer* p, double x) : DV_Line(p, DV_Vector(x, 0), DV_Vector(x + 1, 0)) { ++g_linesAlive; }
+    CountedLine(const CountedLine& o) : DV_Line(o) { ++g_linesAlive; }
+    ~CountedLine() override { --g_linesAlive; }
+    DV_Entity* clone() const override {
+        auto* c = new CountedLine(*this);
+        c->initId();
+        return c;
+    }
+};
+
+int g_blocksAlive = 0;
+class CountedBlock : public DV_Block {
+public:
+    CountedBlock(DV_EntityContainer* parent, const QString& name)
+        : DV_Block(parent, DV_BlockData(name, DV_Vector(0, 0), false)) { ++g_blocksAlive; }
+    CountedBlock(const CountedBlock& o) : DV_Block(o) { ++g_blocksAlive; }
+    ~CountedBlock() override { --g_blocksAlive; }
+    DV_Entity* clone() const override {
+        auto* b = new CountedBlock(*this);
+        b->replaceChildrenWithCopies();
+        b->initId();
+        return b;
+    }
+};
+
+DV_Insert* insertOf(DV_EntityContainer* parent, const QString& block) {
+    auto* i = new DV_Insert(parent, DV_InsertData(block, DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 1, 1,
+                                                  DV_Vector(0, 0)));
+    parent->addEntity(i);
+    return i;
+}
+
+struct GroupCase {
+    const char* name;
+    // Builds the container to add (children already inside) and says how many lines it holds.
+    std::function<DV_EntityContainer*(DV_Graphic&)> build;
+    int lines;
+};
+
+class AddGroupTest : public GraphicTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(AddGroupTest, AGroupStaysOneChildOwningItsChildren) {
+    g_linesAlive = 0;
+    auto g = std::make_unique<DV_Graphic>();
+    g->newDocument();
+    DV_EntityContainer* group = GetParam().build(*g);
+    ASSERT_EQ(g_linesAlive, GetParam().lines);
+    g->addEntity(group);
+    EXPECT_EQ(g->count(), 1u);
+    EXPECT_EQ(g->entityAt(0), group);
+    EXPECT_TRUE(group->isOwner());
+    expectSingleOwnership(*g);
+    g.reset();
+    EXPECT_EQ(g_linesAlive, 0) << "every line deleted exactly once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, AddGroupTest,
+    ::testing::Values(
+        GroupCase{"group",
+                  [](DV_Graphic& g) {
+                      auto* c = new DV_EntityContainer(&g, true);
+                      c->addEntity(new CountedLine(c, 0));
+                      c->addEntity(new CountedLine(c, 1));
+                      return c;
+                  },
+                  2},
+        GroupCase{"nestedGroup",
+                  [](DV_Graphic& g) {
+                      auto* outer = new DV_EntityContainer(&g, true);
+                      auto* inner = new DV_EntityContainer(outer, true);
+                      inner->addEntity(new CountedLine(inner, 0));
+                      outer->addEntity(inner);
+                      outer->addEntity(new CountedLine(outer, 1));
+                      return outer;
+                  },
+                  2},
+        GroupCase{"unlistedBlock",
+                  [](DV_Graphic& g) {
+                      auto* b = new DV_Block(&g, DV_BlockData("B", DV_Vector(0, 0), false));
+                      b->addEntity(new CountedLine(b, 0));
+                      return b;
+                  },
+                  1}),
+    [](const ::testing::TestParamInfo<GroupCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GraphicTest, AListedBlockIsNotAlsoAddedAsAChild) {
+    g_blocksAlive = 0;
+    {
+        DV_Graphic g;
+        auto* b = new CountedBlock(&g, "B");
+        ASSERT_TRUE(g.addBlock(b, false));
+        g.addEntity(b);
+        EXPECT_EQ(g.count(), 0u);
+        EXPECT_EQ(g.countBlocks(), 1);
+    }
+    EXPECT_EQ(g_blocksAlive, 0) << "deleted once, by the drawing's block list";
+}
+
+// A drawing with layers, a block that uses a layer and inserts another block, entities on a
+// layer (also inside a group and undone), an insert and an undo history.
+class CloneTest : public GraphicTest {
+protected:
+    void SetUp() override {
+        GraphicTest::SetUp();
+        g_linesAlive = 0;
+        g_blocksAlive = 0;
+        source = std::make_unique<DV_Graphic>();
+        source->newDocument();
+        auto* red = new DV_Layer("red");
+        red->setConstruction(true);
+        source->addLayer(red);
+        source->activateLayer("red");
+
+        auto* inner = new CountedBlock(source.get(), "Inner");
+        inner->addEntity(new CountedLine(inner, 5));
+        source->addBlock(inner, false);
+        auto* outer = new CountedBlock(source.get(), "Outer");
+        auto* inBlock = new CountedLine(outer, 0);
+        inBlock->setLayer(red);
+        outer->addEntity(inBlock);
+        insertOf(outer, "Inner");
+        source->addBlock(outer, false);
+        source->activateBlock(outer);
+
+        auto* line = new CountedLine(source.get(), 1);
+        line->setLayer(red);
+        source->addEntity(line);
+        {
+            DV_UndoScope scope(source.get());
+            scope.addUndoable(line);
+        }
+        auto* group = new DV_EntityContainer(source.get(), true);
+        auto* grouped = new CountedLine(group, 2);
+        grouped->setLayer(red);
+        group->addEntity(grouped);
+        source->addEntity(group);
+        auto* undone = new CountedLine(source.get(), 3);
+        undone->setLayer(red);
+        undone->setUndoState(true);
+        source->addEntity(undone);
+        DV_Insert* ins = insertOf(source.get(), "Outer");
+        ins->update();
+        ASSERT_EQ(ins->getBlockForInsert(), outer);
+    }
+    std::unique_ptr<DV_Graphic> source;
+};
+
+TEST_F(CloneTest, CloneOwnsCopiesOfLayersAndBlocks) {
+    std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(source->clone()));
+    ASSERT_EQ(c->countLayers(), source->countLayers());
+    for (int i = 0; i < c->countLayers(); ++i) {
+        EXPECT_NE(c->layerAt(i), source->layerAt(i));
+        EXPECT_EQ(c->layerAt(i)->getName(), source->layerAt(i)->getName());
+    }
+    ASSERT_NE(c->findLayer("red"), nullptr);
+    EXPECT_TRUE(c->findLayer("red")->isConstruction());
+    EXPECT_EQ(c->getActiveLayer(), c->findLayer("red"));
+
+    ASSERT_EQ(c->countBlocks(), 2);
+    for (int i = 0; i < c->countBlocks(); ++i) {
+        EXPECT_NE(c->blockAt(i), source->blockAt(i));
+        EXPECT_EQ(c->blockAt(i)->getName(), source->blockAt(i)->getName());
+        EXPECT_EQ(c->blockAt(i)->getParent(), c.get());
+        EXPECT_EQ(c->blockAt(i)->getGraphic(), c.get());
+    }
+    EXPECT_EQ(c->getActiveBlock(), c->findBlock("Outer"));
+    expectLayersOwnedBy(*c);
+    expectSingleOwnership(*c);
+    EXPECT_EQ(c->countUndoCycles(), 0) << "the source's history names the source's entities";
+}
+
+TEST_F(CloneTest, CloneOutlivesItsSource) {
+    std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(source->clone()));
+    const int lines = g_linesAlive;
+    const int blocks = g_blocksAlive;
+    source.reset();
+    EXPECT_EQ(g_blocksAlive, blocks / 2) << "the source deleted its own blocks only";
+    EXPECT_EQ(g_linesAlive, lines / 2) << "the source deleted its own entities only";
+
+    // Everything the clone refers to is still alive (the sanitizer build checks the reads).
+    expectLayersOwnedBy(*c);
+    auto* ins = static_cast<DV_Insert*>(c->entityAt(c->count() - 1));
+    ASSERT_EQ(ins->entityType(), DV2::EntityInsert);
+    EXPECT_EQ(ins->getBlockForInsert(), c->findBlock("Outer"));
+    ins->update();
+    EXPECT_GT(ins->countDeep(), 0u);
+    EXPECT_FALSE(c->undo()) << "no history to undo";
+    c->newDocument();
+    c.reset();
+    EXPECT_EQ(g_blocksAlive, 0);
+    EXPECT_EQ(g_linesAlive, 0);
+}
+
+TEST_F(CloneTest, ListenersOfTheSourceDoNotHearTheClone) {
+    struct Counter : DV_LayerListListener, DV_BlockListListener {
+        int calls = 0;
+        void onLayerAdded(DV_Layer*) override { ++calls; }
+        void onLayerListModified(bool) override { ++calls; }
+        void onBlockListModified(bool) override { ++calls; }
+    } counter;
+    source->addLayerListListener(&counter);
+    source->addBlockListListener(&counter);
+    std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(source->clone()));
+    c->addLayer(new DV_Layer("blue"));
+    c->addBlock(new DV_Block(c.get(), DV_BlockData("New", DV_Vector(0, 0), false)), true);
+    c->setModified(false);
+    EXPECT_EQ(counter.calls, 0);
+}
+
+TEST_F(CloneTest, NewDocumentAndDestructionFreeBlocksAndHistory) {
+    EXPECT_EQ(g_blocksAlive, 2);
+    source->newDocument();
+    EXPECT_EQ(g_blocksAlive, 0);
+    EXPECT_EQ(g_linesAlive, 0);
+    EXPECT_EQ(source->countUndoCycles(), 0) << "the history named the deleted entities";
+    EXPECT_FALSE(source->undo());
+    EXPECT_EQ(source->countLayers(), 1);
+}
+
+// ---- removing a layer ----
+
+struct RemoveLayerCase {
+    const char* name;
+    const char* removed;
+    const char* target; // where the entities go
+};
+
+class RemoveLayerTest : public GraphicTest, public ::testing::WithParamInterface<RemoveLayerCase> {};
+
+TEST_P(RemoveLayerTest, EntitiesMoveOffTheLayerBeforeListenersHear) {
+    const RemoveLayerCase& rc = GetParam();
     DV_Graphic g;
     g.newDocument();
-    addLine(g, 0);
-    std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(g.clone()));
-    EXPECT_EQ(c->findLayer("0"), g.findLayer("0"));
-    ASSERT_EQ(c->count(), 1u);
-    EXPECT_NE(c->entityAt(0), g.entityAt(0));
-    EXPECT_NE(c->getAutoSaveFilename(), g.getAutoSaveFilename());
+    g.addLayer(new DV_Layer("a"));
+    g.addLayer(new DV_Layer("red"));
+    DV_Layer* removed = g.findLayer(rc.removed);
+
+    QList<DV_Entity*> onLayer;
+    auto* plain = new DV_Line(&g, DV_Vector(0, 0), DV_Vector(1, 0));
+    g.addEntity(plain);
+    auto* undone = new DV_Line(&g, DV_Vector(0, 0), DV_Vector(1, 0));
+    undone->setUndoState(true);
+    g.addEntity(undone);
+    auto* group = new DV_EntityContainer(&g, true);
+    auto* grouped = new DV_Line(group, DV_Vector(0, 0), DV_Vector(1, 0));
+    group->addEntity(grouped);
+    g.addEntity(group);
+    auto* block = new DV_Block(&g, DV_BlockData("B", DV_Vector(0, 0), false));
+    auto* inBlock = new DV_Line(block, DV_Vector(0, 0), DV_Vector(1, 0));
+    block->addEntity(inBlock);
+    g.addBlock(block, false);
+    DV_Insert* ins = insertOf(&g, "B");
+    ins->update();
+    onLayer << plain << undone << grouped << inBlock << group << block;
+    for (DV_Entity* e : onLayer)
+        e->setLayer(removed);
+    ins->update(); // the generated copies are on the layer too
+    for (DV_Entity* e : *ins)
+        onLayer << e;
+
+    struct Recorder : DV_LayerListListener {
+        QStringList events;
+        std::function<bool()> offLayer;
+        void onLayerRemoved(DV_Layer* l) override {
+            events << "removed:" + l->getName() + (offLayer() ? ":moved" : ":stuck");
+        }
+        void onLayerListModified(bool m) override { events << QString("modified:%1").arg(m); }
+    } rec;
+    rec.offLayer = [&] {
+        for (DV_Entity* e : onLayer)
+            if (e->getLayer() == removed)
+                return false;
+        return true;
+    };
+    g.addLayerListListener(&rec);
+    g.getLayerList()->removeLayer(removed);
+
+    EXPECT_EQ(rec.events, QStringList({QString("removed:%1:moved").arg(rc.removed), "modified:1"}));
+    EXPECT_EQ(g.findLayer(rc.removed), nullptr);
+    DV_Layer* target = g.findLayer(rc.target);
+    ASSERT_NE(target, nullptr);
+    for (DV_Entity* e : onLayer)
+        EXPECT_EQ(e->getLayer(), target);
+    expectLayersOwnedBy(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, RemoveLayerTest,
+                         ::testing::Values(RemoveLayerCase{"toLayerZero", "red", "0"},
+                                           RemoveLayerCase{"zeroItselfToFirstRemaining", "0", "a"}),
+                         [](const ::testing::TestParamInfo<RemoveLayerCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(GraphicTest, RemovingALayerOfAnotherDrawingLeavesItAlive) {
+    DV_Graphic g;
+    g.newDocument();
+    DV_Layer foreign("x"); // deleting it would be a free of a stack object
+    DV_Line line(&g, DV_Vector(0, 0), DV_Vector(1, 0));
+    line.setLayer(&foreign);
+    g.removeLayer(&foreign);
+    EXPECT_EQ(foreign.getName(), "x");
+    EXPECT_EQ(line.getLayer(), &foreign);
+    EXPECT_EQ(g.countLayers(), 1);
 }
 
 // ---- open, save, auto-save ----
@@ -384,6 +714,61 @@ TEST_F(GraphicTest, FileChangedOnDiskIsNotOverwritten) {
     EXPECT_EQ(readAll(path("a.vxq")), other);
     EXPECT_TRUE(g.saveAs(path("b.vxq"), DV2::FormatVXQ, false));
 }
+
+// An auto-save (or a failed save) must leave the drawing's own file identity as it was, so
+// that the guard against overwriting a file changed on disk still holds afterwards.
+struct IdentityCase {
+    const char* name;
+    std::function<void(DV_Graphic&, const QString& dir)> step;
+};
+
+class FileIdentityTest : public GraphicTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(FileIdentityTest, LeavesNameFormatAndDiskGuardAlone) {
+    writeFile(path("a.vxq"), "0 0 1 1\n");
+    DV_Graphic g;
+    ASSERT_TRUE(g.saveAs(path("a.vxq"), DV2::FormatVXQ, true));
+    ASSERT_TRUE(g.open(path("a.vxq"), DV2::FormatVXQ));
+    const QDateTime time = g.fileTime();
+    ASSERT_TRUE(time.isValid());
+    addLine(g, 5);
+    g.setModified(true);
+
+    GetParam().step(g, dir.path());
+
+    EXPECT_EQ(g.getFilename(), path("a.vxq"));
+    EXPECT_EQ(g.getFormatType(), DV2::FormatVXQ);
+    EXPECT_EQ(g.getLoadedFilename(), path("a.vxq"));
+    EXPECT_EQ(g.fileTime(), time);
+    EXPECT_TRUE(g.isModified());
+
+    // Someone else writes the file: the next normal save must still refuse.
+    writeFile(path("a.vxq"), "9 9 9 9\n");
+    {
+        QFile f(path("a.vxq"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(time.addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    messages.clear();
+    EXPECT_FALSE(g.save(false));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(readAll(path("a.vxq")), "9 9 9 9\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FileIdentityTest,
+    ::testing::Values(IdentityCase{"autoSave",
+                                   [](DV_Graphic& g, const QString&) {
+                                       ASSERT_TRUE(g.save(true));
+                                       ASSERT_TRUE(QFile::exists(g.getAutoSaveFilename()));
+                                   }},
+                      IdentityCase{"failedSaveAsToAnotherFile",
+                                   [](DV_Graphic& g, const QString& dir) {
+                                       TextFilter::failExport = true;
+                                       EXPECT_FALSE(g.saveAs(dir + "/b.vxq", DV2::FormatVXQ, false));
+                                       TextFilter::failExport = false;
+                                   }}),
+    [](const ::testing::TestParamInfo<IdentityCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GraphicTest, SavingThroughALinkReplacesTheLinkedFile) {
     writeFile(path("real.vxq"), "old\n");

@@ -241,6 +241,72 @@ TEST_F(LayerListTest, ListenerMayUnregisterWhileBeingTold) {
     EXPECT_EQ(rec.events.count("modified:1"), 2);
 }
 
+TEST_F(LayerListTest, CopyOwnsClonesAndHearsNoListeners) {
+    add("0");
+    DV_Layer* a = add("a");
+    a->freeze(true);
+    a->setPrint(false);
+    list.activate(a);
+    list.setModified(false);
+    rec.events.clear();
+
+    DV_LayerList copy(list);
+    ASSERT_EQ(names(copy), names(list));
+    for (int i = 0; i < copy.count(); ++i)
+        EXPECT_NE(copy.at(i), list.at(i)) << "each list owns its own layer objects";
+    EXPECT_EQ(copy.getActive(), copy.find("a"));
+    EXPECT_TRUE(copy.find("a")->isFrozen());
+    EXPECT_FALSE(copy.find("a")->isPrint());
+    EXPECT_FALSE(copy.isModified());
+    EXPECT_TRUE(copy.listeners().isEmpty());
+
+    copy.removeLayer(copy.find("a"));
+    EXPECT_TRUE(rec.events.isEmpty()) << "the original's listeners do not hear the copy";
+    EXPECT_EQ(a->getName(), "a") << "the original's layer is untouched";
+    EXPECT_EQ(list.count(), 2);
+}
+
+TEST_F(LayerListTest, RemovalHookSeesTheListedLayerBeforeListeners) {
+    DV_Layer* a = add("a");
+    add("b");
+    QStringList order;
+    list.setRemovalHook([&](DV_Layer* l) {
+        order << "hook:" + l->getName() + (list.indexOf(l) >= 0 ? ":listed" : ":gone");
+        order << rec.events;
+    });
+    rec.events.clear();
+    list.removeLayer(a);
+    EXPECT_EQ(order, QStringList({"hook:a:listed"})) << "hook first, while the layer is listed";
+    EXPECT_EQ(rec.events, QStringList({"removed:a", "modified:1"}));
+}
+
+TEST_F(LayerListTest, RemovingAnUnlistedLayerNotifiesButLeavesIt) {
+    add("a");
+    int hookCalls = 0;
+    list.setRemovalHook([&](DV_Layer*) { ++hookCalls; });
+    list.setModified(false);
+    rec.events.clear();
+    DV_Layer foreign("x"); // deleting it would free a stack object
+    list.removeLayer(&foreign);
+    EXPECT_EQ(rec.events, QStringList({"removed:x", "modified:1"}));
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(foreign.getName(), "x");
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST_F(LayerListTest, TakeAllHandsOverSilently) {
+    DV_Layer* a = add("a");
+    list.setModified(false);
+    rec.events.clear();
+    const QList<DV_Layer*> taken = list.takeAll();
+    EXPECT_EQ(taken, QList<DV_Layer*>({a}));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.getActive(), nullptr);
+    EXPECT_TRUE(rec.events.isEmpty());
+    EXPECT_FALSE(list.isModified());
+    qDeleteAll(taken);
+}
+
 TEST(LayerEntityTest, EntitiesAnswerConstructionAndPrintFromTheirLayer) {
     DV_Layer layer("c");
     DV_Line line(DV_Vector(0, 0), DV_Vector(1, 0));
