@@ -21,12 +21,12 @@ bool stretchesBetweenPoints(int halign) {
     return halign == DV_TextData::HAAligned || halign == DV_TextData::HAFit;
 }
 
-}  // namespace
+} // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_TextData& d) {
     os << "(" << d.insertionPoint << "," << d.secondPoint << "," << d.height << "," << d.widthFactor << ","
-       << d.valign << "," << d.halign << "," << d.textGeneration << "," << d.text.toLatin1().constData() << ","
-       << d.style.toLatin1().constData() << "," << d.angle << "," << d.updateMode << ")";
+       << d.valign << "," << d.halign << "," << d.textGeneration << "," << d.text.toLatin1().constData()
+       << "," << d.style.toLatin1().constData() << "," << d.angle << "," << d.updateMode << ")";
     return os;
 }
 
@@ -108,7 +108,7 @@ void DV_Text::setAlignment(int n) {
         return;
     }
     if (n < 1)
-        return;  // not a dialog number: nothing to set
+        return; // not a dialog number: nothing to set
     const int m = n % 3;
     m_data.halign = m == 1 ? DV_TextData::HALeft : (m == 2 ? DV_TextData::HACenter : DV_TextData::HARight);
     switch ((n + 2) / 3) {
@@ -127,7 +127,9 @@ void DV_Text::setAlignment(int n) {
     }
 }
 
-int DV_Text::getNumberOfLines() const { return 1 + m_data.text.count(QLatin1Char('\n')); }
+int DV_Text::getNumberOfLines() const {
+    return 1 + m_data.text.count(QLatin1Char('\n'));
+}
 
 DV_Entity* DV_Text::clone() const {
     auto* t = new DV_Text(*this);
@@ -177,7 +179,7 @@ void DV_Text::update() {
 
         double w = insert->getMax().x - pos.x;
         if (insert->count() == 0 || w < 0.0)
-            w = -ls;  // a letter without geometry adds no advance
+            w = -ls; // a letter without geometry adds no advance
         addEntity(insert);
         pos.x += w + ls;
     }
@@ -202,7 +204,7 @@ void DV_Text::update() {
         o += DV_Vector(0.0, kCell);
         break;
     case DV_TextData::VABottom:
-        o += DV_Vector(0.0, kCell + 3.0);  // room for descenders
+        o += DV_Vector(0.0, kCell + 3.0); // room for descenders
         break;
     case DV_TextData::VAMiddle:
         o += DV_Vector(0.0, kCell / 2.0);

@@ -15,17 +15,9 @@ public:
     DV_TextData(const DV_Vector& insertionPoint, const DV_Vector& secondPoint, double height,
                 double widthFactor, int valign, int halign, int textGeneration, const QString& text,
                 const QString& style, double angle, int updateMode)
-        : insertionPoint(insertionPoint),
-          secondPoint(secondPoint),
-          height(height),
-          widthFactor(widthFactor),
-          valign(valign),
-          halign(halign),
-          textGeneration(textGeneration),
-          text(text),
-          style(style),
-          angle(angle),
-          updateMode(updateMode) {}
+        : insertionPoint(insertionPoint), secondPoint(secondPoint), height(height), widthFactor(widthFactor),
+          valign(valign), halign(halign), textGeneration(textGeneration), text(text), style(style),
+          angle(angle), updateMode(updateMode) {}
 
     enum VAlign { VABaseline = 0, VABottom = 1, VAMiddle = 2, VATop = 3 };
     enum HAlign { HALeft = 0, HACenter = 1, HARight = 2, HAAligned = 3, HAMiddle = 4, HAFit = 5 };
@@ -39,9 +31,9 @@ public:
     int halign = HALeft;
     int textGeneration = 0; // kept for the file formats; the layout ignores it
     QString text;
-    QString style;          // font name asked of the font list
-    double angle = 0.0;     // radians
-    int updateMode = 1;     // 1: construction and setText update at once
+    QString style;      // font name asked of the font list
+    double angle = 0.0; // radians
+    int updateMode = 1; // 1: construction and setText update at once
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_TextData& d);

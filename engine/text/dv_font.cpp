@@ -27,7 +27,9 @@ const QChar kReplacementChar(0xFFFD);
 // "C" references nest at most this deep; a longer chain is a broken or hostile file.
 constexpr int kMaxReferenceDepth = 32;
 
-bool isTwoDimensional(int symbology) { return symbology == 55 || symbology == 58 || symbology == 71; }
+bool isTwoDimensional(int symbology) {
+    return symbology == 55 || symbology == 58 || symbology == 71;
+}
 
 // Letter entities take pen and layer from the reference that draws them.
 void prepareLetterEntity(DV_Entity* e) {
@@ -82,9 +84,11 @@ bool parseVertex(const QString& text, DV_Vector& point, double& bulge) {
     return true;
 }
 
-std::string local8(const QString& s) { return s.toLocal8Bit().toStdString(); }
+std::string local8(const QString& s) {
+    return s.toLocal8Bit().toStdString();
+}
 
-}  // namespace
+} // namespace
 
 // ---- DV_FontChar ----
 
@@ -214,7 +218,9 @@ void DV_Font::addReplacementLetter() {
     addLetter(block);
 }
 
-bool DV_Font::readCxf(const QString& path) { return readStrokeFile(path, false); }
+bool DV_Font::readCxf(const QString& path) {
+    return readStrokeFile(path, false);
+}
 
 bool DV_Font::readNqf(const QString& path) {
     encoding = QStringLiteral("UTF-8");
@@ -384,10 +390,11 @@ bool DV_Font::readStrokeFile(const QString& path, bool asNqf) {
                 } else {
                     // A UTF-8 character between the brackets, read as single bytes.
                     const QString inner = line.mid(1, close - 1);
-                    const bool bytes = std::all_of(inner.begin(), inner.end(),
-                                                   [](QChar c) { return c.unicode() <= 0xFF; });
+                    const bool bytes =
+                        std::all_of(inner.begin(), inner.end(), [](QChar c) { return c.unicode() <= 0xFF; });
                     QString decoded = bytes ? QString::fromUtf8(inner.toLatin1()) : inner;
-                    if (decoded.isEmpty() || (decoded.contains(kReplacementChar) && !inner.contains(kReplacementChar)))
+                    if (decoded.isEmpty() ||
+                        (decoded.contains(kReplacementChar) && !inner.contains(kReplacementChar)))
                         decoded = inner;
                     letter = decoded.at(0);
                 }
@@ -441,7 +448,9 @@ void DV_Font::generateAllLetters() {
         generateFont(k);
 }
 
-DV_Block* DV_Font::generateFont(const QString& letter) { return generateLetter(letter, 0); }
+DV_Block* DV_Font::generateFont(const QString& letter) {
+    return generateLetter(letter, 0);
+}
 
 DV_Block* DV_Font::generateLetter(const QString& letter, int depth) {
     DV_DEBUG* log = DV_DEBUG::instance();
@@ -458,7 +467,7 @@ DV_Block* DV_Font::generateLetter(const QString& letter, int depth) {
     const bool reuseKind = trueType || barcode;
     DV_Block* existing = letters.find(letter);
     if (existing && !reuseKind)
-        return existing;  // the first letter of a name stays; texts may be inserting it
+        return existing; // the first letter of a name stays; texts may be inserting it
 
     DV_Block* block = existing;
     if (block)
@@ -467,7 +476,7 @@ DV_Block* DV_Font::generateLetter(const QString& letter, int depth) {
         block = new DV_FontChar(nullptr, DV_BlockData(letter, DV_Vector(0.0, 0.0, 0.0), false));
 
     generating.insert(letter);
-    const QStringList lines = text.value();  // a copy: references may add entries
+    const QStringList lines = text.value(); // a copy: references may add entries
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
@@ -494,7 +503,8 @@ DV_Block* DV_Font::generateLetter(const QString& letter, int depth) {
                 if (!toNumbers(seg.split(QLatin1Char(','), Qt::SkipEmptyParts), v) || v.size() < 4)
                     continue;
                 const double s = shxScale;
-                addToLetter(block, new DV_Line(block, DV_Vector(v[0] * s, v[1] * s), DV_Vector(v[2] * s, v[3] * s)));
+                addToLetter(block,
+                            new DV_Line(block, DV_Vector(v[0] * s, v[1] * s), DV_Vector(v[2] * s, v[3] * s)));
             }
         } else if (barcode) {
             const double sx = barcodeScale.x;
@@ -586,7 +596,7 @@ DV_Block* DV_Font::generateLetter(const QString& letter, int depth) {
                 pl->addVertex(p, bulge);
             }
             if (pl->count() == 0) {
-                delete pl;  // fewer than two usable vertices: no segment to draw
+                delete pl; // fewer than two usable vertices: no segment to draw
                 continue;
             }
             addToLetter(block, pl);

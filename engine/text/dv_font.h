@@ -42,15 +42,15 @@ struct DV_BarcodeStyle {
     double marginBottom = 0.0;
     double barHeight = 24.5;
     double moduleSize = 0.33;
-    double fitWidth = -1.0;   // with fitHeight, both above 1e-6: fit the symbol to this box
+    double fitWidth = -1.0; // with fitHeight, both above 1e-6: fit the symbol to this box
     double fitHeight = -1.0;
-    double reserved = 1.0;    // carried with the record, not read by the font
+    double reserved = 1.0; // carried with the record, not read by the font
     double wrapperValue = 0.0;
     QString pattern = QStringLiteral("1&1&1#2&2&2#3&3&3#4&4&4");
     int sizeOption = 0;
     int option2 = 0;
     int option3 = 0;
-    int moduleShape = 0;      // 2D modules: 0 lines, 1 points, 2 circles, 3 squares
+    int moduleShape = 0; // 2D modules: 0 lines, 1 points, 2 circles, 3 squares
     int dotPercent = 50;
     int pdfValueA = 0;
     int pdfValueB = 0;
@@ -84,8 +84,8 @@ struct DV_FontSources {
     // Fills the font's letter text for the whole content and sets its barcode scale.
     std::function<void(DV_Font& font, const QString& content)> barcodeLetters;
     // Unscaled metrics of a TrueType letter; false when the face or glyph is missing.
-    std::function<bool(const QString& path, const QString& letter, double& advance,
-                       double& bearingX, int& width)>
+    std::function<bool(const QString& path, const QString& letter, double& advance, double& bearingX,
+                       int& width)>
         glyphMetrics;
 };
 

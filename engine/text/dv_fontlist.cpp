@@ -95,10 +95,10 @@ std::mutex g_folderMutex;
 bool g_foldersOverridden = false;
 QStringList g_folders;
 
-}  // namespace
+} // namespace
 
 DV_FontList* DV_FontList::instance() {
-    static DV_FontList* list = new DV_FontList();  // never freed: texts keep its letters
+    static DV_FontList* list = new DV_FontList(); // never freed: texts keep its letters
     return list;
 }
 
@@ -195,7 +195,9 @@ void DV_FontList::addFont(DV_Font* font) {
         fonts.push_back(font);
 }
 
-DV_Font* DV_FontList::requestFont(const QString& name) { return requestFont(name, true); }
+DV_Font* DV_FontList::requestFont(const QString& name) {
+    return requestFont(name, true);
+}
 
 DV_Font* DV_FontList::requestFont(const QString& name, bool fallback) {
     DV_DEBUG* log = DV_DEBUG::instance();
@@ -216,7 +218,7 @@ DV_Font* DV_FontList::requestFont(const QString& name, bool fallback) {
 
     for (DV_Font* f : fonts) {
         if (f->getFileName() == key || f->getFileName().toLower() == key) {
-            f->loadFont();  // a failed load is logged by the font and tried again next time
+            f->loadFont(); // a failed load is logged by the font and tried again next time
             return f;
         }
     }

@@ -42,44 +42,43 @@ std::vector<DV2::EntityType> typesOf(const DV_Block* b) {
 
 // A small CXF font: straight letters, arcs both ways, a duplicate glyph, letters named by
 // code, by character and by UTF-8 bytes read as Latin-1, and a malformed line.
-const char kCxf[] =
-    "# Format:            QCad 2 Font\n"
-    "# Name:              Tiny\n"
-    "# Encoding:          ISO-8859-1\n"
-    "# LetterSpacing:     2.5\n"
-    "# WordSpacing:       5\n"
-    "# LineSpacingFactor: 1.25\n"
-    "# Author:            First Author\n"
-    "# Author:            Jane Doe: Typesetter\n"
-    "\n"
-    "[0041] A\n"
-    "L 0,0,3,9\n"
-    "L 3,9,6,0\n"
-    "L 1.5,4.5,4.5,4.5\n"
-    "\n"
-    "[a]\n"
-    "A 0,0,1,0,90\n"
-    "\n"
-    "[b]\n"
-    "AR 0,0,1,0,90\n"
-    "\n"
-    "[A]\n"
-    "L 0,0,1,1\n"
-    "\n"
-    "[\xE4\xB8\xAD]\n"
-    "L 0,0,9,9\n"
-    "\n"
-    "[c]\n"
-    "L 0,0,abc,1\n"
-    "L 0,0\n"
-    "A 0,0,0,0,90\n"
-    "L 0,0,2,0\n"
-    "\n"
-    "[e]\n"
-    "X 1,2,3,4\n"
-    "\r\n"
-    "[0049] I\r\n"
-    "L 0,0,0,9\r\n";
+const char kCxf[] = "# Format:            QCad 2 Font\n"
+                    "# Name:              Tiny\n"
+                    "# Encoding:          ISO-8859-1\n"
+                    "# LetterSpacing:     2.5\n"
+                    "# WordSpacing:       5\n"
+                    "# LineSpacingFactor: 1.25\n"
+                    "# Author:            First Author\n"
+                    "# Author:            Jane Doe: Typesetter\n"
+                    "\n"
+                    "[0041] A\n"
+                    "L 0,0,3,9\n"
+                    "L 3,9,6,0\n"
+                    "L 1.5,4.5,4.5,4.5\n"
+                    "\n"
+                    "[a]\n"
+                    "A 0,0,1,0,90\n"
+                    "\n"
+                    "[b]\n"
+                    "AR 0,0,1,0,90\n"
+                    "\n"
+                    "[A]\n"
+                    "L 0,0,1,1\n"
+                    "\n"
+                    "[\xE4\xB8\xAD]\n"
+                    "L 0,0,9,9\n"
+                    "\n"
+                    "[c]\n"
+                    "L 0,0,abc,1\n"
+                    "L 0,0\n"
+                    "A 0,0,0,0,90\n"
+                    "L 0,0,2,0\n"
+                    "\n"
+                    "[e]\n"
+                    "X 1,2,3,4\n"
+                    "\r\n"
+                    "[0049] I\r\n"
+                    "L 0,0,0,9\r\n";
 
 class FontTest : public ::testing::Test {
 protected:
@@ -119,7 +118,8 @@ TEST_F(FontTest, CxfHeaderValues) {
     EXPECT_EQ(font.getAuthors(), (QStringList{"First Author", "Jane Doe"}));
     EXPECT_EQ(font.getEncoding(), "ISO-8859-1");
     EXPECT_EQ(font.getLicense(), "unknown");
-    EXPECT_FALSE(font.isNqf() || font.isTrueType() || font.isShx() || font.isDotMatrix() || font.isBarcodeFont());
+    EXPECT_FALSE(font.isNqf() || font.isTrueType() || font.isShx() || font.isDotMatrix() ||
+                 font.isBarcodeFont());
 }
 
 struct CxfLetterCase {
@@ -219,9 +219,9 @@ TEST_F(FontTest, UnknownEncodingDoesNotStopTheReader) {
 
 struct LoadFailureCase {
     const char* label;
-    const char* file;         // created under the test folder; null: not created
+    const char* file; // created under the test folder; null: not created
     QByteArray content;
-    const char* name;         // font name, relative to the folder when it holds a path
+    const char* name; // font name, relative to the folder when it holds a path
     const char* warning;
 };
 
@@ -248,11 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
     Load, LoadFailures,
     ::testing::Values(
         LoadFailureCase{"UnknownName", nullptr, {}, "No Such Face", "DV_Font::loadFont: No fonts available."},
-        LoadFailureCase{"MissingCxf", nullptr, {}, "missing.cxf", "DV_Font::loadFont: Cannot open font file:"},
-        LoadFailureCase{"MissingNqf", nullptr, {}, "missing.nqf", "DV_Font::loadFont: Cannot open font file:"},
-        LoadFailureCase{"BinaryCxf", "bin.cxf", QByteArray("\x00\x01\x02[0041]\nL 0,0,1,1\n", 22), "bin.cxf",
+        LoadFailureCase{
+            "MissingCxf", nullptr, {}, "missing.cxf", "DV_Font::loadFont: Cannot open font file:"},
+        LoadFailureCase{
+            "MissingNqf", nullptr, {}, "missing.nqf", "DV_Font::loadFont: Cannot open font file:"},
+        LoadFailureCase{"BinaryCxf", "bin.cxf", QByteArray("\x00\x01\x02[0041]\nL 0,0,1,1\n", 20), "bin.cxf",
                         "not a stroke-font text file"},
-        LoadFailureCase{"TextWithoutFont", "junk.cxf", "hello\nworld\n", "junk.cxf", "no header and no letter"},
+        LoadFailureCase{"TextWithoutFont", "junk.cxf", "hello\nworld\n", "junk.cxf",
+                        "no header and no letter"},
         LoadFailureCase{"EmptyNqf", "empty.nqf", "", "empty.nqf", "no header and no letter"}),
     [](const ::testing::TestParamInfo<LoadFailureCase>& i) { return std::string(i.param.label); });
 
@@ -324,45 +327,44 @@ INSTANTIATE_TEST_SUITE_P(Load, BarcodeNames,
 
 // ---- nqf ----
 
-const char kNqf[] =
-    "# Name: Tiny nqf\n"
-    "# License: GPL\n"
-    "# Created: 2001-01-01 12:00\n"
-    "# Encoding: UTF-8\n"
-    "# LetterSpacing: 1\n"
-    "\n"
-    "[0041] A\n"
-    "0,0;4.5,9;9,0\n"
-    "1.5,3;7.5,3\n"
-    "\n"
-    "[#1F600]\n"
-    "0,0;1,1\n"
-    "\n"
-    "[0042]\n"
-    "C0041\n"
-    "\n"
-    "[0043]\n"
-    "0,0;9,0,A1\n"
-    "\n"
-    "[0044]\n"
-    "5,5\n"
-    "\n"
-    "[zz]\n"
-    "0,0;1,1\n"
-    "\n"
-    "[0058]\n"
-    "C0059\n"
-    "0,0;1,0\n"
-    "\n"
-    "[0059]\n"
-    "C0058\n"
-    "0,0;0,1\n"
-    "\n"
-    "[005A]\n"
-    "C005A\n"
-    "\n"
-    "[0045]\n"
-    "0,0;x,1;2,2\n";
+const char kNqf[] = "# Name: Tiny nqf\n"
+                    "# License: GPL\n"
+                    "# Created: 2001-01-01 12:00\n"
+                    "# Encoding: UTF-8\n"
+                    "# LetterSpacing: 1\n"
+                    "\n"
+                    "[0041] A\n"
+                    "0,0;4.5,9;9,0\n"
+                    "1.5,3;7.5,3\n"
+                    "\n"
+                    "[#1F600]\n"
+                    "0,0;1,1\n"
+                    "\n"
+                    "[0042]\n"
+                    "C0041\n"
+                    "\n"
+                    "[0043]\n"
+                    "0,0;9,0,A1\n"
+                    "\n"
+                    "[0044]\n"
+                    "5,5\n"
+                    "\n"
+                    "[zz]\n"
+                    "0,0;1,1\n"
+                    "\n"
+                    "[0058]\n"
+                    "C0059\n"
+                    "0,0;1,0\n"
+                    "\n"
+                    "[0059]\n"
+                    "C0058\n"
+                    "0,0;0,1\n"
+                    "\n"
+                    "[005A]\n"
+                    "C005A\n"
+                    "\n"
+                    "[0045]\n"
+                    "0,0;x,1;2,2\n";
 
 TEST_F(FontTest, NqfHeaderAndLetterTexts) {
     const QString p = path("tiny.nqf");
@@ -409,17 +411,18 @@ TEST_P(NqfLetters, LetterTextToBlock) {
 
 const auto P = DV2::EntityPolyline;
 const auto FC = DV2::EntityFontChar;
-INSTANTIATE_TEST_SUITE_P(
-    Nqf, NqfLetters,
-    ::testing::Values(NqfLetterCase{"Polylines", "A", {P, P}},
-                      NqfLetterCase{"ReferenceGeneratedOnTheWay", "B", {FC}},
-                      NqfLetterCase{"BulgeVertex", "C", {P}},
-                      NqfLetterCase{"SingleVertexGivesNothing", "D", {}},
-                      NqfLetterCase{"ReferenceCycle", "X", {FC, P}},
-                      NqfLetterCase{"SelfReferenceOnly", "Z", {}},
-                      NqfLetterCase{"BadVertexSkipped", "E", {P}},
-                      NqfLetterCase{"NoText", "Q", {}}),
-    [](const ::testing::TestParamInfo<NqfLetterCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Nqf, NqfLetters,
+                         ::testing::Values(NqfLetterCase{"Polylines", "A", {P, P}},
+                                           NqfLetterCase{"ReferenceGeneratedOnTheWay", "B", {FC}},
+                                           NqfLetterCase{"BulgeVertex", "C", {P}},
+                                           NqfLetterCase{"SingleVertexGivesNothing", "D", {}},
+                                           NqfLetterCase{"ReferenceCycle", "X", {FC, P}},
+                                           NqfLetterCase{"SelfReferenceOnly", "Z", {}},
+                                           NqfLetterCase{"BadVertexSkipped", "E", {P}},
+                                           NqfLetterCase{"NoText", "Q", {}}),
+                         [](const ::testing::TestParamInfo<NqfLetterCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST_F(FontTest, NqfReferenceCopiesTheWholeLetter) {
     const QString p = path("tiny.nqf");
@@ -648,4 +651,4 @@ TEST_F(FontTest, NewFontIsUnloadedWithStartValues) {
     EXPECT_FALSE(DV_Font("x", false).getLetterList()->isOwner());
 }
 
-}  // namespace
+} // namespace

@@ -106,8 +106,8 @@ TEST_F(FontListTest, NoFontFoldersLeavesOnlyBarcodes) {
 struct RequestCase {
     const char* label;
     const char* name;
-    const char* font;   // file name of the font handed out
-    bool couldNotFind;  // the request logs its failure before falling back
+    const char* font;  // file name of the font handed out
+    bool couldNotFind; // the request logs its failure before falling back
 };
 
 class Requests : public FontListTest, public ::testing::WithParamInterface<RequestCase> {};
@@ -128,21 +128,22 @@ TEST_P(Requests, ResolveToOneRegisteredFont) {
     EXPECT_EQ(log.find("could not find!!!") != std::string::npos, c.couldNotFind) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FontList, Requests,
-    ::testing::Values(RequestCase{"Family", "Arial", "arial", false},
-                      RequestCase{"BaseNameLowerCase", "arial", "arial", false},
-                      RequestCase{"BaseNameOtherCaseFallsBack", "ARIAL", "msyh", false},
-                      RequestCase{"BaseNameOwnCase", "Demo", "Demo", false},
-                      RequestCase{"UnknownName", "No Such Face", "msyh", false},
-                      RequestCase{"Fallback", "Microsoft YaHei", "msyh", false},
-                      RequestCase{"Symbology", "QR Code", "QR Code", false},
-                      RequestCase{"SymbologyLowerCase", "qr code", "QR Code", false},
-                      RequestCase{"SymbologyNotAFont", "Aztec Runes", "msyh", true},
-                      RequestCase{"DuplicateName", "Code 93", "Code 93", false},
-                      RequestCase{"Shx", "txt", "txt", false},
-                      RequestCase{"DotMatrix", "dots2", "dots2", false}),
-    [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(FontList, Requests,
+                         ::testing::Values(RequestCase{"Family", "Arial", "arial", false},
+                                           RequestCase{"BaseNameLowerCase", "arial", "arial", false},
+                                           RequestCase{"BaseNameOtherCaseFallsBack", "ARIAL", "msyh", false},
+                                           RequestCase{"BaseNameOwnCase", "Demo", "Demo", false},
+                                           RequestCase{"UnknownName", "No Such Face", "msyh", false},
+                                           RequestCase{"Fallback", "Microsoft YaHei", "msyh", false},
+                                           RequestCase{"Symbology", "QR Code", "QR Code", false},
+                                           RequestCase{"SymbologyLowerCase", "qr code", "QR Code", false},
+                                           RequestCase{"SymbologyNotAFont", "Aztec Runes", "msyh", true},
+                                           RequestCase{"DuplicateName", "Code 93", "Code 93", false},
+                                           RequestCase{"Shx", "txt", "txt", false},
+                                           RequestCase{"DotMatrix", "dots2", "dots2", false}),
+                         [](const ::testing::TestParamInfo<RequestCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST_F(FontListTest, FirstFileOfANameIsLoaded) {
     installFonts();
@@ -208,4 +209,4 @@ TEST(FontListSingleton, OneInstance) {
     EXPECT_EQ(DV_FontList::instance(), DV_FontList::instance());
 }
 
-}  // namespace
+} // namespace

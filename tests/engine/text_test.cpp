@@ -21,27 +21,29 @@
 namespace {
 
 // A is 6 wide, B 4 wide, both 9 high; default spacings (letter 3, word 6.75).
-const char kFont[] =
-    "# Name: Blocks\n"
-    "[0041] A\n"
-    "L 0,0,6,9\n"
-    "\n"
-    "[0042] B\n"
-    "L 0,0,4,9\n";
+const char kFont[] = "# Name: Blocks\n"
+                     "[0041] A\n"
+                     "L 0,0,6,9\n"
+                     "\n"
+                     "[0042] B\n"
+                     "L 0,0,4,9\n";
 
 class TextTest : public ::testing::Test {
 protected:
+    // Every suite of this file shares one font, registered once in the process-wide list.
     static void SetUpTestSuite() {
         DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
-        fontDir = new QTemporaryDir();
-        ASSERT_TRUE(fontDir->isValid());
-        fontPath = fontDir->path() + QStringLiteral("/Blocks.cxf");
+        if (font)
+            return;
+        static QTemporaryDir fontDir;
+        ASSERT_TRUE(fontDir.isValid());
+        fontPath = fontDir.path() + QStringLiteral("/Blocks.cxf");
         QFile f(fontPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kFont);
         f.close();
         font = new DV_Font(fontPath, true);
-        DV_FontList::instance()->addFont(font);  // the list owns it from here
+        DV_FontList::instance()->addFont(font); // the list owns it from here
     }
 
     static std::unique_ptr<DV_Text> makeText(const QString& text, double height = 9.0, int valign = 0,
@@ -52,12 +54,10 @@ protected:
         return std::make_unique<DV_Text>(nullptr, d);
     }
 
-    static QTemporaryDir* fontDir;
     static QString fontPath;
     static DV_Font* font;
 };
 
-QTemporaryDir* TextTest::fontDir = nullptr;
 QString TextTest::fontPath;
 DV_Font* TextTest::font = nullptr;
 
@@ -77,7 +77,7 @@ struct LayoutCase {
     int halign;
     double angle;
     DV_Vector ins;
-    DV_Vector second;  // given for aligned and fit
+    DV_Vector second; // given for aligned and fit
     DV_Vector min, max;
     DV_Vector expectedSecond;
     double usedWidth, usedHeight;
@@ -113,13 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Right", "AB", 9, 1, 0, 2, 0, P, O, {-3, 20}, {10, 29}, {-3, 20}, 13, 9},
         LayoutCase{"Top", "AB", 9, 1, 3, 0, 0, P, O, {10, 11}, {23, 20}, {10, 11}, 13, 9},
         LayoutCase{"Middle", "AB", 9, 1, 2, 0, 0, P, O, {10, 15.5}, {23, 24.5}, {10, 15.5}, 13, 9},
-        LayoutCase{"BottomLeavesRoomForDescenders", "AB", 9, 1, 1, 0, 0, P, O, {10, 23}, {23, 32}, {10, 23}, 13, 9},
-        LayoutCase{"MiddleBothWays", "AB", 9, 1, 3, 4, 0, P, O, {3.5, 15.5}, {16.5, 24.5}, {3.5, 15.5}, 13, 9},
+        LayoutCase{
+            "BottomLeavesRoomForDescenders", "AB", 9, 1, 1, 0, 0, P, O, {10, 23}, {23, 32}, {10, 23}, 13, 9},
+        LayoutCase{
+            "MiddleBothWays", "AB", 9, 1, 3, 4, 0, P, O, {3.5, 15.5}, {16.5, 24.5}, {3.5, 15.5}, 13, 9},
         LayoutCase{"Rotated", "AB", 9, 1, 0, 0, M_PI / 2, O, O, {-9, 0}, {0, 13}, O, 13, 9},
         LayoutCase{"Fit", "AB", 2.5, 1, 0, 5, 0, O, {100, 0}, {0, 0}, {100, 2.5}, {100, 0}, 100, 2.5},
-        LayoutCase{"Aligned", "AB", 2.5, 1, 0, 3, 0, O, {100, 0}, {0, 0}, {100, 900.0 / 13}, {100, 0}, 100,
+        LayoutCase{"Aligned",
+                   "AB",
+                   2.5,
+                   1,
+                   0,
+                   3,
+                   0,
+                   O,
+                   {100, 0},
+                   {0, 0},
+                   {100, 900.0 / 13},
+                   {100, 0},
+                   100,
                    900.0 / 13},
-        LayoutCase{"FitVertical", "AB", 2.5, 1, 0, 5, 0, O, {0, 100}, {-2.5, 0}, {0, 100}, {0, 100}, 100, 2.5},
+        LayoutCase{
+            "FitVertical", "AB", 2.5, 1, 0, 5, 0, O, {0, 100}, {-2.5, 0}, {0, 100}, {0, 100}, 100, 2.5},
         // Leading spaces move the first letter but are not measured.
         LayoutCase{"LeadingSpaces", "  A", 9, 1, 0, 0, 0, O, O, {13.5, 0}, {19.5, 9}, O, 6, 9},
         LayoutCase{"WordSpacing", "A B", 9, 1, 0, 0, 0, O, O, {0, 0}, {19.75, 9}, O, 19.75, 9},
@@ -163,7 +178,7 @@ struct DegenerateCase {
     const char* text;
     double height;
     int halign;
-    const char* style;  // null: the test font
+    const char* style; // null: the test font
     unsigned letters;
 };
 
@@ -278,13 +293,13 @@ TEST_P(Alignment, DialogNumberRoundTrip) {
     EXPECT_EQ(t->getAlignment(), c.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, Alignment,
-                         ::testing::Values(AlignmentCase{1, 3, 0}, AlignmentCase{2, 3, 1}, AlignmentCase{3, 3, 2},
-                                           AlignmentCase{4, 2, 0}, AlignmentCase{5, 2, 1}, AlignmentCase{6, 2, 2},
-                                           AlignmentCase{7, 0, 0}, AlignmentCase{8, 0, 1}, AlignmentCase{9, 0, 2},
-                                           AlignmentCase{10, 1, 0}, AlignmentCase{11, 1, 1},
-                                           AlignmentCase{12, 1, 2}, AlignmentCase{13, 0, 5},
-                                           AlignmentCase{14, 0, 3}, AlignmentCase{15, 0, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Text, Alignment,
+    ::testing::Values(AlignmentCase{1, 3, 0}, AlignmentCase{2, 3, 1}, AlignmentCase{3, 3, 2},
+                      AlignmentCase{4, 2, 0}, AlignmentCase{5, 2, 1}, AlignmentCase{6, 2, 2},
+                      AlignmentCase{7, 0, 0}, AlignmentCase{8, 0, 1}, AlignmentCase{9, 0, 2},
+                      AlignmentCase{10, 1, 0}, AlignmentCase{11, 1, 1}, AlignmentCase{12, 1, 2},
+                      AlignmentCase{13, 0, 5}, AlignmentCase{14, 0, 3}, AlignmentCase{15, 0, 4}));
 
 TEST_F(TextTest, AlignmentNumberOutsideTheTable) {
     auto t = makeText("A");
@@ -321,7 +336,7 @@ TEST_F(TextTest, CloneHasItsOwnLetters) {
     }
     EXPECT_EQ(copy->getUsedTextWidth(), t->getUsedTextWidth());
     t.reset();
-    copy->move(DV_Vector(1, 1));  // the copy's letters outlive the original
+    copy->move(DV_Vector(1, 1)); // the copy's letters outlive the original
     expectNear(copy->getInsertionPoint(), DV_Vector(11, 21), "moved copy");
 }
 
@@ -401,7 +416,7 @@ TEST_F(TextTest, ReloadingTheFontKeepsTheLettersTextsUse) {
     const int n = font->countLetters();
 
     EXPECT_TRUE(font->loadFont());
-    EXPECT_TRUE(font->readCxf(fontPath));  // the same glyphs again are refused, not swapped
+    EXPECT_TRUE(font->readCxf(fontPath)); // the same glyphs again are refused, not swapped
     font->generateAllLetters();
     EXPECT_EQ(font->countLetters(), n);
     EXPECT_EQ(font->getLetterList()->find("A"), letterA);
@@ -431,9 +446,13 @@ protected:
         g_draw = DrawLog();
         g_printing = g_panning = false;
         g_factor = 1.0;
-        DV_Entity::hooks().viewDrawEntity = [](DV_GraphicView*, DV_Painter*, DV_Entity*) { ++g_draw.letters; };
+        DV_Entity::hooks().viewDrawEntity = [](DV_GraphicView*, DV_Painter*, DV_Entity*) {
+            ++g_draw.letters;
+        };
         DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& v) { return v; };
-        DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector&, const DV_Vector&) { ++g_draw.lines; };
+        DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector&, const DV_Vector&) {
+            ++g_draw.lines;
+        };
         DV_Arc::drawHooks().viewIsPrinting = [](const DV_GraphicView*) { return g_printing; };
         DV_Arc::drawHooks().viewFactor = [](const DV_GraphicView*) { return DV_Vector(g_factor, g_factor); };
         DV_Text::drawHooks().viewIsPanning = [](const DV_GraphicView*) { return g_panning; };
@@ -482,6 +501,8 @@ INSTANTIATE_TEST_SUITE_P(Text, TextDrawCases,
                                            DrawCase{"TooSmall", 0.4, false, false, 0, 4},
                                            DrawCase{"Panning", 1.0, true, false, 0, 4},
                                            DrawCase{"PrintingSmall", 0.1, true, true, 2, 0}),
-                         [](const ::testing::TestParamInfo<DrawCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<DrawCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
-}  // namespace
+} // namespace
