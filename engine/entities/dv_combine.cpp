@@ -165,6 +165,11 @@ DV_Entity* DV_Combine::clone() const {
 // ---- point lists ----
 
 void DV_Combine::addPointList(const DV_VectorSolutions& points, int pen) {
+    if (!points.empty())
+        addPointList(DV_VectorSolutions(points), pen);
+}
+
+void DV_Combine::addPointList(DV_VectorSolutions&& points, int pen) {
     if (points.empty())
         return;
     growBox(points.getVector());
@@ -172,9 +177,9 @@ void DV_Combine::addPointList(const DV_VectorSolutions& points, int pen) {
                      : points.size() == 2 ? DV2::EntityLine
                                           : DV2::EntityPolyline;
     cb_part part(pen < 0 ? penIndex() : pen, kind);
-    part.points = points;
-    m_parts.push_back(std::move(part));
     m_length += partLength(points.getVector(), pointListStep);
+    part.points = std::move(points);
+    m_parts.push_back(std::move(part));
 }
 
 void DV_Combine::addPointLists(const std::vector<DV_VectorSolutions>& lists, int pen) {

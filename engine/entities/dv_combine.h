@@ -134,6 +134,8 @@ public:
     // One part per non-empty list; a negative pen means this entity's own pen.
     void addPointLists(const std::vector<DV_VectorSolutions>& lists, int pen);
     void addPointList(const DV_VectorSolutions& points, int pen);
+    // Takes the points over without copying them (jobs of millions of points).
+    void addPointList(DV_VectorSolutions&& points, int pen);
     // Adds a traced segment's points to the end of a part, growing box and length.
     void appendToPart(cb_part& part, const DV_VectorSolutions& segment);
     void clearParts();

@@ -170,7 +170,7 @@ bool DV_Combine::explode(QList<DV_Entity*>& out) const {
             ++m;
             if (chunk > 0 && m % chunk == 0) {
                 auto* c = new DV_Combine(nullptr);
-                c->addPointList(gathered, part.pen);
+                c->addPointList(std::move(gathered), part.pen);
                 out.append(c);
                 gathered.clear();
             }

@@ -286,6 +286,21 @@ TEST(Combine, PointListPensFollowTheOwnPenAndTheRange) {
     EXPECT_EQ(cb.parts()[3].pen, 0);
 }
 
+TEST(Combine, ListFlagTravelsWithThePoints) {
+    DV_VectorSolutions flagged = run(3);
+    flagged.setTangent(true);
+    DV_Combine cb;
+    cb.addPointList(flagged, 1);
+    cb.addPointList(std::move(flagged), 1);
+    ASSERT_EQ(cb.count(), 2u);
+    for (const cb_part& p : cb.parts()) {
+        EXPECT_TRUE(p.points.isTangent());
+        EXPECT_EQ(p.points.size(), 3u);
+    }
+    EXPECT_TRUE(cb.pointLists()[1].isTangent());
+    EXPECT_DOUBLE_EQ(cb.length(), 4.0);
+}
+
 TEST(Combine, SetPenIndexReachesEveryPart) {
     DV_Combine cb;
     cb.addPointLists({run(2), run(3)}, 4);
