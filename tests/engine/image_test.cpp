@@ -396,6 +396,11 @@ TEST_F(ImageTest, DataStreamsAsItsInsertionPoint) {
     EXPECT_EQ(os.str().front(), '(');
     EXPECT_EQ(os.str().back(), ')');
     EXPECT_NE(os.str().find("1.5"), std::string::npos);
+
+    DV_Image image(nullptr, d);
+    std::ostringstream entity;
+    entity << static_cast<const DV_Entity&>(image);
+    EXPECT_NE(entity.str().find("Image"), std::string::npos);
 }
 
 } // namespace
