@@ -229,8 +229,9 @@ class LoadFailures : public FontTest, public ::testing::WithParamInterface<LoadF
 
 TEST_P(LoadFailures, FailCleanlyAndStayUnloaded) {
     const LoadFailureCase& c = GetParam();
-    if (c.file)
+    if (c.file) {
         ASSERT_TRUE(writeFile(path(c.file), c.content));
+    }
     QString name = QString::fromUtf8(c.name);
     if (name.contains(QLatin1Char('.')))
         name = path(name);
@@ -604,8 +605,9 @@ TEST_P(BarcodeLines, LetterTextToEntities) {
     }
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(typesOf(b), c.types);
-    if (c.types[0] == DV2::EntityCircle)
+    if (c.types[0] == DV2::EntityCircle) {
         EXPECT_NEAR(dynamic_cast<DV_Circle*>(b->entityAt(0))->getRadius(), 0.0825, 1e-12);
+    }
     EXPECT_EQ(font.findLetter("HELLO"), b) << "rebuilt in the same block";
 }
 

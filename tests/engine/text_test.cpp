@@ -194,13 +194,15 @@ TEST_P(Degenerate, NoCrashNoNonsense) {
     EXPECT_TRUE(std::isfinite(t.getAngle()));
     EXPECT_TRUE(std::isfinite(t.getSecondPoint().x) && std::isfinite(t.getSecondPoint().y));
     EXPECT_TRUE(std::isfinite(t.getUsedTextWidth()));
-    if (c.letters == 0 || c.height == 0.0)
+    if (c.letters == 0 || c.height == 0.0) {
         EXPECT_EQ(t.getUsedTextHeight(), 0.0);
+    }
     // Fit stretches to the two points whatever the height.
-    if (c.letters == 0 || (c.height == 0.0 && c.halign != 5))
+    if (c.letters == 0 || (c.height == 0.0 && c.halign != 5)) {
         EXPECT_EQ(t.getUsedTextWidth(), 0.0);
-    else if (c.halign == 5)
+    } else if (c.halign == 5) {
         EXPECT_NEAR(t.getUsedTextWidth(), 50.0, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
