@@ -367,12 +367,73 @@ std::vector<DV_Entity*> DV_MultiArc::offsetBothSides(double distance) const
     return out;
 }
 
-// ---- transforms: only the centre (and for scaling the radius) follows; the segment
-// angles keep their absolute directions ----
+// ---- transforms ----
+//
+// The segment angles are absolute directions from the centre, so whatever turns or
+// reflects the circle must turn or reflect them too, or the segments would be marked where
+// the original ones were. The span (end - start) is kept exactly: the gaps derive from it.
+// The segment list is mapped in place, so that it stays exactly what update would build.
+
+namespace {
+
+double normalizedDegrees(double a)
+{
+    double r = std::fmod(a, 360.0);
+    if (r < 0.0)
+        r += 360.0;
+    if (r >= 360.0)
+        r -= 360.0;
+    return r;
+}
+
+// Every direction theta becomes theta + degrees.
+void turnAngles(DV_MultiArcData& d, double degrees)
+{
+    const double start = normalizedDegrees(d.startAngle + degrees);
+    const double shift = start - d.startAngle;
+    d.endAngle += shift;
+    d.startAngle = start;
+    for (auto& s : d.segments) {
+        s.second.first += shift;
+        s.second.second += shift;
+    }
+}
+
+// Every direction theta becomes sum - theta (a reflection about an axis through the centre
+// at sum / 2). The mirror of a counter-clockwise run is clockwise, so the direction flips;
+// each segment keeps its index and is now travelled from its mirrored start.
+void reflectAngles(DV_MultiArcData& d, double sum)
+{
+    const double start = normalizedDegrees(sum - d.startAngle);
+    const double total = start + d.startAngle; // sum, up to whole turns
+    d.endAngle = start + (d.endAngle - d.startAngle);
+    d.startAngle = start;
+    d.reversed = d.reversed == 0 ? 1 : 0;
+    for (auto& s : d.segments)
+        s.second = std::make_pair(total - s.second.second, total - s.second.first);
+}
+
+// For a linear map that keeps circles (DV_Arc::keepsCircles): directions and radius follow.
+void mapSimilarity(DV_MultiArcData& d, const double* m)
+{
+    const double det = m[0] * m[3] - m[1] * m[2];
+    // Direction of the image of the x axis.
+    const double psi = DV_Math::rad2deg(std::atan2(m[2], m[0]));
+    if (det < 0.0)
+        reflectAngles(d, psi);
+    else
+        turnAngles(d, psi);
+    d.radius *= std::sqrt(std::fabs(det));
+}
+
+} // namespace
 
 void DV_MultiArc::transform(const double* matrix, const double* offset)
 {
     data.center.transform(matrix, offset);
+    // A map that does not keep circles has no multi-arc image; only the centre follows.
+    if (DV_Arc::keepsCircles(matrix))
+        mapSimilarity(data, matrix);
     computeBounds();
 }
 
@@ -385,6 +446,11 @@ void DV_MultiArc::move(const DV_Vector& offset)
 void DV_MultiArc::shear(const DV_Vector& base, double angleX, double angleY)
 {
     data.center.shear(base, angleX, angleY);
+    // Only a shear with opposite angles keeps circles (a turn with scaling); any other has no
+    // multi-arc image and only the centre follows.
+    const double m[4] = {1.0, std::tan(angleX), std::tan(angleY), 1.0};
+    if (DV_Arc::keepsCircles(m))
+        mapSimilarity(data, m);
     // The box must follow the centre, or window selection and picking miss the circle.
     computeBounds();
 }
@@ -394,12 +460,24 @@ void DV_MultiArc::rotate(const DV_Vector& center, double angle)
     if (std::fabs(angle) < DV_Tolerance::Length)
         return;
     data.center.rotate(center, angle);
+    turnAngles(data, DV_Math::rad2deg(angle));
     computeBounds();
 }
 
 void DV_MultiArc::scale(const DV_Vector& center, const DV_Vector& factor)
 {
     data.center.scale(center, factor);
+    // Equal magnitudes keep the circle: a negative factor turns (both) or reflects (one)
+    // the segments. Unequal ones have no multi-arc image: the radius takes the x factor.
+    if (std::fabs(std::fabs(factor.x) - std::fabs(factor.y)) <= 1e-9 * std::fabs(factor.x)
+        && std::fabs(factor.x) > DV_Tolerance::Length) {
+        if (factor.x < 0.0 && factor.y < 0.0)
+            turnAngles(data, 180.0);
+        else if (factor.x < 0.0)
+            reflectAngles(data, 180.0);
+        else if (factor.y < 0.0)
+            reflectAngles(data, 0.0);
+    }
     data.radius *= std::fabs(factor.x);
     // Rebuilt rather than scaled like points: a negative or uneven factor would leave a
     // box with min above max or not around the circle.
@@ -408,7 +486,11 @@ void DV_MultiArc::scale(const DV_Vector& center, const DV_Vector& factor)
 
 void DV_MultiArc::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2)
 {
+    // A degenerate axis has no direction to reflect the segments about.
+    if (axisPoint1.squaredTo(axisPoint2) < DV_Tolerance::Squared)
+        return;
     data.center.mirror(axisPoint1, axisPoint2);
+    reflectAngles(data, 2.0 * DV_Math::rad2deg(axisPoint1.angleTo(axisPoint2)));
     computeBounds();
 }
 

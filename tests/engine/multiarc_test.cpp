@@ -403,24 +403,180 @@ TEST(MultiArc, OffsetBothSidesGivesConstructionCircles)
 
 // ---- transforms ----
 
-TEST(MultiArc, RotateMovesCentreButNotSegmentAngles)
+// One transformation, applied alike to a multi-arc and to single points.
+struct Xform {
+    enum Kind { Rotate, Mirror, Scale, Shear, Transform } kind;
+    DV_Vector p1, p2; // rotation centre / axis points / base point
+    double a = 0, b = 0; // rotation angle / shear angles (radians)
+    double m[4] = {1, 0, 0, 1};
+    double off[2] = {0, 0};
+
+    void apply(DV_MultiArc& e) const
+    {
+        switch (kind) {
+        case Rotate: e.rotate(p1, a); break;
+        case Mirror: e.mirror(p1, p2); break;
+        case Scale: e.scale(p1, p2); break;
+        case Shear: e.shear(p1, a, b); break;
+        case Transform: e.transform(m, off); break;
+        }
+    }
+    void apply(DV_Vector& v) const
+    {
+        switch (kind) {
+        case Rotate: v.rotate(p1, a); break;
+        case Mirror: v.mirror(p1, p2); break;
+        case Scale: v.scale(p1, p2); break;
+        case Shear: v.shear(p1, a, b); break;
+        case Transform: v.transform(m, off); break;
+        }
+    }
+};
+
+Xform rotation(const DV_Vector& c, double degrees) { return {Xform::Rotate, c, {}, degrees * M_PI / 180}; }
+Xform reflection(const DV_Vector& a, const DV_Vector& b) { return {Xform::Mirror, a, b}; }
+Xform scaling(const DV_Vector& c, const DV_Vector& f) { return {Xform::Scale, c, f}; }
+Xform shearing(const DV_Vector& base, double ax, double ay) { return {Xform::Shear, base, {}, ax, ay}; }
+Xform affine(double m0, double m1, double m2, double m3, double dx, double dy)
 {
-    DV_MultiArc m(nullptr, DV_MultiArcData::toolDefaults(DV_Vector(10, 0), 2));
-    m.rotate(DV_Vector(0, 0), M_PI / 2);
-    EXPECT_EQ(m.getCenter(), DV_Vector(0, 10));
-    EXPECT_EQ(segmentsOf(m)[0], std::make_pair(0.0, 60.0));
-    EXPECT_DOUBLE_EQ(m.getStartAngle(), 0.0);
-    EXPECT_EQ(m.getMin(), DV_Vector(-2, 8));
-    m.rotate(DV_Vector(0, 0), 1e-12);
-    EXPECT_EQ(m.getCenter(), DV_Vector(0, 10));
+    Xform x{Xform::Transform, DV_Vector(0, 0), DV_Vector(0, 0)};
+    x.m[0] = m0, x.m[1] = m1, x.m[2] = m2, x.m[3] = m3;
+    x.off[0] = dx, x.off[1] = dy;
+    return x;
 }
 
+struct MappedCase {
+    const char* name;
+    DV_MultiArcData data;
+    Xform op;
+    double lengthFactor; // how the map scales lengths
+};
+
+void PrintTo(const MappedCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiArcMapped : public ::testing::TestWithParam<MappedCase> {};
+
+// The transformed circle marks exactly the transformed marks of the original, in the same
+// order and direction of travel, and its segment list is the one its settings build.
+TEST_P(MultiArcMapped, MarksWhereTheTransformedGeometryIs)
+{
+    const MappedCase& c = GetParam();
+    DV_MultiArc m(nullptr, c.data);
+    // A step dividing the segment arcs, so the reversed sampling of a mirror hits the same
+    // angles as the forward sampling it mirrors.
+    const double step = c.data.radius * std::fabs(c.data.segmentAngle) * M_PI / 180 / 8;
+    std::vector<DV_VectorSolutions> expected = m.toPolylines(step, false);
+    for (DV_VectorSolutions& list : expected)
+        for (DV_Vector& p : list.getVector())
+            c.op.apply(p);
+
+    c.op.apply(m);
+    const std::vector<DV_VectorSolutions> got = m.toPolylines(step * c.lengthFactor, false);
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_FALSE(got.empty());
+    const double tol = 1e-9 * (1 + m.getRadius() + m.getCenter().magnitude());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), expected[i].size()) << "segment " << i;
+        ASSERT_GE(got[i].size(), 2u);
+        for (std::size_t k = 0; k < got[i].size(); ++k)
+            EXPECT_TRUE(got[i][k].equals2D(expected[i][k], tol))
+                << "segment " << i << " point " << k << ": " << got[i][k] << " vs " << expected[i][k];
+    }
+    EXPECT_NEAR(m.length(), DV_MultiArc(nullptr, c.data).length() * c.lengthFactor, 1e-9);
+
+    // Mapping the list in place gives what the settings rebuild (drawing rebuilds it).
+    DV_MultiArc rebuilt(m);
+    rebuilt.update();
+    const Segs mapped = segmentsOf(m), fresh = segmentsOf(rebuilt);
+    ASSERT_EQ(mapped.size(), fresh.size());
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        EXPECT_NEAR(mapped[i].first, fresh[i].first, 1e-9) << i;
+        EXPECT_NEAR(mapped[i].second, fresh[i].second, 1e-9) << i;
+    }
+    EXPECT_GE(m.getStartAngle(), 0.0);
+    EXPECT_LT(m.getStartAngle(), 360.0);
+    EXPECT_NEAR(m.getEndAngle() - m.getStartAngle(), c.data.endAngle - c.data.startAngle, 1e-9);
+    EXPECT_TRUE(m.getMin().equals2D(m.getCenter() - DV_Vector(m.getRadius(), m.getRadius()), 1e-9));
+}
+
+DV_MultiArcData arcs(const DV_Vector& c, double r, double start, double end, int reversed, int count,
+                     double angle, bool radial)
+{
+    return DV_MultiArcData(c, r, start, end, reversed, true, radial, count, angle);
+}
+
+const double kShear = std::atan(0.5);
+
+INSTANTIATE_TEST_SUITE_P(
+    MultiArc, MultiArcMapped,
+    ::testing::Values(
+        MappedCase{"rotate90", arcs({10, 0}, 2, 0, 360, 0, 4, 60, false), rotation({0, 0}, 90), 1},
+        MappedCase{"rotateMinus30AboutOutsidePoint", arcs({3, 4}, 2, 15, 345, 0, 5, 40, true),
+                   rotation({20, -5}, -30), 1},
+        MappedCase{"rotateReversed", arcs({-1, 2}, 3, 200, 500, 1, 3, 70, true), rotation({1, 1}, 135), 1},
+        MappedCase{"mirrorXAxis", arcs({2, 3}, 5, 0, 360, 0, 4, 60, false), reflection({0, 0}, {1, 0}), 1},
+        MappedCase{"mirrorSlantedAxis", arcs({2, -1}, 4, 10, 300, 0, 3, 50, true), reflection({1, 1}, {4, 3}), 1},
+        MappedCase{"mirrorSlantedReversed", arcs({2, -1}, 4, 10, 300, 1, 3, 50, true),
+                   reflection({4, 3}, {1, 1}), 1},
+        MappedCase{"fullCircleRotate", arcs({5, 5}, 3, 0, 360, 0, 1, 360, false), rotation({0, 0}, -75), 1},
+        MappedCase{"fullCircleMirror", arcs({5, 5}, 3, 0, 360, 0, 1, 360, true), reflection({0, 2}, {3, 7}), 1},
+        MappedCase{"tinySweepRotate", arcs({1, 1}, 5, 40, 400, 0, 1, 0.01, false), rotation({0, 0}, 200), 1},
+        MappedCase{"tinySweepMirror", arcs({1, 1}, 5, 40, 400, 0, 1, 0.01, false), reflection({0, 0}, {1, 3}), 1},
+        MappedCase{"transformTurn", arcs({2, 1}, 3, 0, 360, 0, 4, 60, true), affine(0, -1, 1, 0, 10, 20), 1},
+        MappedCase{"transformReflectAndScale", arcs({2, 1}, 3, 30, 330, 0, 4, 45, true),
+                   affine(0, 2, 2, 0, 5, -1), 2},
+        MappedCase{"scaleNegativeUniform", arcs({2, 1}, 3, 0, 360, 0, 4, 60, true), scaling({1, 1}, {-2, -2}), 2},
+        MappedCase{"scaleFlipX", arcs({2, 1}, 3, 20, 200, 0, 2, 50, false), scaling({0, 0}, {-1, 1}), 1},
+        MappedCase{"scaleFlipY", arcs({2, 1}, 3, 20, 200, 1, 2, 50, true), scaling({3, 0}, {1.5, -1.5}), 1.5},
+        MappedCase{"shearOppositeAngles", arcs({2, 1}, 3, 0, 360, 0, 4, 60, false),
+                   shearing({1, -1}, kShear, -kShear), std::sqrt(1.25)}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(MultiArc, RotationKeepsStartInOneTurnAndSpanExact)
+{
+    DV_MultiArc m(nullptr, DV_MultiArcData::toolDefaults(DV_Vector(10, 0), 2));
+    for (int i = 0; i < 7; ++i)
+        m.rotate(DV_Vector(0, 0), M_PI / 2);
+    EXPECT_TRUE(m.getCenter().equals2D(DV_Vector(0, -10), 1e-9));
+    EXPECT_NEAR(m.getStartAngle(), 270, 1e-9);
+    EXPECT_NEAR(m.getEndAngle(), 630, 1e-9);
+    EXPECT_NEAR(segmentsOf(m)[0].first, 270, 1e-9);
+    EXPECT_FALSE(m.isReversed());
+    // Within 1e-10 of no turn: nothing moves.
+    const DV_MultiArcData before = m.getData();
+    m.rotate(DV_Vector(0, 0), 1e-12);
+    EXPECT_EQ(m.getCenter(), before.center);
+    EXPECT_EQ(m.getStartAngle(), before.startAngle);
+}
+
+TEST(MultiArc, MirrorReversesTravelAndDegenerateAxisChangesNothing)
+{
+    DV_MultiArc m(nullptr, DV_MultiArcData::toolDefaults(DV_Vector(2, 1), 3));
+    m.mirror(DV_Vector(0, 0), DV_Vector(1, 0));
+    EXPECT_TRUE(m.isReversed());
+    EXPECT_EQ(segmentsOf(m)[0], std::make_pair(-60.0, 0.0));
+    m.mirror(DV_Vector(0, 0), DV_Vector(1, 0));
+    EXPECT_FALSE(m.isReversed());
+    EXPECT_TRUE(m.getCenter().equals2D(DV_Vector(2, 1), 1e-12));
+    EXPECT_EQ(segmentsOf(m)[1], std::make_pair(90.0, 150.0));
+
+    const DV_MultiArcData before = m.getData();
+    m.mirror(DV_Vector(4, 4), DV_Vector(4, 4));
+    EXPECT_EQ(m.getCenter(), before.center);
+    EXPECT_EQ(m.getStartAngle(), before.startAngle);
+    EXPECT_EQ(m.isReversed(), before.reversed != 0);
+}
+
+// Maps that keep every direction, or that do not keep a circle (no multi-arc image): the
+// centre follows, the radius as stated (the x factor for scaling), the segments stay.
 struct TransformCase {
     const char* name;
-    void (*apply)(DV_MultiArc&);
+    Xform op;
     DV_Vector center;
     double radius;
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class MultiArcTransform : public ::testing::TestWithParam<TransformCase> {};
 
@@ -428,35 +584,52 @@ TEST_P(MultiArcTransform, CentreRadiusAndBoxFollow)
 {
     const TransformCase& c = GetParam();
     DV_MultiArc m(nullptr, DV_MultiArcData::toolDefaults(DV_Vector(2, 1), 3));
-    c.apply(m);
+    c.op.apply(m);
     EXPECT_TRUE(m.getCenter().equals2D(c.center, 1e-9)) << m.getCenter();
     EXPECT_NEAR(m.getRadius(), c.radius, 1e-9);
     EXPECT_TRUE(m.getMin().equals2D(c.center - DV_Vector(c.radius, c.radius), 1e-9)) << m.getMin();
     EXPECT_TRUE(m.getMax().equals2D(c.center + DV_Vector(c.radius, c.radius), 1e-9)) << m.getMax();
     EXPECT_EQ(segmentsOf(m), (Segs{{0, 60}, {90, 150}, {180, 240}, {270, 330}}));
+    EXPECT_DOUBLE_EQ(m.getStartAngle(), 0.0);
     EXPECT_FALSE(m.isReversed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MultiArc, MultiArcTransform,
     ::testing::Values(
-        TransformCase{"move", [](DV_MultiArc& m) { m.move(DV_Vector(1, -1)); }, DV_Vector(3, 0), 3},
-        TransformCase{"scaleUniform", [](DV_MultiArc& m) { m.scale(DV_Vector(0, 0), DV_Vector(2, 2)); }, DV_Vector(4, 2), 6},
-        TransformCase{"scaleNegative", [](DV_MultiArc& m) { m.scale(DV_Vector(0, 0), DV_Vector(-2, -2)); }, DV_Vector(-4, -2), 6},
-        TransformCase{"scaleUneven", [](DV_MultiArc& m) { m.scale(DV_Vector(0, 0), DV_Vector(1, 3)); }, DV_Vector(2, 3), 3},
-        TransformCase{"mirror", [](DV_MultiArc& m) { m.mirror(DV_Vector(0, 0), DV_Vector(0, 1)); }, DV_Vector(-2, 1), 3},
-        TransformCase{"shear", [](DV_MultiArc& m) { m.shear(DV_Vector(0, 0), M_PI / 4, 0); }, DV_Vector(3, 1), 3},
-        TransformCase{"transform",
-                      [](DV_MultiArc& m) {
-                          const double mat[4] = {0, -1, 1, 0};
-                          const double off[2] = {10, 20};
-                          m.transform(mat, off);
-                      },
-                      DV_Vector(9, 22), 3},
-        TransformCase{"dragCentre", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(2, 1), DV_Vector(1, 1)); }, DV_Vector(3, 2), 3},
-        TransformCase{"dragQuadrant", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(5, 1), DV_Vector(2, 0)); }, DV_Vector(2, 1), 5},
-        TransformCase{"dragNothing", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(4, 1), DV_Vector(2, 0)); }, DV_Vector(2, 1), 3}),
+        TransformCase{"scaleUniform", scaling({0, 0}, {2, 2}), DV_Vector(4, 2), 6},
+        TransformCase{"scaleUneven", scaling({0, 0}, {1, 3}), DV_Vector(2, 3), 3},
+        TransformCase{"scaleUnevenNegative", scaling({0, 0}, {-1, 3}), DV_Vector(-2, 3), 3},
+        TransformCase{"scaleToNothing", scaling({0, 0}, {0, 0}), DV_Vector(0, 0), 0},
+        TransformCase{"shear", shearing({0, 0}, M_PI / 4, 0), DV_Vector(3, 1), 3},
+        TransformCase{"transformStretch", affine(2, 0, 0, 1, 1, 1), DV_Vector(5, 2), 3},
+        TransformCase{"transformSkew", affine(1, 1, 0, 1, 0, 0), DV_Vector(3, 1), 3}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST(MultiArc, MoveAndDragChangeNoAngles)
+{
+    struct Case {
+        const char* name;
+        void (*apply)(DV_MultiArc&);
+        DV_Vector center;
+        double radius;
+    };
+    const Case cases[] = {
+        {"move", [](DV_MultiArc& m) { m.move(DV_Vector(1, -1)); }, DV_Vector(3, 0), 3},
+        {"dragCentre", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(2, 1), DV_Vector(1, 1)); }, DV_Vector(3, 2), 3},
+        {"dragQuadrant", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(5, 1), DV_Vector(2, 0)); }, DV_Vector(2, 1), 5},
+        {"dragNothing", [](DV_MultiArc& m) { m.moveReferencePoint(DV_Vector(4, 1), DV_Vector(2, 0)); }, DV_Vector(2, 1), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DV_MultiArc m(nullptr, DV_MultiArcData::toolDefaults(DV_Vector(2, 1), 3));
+        c.apply(m);
+        EXPECT_TRUE(m.getCenter().equals2D(c.center, 1e-9)) << m.getCenter();
+        EXPECT_NEAR(m.getRadius(), c.radius, 1e-9);
+        EXPECT_TRUE(m.getMin().equals2D(c.center - DV_Vector(c.radius, c.radius), 1e-9)) << m.getMin();
+        EXPECT_EQ(segmentsOf(m), (Segs{{0, 60}, {90, 150}, {180, 240}, {270, 330}}));
+    }
+}
 
 // ---- view ----
 
