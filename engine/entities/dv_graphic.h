@@ -46,6 +46,8 @@ public:
 
     // ---- slots added by the drawing ----
     virtual void addLayer(DV_Layer* layer);
+    // Refuses null and the layer "0". Entities on the layer (also undone ones, those inside
+    // groups and blocks) move to layer "0" before the list deletes it.
     virtual void removeLayer(DV_Layer* layer);
     virtual void editLayer(DV_Layer* layer, const DV_Layer& source);
     virtual bool addBlock(DV_Block* block, bool notify = true);
