@@ -1,0 +1,585 @@
+#include "engine/text/dv_hatchfill_cut.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/nq_quadratic.h"
+#include "engine/entities/dv_combine.h"
+#include "engine/entities/dv_entity.h"
+#include "engine/entities/dv_line.h"
+#include "engine/text/dv_hatchfill.h"
+#include "modules/raster/pararesult.h"
+
+namespace DV_HatchFill {
+
+namespace {
+
+constexpr double kParam = 1e-8;     // segment parameters and parallel tests
+constexpr double kMerge = 1e-4;     // hits of one vertex counted together
+constexpr double kDetourMerge = 1e-6;
+constexpr double kSameHit = 1e-6;   // hits that are one point of the scan line
+constexpr double kOnCurve = 1e-4;   // a curve hit must lie this close to the curve
+constexpr double kNearEnd = 1e-5;
+constexpr int kWaitForGoodSeconds = 365 * 24 * 3600;
+
+inline double cross(const DV_Vector& a, const DV_Vector& b) { return a.x * b.y - a.y * b.x; }
+inline bool inParam(double t) { return t >= -kParam && t <= 1.0 + kParam; }
+inline bool nearXY(const DV_Vector& a, const DV_Vector& b, double tol) {
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+inline double dist(const DV_Vector& a, const DV_Vector& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+inline double param(const Seg& s, const DV_Vector& p) {
+    const DV_Vector d = s.e - s.s;
+    return (p - s.s).dotP(d) / d.dotP(d);
+}
+inline bool finitePoint(const DV_Vector& p) {
+    return p.valid && std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Both ends of one segment project into the other.
+bool overlaps(const Seg& a, const Seg& b) {
+    return (inParam(param(a, b.s)) && inParam(param(a, b.e))) ||
+           (inParam(param(b, a.s)) && inParam(param(b, a.e)));
+}
+
+bool collinearOverlap(const Seg& a, const Seg& b) {
+    const DV_Vector d = a.e - a.s;
+    const DV_Vector e = b.e - b.s;
+    if (d.dotP(d) < 1e-16 || e.dotP(e) < 1e-16)
+        return false;
+    if (std::fabs(cross(d, e)) >= kParam)
+        return false;
+    const DV_Vector ab = b.s - a.s;
+    if (std::fabs(cross(ab, d)) >= kParam || std::fabs(cross(ab, e)) >= kParam)
+        return false;
+    return overlaps(a, b);
+}
+
+// Hash grid over points, so that "the nearest stored point within a tolerance" stays
+// cheap on scan lines that cross thousands of edges.
+struct CellKey {
+    std::int64_t x, y;
+    bool operator==(const CellKey& o) const { return x == o.x && y == o.y; }
+};
+struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+        return std::size_t(k.x * 73856093LL) ^ std::size_t(k.y * 19349663LL);
+    }
+};
+inline CellKey cellOf(const DV_Vector& p, double cell) {
+    auto c = [cell](double v) {
+        const double f = std::floor(v / cell);
+        return std::isfinite(f) && std::fabs(f) < 4e18 ? std::int64_t(f) : std::int64_t(0);
+    };
+    return {c(p.x), c(p.y)};
+}
+
+template <typename T>
+class PointGrid {
+public:
+    explicit PointGrid(double cell) : m_cell(cell) {}
+    void clear() { m_cells.clear(); }
+    void add(const DV_Vector& p, const T& value) { m_cells[cellOf(p, m_cell)].push_back(value); }
+    // Calls f for every value stored in the cells around p (at least one cell of slack).
+    template <typename F>
+    void near(const DV_Vector& p, F f) const {
+        const CellKey k = cellOf(p, m_cell);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = m_cells.find({k.x + dx, k.y + dy});
+                if (it != m_cells.end())
+                    for (const T& v : it->second)
+                        f(v);
+            }
+    }
+
+private:
+    double m_cell;
+    std::unordered_map<CellKey, std::vector<T>, CellHash> m_cells;
+};
+
+struct Hit {
+    DV_Vector p;
+    long line; // contour edge index, a negative detour id, or kNoLine for curves
+    Seg seg;
+};
+constexpr long kNoLine = -1;
+
+// The hit counts of one scan line, keyed by point in DV_Vector order.
+class HitCounts {
+public:
+    using Map = std::map<DV_Vector, int, DV_VectorLess>;
+
+    void clear() {
+        m_map.clear();
+        m_grid.clear();
+    }
+    // Raises the first key (in map order) within tol of p, or enters p with 1.
+    void count(const DV_Vector& p, double tol) {
+        Map::iterator best = m_map.end();
+        m_grid.near(p, [&](Map::iterator it) {
+            if (dist(it->first, p) <= tol && (best == m_map.end() || it->first.lessThan(best->first)))
+                best = it;
+        });
+        if (best != m_map.end()) {
+            ++best->second;
+            return;
+        }
+        auto res = m_map.emplace(p, 1);
+        if (res.second)
+            m_grid.add(p, res.first);
+        else
+            ++res.first->second;
+    }
+    // The count held under this very point; an absent point enters with 0.
+    int& at(const DV_Vector& p) { return m_map[p]; }
+
+private:
+    Map m_map;
+    PointGrid<Map::iterator> m_grid{kMerge};
+};
+
+// Scratch of one worker: reused from scan line to scan line.
+struct Cutter {
+    std::vector<Hit> hits;
+    HitCounts counts;
+    std::vector<std::pair<double, int>> along; // position along the line, hit index
+    std::vector<int> rank;                     // index into `along` of each hit
+    std::vector<DV_Vector> f;
+    PointGrid<int> fGrid{kNearEnd};
+    std::vector<Seg> merged;
+    std::vector<DV_Vector> curvePoints;
+
+    void cut(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges,
+             std::vector<DV_Vector>& out);
+
+private:
+    void collect(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges);
+    void curveHits(const DV_Vector& p, const DV_Vector& q, const DV_Entity* e,
+                   std::unique_ptr<DV_Line>& probe);
+    template <typename F>
+    void hitsNear(int i, F f) const;
+    bool crosses(int i, const DV_Vector& p, const DV_Vector& n) const;
+    int verticalBalance(int i, const DV_Vector& p, const DV_Vector& q);
+    void addToF(const DV_Vector& v) {
+        fGrid.add(v, int(f.size()));
+        f.push_back(v);
+    }
+    bool inF(const DV_Vector& v) const {
+        bool found = false;
+        fGrid.near(v, [&](int k) { found = found || f[std::size_t(k)] == v; });
+        return found;
+    }
+};
+
+void Cutter::curveHits(const DV_Vector& p, const DV_Vector& q, const DV_Entity* e,
+                       std::unique_ptr<DV_Line>& probe) {
+    curvePoints.clear();
+    if (auto intersect = DV_Entity::hooks().intersection) {
+        if (!probe)
+            probe = std::make_unique<DV_Line>(p, q);
+        for (const DV_Vector& v : intersect(probe.get(), e, true))
+            curvePoints.push_back(v);
+    } else {
+        // Without the geometry service: circles and arcs directly, other curves through
+        // their implicit forms.
+        const auto t = e->entityType();
+        const DV_Vector d = q - p;
+        if (t == DV2::EntityCircle || t == DV2::EntityArc) {
+            const DV_Vector c = e->centerPoint();
+            const double r = e->radius();
+            const DV_Vector w = p - c;
+            const double A = d.dotP(d), B = 2.0 * w.dotP(d), C = w.dotP(w) - r * r;
+            const double disc = B * B - 4.0 * A * C;
+            if (A > 0.0 && disc >= 0.0) {
+                const double s = std::sqrt(disc);
+                const double t1 = (-B - s) / (2.0 * A), t2 = (-B + s) / (2.0 * A);
+                curvePoints.push_back(p + d * t1);
+                if (s > 0.0)
+                    curvePoints.push_back(p + d * t2);
+            }
+        } else {
+            const NQ_Quadratic form = e->toQuadratic();
+            if (form.isValid())
+                for (const DV_Vector& v :
+                     NQ_Quadratic::getIntersection(NQ_Quadratic::fromLine(p, q), form))
+                    if (inParam(param({p, q}, v)))
+                        curvePoints.push_back(v);
+        }
+    }
+    for (const DV_Vector& v : curvePoints) {
+        if (!finitePoint(v))
+            continue;
+        double dd = DV_Entity::noDistance;
+        e->getNearestPointOnEntity(v, true, &dd);
+        if (dd <= kOnCurve)
+            hits.push_back({DV_Vector(v.x, v.y), kNoLine, Seg()});
+    }
+}
+
+void Cutter::collect(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges) {
+    const DV_Vector d = q - p;
+    std::unique_ptr<DV_Line> probe;
+    long detourId = -2;
+    for (std::size_t index = 0; index < edges.size(); ++index) {
+        const Edge* edge = edges[index];
+        if (!edge->line) {
+            curveHits(p, q, edge->entity, probe);
+            continue;
+        }
+        const DV_Vector& a = edge->seg.s;
+        const DV_Vector& b = edge->seg.e;
+        const DV_Vector e = b - a;
+        const DV_Vector ap = a - p;
+        const double den = cross(d, e);
+        const long id = long(index);
+        if (std::fabs(den) >= kParam) {
+            const double t = cross(ap, e) / den;
+            const double u = cross(ap, d) / den;
+            if (inParam(t) && inParam(u)) {
+                const DV_Vector hit = p + d * t;
+                hits.push_back({hit, id, edge->seg});
+                counts.count(hit, kMerge);
+            }
+        } else if (std::fabs(cross(ap, d)) < kParam && std::fabs(cross(ap, e)) < kParam) {
+            if (e.dotP(e) < 1e-16 || !overlaps({p, q}, edge->seg))
+                continue;
+            // An edge lying on the scan line is judged as a detour through a point one unit
+            // to its right, so the neighbouring edges decide whether it is inside.
+            const double len = std::sqrt(e.dotP(e));
+            const DV_Vector n = (a + b) * 0.5 + DV_Vector(e.y / len, -e.x / len);
+            hits.push_back({a, detourId--, {a, n}});
+            counts.count(a, kDetourMerge);
+            hits.push_back({b, detourId--, {b, n}});
+            counts.count(b, kDetourMerge);
+        }
+    }
+}
+
+template <typename F>
+void Cutter::hitsNear(int i, F f) const {
+    // `along` is sorted by position; points closer than kSameHit are also that close along
+    // the line.
+    const double pos = along[std::size_t(rank[std::size_t(i)])].first;
+    auto it = std::lower_bound(along.begin(), along.end(), std::make_pair(pos - kSameHit, -1));
+    for (; it != along.end() && it->first <= pos + kSameHit; ++it) {
+        const Hit& h = hits[std::size_t(it->second)];
+        if (dist(h.p, hits[std::size_t(i)].p) < kSameHit)
+            f(it->second);
+    }
+}
+
+bool Cutter::crosses(int i, const DV_Vector& p, const DV_Vector& n) const {
+    const Hit& h = hits[std::size_t(i)];
+    bool result = false;
+    hitsNear(i, [&](int j) {
+        const Hit& o = hits[std::size_t(j)];
+        if (result || o.line == kNoLine || o.line == h.line)
+            return;
+        const DV_Vector hs[2] = {h.seg.s, h.seg.e};
+        const DV_Vector os[2] = {o.seg.s, o.seg.e};
+        for (int a = 0; a < 2 && !result; ++a)
+            for (int b = 0; b < 2 && !result; ++b) {
+                if (!(hs[a] == os[b]))
+                    continue;
+                const DV_Vector& x = hs[1 - a];
+                const DV_Vector& y = os[1 - b];
+                result = (x - p).dotP(n) * (y - p).dotP(n) < 0.0;
+            }
+    });
+    return result;
+}
+
+// Several lines meet at the hit: merge continuations and overlaps, cancel edges that run
+// there and back, then count far ends on each side. Returns how often the point is added.
+int Cutter::verticalBalance(int i, const DV_Vector& p, const DV_Vector& q) {
+    const DV_Vector pt = hits[std::size_t(i)].p;
+    merged.clear();
+    auto insert = [&](const Seg& s) {
+        bool drop = false;
+        const DV_Vector ds = s.e - s.s;
+        for (std::size_t k = 0; k < merged.size(); ++k) {
+            const Seg r = merged[k];
+            const DV_Vector dr = r.e - r.s;
+            if (s.s == r.e && s.e == r.s) {
+                merged.erase(merged.begin() + long(k));
+                return;
+            }
+            if (nearXY(s.e, r.s, 1e-6) && std::fabs(cross(ds, r.e - s.s)) <= 1e-6 &&
+                ds.dotP(dr) > 0.0) {
+                merged.erase(merged.begin() + long(k));
+                merged.push_back({s.s, r.e});
+                return;
+            }
+            if (nearXY(r.e, s.s, 1e-6) && std::fabs(cross(dr, s.e - r.s)) <= 1e-6 &&
+                ds.dotP(dr) > 0.0) {
+                merged.erase(merged.begin() + long(k));
+                merged.push_back({r.s, s.e});
+                return;
+            }
+            if (collinearOverlap(s, r)) {
+                const double ls = std::sqrt(ds.dotP(ds)), lr = std::sqrt(dr.dotP(dr));
+                if (lr > ls + DV_Tolerance::Length) {
+                    drop = true;
+                    continue;
+                }
+                if (ls > lr + DV_Tolerance::Length) {
+                    merged.erase(merged.begin() + long(k));
+                    Seg rest;
+                    bool have = false;
+                    if (nearXY(s.s, r.e, 1e-6)) {
+                        rest = {r.s, s.e};
+                        have = true;
+                    } else if (nearXY(s.e, r.s, 1e-6)) {
+                        rest = {r.e, s.s};
+                        have = true;
+                    }
+                    if (have) {
+                        const DV_Vector dd = rest.e - rest.s;
+                        if (dd.dotP(dd) > 0.0 && std::fabs(cross(dd, pt - rest.s)) <= 1e-6 &&
+                            inParam(param(rest, pt)))
+                            merged.push_back(rest);
+                    }
+                    return;
+                }
+            }
+        }
+        if (!drop)
+            merged.push_back(s);
+    };
+    hitsNear(i, [&](int j) {
+        if (hits[std::size_t(j)].line != kNoLine)
+            insert(hits[std::size_t(j)].seg);
+    });
+    const double a = q.y - p.y, b = p.x - q.x, c = q.x * p.y - p.x * q.y;
+    int above = 0, below = 0;
+    for (const Seg& l : merged) {
+        const DV_Vector& far = dist(l.s, pt) < kNearEnd ? l.e : l.s;
+        const double v = a * far.x + b * far.y + c;
+        if (v > 1e-6)
+            ++above;
+        else if (v < -1e-6)
+            ++below;
+    }
+    return above > 0 && below > 0 ? std::max(above, below) : 0;
+}
+
+void Cutter::cut(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges,
+                 std::vector<DV_Vector>& out) {
+    hits.clear();
+    counts.clear();
+    collect(p, q, edges);
+    if (hits.size() < 2)
+        return;
+    if (hits.size() == 2) {
+        const DV_Vector& h0 = hits[0].p;
+        const DV_Vector& h1 = hits[1].p;
+        if (dist(h0, h1) > kSameHit) {
+            const bool firstNearer = dist(h0, p) <= dist(h1, p);
+            out.push_back(firstNearer ? h0 : h1);
+            out.push_back(firstNearer ? h1 : h0);
+        }
+        return;
+    }
+
+    const DV_Vector d = q - p;
+    const double len = std::sqrt(d.dotP(d));
+    const DV_Vector unit = d * (1.0 / len);
+    along.clear();
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        along.emplace_back((hits[i].p - p).dotP(unit), int(i));
+    std::sort(along.begin(), along.end());
+    rank.assign(hits.size(), 0);
+    for (std::size_t k = 0; k < along.size(); ++k)
+        rank[std::size_t(along[k].second)] = int(k);
+
+    const DV_Vector normal(-d.y, d.x);
+    f.clear();
+    fGrid.clear();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const Hit& h = hits[i];
+        if (h.line == kNoLine) {
+            addToF(h.p);
+            continue;
+        }
+        int& cnt = counts.at(h.p);
+        if (cnt == 2) {
+            if (crosses(int(i), p, normal))
+                addToF(h.p);
+            cnt = 0;
+        } else if (cnt == 0) {
+            continue;
+        } else if (cnt >= 3) {
+            const int times = verticalBalance(int(i), p, q);
+            for (int k = 0; k < times; ++k)
+                addToF(h.p);
+            cnt = 0;
+        } else if (!inF(h.p)) {
+            addToF(h.p);
+        }
+    }
+
+    std::sort(f.begin(), f.end(), [&p](const DV_Vector& x, const DV_Vector& y) {
+        return x.squaredTo(p) < y.squaredTo(p);
+    });
+    for (std::size_t k = 0; k + 1 < f.size(); k += 2) {
+        if (dist(f[k], f[k + 1]) >= kSameHit) {
+            out.push_back(f[k]);
+            out.push_back(f[k + 1]);
+        }
+    }
+}
+
+} // namespace
+
+void cutScanLine(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges,
+                 std::vector<DV_Vector>& out) {
+    Cutter cutter;
+    cutter.cut(p, q, edges, out);
+}
+
+bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, SegmentList& out) {
+    out.clear();
+    const int n = int(lines.size());
+    if (n == 0)
+        return true;
+    ParaResult runner(n);
+    const int chunks = runner.chunkCount();
+    const std::size_t chunkSlots = std::size_t(chunks);
+
+    // Each chunk only sees the edges whose boxes meet its band of scan lines.
+    std::vector<std::vector<const Edge*>> lists(chunkSlots);
+    for (int c = 0; c < chunks; ++c) {
+        const std::size_t first = std::size_t(runner.chunkStart[std::size_t(c)]);
+        const std::size_t last = std::size_t(runner.chunkEnd[std::size_t(c)]);
+        DV_Vector lo = DV_Vector::minimum(lines.start(first), lines.end(first));
+        DV_Vector hi = DV_Vector::maximum(lines.start(first), lines.end(first));
+        lo = DV_Vector::minimum(lo, DV_Vector::minimum(lines.start(last), lines.end(last)));
+        hi = DV_Vector::maximum(hi, DV_Vector::maximum(lines.start(last), lines.end(last)));
+        for (const Edge& e : edges)
+            if (e.anyBand || (e.hi.x >= lo.x && e.lo.x <= hi.x && e.hi.y >= lo.y && e.lo.y <= hi.y))
+                lists[std::size_t(c)].push_back(&e);
+    }
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "scanline size: %d", n);
+
+    std::vector<SegmentList> chunkOut(chunkSlots);
+    std::vector<Cutter> cutters(chunkSlots);
+    std::atomic<bool> failed{false};
+    const ParaResult::Job job = [&](int index, int chunk, const std::atomic<bool>*) {
+        try {
+            std::vector<DV_Vector> entry;
+            cutters[std::size_t(chunk)].cut(lines.start(std::size_t(index)),
+                                            lines.end(std::size_t(index)),
+                                            lists[std::size_t(chunk)], entry);
+            if (!entry.empty())
+                chunkOut[std::size_t(chunk)].push_back(std::move(entry));
+            return true;
+        } catch (...) {
+            failed = true;
+            return false;
+        }
+    };
+    // A long wait instead of 0: waiting with 0 may pump GUI events, and the fill reads a
+    // drawing that the event loop could change meanwhile.
+    const bool stillRunning = runner.run(kWaitForGoodSeconds, job);
+    if (stillRunning) {
+        runner.stop();
+        return false;
+    }
+    if (runner.hasError() && !failed.load()) {
+        // No worker could be started: cut on this thread instead.
+        Cutter cutter;
+        for (int c = 0; c < chunks; ++c) {
+            chunkOut[std::size_t(c)].clear();
+            for (int i = runner.chunkStart[std::size_t(c)]; i <= runner.chunkEnd[std::size_t(c)]; ++i) {
+                std::vector<DV_Vector> entry;
+                cutter.cut(lines.start(std::size_t(i)), lines.end(std::size_t(i)),
+                           lists[std::size_t(c)], entry);
+                if (!entry.empty())
+                    chunkOut[std::size_t(c)].push_back(std::move(entry));
+            }
+        }
+    }
+    if (failed.load())
+        return false;
+    for (auto& co : chunkOut)
+        for (auto& entry : co)
+            out.push_back(std::move(entry));
+    return true;
+}
+
+void pushSegments(const SegmentList& segments, int fillMode, double spacing, int pen,
+                  DV_Combine& result) {
+    const double join = DV_HatchData::joinFactor * spacing;
+    auto line = [&](const DV_Vector& a, const DV_Vector& b) {
+        result.addPointList(DV_VectorSolutions({a, b}), pen);
+    };
+
+    if (fillMode != 3) {
+        bool forward = true;
+        bool havePrev = false;
+        DV_Vector prevEnd;
+        for (const std::vector<DV_Vector>& entry : segments) {
+            const std::size_t pairs = entry.size() / 2;
+            if (pairs == 0)
+                continue;
+            const DV_Vector first = forward ? entry[0] : entry[2 * pairs - 1];
+            if (fillMode == 2 && havePrev && dist(prevEnd, first) < join)
+                line(prevEnd, first);
+            if (forward) {
+                for (std::size_t k = 0; k < pairs; ++k)
+                    line(entry[2 * k], entry[2 * k + 1]);
+                prevEnd = entry[2 * pairs - 1];
+            } else {
+                for (std::size_t k = pairs; k-- > 0;)
+                    line(entry[2 * k + 1], entry[2 * k]);
+                prevEnd = entry[0];
+            }
+            havePrev = true;
+            if (fillMode == 1 || fillMode == 2)
+                forward = !forward;
+        }
+        return;
+    }
+
+    // Optimized bow: pass k takes the k-th segment of every scan line, back and forth, so
+    // each pass is one region walked as a zigzag.
+    for (std::size_t k = 0;; ++k) {
+        bool took = false;
+        bool forward = true;
+        DV_VectorSolutions running;
+        const std::size_t n = segments.size();
+        for (std::size_t step = 0; step < n; ++step) {
+            const std::size_t idx = (k % 2 == 0) ? step : n - 1 - step;
+            const std::vector<DV_Vector>& entry = segments[idx];
+            if (entry.size() < 2 * k + 2)
+                continue;
+            const DV_Vector a = forward ? entry[2 * k] : entry[2 * k + 1];
+            const DV_Vector b = forward ? entry[2 * k + 1] : entry[2 * k];
+            forward = !forward;
+            took = true;
+            if (!running.empty() && dist(running.getVector().back(), a) < join) {
+                running.push_back(a);
+                running.push_back(b);
+            } else {
+                if (!running.empty())
+                    result.addPointList(running, pen);
+                running = DV_VectorSolutions({a, b});
+            }
+        }
+        if (!running.empty())
+            result.addPointList(running, pen);
+        if (!took)
+            break;
+    }
+}
+
+} // namespace DV_HatchFill
