@@ -11,6 +11,7 @@
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_multiarc.h"
 
 namespace {
 
@@ -79,6 +80,28 @@ void setEllipseRecord(cb_ell& r, const DV_EllipseData& d) {
     r.startAngle = d.startAngle;
     r.endAngle = d.endAngle;
     r.reversed = d.reversed;
+}
+
+DV_MultiArcData multiArcData(const cb_multiArc& r) {
+    return DV_MultiArcData(r.center, r.radius, r.angle1, r.angle2, r.direction, r.segmented,
+                           r.radialLines, r.segmentCount, r.segmentAngle);
+}
+
+void setMultiArcRecord(cb_multiArc& r, const DV_MultiArcData& d) {
+    r.center = d.center;
+    r.radius = d.radius;
+    r.angle1 = d.startAngle;
+    r.angle2 = d.endAngle;
+    r.direction = d.reversed;
+}
+
+// Circles and multi-arcs keep their records exactly as the entities themselves would
+// change, so that exploding after a transformation gives the transformed entity.
+template <class Entity, class Record, class ToData, class FromData, class Op>
+void followEntity(Record& r, ToData toData, FromData fromData, Op op) {
+    Entity tmp(nullptr, toData(r));
+    op(tmp);
+    fromData(r, tmp.getData());
 }
 
 }  // namespace
@@ -323,7 +346,8 @@ void DV_Combine::rotate(const DV_Vector& center, double angle) {
             e->center.rotate(center, av);
             e->majorP.rotate(av);
         } else if (cb_multiArc* m = part.multiArc()) {
-            m->center.rotate(center, av);
+            followEntity<DV_MultiArc>(*m, multiArcData, setMultiArcRecord,
+                                      [&](DV_MultiArc& e) { e.rotate(center, angle); });
         }
     }
 }
@@ -352,8 +376,8 @@ void DV_Combine::scale(const DV_Vector& center, const DV_Vector& factor) {
             tmp.scale(center, factor);
             setEllipseRecord(*e, tmp.getData());
         } else if (cb_multiArc* m = part.multiArc()) {
-            m->center.scale(center, factor);
-            m->radius = std::fabs(m->radius * factor.x);
+            followEntity<DV_MultiArc>(*m, multiArcData, setMultiArcRecord,
+                                      [&](DV_MultiArc& e) { e.scale(center, factor); });
         }
     }
     // A negative factor swaps the corners on that axis; keep minimum below maximum.
@@ -394,7 +418,8 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
             mirrorXY(tip, axisPoint1, dx, dy, len2);
             e->majorP = DV_Vector(tip.x - e->center.x, tip.y - e->center.y, e->majorP.z);
         } else if (cb_multiArc* m = part.multiArc()) {
-            mirrorXY(m->center, axisPoint1, dx, dy, len2);
+            followEntity<DV_MultiArc>(*m, multiArcData, setMultiArcRecord,
+                                      [&](DV_MultiArc& e) { e.mirror(axisPoint1, axisPoint2); });
         }
     }
     boxFromPoints();

@@ -640,6 +640,50 @@ TEST(CombineTransform, GeneralMapChangesPointsAndBoxOnly) {
     expectBoxIsPointBox(*cb);
 }
 
+struct FollowCase {
+    const char* name;
+    std::function<void(DV_Entity&)> op;
+};
+
+class CombineRecordsFollowEntities : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(CombineRecordsFollowEntities, ExplodeEqualsTransformingTheEntity) {
+    DV_Circle circle(nullptr, DV_CircleData({1, 2}, 3, 30, 120, 0));
+    DV_MultiArcData md = DV_MultiArcData::toolDefaults({-2, 1}, 2);
+    md.startAngle = 20;
+    md.endAngle = 200;
+    DV_MultiArc multi(nullptr, md);
+    DV_Combine cb;
+    cb.addEntity(&circle, false);
+    cb.addEntity(&multi, false);
+    GetParam().op(cb);
+    GetParam().op(circle);
+    GetParam().op(multi);
+    std::unique_ptr<DV_Entity> c(cb.partsToEntity({0}));
+    std::unique_ptr<DV_Entity> m(cb.partsToEntity({1}));
+    const DV_CircleData& cd = static_cast<DV_Circle*>(c.get())->getData();
+    EXPECT_EQ(cd.center, circle.getData().center);
+    EXPECT_NEAR(cd.radius, circle.getData().radius, 1e-9);
+    EXPECT_NEAR(cd.startAngle, circle.getData().startAngle, 1e-9);
+    EXPECT_NEAR(cd.sweepAngle, circle.getData().sweepAngle, 1e-9);
+    EXPECT_EQ(cd.direction, circle.getData().direction);
+    const DV_MultiArcData& mdOut = static_cast<DV_MultiArc*>(m.get())->getData();
+    EXPECT_EQ(mdOut.center, multi.getData().center);
+    EXPECT_NEAR(mdOut.radius, multi.getData().radius, 1e-9);
+    EXPECT_NEAR(mdOut.startAngle, multi.getData().startAngle, 1e-9);
+    EXPECT_NEAR(mdOut.endAngle, multi.getData().endAngle, 1e-9);
+    EXPECT_EQ(mdOut.reversed, multi.getData().reversed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CombineRecordsFollowEntities,
+    ::testing::Values(FollowCase{"move", [](DV_Entity& e) { e.move({3, -1}); }},
+                      FollowCase{"rotate", [](DV_Entity& e) { e.rotate({1, 1}, 0.7); }},
+                      FollowCase{"scale", [](DV_Entity& e) { e.scale({0, 1}, {2, 2}); }},
+                      FollowCase{"scaleFlip", [](DV_Entity& e) { e.scale({0, 0}, {-1, 1}); }},
+                      FollowCase{"mirror", [](DV_Entity& e) { e.mirror({0, 0}, {1, 2}); }}),
+    [](const ::testing::TestParamInfo<FollowCase>& i) { return std::string(i.param.name); });
+
 struct ZCase {
     const char* name;
     std::function<void(DV_Combine&)> op;
