@@ -200,15 +200,73 @@ public:
     // Declared here for the layout; defined with the evaluation of the variable parts.
     // Evaluates the items and makes the result the text; true when the text changed.
     bool refreshText(int overrideStep);
+    // The concatenated parts of the items; writes each item's new state back into the
+    // list. overrideStep 0: every item uses its own step. "" with evaluationFailed() set
+    // when an input part got nothing and may not go on without it.
+    QString evaluateItems(int overrideStep);
+    QString evaluateWithMode(int mode);
+    // Sets the mode; whether an evaluation in that mode would take input or advance.
+    bool needsEvaluation(int mode);
+    // True while an evaluation of this text waits for input; another evaluation of the
+    // same text is refused meanwhile.
+    bool isEvaluatingInput() const { return m_fields.inputWaitActive; }
+    // Turns false when the text is deleted: callers that let GUI events run (an update
+    // may wait for input) check it before they touch the text again.
+    std::shared_ptr<const bool> lifeWatch() const { return m_fields.alive; }
+
+    // Bookkeeping around marks.
+    bool resetSerialNumbers(bool force);
+    bool resetBySchedule();
+    void restartFinishedFiles();
+    void clampFinishedSerials();
+    void offsetSerialNumber(int copyIndex, int factor);
+    bool advanceProgressFile(bool markDone);
+    bool testInputChannels();
+
+    // Queries; the first matching item decides (-1 or "" when there is none).
+    int progressFileRow() const;
+    int progressFileDelay() const;
+    QString progressFilePath() const;
+    int progressFileFinished() const;
+    int progressFileTarget() const;
+    bool hasKeyboardItem() const;
+    bool hasRandomItem() const;
+    bool hasFileItem() const;
+    bool hasLoopingFileItem() const;
+    bool hasSerialItem() const;
+    bool hasSerialItemWithoutLoop() const;
+    bool hasLoopingSerialItem() const;
+    bool hasInputItem() const;
+    bool hasProgressFileItem() const;
+    bool hasRepeatingItem() const;
+    bool hasHookItemFor(const QString& name) const;
+    bool isFileFinished() const;
+    bool isSerialFinished() const;
+    bool isProgressFileFinished() const;
     // ---- variable fields (end) ----
 
 private:
-    void layoutLetters(DV_Font* font);
+    // How one layout run treats its letters: the text's own update, or the plain
+    // measurement of getRealTextWidth.
+    struct LayoutRules {
+        DV_Vector start;
+        DV_Vector spacing; // gap between letters, before turning for columns
+        DV_Vector space;   // advance of a space, before turning for columns
+        DV_Font* fallback = nullptr;
+        bool sizeRules = false; // size modes 2 and 4
+        bool main = false;      // counts lines, bends onto the arc, aligns the block
+        const char* missingMessage = nullptr;
+    };
+
+    void layoutLetters(DV_Font* font, DV_EntityContainer* into, const LayoutRules& rules);
     void layoutBarcode(DV_Font* font);
-    void addHumanReadableLine();
+    // The common end of a straight layout: counts, bottom alignment, barcode caption.
+    void finishBlock(DV_EntityContainer* lastLine, double lowest, DV_Font* font);
+    void addHumanReadableLine(DV_EntityContainer* codeLine);
     void layoutArc(DV_EntityContainer* line);
     DV_EntityContainer* newLine();
-    double finishLine(DV_EntityContainer* line, int index);
+    // Step of a finished line into place; returns its lowest y.
+    double finishLine(DV_EntityContainer* line, int index, DV_EntityContainer* into);
     DV_Insert* makeLetter(DV_EntityContainer* line, const QString& name, const DV_Vector& pos,
                           const DV_Vector& scale, DV_BlockList* source);
     void applyTransform();
@@ -237,6 +295,22 @@ private:
     std::unique_ptr<DV_BlockList> m_barcodeBlocks;
 
     // ---- variable fields (begin) ----
+    // Run-time state of the evaluation, never copied: a copy (also one made during a wait)
+    // starts idle with a life flag of its own. The flag turns false when the text goes, so
+    // a wait that let GUI events run can tell.
+    struct FieldRuntime {
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        bool inputWaitActive = false;
+        qint64 lastScheduleCheck = -1; // seconds since 1970 of the last calendar check
+        FieldRuntime() = default;
+        FieldRuntime(const FieldRuntime&) {}
+        FieldRuntime& operator=(const FieldRuntime&) { return *this; }
+        ~FieldRuntime() { *alive = false; }
+    };
+    // Evaluates the input part at index; false when the text went away during the wait.
+    bool evaluateInputItem(int index, QString& part, bool& abort);
+    QString evaluateHookItem(const DV_VariableTextItem& c) const;
+    FieldRuntime m_fields;
     // ---- variable fields (end) ----
 };
 
