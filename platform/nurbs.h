@@ -30,6 +30,11 @@ public:
     // [0, pointCount * knotDelta] and the curve ends where it starts.
     bool createPeriodicUniform(int dimension, int order, int pointCount, const double* points,
                                double knotDelta = 1.0);
+    // The same with span lengths of its own: spanLengths[j] (> 0, pointCount of them) is the
+    // parameter length of span j of the domain, which starts at 0; the knot vector repeats
+    // these lengths, so the curve is smooth across its seam.
+    bool createPeriodic(int dimension, int order, int pointCount, const double* points,
+                        const double* spanLengths);
 
     // Vertex i from `dimension` coordinates (missing ones 0) and a weight (rational curves;
     // ignored otherwise). False for a bad index, a non-finite value or a weight <= 0.
@@ -62,6 +67,21 @@ public:
     // receives `dimension` numbers. False, with every coordinate UnsetValue, for an invalid
     // curve or a non-finite t.
     bool pointAt(double t, double* point) const;
+    // First derivative dC/dt at t (`dimension` numbers). At a knot the span to the right
+    // is used, except at the domain end, which takes the span to its left. False, with
+    // every value UnsetValue, where pointAt fails.
+    bool derivativeAt(double t, double* derivative) const;
+
+    // A knot span of positive length inside the domain, with an upper bound of |C''| on it.
+    struct SpanInfo {
+        double t0 = 0.0;
+        double t1 = 0.0;
+        double maxSecondDerivative = 0.0;
+    };
+    // The spans of the domain in order (empty for an invalid curve). For spans whose
+    // weights are all equal the bound comes from the second-derivative control net (the
+    // convex hull property), so it is safe; for others it is a dense numeric estimate.
+    std::vector<SpanInfo> spans() const;
 
 private:
     int m_dim = 0;
@@ -74,4 +94,9 @@ private:
     mutable int m_validState = -1;
 
     bool checkValid() const;
+    // Span index s with knot[s] <= t < knot[s + 1], inside the domain and of positive length.
+    int findSpan(double t) const;
+    // Homogeneous point (and, when `deriv` is set, its derivative) at t on span s.
+    void evalHomogeneous(int s, double t, double* point, double* deriv) const;
+    double secondDerivativeBound(int s) const;
 };

@@ -248,4 +248,160 @@ TEST(NurbsCurve, ChangesAfterValidationAreSeen) {
     EXPECT_NEAR(eval(copy, 1.0).x, 100.0, 1e-12);
 }
 
+// ---- derivatives ----
+
+P3 deriv(const NurbsCurve& c, double t) {
+    double d[3];
+    EXPECT_TRUE(c.derivativeAt(t, d));
+    return {d[0], d[1], d[2]};
+}
+
+TEST(NurbsCurve, DerivativeOfBezierMatchesBernstein) {
+    const NurbsCurve c = makeCurve(4, kBez, {2, 2, 2, 6, 6, 6});  // t = 2 + 4u
+    for (int i = 0; i <= 10; ++i) {
+        const double u = i / 10.0;
+        // d/du of the cubic Bernstein form, divided by dt/du = 4
+        const double a = 1 - u;
+        const double w[4] = {-3 * a * a, 3 * a * a - 6 * a * u, 6 * a * u - 3 * u * u, 3 * u * u};
+        P3 want{0, 0, 0};
+        for (int j = 0; j < 4; ++j) {
+            want.x += w[j] * kBez[std::size_t(j)].x / 4;
+            want.y += w[j] * kBez[std::size_t(j)].y / 4;
+            want.z += w[j] * kBez[std::size_t(j)].z / 4;
+        }
+        const P3 got = deriv(c, 2 + 4 * u);
+        EXPECT_NEAR(got.x, want.x, 1e-12) << u;
+        EXPECT_NEAR(got.y, want.y, 1e-12) << u;
+        EXPECT_NEAR(got.z, want.z, 1e-12) << u;
+    }
+}
+
+TEST(NurbsCurve, RationalArcTangentIsPerpendicularToTheRadius) {
+    const NurbsCurve c =
+        makeCurve(3, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1, 1}, {1, std::sqrt(0.5), 1});
+    for (int i = 0; i <= 10; ++i) {
+        const P3 p = eval(c, i / 10.0);
+        const P3 d = deriv(c, i / 10.0);
+        EXPECT_NEAR(p.x * d.x + p.y * d.y, 0.0, 1e-12);
+        EXPECT_GT(std::hypot(d.x, d.y), 0.1);
+    }
+    // the start tangent of the arc points along +y
+    const P3 d0 = deriv(c, 0.0);
+    EXPECT_NEAR(d0.x, 0.0, 1e-12);
+    EXPECT_GT(d0.y, 0.0);
+}
+
+TEST(NurbsCurve, DerivativeTakesTheInnerSideAtTheEnds) {
+    // degree 1: a polygon; at an inner knot the right-hand segment counts
+    const NurbsCurve c = makeCurve(2, kPoly, {});
+    const P3 start = deriv(c, 0.0), knot = deriv(c, 1.0), end = deriv(c, 3.0);
+    EXPECT_DOUBLE_EQ(start.x, 10.0);
+    EXPECT_DOUBLE_EQ(knot.y, 5.0);
+    EXPECT_DOUBLE_EQ(end.x, -10.0);
+    double d[3];
+    const NurbsCurve bad = makeCurve(4, kBez, {0, 0, 0.5, 0.2, 1, 1});
+    EXPECT_FALSE(bad.derivativeAt(0.3, d));
+    EXPECT_EQ(d[0], NurbsCurve::UnsetValue);
+    EXPECT_FALSE(c.derivativeAt(std::nan(""), d));
+}
+
+// ---- periodic curves with their own span lengths ----
+
+TEST(NurbsCurve, PeriodicWithSpanLengthsIsSmoothAcrossTheSeam) {
+    const double pts[] = {0, 0, 0, 10, 0, 0, 12, 8, 0, 3, 12, 0, -4, 5, 0};
+    const double lengths[] = {1.0, 2.5, 0.5, 1.0, 3.0};
+    for (int order : {2, 3, 4}) {
+        NurbsCurve c;
+        ASSERT_TRUE(c.createPeriodic(3, order, 5, pts, lengths)) << order;
+        double t0, t1;
+        ASSERT_TRUE(c.domain(t0, t1));
+        EXPECT_DOUBLE_EQ(t0, 0.0);
+        EXPECT_DOUBLE_EQ(t1, 8.0);
+        const P3 a = eval(c, t0), b = eval(c, t1);
+        EXPECT_NEAR(a.x, b.x, 1e-12) << order;
+        EXPECT_NEAR(a.y, b.y, 1e-12) << order;
+        if (order > 2) {
+            const P3 da = deriv(c, t0), db = deriv(c, t1);
+            EXPECT_NEAR(da.x, db.x, 1e-9) << order;
+            EXPECT_NEAR(da.y, db.y, 1e-9) << order;
+        }
+        // the spans of the domain are the given lengths, in order
+        const std::vector<NurbsCurve::SpanInfo> spans = c.spans();
+        ASSERT_EQ(spans.size(), 5u);
+        for (std::size_t j = 0; j < 5; ++j)
+            EXPECT_NEAR(spans[j].t1 - spans[j].t0, lengths[j], 1e-12) << order << " " << j;
+    }
+    NurbsCurve c;
+    const double zero[] = {1.0, 0.0, 1.0, 1.0, 1.0};
+    EXPECT_FALSE(c.createPeriodic(3, 3, 5, pts, zero));
+    EXPECT_FALSE(c.createPeriodic(3, 3, 5, pts, nullptr));
+}
+
+// ---- span bounds ----
+
+// Largest |C''| on [a, b] by second differences.
+double measuredSecondDerivative(const NurbsCurve& c, double a, double b) {
+    const int steps = 400;
+    const double h = (b - a) / steps;
+    double best = 0;
+    for (int i = 1; i < steps; ++i) {
+        const P3 p0 = eval(c, a + h * (i - 1)), p1 = eval(c, a + h * i), p2 = eval(c, a + h * (i + 1));
+        const double x = (p0.x - 2 * p1.x + p2.x) / (h * h), y = (p0.y - 2 * p1.y + p2.y) / (h * h),
+                     z = (p0.z - 2 * p1.z + p2.z) / (h * h);
+        best = std::max(best, std::sqrt(x * x + y * y + z * z));
+    }
+    return best;
+}
+
+struct BoundCase {
+    std::string name;
+    std::function<NurbsCurve()> make;
+    int spanCount;
+};
+
+std::vector<BoundCase> boundCases() {
+    const std::vector<P3> wave = {{0, 0, 0}, {10, 30, 0}, {20, -5, 3}, {30, 40, 0}, {45, 0, 0}, {50, 20, 0}};
+    return {
+        {"cubic_bezier", [] { return makeCurve(4, kBez, {0, 0, 0, 1, 1, 1}); }, 1},
+        {"cubic_clamped_uniform", [wave] { return makeCurve(4, wave, {}); }, 3},
+        {"cubic_nonuniform", [wave] { return makeCurve(4, wave, {0, 0, 0, 0.2, 2.5, 3, 3, 3}); }, 3},
+        {"cubic_repeated_inner_knot", [wave] { return makeCurve(4, wave, {0, 0, 0, 1, 1, 2, 2, 2}); }, 2},
+        {"quadratic", [wave] { return makeCurve(3, wave, {}); }, 4},
+        {"rational_arc",
+         [] { return makeCurve(3, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1, 1}, {1, std::sqrt(0.5), 1}); }, 1},
+    };
+}
+
+class NurbsSpanBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(NurbsSpanBound, BoundHoldsOnEverySpan) {
+    const NurbsCurve c = GetParam().make();
+    const std::vector<NurbsCurve::SpanInfo> spans = c.spans();
+    ASSERT_EQ(int(spans.size()), GetParam().spanCount);
+    double t0, t1;
+    ASSERT_TRUE(c.domain(t0, t1));
+    EXPECT_DOUBLE_EQ(spans.front().t0, t0);
+    EXPECT_DOUBLE_EQ(spans.back().t1, t1);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0) {
+            EXPECT_DOUBLE_EQ(spans[i].t0, spans[i - 1].t1);
+        }
+        const double measured = measuredSecondDerivative(c, spans[i].t0, spans[i].t1);
+        EXPECT_GE(spans[i].maxSecondDerivative, measured * (1 - 1e-6)) << i;
+        // and not wildly pessimistic
+        EXPECT_LE(spans[i].maxSecondDerivative, 8 * measured + 1e-9) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, NurbsSpanBound, ::testing::ValuesIn(boundCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(NurbsCurve, StraightAndInvalidCurvesHaveNoCurvatureOrSpans) {
+    const NurbsCurve line = makeCurve(2, kPoly, {});
+    for (const NurbsCurve::SpanInfo& s : line.spans())
+        EXPECT_EQ(s.maxSecondDerivative, 0.0);
+    EXPECT_EQ(line.spans().size(), 3u);
+    EXPECT_TRUE(NurbsCurve().spans().empty());
+}
+
 } // namespace
