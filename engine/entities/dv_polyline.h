@@ -12,6 +12,9 @@
 #include "engine/entities/dv_entitycontainer.h"
 
 class DV_Arc;
+namespace DV_PolylineOffset {
+struct Piece;
+}
 
 class DV_PolylineData : public DV_Flags {
 public:
@@ -100,14 +103,23 @@ public:
 
     // ---- offset and contour tests (dv_polylineoffset.cpp) ----
     // The closed offset polygon of the points (first point repeated last); empty when the
-    // offset leaves nothing.
+    // offset leaves nothing, and also when it splits the polygon: offsetPolygons gives all.
     static std::vector<DV_Vector> offsetPoints(const std::vector<DV_Vector>& points, double delta);
+    // Every closed polygon the offset leaves (outlines and holes), each with its first point
+    // repeated last.
+    static std::vector<std::vector<DV_Vector>> offsetPolygons(const std::vector<DV_Vector>& points,
+                                                              double delta);
+    // Every contour the offset of this polyline gives, as new polylines (copies of this one
+    // with the offset geometry; the caller owns them, none is added anywhere). A closed
+    // polyline gives closed contours, an open one open pieces. Empty when refused.
+    std::vector<DV_Polyline*> offsetContours(const DV_Vector& coord, double distance) const;
     // Inside an odd number of the container's other child containers.
     bool isHoleIn(const DV_EntityContainer* container) const;
     bool isHole(const DV_EntityContainer* container) const { return isHoleIn(container); }
     DV_Vector getInsidePoint() const;
     DV_Vector innerPoint() const { return getInsidePoint(); }
-    // The start point of every segment, in order: what the offset works on.
+    // What the offset works on, arcs flattened: the ring of a closed polyline (first point
+    // not repeated), the whole chain of an open one, end included.
     std::vector<DV_Vector> offsetVertices() const;
 
     // ---- entity interface ----
@@ -142,6 +154,11 @@ protected:
     // updateClosingSegment for the building paths: the box is grown, not re-measured, so
     // that a long chain is built in linear time.
     void refreshClosingSegment();
+    // The offset's pieces (dv_polylineoffset.cpp); false when the offset is refused.
+    bool offsetPieces(const DV_Vector& coord, double distance,
+                      std::vector<DV_PolylineOffset::Piece>& pieces) const;
+    // Replaces every segment by straight segments through the points.
+    void rebuildStraight(const std::vector<DV_Vector>& points, bool closed);
 
     DV_PolylineData data;
     DV_Entity* m_closing = nullptr;
