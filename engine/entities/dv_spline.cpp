@@ -22,6 +22,8 @@ constexpr double kSampleDuplicate = 1e-6;
 constexpr double kSampleCollinear = 1e-9;
 // A parameter this close to the last knot is the last knot.
 constexpr double kKnotSnap = 5e-6;
+// Unit tangents closer than this run on smoothly across a closed spline's seam.
+constexpr double kSeamDirection = 1e-6;
 
 bool isZeroSplineOffset(const DV_Vector& v) {
     return std::fabs(v.x) < DV_Tolerance::Length && std::fabs(v.y) < DV_Tolerance::Length &&
@@ -128,18 +130,6 @@ bool DV_Spline::isCounting() { return g_counting.load(); }
 
 int DV_Spline::loadCount() { return g_loadCount.load(); }
 
-int DV_Spline::segmentsPerControlPoint(int c) {
-    if (c > 3000) return 1;
-    if (c > 1800) return 2;
-    if (c > 800) return 5;
-    if (c > 350) return 10;
-    if (c > 160) return 15;
-    if (c > 70) return 20;
-    if (c > 25) return 24;
-    if (c > 10) return 28;
-    return 32;
-}
-
 // ---- data ----
 
 void DV_Spline::removeLastControlPoint() {
@@ -188,6 +178,7 @@ DV_Vector DV_Spline::pointAt(double t) const {
 void DV_Spline::update() {
     const int k = getOrder();
     const int n = countControlPoints();
+    m_cvSource.clear();
     if (n < k || k < 2) {
         m_curve.clear();
         m_points.clear();
@@ -198,44 +189,172 @@ void DV_Spline::update() {
     bool built = true;
     if (data.closed && data.knotslist.empty()) {
         qDebug() << "data.knotslist.empty()";
-        std::vector<double> xyz;
-        xyz.reserve(std::size_t(n) * 3);
-        for (const DV_Vector& p : data.controlPoints) {
-            xyz.push_back(p.x);
-            xyz.push_back(p.y);
-            xyz.push_back(p.z);
-        }
-        built = m_curve.createPeriodicUniform(3, k, n, xyz.data(), 1.0);
+        built = buildPeriodic(false);
     } else {
-        built = m_curve.create(3, true, k, n);
-        for (int i = 0; built && i < n; ++i) {
-            const DV_Vector& c = data.controlPoints[std::size_t(i)];
-            const double p[3] = {c.x, c.y, c.z};
-            built = m_curve.setCV(i, p, 1.0);
-        }
-        if (built) {
-            if (int(data.knotslist.size()) == n + k) {
-                // The outermost stored knots never shape the curve: the curve keeps the rest.
-                for (int i = 1; i <= n + k - 2; ++i) {
-                    if (!m_curve.setKnot(i - 1, data.knotslist[std::size_t(i)]))
-                        qDebug() << "DV_Spline::update2: knot[" << i - 1 << "]: NOT set";
-                }
-            } else {
-                m_curve.setClampedUniformKnots(1.0);
-            }
-        }
+        built = buildFromStoredKnots();
+        // A closed spline whose stored knots describe an open curve would show a gap or a
+        // kink where it should close: it is built periodic instead.
+        if (built && data.closed && m_curve.isValid() && !seamIsSmooth())
+            built = buildPeriodic(true);
     }
     if (!built) {
         // A control point that is not a number would silently become the origin.
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DV_Spline::update2: control points are not finite");
         m_curve.clear();
+        m_cvSource.clear();
     }
 
-    const long long segments = std::min<long long>(
-        (long long)segmentsPerControlPoint(g_loadCount.load()) * n, maxSegments);
-    m_points = sampleCurve(int(segments));
+    m_points = sampleCurve();
     computeBounds();
+}
+
+bool DV_Spline::buildFromStoredKnots() {
+    const int k = getOrder();
+    const int n = countControlPoints();
+    m_cvSource.clear();
+    bool built = m_curve.create(3, true, k, n);
+    for (int i = 0; built && i < n; ++i) {
+        const DV_Vector& c = data.controlPoints[std::size_t(i)];
+        const double p[3] = {c.x, c.y, c.z};
+        built = m_curve.setCV(i, p, 1.0);
+        m_cvSource.push_back(i);
+    }
+    if (!built)
+        return false;
+    if (int(data.knotslist.size()) == n + k) {
+        // The outermost stored knots never shape the curve: the curve keeps the rest.
+        for (int i = 1; i <= n + k - 2; ++i) {
+            if (!m_curve.setKnot(i - 1, data.knotslist[std::size_t(i)]))
+                qDebug() << "DV_Spline::update2: knot[" << i - 1 << "]: NOT set";
+        }
+    } else {
+        m_curve.setClampedUniformKnots(1.0);
+    }
+    return true;
+}
+
+bool DV_Spline::buildPeriodic(bool fromStoredData) {
+    const int k = getOrder();
+    const int d = k - 1;
+    const std::vector<DV_Vector>& cps = data.controlPoints;
+    int count = int(cps.size());
+    if (fromStoredData) {
+        // Files often repeat the first control points at the end to close the curve;
+        // the periodic curve repeats them itself.
+        for (int j = std::min(d, count - 2); j >= 1; --j) {
+            bool wrapped = true;
+            for (int i = 0; i < j && wrapped; ++i)
+                wrapped = cps[std::size_t(count - j + i)].equals3D(cps[std::size_t(i)]);
+            if (wrapped) {
+                count -= j;
+                break;
+            }
+        }
+    }
+    std::vector<double> xyz;
+    xyz.reserve(std::size_t(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        xyz.push_back(cps[std::size_t(i)].x);
+        xyz.push_back(cps[std::size_t(i)].y);
+        xyz.push_back(cps[std::size_t(i)].z);
+    }
+
+    // The stored knots keep their span lengths when their domain has one span per
+    // distinct control point (the wrapped form); otherwise the spans are uniform.
+    std::vector<double> lengths;
+    const std::vector<double>& kn = data.knotslist;
+    const int stored = int(cps.size());
+    if (fromStoredData && int(kn.size()) == stored + k) {
+        bool usable = true;
+        for (std::size_t i = 0; i < kn.size() && usable; ++i)
+            usable = std::isfinite(kn[i]) && (i == 0 || kn[i] >= kn[i - 1]);
+        for (int i = d; usable && i < stored; ++i) {
+            const double len = kn[std::size_t(i + 1)] - kn[std::size_t(i)];
+            if (len > 0.0)
+                lengths.push_back(len);
+        }
+        if (!usable || int(lengths.size()) != count)
+            lengths.clear();
+    }
+
+    bool built = lengths.empty()
+                     ? m_curve.createPeriodicUniform(3, k, count, xyz.data(), 1.0)
+                     : m_curve.createPeriodic(3, k, count, xyz.data(), lengths.data());
+    m_cvSource.clear();
+    if (built) {
+        for (int i = 0; i < m_curve.cvCount(); ++i)
+            m_cvSource.push_back(i % count);
+    }
+    return built;
+}
+
+bool DV_Spline::seamIsSmooth() const {
+    double t0 = 0.0, t1 = 0.0;
+    if (!m_curve.domain(t0, t1))
+        return false;
+    double a[3], b[3];
+    if (!m_curve.pointAt(t0, a) || !m_curve.pointAt(t1, b))
+        return false;
+    if (!DV_Vector(a[0], a[1], a[2]).equals3D(DV_Vector(b[0], b[1], b[2])))
+        return false;
+    if (getDegree() < 2)
+        return true;  // a closed polygon turns at its first vertex like at any other
+    double da[3], db[3];
+    if (!m_curve.derivativeAt(t0, da) || !m_curve.derivativeAt(t1, db))
+        return false;
+    const DV_Vector ua(da[0], da[1], da[2]);
+    const DV_Vector ub(db[0], db[1], db[2]);
+    const double la = ua.magnitude(), lb = ub.magnitude();
+    if (la < DV_Tolerance::Length || lb < DV_Tolerance::Length)
+        return false;
+    return (ua / la - ub / lb).magnitude() < kSeamDirection;
+}
+
+std::vector<int> DV_Spline::segmentsPerSpan() const {
+    const std::vector<NurbsCurve::SpanInfo> spans = m_curve.spans();
+    std::vector<int> out;
+    if (spans.empty() || int(spans.size()) > maxSegments)
+        return out;
+    // Over a parameter step h a chord strays at most h^2 / 8 * max|C''| from the curve.
+    long long total = 0;
+    out.reserve(spans.size());
+    for (const NurbsCurve::SpanInfo& sp : spans) {
+        const double m = (sp.t1 - sp.t0) *
+                         std::sqrt(std::max(0.0, sp.maxSecondDerivative) / (8.0 * chordTolerance));
+        int segs = maxSegments;
+        if (std::isfinite(m) && m < double(maxSegments))
+            segs = std::max(1, int(std::ceil(m - 1e-9)));
+        out.push_back(segs);
+        total += segs;
+    }
+    const long long spanCount = (long long)out.size();
+    if (total > maxSegments) {
+        // Every span keeps one segment; the rest of the budget is shared in proportion.
+        const double f = double(maxSegments - spanCount) / double(total - spanCount);
+        for (int& segs : out)
+            segs = 1 + int(std::floor(double(segs - 1) * f));
+    }
+    return out;
+}
+
+DV_VectorSolutions DV_Spline::sampleCurve() const {
+    double t0 = 0.0, t1 = 0.0;
+    if (!m_curve.domain(t0, t1))
+        return DV_VectorSolutions();
+    const std::vector<int> plan = segmentsPerSpan();
+    if (plan.empty())
+        return sampleCurve(maxSegments);  // more spans than the cap: equal steps
+    const std::vector<NurbsCurve::SpanInfo> spans = m_curve.spans();
+    DV_VectorSolutions result;
+    std::vector<DV_Vector>& list = result.getVector();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const double a = spans[i].t0, h = (spans[i].t1 - spans[i].t0) / plan[i];
+        for (int j = 0; j < plan[i]; ++j)
+            appendSample(list, pointAt(a + h * j));
+    }
+    appendSample(list, pointAt(t1));
+    return result;
 }
 
 DV_VectorSolutions DV_Spline::sampleCurve(int segments) const {
@@ -292,14 +411,13 @@ void DV_Spline::computeBounds() {
 
 void DV_Spline::syncCurveVertices() {
     const int n = countControlPoints();
-    if (n == 0 || !m_curve.isValid())
+    if (n == 0 || !m_curve.isValid() || int(m_cvSource.size()) != m_curve.cvCount())
         return;
-    const int cvs = m_curve.cvCount();
-    // Open curves hold the control points one to one; periodic ones wrap the first order-1.
-    if (cvs != n && !(data.closed && data.knotslist.empty() && cvs == n + getOrder() - 1))
-        return;
-    for (int i = 0; i < cvs; ++i) {
-        const DV_Vector& c = data.controlPoints[std::size_t(i % n)];
+    for (int i = 0; i < m_curve.cvCount(); ++i) {
+        const int src = m_cvSource[std::size_t(i)];
+        if (src < 0 || src >= n)
+            return;
+        const DV_Vector& c = data.controlPoints[std::size_t(src)];
         const double p[3] = {c.x, c.y, c.z};
         m_curve.setCV(i, p, 1.0);
     }

@@ -30,6 +30,8 @@ class DV_Spline : public DV_AtomicEntity {
 public:
     // Segments never exceed this per spline, however many control points it has.
     static constexpr int maxSegments = 5000;
+    // Largest distance (mm) between the curve and its sampled polygon, below the cap.
+    static constexpr double chordTolerance = 0.001;
 
     DV_Spline(DV_EntityContainer* parent, const DV_SplineData& d);
     // An open spline without parent from control points alone (no knots).
@@ -37,13 +39,13 @@ public:
     DV_Spline(const DV_Spline& other) = default;
     ~DV_Spline() override = default;
 
-    // ---- the load counter: later splines of a big file are sampled more coarsely ----
+    // ---- the load counter: how many splines the drawing being read has built so far ----
+    // Sampling does not depend on it: a spline is sampled the same wherever it stands in
+    // a file.
     static void startCounting();
     static void stopCounting();
     static bool isCounting();
     static int loadCount();
-    // Segments per control point for a load count.
-    static int segmentsPerControlPoint(int loadCount);
 
     // ---- data ----
     const DV_SplineData& getData() const { return data; }
@@ -119,9 +121,23 @@ public:
     // polygon that draw hands to the painter.
     std::vector<DV_Vector> screenPolygon(const DV_Painter* painter, const DV_GraphicView* view) const;
 
+    // Segments for each knot span of the curve so that no chord strays more than
+    // chordTolerance from the curve, scaled down together to at most maxSegments (empty
+    // when the curve is not valid or has more spans than the cap).
+    std::vector<int> segmentsPerSpan() const;
+
 private:
+    // Samples the curve span by span (segmentsPerSpan) plus its end point.
+    DV_VectorSolutions sampleCurve() const;
     // Samples the curve with `segments` equal parameter steps plus its end point.
     DV_VectorSolutions sampleCurve(int segments) const;
+    // The curve from the control points one to one, with the stored or clamped knots.
+    bool buildFromStoredKnots();
+    // A closed periodic curve from the distinct control points (a wrapped tail dropped),
+    // keeping the stored span lengths where they fit.
+    bool buildPeriodic(bool useStoredSpans);
+    // Start and end meet, and for degree 2 and up the direction runs on across the seam.
+    bool seamIsSmooth() const;
     // Appends p, dropping near duplicates and merging straight runs.
     static void appendSample(std::vector<DV_Vector>& list, const DV_Vector& p);
     // Keeps the curve's vertices equal to the control points after a rigid transformation.
@@ -129,6 +145,8 @@ private:
 
     DV_SplineData data;
     NurbsCurve m_curve;
+    // Control point behind each curve vertex (a periodic curve repeats some).
+    std::vector<int> m_cvSource;
     double m_length = 0.05;
     DV_VectorSolutions m_points;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -170,63 +171,231 @@ TEST(Spline, ClosedWithoutKnotsIsPeriodicAndLogged) {
     EXPECT_LT(s->getMax().x, 10.0);
 }
 
-TEST(Spline, ClosedWithStoredKnotsIsBuiltOpen) {
-    auto s = makeSpline(makeData(3, true, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0, 1, 1, 1, 1}));
-    ASSERT_TRUE(s->hasValidCurve());
-    EXPECT_EQ(s->curve().cvCount(), 4);
-    EXPECT_EQ(s->startPoint(), DV_Vector(0, 0));
-    EXPECT_EQ(s->endPoint(), DV_Vector(0, 10));
+// ---- closed splines with stored knots ----
+
+// Unit tangent from one side by a small finite step (independent of the curve's own
+// derivative code).
+DV_Vector sideTangent(const DV_Spline& s, double t, double h) {
+    const DV_Vector d = h > 0 ? s.pointAt(t + h) - s.pointAt(t) : s.pointAt(t) - s.pointAt(t + h);
+    return d / d.magnitude();
 }
 
-// ---- sampling density ----
-
-struct DensityCase {
-    int count;
-    int perPoint;
+struct ClosedCase {
+    std::string name;
+    DV_SplineData data;
+    int cvCount;          // expected curve vertices; -1: not checked
+    double domainLength;  // < 0: not checked
 };
 
-class SplineDensity : public ::testing::TestWithParam<DensityCase> {};
-
-TEST_P(SplineDensity, Table) {
-    EXPECT_EQ(DV_Spline::segmentsPerControlPoint(GetParam().count), GetParam().perPoint);
+std::vector<ClosedCase> closedCases() {
+    const std::vector<DV_Vector> hex = circlePoints(6, 20.0);
+    std::vector<DV_Vector> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    std::vector<DV_Vector> squareShut = square;
+    squareShut.push_back(square[0]);
+    std::vector<DV_Vector> pentWrapped = circlePoints(5, 10.0);
+    for (int i = 0; i < 3; ++i)
+        pentWrapped.push_back(pentWrapped[std::size_t(i)]);
+    return {
+        // n + k uniform knots for unwrapped points: the open build misses the seam
+        {"unwrapped_points_uniform_knots", makeData(3, true, hex, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 9, 6.0},
+        // clamped, last point repeats the first: closes, but with a corner
+        {"clamped_with_first_point_repeated",
+         makeData(3, true, squareShut, {0, 0, 0, 0, 1, 2, 2, 2, 2}), 7, 4.0},
+        // already periodic in the file: kept exactly as stored
+        {"wrapped_periodic_kept", makeData(3, true, pentWrapped, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 8, 5.0},
+        // wrapped points, clamped outer knots: the stored span lengths 1, 2, 1, 1, 1 survive
+        {"wrapped_clamped_keeps_spans",
+         makeData(3, true, pentWrapped, {0, 0, 0, 0, 1, 3, 4, 5, 6, 8, 8, 8}), 8, 6.0},
+        {"quadratic_unwrapped", makeData(2, true, hex, {0, 0, 0, 1, 2, 3, 4, 4, 4}), 8, 6.0},
+        // wrong knot count: clamped uniform would be open, so periodic uniform
+        {"wrong_knot_count", makeData(3, true, hex, {0, 1, 2}), 9, 6.0},
+        // a closed polygon goes back to its first vertex
+        {"degree1_triangle", makeData(1, true, {{0, 0}, {10, 0}, {5, 8}}, {0, 0, 1, 2, 2}), 4, 3.0},
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SplineDensity,
-                         ::testing::Values(DensityCase{0, 32}, DensityCase{10, 32}, DensityCase{11, 28},
-                                           DensityCase{26, 24}, DensityCase{71, 20},
-                                           DensityCase{100, 20}, DensityCase{161, 15},
-                                           DensityCase{351, 10}, DensityCase{400, 10},
-                                           DensityCase{801, 5}, DensityCase{1801, 2},
-                                           DensityCase{3001, 1}));
+class SplineClosedWithKnots : public ::testing::TestWithParam<ClosedCase> {};
 
-TEST(Spline, LoadCounterThinsSamplingWhileLoading) {
+TEST_P(SplineClosedWithKnots, SeamIsClosedAndSmooth) {
+    const ClosedCase& c = GetParam();
+    auto s = makeSpline(c.data);
+    ASSERT_TRUE(s->hasValidCurve());
+    if (c.cvCount >= 0) {
+        EXPECT_EQ(s->curve().cvCount(), c.cvCount);
+    }
+    if (c.domainLength >= 0) {
+        EXPECT_NEAR(s->domainLength(), c.domainLength, 1e-12);
+    }
+    EXPECT_NEAR(s->startPoint().distanceTo(s->endPoint()), 0.0, 1e-9);
+    const DV_VectorSolutions pts = s->samplePoints(0, false);
+    ASSERT_GE(pts.size(), 3u);
+    EXPECT_NEAR(pts[0].distanceTo(pts[pts.size() - 1]), 0.0, 1e-9);
+    if (c.data.degree >= 2) {
+        const double h = 1e-7 * s->domainLength();
+        const DV_Vector out = sideTangent(*s, s->domainStart(), h);
+        const DV_Vector in = sideTangent(*s, s->domainEnd(), -h);
+        EXPECT_LT((out - in).magnitude(), 1e-5) << "kink at the seam";
+    }
+    // Moving the spline moves the curve with it (the repeated vertices follow too).
+    const DV_Vector before = s->startPoint();
+    s->move({5, -3});
+    EXPECT_NEAR(s->startPoint().distanceTo(before + DV_Vector(5, -3)), 0.0, 1e-9);
+    EXPECT_NEAR(s->endPoint().distanceTo(before + DV_Vector(5, -3)), 0.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplineClosedWithKnots, ::testing::ValuesIn(closedCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Spline, StoredPeriodicCurveIsUsedAsStored) {
+    std::vector<DV_Vector> cps = circlePoints(5, 10.0);
+    for (int i = 0; i < 3; ++i)
+        cps.push_back(cps[std::size_t(i)]);
+    const std::vector<double> knots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    auto closed = makeSpline(makeData(3, true, cps, knots));
+    auto open = makeSpline(makeData(3, false, cps, knots));
+    ASSERT_EQ(closed->curve().knotCount(), open->curve().knotCount());
+    for (int i = 0; i < open->curve().knotCount(); ++i)
+        EXPECT_DOUBLE_EQ(closed->curve().knot(i), open->curve().knot(i));
+    for (double t = open->domainStart(); t <= open->domainEnd(); t += 0.37)
+        EXPECT_EQ(closed->pointAt(t), open->pointAt(t));
+}
+
+TEST(Spline, OpenSplineWithKnotsStaysOpen) {
+    auto s = makeSpline(makeData(3, false, circlePoints(6, 20.0), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(s->curve().cvCount(), 6);
+    EXPECT_GT(s->startPoint().distanceTo(s->endPoint()), 1.0);
+}
+
+// ---- sampling ----
+
+// Largest distance from the curve (densely evaluated) to the sampled polygon.
+double chordError(const DV_Spline& s, int perSample = 16) {
+    const std::size_t samples = s.samplePoints(0, false).size();
+    const int dense = int(samples) * perSample;
+    double worst = 0.0;
+    for (int i = 0; i <= dense; ++i) {
+        const double t = s.domainStart() + s.domainLength() * i / dense;
+        worst = std::max(worst, s.getDistanceToPoint(s.pointAt(t)));
+    }
+    return worst;
+}
+
+struct ChordCase {
+    std::string name;
+    DV_SplineData data;
+};
+
+std::vector<ChordCase> chordCases() {
+    std::vector<DV_Vector> bigWave;
+    for (int i = 0; i < 12; ++i)
+        bigWave.emplace_back(40.0 * i, (i % 2) ? 60.0 : -60.0);
+    return {
+        {"cubic_circle_r100", makeData(3, false, circlePoints(12, 100.0))},
+        {"cubic_circle_r100_closed", makeData(3, true, circlePoints(12, 100.0))},
+        {"quadratic_big_wave", makeData(2, false, bigWave)},
+        {"cubic_nonuniform_knots",
+         makeData(3, false, {{0, 0}, {50, 80}, {100, -40}, {150, 90}, {200, 0}},
+                  {0, 0, 0, 0, 0.1, 3, 3, 3, 3})},
+        {"tiny_cubic", makeData(3, false, circlePoints(5, 0.2))},
+    };
+}
+
+class SplineChord : public ::testing::TestWithParam<ChordCase> {};
+
+TEST_P(SplineChord, PolygonStaysWithinTolerance) {
+    auto s = makeSpline(GetParam().data);
+    ASSERT_TRUE(s->hasValidCurve());
+    EXPECT_LE(chordError(*s), DV_Spline::chordTolerance * 1.001);
+}
+
+TEST_P(SplineChord, SameSamplesWhereverTheSplineStandsInAFile) {
+    auto alone = makeSpline(GetParam().data);
+    const DV_VectorSolutions ref = alone->samplePoints(0, false);
     DV_Spline::startCounting();
-    std::vector<std::unique_ptr<DV_Spline>> loaded;
-    for (int i = 0; i < 99; ++i)
-        loaded.push_back(std::make_unique<DV_Spline>(nullptr, makeData(2, false, wave(3))));
-    EXPECT_EQ(DV_Spline::loadCount(), 99);
-    // a convex curve: no straight runs merge, so every segment shows
-    auto s = makeSpline(makeData(2, false, circlePoints(10, 50.0)));  // the 100th
-    EXPECT_EQ(DV_Spline::loadCount(), 100);
-    EXPECT_EQ(s->samplePoints(0, false).size(), 201u);  // 20 x 10 segments + end
+    std::vector<std::unique_ptr<DV_Spline>> before;
+    for (int i = 0; i < 3500; ++i)
+        before.push_back(std::make_unique<DV_Spline>(nullptr, makeData(1, false, {})));
+    auto late = makeSpline(GetParam().data);
+    EXPECT_EQ(DV_Spline::loadCount(), 3501);
+    const DV_VectorSolutions got = late->samplePoints(0, false);
+    DV_Spline::stopCounting();
+    ASSERT_EQ(got.size(), ref.size());
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        EXPECT_EQ(got[i], ref[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplineChord, ::testing::ValuesIn(chordCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Spline, LoadCounterCountsOnlyWhileSwitchedOn) {
+    DV_Spline outside(nullptr, makeData(2, false, wave(3)));
+    EXPECT_EQ(DV_Spline::loadCount(), 0);
+    EXPECT_FALSE(DV_Spline::isCounting());
+    DV_Spline::startCounting();
+    EXPECT_TRUE(DV_Spline::isCounting());
+    DV_Spline a(nullptr, makeData(2, false, wave(3)));
+    DV_Spline b(nullptr, makeData(2, false, wave(3)));
+    DV_Spline copy(a);  // copies are not loaded splines
+    EXPECT_EQ(DV_Spline::loadCount(), 2);
+    DV_Spline::startCounting();  // a new file starts from zero
+    EXPECT_EQ(DV_Spline::loadCount(), 0);
     DV_Spline::stopCounting();
     EXPECT_EQ(DV_Spline::loadCount(), 0);
     EXPECT_FALSE(DV_Spline::isCounting());
-    DV_Spline later(nullptr, makeData(2, false, circlePoints(10, 50.0)));
-    EXPECT_EQ(DV_Spline::loadCount(), 0);
-    later.update();
-    EXPECT_EQ(later.samplePoints(0, false).size(), 321u);
+}
+
+TEST(Spline, StraightSpansTakeOneSegment) {
+    auto s = makeSpline(makeData(1, false, {{0, 0}, {10, 0}, {10, 10}, {30, 5}}));
+    EXPECT_EQ(s->segmentsPerSpan(), (std::vector<int>{1, 1, 1}));
+    const DV_VectorSolutions pts = s->samplePoints(0, false);
+    ASSERT_EQ(pts.size(), 4u);
+    EXPECT_EQ(pts[2], DV_Vector(10, 10));
+}
+
+TEST(Spline, FlatterSpansTakeFewerSegments) {
+    // Gentle waves with one tight bend in the middle: the bend gets the segments.
+    std::vector<DV_Vector> cps;
+    for (int i = 0; i < 6; ++i)
+        cps.emplace_back(100.0 * i, i % 2);
+    cps.emplace_back(505, 20);
+    for (int i = 0; i < 6; ++i)
+        cps.emplace_back(510 + 100.0 * i, i % 2);
+    auto s = makeSpline(makeData(3, false, cps));
+    const std::vector<int> plan = s->segmentsPerSpan();
+    ASSERT_EQ(plan.size(), 10u);
+    // span i runs over P[i] .. P[i+3]; spans 2 and 7 are gentle and clear of the clamped ends
+    EXPECT_GT(plan[4], 4 * plan[2]);
+    EXPECT_GT(plan[4], 4 * plan[7]);
 }
 
 TEST(Spline, SegmentsAreCappedPerSpline) {
-    auto s = makeSpline(makeData(3, false, circlePoints(300, 100.0)));
-    EXPECT_EQ(s->samplePoints(0, false).size(), std::size_t(DV_Spline::maxSegments) + 1);
+    auto s = makeSpline(makeData(3, false, circlePoints(300, 1e6)));
+    const std::vector<int> plan = s->segmentsPerSpan();
+    ASSERT_EQ(plan.size(), 297u);
+    int total = 0;
+    for (int segs : plan) {
+        EXPECT_GE(segs, 1);
+        total += segs;
+    }
+    EXPECT_LE(total, DV_Spline::maxSegments);
+    EXPECT_GE(total, DV_Spline::maxSegments - int(plan.size()));
+    EXPECT_LE(s->samplePoints(0, false).size(), std::size_t(DV_Spline::maxSegments) + 1);
+}
+
+TEST(Spline, MoreSpansThanTheCapSampleInEqualSteps) {
+    std::vector<DV_Vector> cps;
+    for (int i = 0; i < DV_Spline::maxSegments + 10; ++i)
+        cps.emplace_back(i, (i % 2) ? 1.0 : 0.0);
+    auto s = makeSpline(makeData(1, false, cps));
+    EXPECT_TRUE(s->segmentsPerSpan().empty());
+    EXPECT_LE(s->samplePoints(0, false).size(), std::size_t(DV_Spline::maxSegments) + 1);
+    EXPECT_EQ(s->samplePoints(0, false)[0], DV_Vector(0, 0));
 }
 
 TEST(Spline, SamplePointsOnSharedSplineDoNotChangeIt) {
     DV_Spline s(nullptr, makeData(2, false, circlePoints(4, 10.0)));
     const DV_VectorSolutions pts = s.samplePoints(0.1, true);
-    EXPECT_EQ(pts.size(), 4u * 32u + 1u);
+    EXPECT_GT(pts.size(), 3u);
     EXPECT_FALSE(s.hasValidCurve());  // built on a copy
     EXPECT_EQ(s.getPoints().size(), pts.size());
     EXPECT_TRUE(s.hasValidCurve());
