@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -438,6 +439,89 @@ void Cutter::cut(const DV_Vector& p, const DV_Vector& q, const std::vector<const
     }
 }
 
+// Narrows a chunk's edge list to the edges one scan line can reach: an edge is only hit
+// where its extent across the lines covers the line. The list order is kept, so the cut
+// sees the same edges in the same order, only without the unreachable ones; on tilted
+// fills this is the difference between every edge per line and a handful.
+class Sweep {
+public:
+    Sweep(const std::vector<const Edge*>& list, const DV_Vector& normal) : m_list(list) {
+        const std::size_t n = list.size();
+        m_lo.resize(n);
+        m_hi.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Edge& e = *list[i];
+            if (e.anyBand) {
+                m_lo[i] = -std::numeric_limits<double>::infinity();
+                m_hi[i] = std::numeric_limits<double>::infinity();
+                continue;
+            }
+            double lo, hi, slack;
+            if (e.line) {
+                const double a = e.seg.s.dotP(normal), b = e.seg.e.dotP(normal);
+                lo = std::min(a, b);
+                hi = std::max(a, b);
+                slack = 1e-6 * (1.0 + dist(e.seg.s, e.seg.e));
+            } else {
+                const double c[4] = {DV_Vector(e.lo.x, e.lo.y).dotP(normal),
+                                     DV_Vector(e.hi.x, e.lo.y).dotP(normal),
+                                     DV_Vector(e.lo.x, e.hi.y).dotP(normal),
+                                     DV_Vector(e.hi.x, e.hi.y).dotP(normal)};
+                lo = *std::min_element(c, c + 4);
+                hi = *std::max_element(c, c + 4);
+                slack = 1e-3;
+            }
+            // Unusable numbers never leave the list.
+            m_lo[i] = std::isfinite(lo) ? lo - slack : -std::numeric_limits<double>::infinity();
+            m_hi[i] = std::isfinite(hi) ? hi + slack : std::numeric_limits<double>::infinity();
+        }
+        m_order.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            m_order[i] = int(i);
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](int a, int b) { return m_lo[std::size_t(a)] < m_lo[std::size_t(b)]; });
+    }
+
+    // The reachable edges of the line at position s across the lines.
+    const std::vector<const Edge*>& at(double s) {
+        if (!(s >= m_last)) { // lines taken out of order (or a NaN): start over
+            m_next = 0;
+            m_active.clear();
+        }
+        m_last = s;
+        while (m_next < m_order.size() && m_lo[std::size_t(m_order[m_next])] <= s) {
+            const int k = m_order[m_next++];
+            m_active.insert(std::lower_bound(m_active.begin(), m_active.end(), k), k);
+        }
+        m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
+                                      [&](int k) { return m_hi[std::size_t(k)] < s; }),
+                       m_active.end());
+        m_edges.clear();
+        for (int k : m_active)
+            m_edges.push_back(m_list[std::size_t(k)]);
+        return m_edges;
+    }
+
+private:
+    const std::vector<const Edge*>& m_list;
+    std::vector<double> m_lo, m_hi;
+    std::vector<int> m_order;
+    std::size_t m_next = 0;
+    std::vector<int> m_active;
+    std::vector<const Edge*> m_edges;
+    double m_last = -std::numeric_limits<double>::infinity();
+};
+
+// Unit normal of the scan lines, pointing the way the lines advance.
+DV_Vector advanceNormal(const ScanLines& lines) {
+    const DV_Vector t = lines.templateEnd - lines.templateStart;
+    const double len = std::sqrt(t.dotP(t));
+    DV_Vector n(-t.y / len, t.x / len);
+    if (lines.size() > 1 && (lines.start(lines.size() - 1) - lines.start(0)).dotP(n) < 0.0)
+        n = n * -1.0;
+    return n;
+}
+
 } // namespace
 
 void cutScanLine(const DV_Vector& p, const DV_Vector& q, const std::vector<const Edge*>& edges,
@@ -472,13 +556,18 @@ bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, Segmen
 
     std::vector<SegmentList> chunkOut(chunkSlots);
     std::vector<Cutter> cutters(chunkSlots);
+    const DV_Vector normal = advanceNormal(lines);
+    std::vector<Sweep> sweeps;
+    sweeps.reserve(chunkSlots);
+    for (std::size_t c = 0; c < chunkSlots; ++c)
+        sweeps.emplace_back(lists[c], normal);
     std::atomic<bool> failed{false};
     const ParaResult::Job job = [&](int index, int chunk, const std::atomic<bool>*) {
         try {
             std::vector<DV_Vector> entry;
-            cutters[std::size_t(chunk)].cut(lines.start(std::size_t(index)),
-                                            lines.end(std::size_t(index)),
-                                            lists[std::size_t(chunk)], entry);
+            const DV_Vector p = lines.start(std::size_t(index));
+            cutters[std::size_t(chunk)].cut(p, lines.end(std::size_t(index)),
+                                            sweeps[std::size_t(chunk)].at(p.dotP(normal)), entry);
             if (!entry.empty())
                 chunkOut[std::size_t(chunk)].push_back(std::move(entry));
             return true;
@@ -499,10 +588,11 @@ bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, Segmen
         Cutter cutter;
         for (int c = 0; c < chunks; ++c) {
             chunkOut[std::size_t(c)].clear();
+            Sweep sweep(lists[std::size_t(c)], normal);
             for (int i = runner.chunkStart[std::size_t(c)]; i <= runner.chunkEnd[std::size_t(c)]; ++i) {
                 std::vector<DV_Vector> entry;
-                cutter.cut(lines.start(std::size_t(i)), lines.end(std::size_t(i)),
-                           lists[std::size_t(c)], entry);
+                const DV_Vector p = lines.start(std::size_t(i));
+                cutter.cut(p, lines.end(std::size_t(i)), sweep.at(p.dotP(normal)), entry);
                 if (!entry.empty())
                     chunkOut[std::size_t(c)].push_back(std::move(entry));
             }

@@ -233,6 +233,49 @@ TEST(HatchFillCurves, RingOfTwoCirclesGivesTwoSegmentsThroughTheHole) {
     });
 }
 
+// The per-chunk narrowing of the edge list (band boxes, reach across the lines) must give
+// exactly what cutting every line against every edge gives.
+TEST(HatchFillRules, NarrowedEdgeListsCutLikeTheFullList) {
+    Ring wavy;
+    for (int i = 0; i < 720; ++i) {
+        const double t = 2 * kPi * i / 720;
+        const double r = 8 + 1.5 * std::sin(9 * t);
+        wavy.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    const std::vector<Ring> rings = {wavy, reversed(rect(-2, -1, 3, 2))};
+    auto contour = makeContour(rings);
+    for (double angle : {0.0, 0.3, 0.9, 2.0, -1.2}) {
+        DV_HatchData set = plainSet(0.07, angle);
+        ASSERT_TRUE(set.generateFill(contour.get(), 0));
+
+        DV_HatchFill::ScanLines lines;
+        ASSERT_TRUE(DV_HatchFill::makeScanLines(contour->getMin(), contour->getMax(), angle, 0.07,
+                                                false, lines));
+        std::vector<DV_HatchFill::Edge> edges;
+        for (DV_Entity* e : *contour) {
+            DV_HatchFill::Edge ed;
+            ed.entity = e;
+            ed.line = true;
+            ed.seg = {e->startPoint(), e->endPoint()};
+            edges.push_back(ed);
+        }
+        std::vector<const DV_HatchFill::Edge*> all;
+        for (const auto& e : edges)
+            all.push_back(&e);
+        std::vector<DV_Vector> expected;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            DV_HatchFill::cutScanLine(lines.start(i), lines.end(i), all, expected);
+
+        const auto& parts = set.result.parts();
+        ASSERT_EQ(parts.size() * 2, expected.size()) << "angle " << angle;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].points[0], expected[2 * i]);
+            EXPECT_EQ(parts[i].points[1], expected[2 * i + 1]);
+        }
+        expectInside(set.result, [&](const DV_Vector& p) { return insideRings(rings, p); });
+    }
+}
+
 // ---- scan-line layout ----
 
 struct LayoutCase {
