@@ -1,6 +1,9 @@
 #include "engine/entities/dv_image.h"
 
 #include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -14,12 +17,12 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "modules/raster/pixelview.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kNoAngle = 1e-10;
 // Step of the outline sampling of mask entities other than polylines and circles.
 constexpr double kMaskSampleStep = 0.1;
@@ -97,8 +100,8 @@ DV_Image::DV_Image(const DV_Image& other)
       m_palette(other.m_palette),
       m_passCounts(other.m_passCounts),
       data(other.data),
-      m_source(new QImage()),
-      m_preview(new QImage()) {}
+      m_source(new QImage(other.sourceImage())),
+      m_preview(new QImage(other.previewImage())) {}
 
 DV_Image::~DV_Image() = default;
 
@@ -118,9 +121,11 @@ DV_ImageHooks& DV_Image::hooks() {
 }
 
 DV_Entity* DV_Image::clone() const {
+    // The copy keeps the picture it was made from: reloading would lose it when the file
+    // has gone, and would redo the processing for nothing.
     auto* copy = new DV_Image(*this);
     copy->initId();
-    copy->update();
+    copy->computeBounds();
     return copy;
 }
 
@@ -262,11 +267,32 @@ double DV_Image::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
     return best;
 }
 
+double DV_Image::handedness() const {
+    return data.uVector.x * data.vVector.y - data.uVector.y * data.vVector.x;
+}
+
+void DV_Image::flipPicture() {
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    if (!m_source->isNull())
+        *m_source = m_source->mirrored(false, true);
+}
+
+void DV_Image::followReflection(double handednessBefore) {
+    const double after = handedness();
+    if (!((handednessBefore < 0.0 && after > 0.0) || (handednessBefore > 0.0 && after < 0.0)))
+        return;
+    data.isMirrorY = !data.isMirrorY;
+    if (data.externalImage || !reload())
+        flipPicture(); // no file to reprocess: flip what is held
+}
+
 void DV_Image::transform(const double* matrix, const double* offset) {
+    const double before = handedness();
     data.insertionPoint.transform(matrix, offset);
     data.uVector.transformLinear(matrix);
     data.vVector.transformLinear(matrix);
     computeBounds();
+    followReflection(before);
 }
 
 void DV_Image::move(const DV_Vector& offset) {
@@ -276,10 +302,12 @@ void DV_Image::move(const DV_Vector& offset) {
 
 void DV_Image::shear(const DV_Vector& base, double angleX, double angleY) {
     const DV_Vector origin(0.0, 0.0);
+    const double before = handedness();
     data.insertionPoint.shear(base, angleX, angleY);
     data.uVector.shear(origin, angleX, angleY);
     data.vVector.shear(origin, angleX, angleY);
     computeBounds();
+    followReflection(before);
 }
 
 void DV_Image::rotate(const DV_Vector& center, double angle) {
@@ -293,10 +321,12 @@ void DV_Image::rotate(const DV_Vector& center, double angle) {
 }
 
 void DV_Image::scale(const DV_Vector& center, const DV_Vector& factor) {
+    const double before = handedness();
     data.insertionPoint.scale(center, factor);
     data.uVector.scale(factor);
     data.vVector.scale(factor);
     computeBounds();
+    followReflection(before);
 }
 
 void DV_Image::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
@@ -309,7 +339,9 @@ void DV_Image::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) 
     data.uVector.mirror(origin, direction);
     data.vVector.mirror(origin, direction);
     data.isMirrorY = !data.isMirrorY;
-    update();
+    computeBounds();
+    if (data.externalImage || !reload())
+        flipPicture(); // no file to reprocess: flip what is held
 }
 
 // ---- pictures ----
@@ -330,7 +362,7 @@ void DV_Image::fitToQImage(const QImage& image) {
 
 bool DV_Image::loadImageFile(const QString& path) {
     QImage picture;
-    if (path.isEmpty() || !picture.load(path))
+    if (!readPicture(path, picture))
         return false;
     fitToQImage(picture);
     data.file = path;
@@ -372,20 +404,84 @@ void DV_Image::update() {
     computeBounds();
     if (data.externalImage)
         return;
+    reload();
+}
+
+bool DV_Image::reload() {
     QImage picture;
-    if (data.file.isEmpty() || !picture.load(data.file)) {
+    const QString path = resolvedFile();
+    if (path.isEmpty() || !readPicture(path, picture)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Image::update: cannot read \"%s\"",
                                     data.file.toLocal8Bit().constData());
-        return;
+        return false;
     }
     if (!processPicture(picture)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
                                     "DV_Image::update: unusable picture size %g x %g pixels",
                                     data.size.x, data.size.y);
-        return;
+        return false;
     }
     std::lock_guard<std::mutex> lock(m_imageMutex);
     *m_source = picture;
+    return true;
+}
+
+// ---- picture files ----
+
+QString DV_Image::resolveFile(const QString& stored, const QString& drawingFile) {
+    if (stored.isEmpty())
+        return QString();
+    const QString folder =
+        drawingFile.isEmpty() ? QString() : QFileInfo(drawingFile).absolutePath();
+    // Drawings written on Windows may use backslashes.
+    const QString slashed = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList candidates;
+    if (QDir::isRelativePath(slashed)) {
+        if (!folder.isEmpty())
+            candidates << QDir(folder).filePath(slashed);
+        candidates << stored;
+        if (slashed != stored)
+            candidates << slashed;
+    } else {
+        candidates << stored;
+    }
+    // The drawing and its pictures moved together: the bare name beside the drawing.
+    const QString bareName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!folder.isEmpty() && !bareName.isEmpty() && bareName != QLatin1String(".") &&
+        bareName != QLatin1String(".."))
+        candidates << QDir(folder).filePath(bareName);
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isReadable())
+            return candidate;
+    }
+    return QString();
+}
+
+QString DV_Image::resolvedFile() const {
+    const DV_Graphic* graphic = getGraphic();
+    return resolveFile(data.file, graphic ? graphic->getFilename() : QString());
+}
+
+bool DV_Image::readPicture(const QString& path, QImage& picture) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    QImageReader reader(path);
+    const QSize size = reader.size(); // from the header, before any pixel is decoded
+    if (size.isValid() && double(size.width()) * double(size.height()) > double(maxPixels)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                    "DV_Image::readPicture: \"%s\" has %d x %d pixels; refused",
+                                    path.toLocal8Bit().constData(), size.width(), size.height());
+        return false;
+    }
+    QImage read;
+    if (!reader.read(&read) || read.isNull())
+        return false;
+    picture = read;
+    return true;
 }
 
 void DV_Image::setSourceImage(QImage* image) {
@@ -422,30 +518,11 @@ void DV_Image::setPreview(const QImage& preview) {
 
 // ---- mask ----
 
-std::unique_ptr<DV_Image> DV_Image::unrotatedCopy() const {
-    // Only the geometry matters here, so the copy does not load the picture.
-    std::unique_ptr<DV_Image> copy(new DV_Image(nullptr, data));
-    copy->data.masked = false;
-    copy->rotate(copy->centerPoint(), -data.rotation);
-    copy->computeBounds();
-    return copy;
+DV_ImagePixelMap DV_Image::pixelMap(int width, int height) const {
+    return DV_ImagePixelMap(data.insertionPoint, data.uVector, data.vVector, width, height);
 }
 
-DV_Vector DV_Image::toPixel(const DV_Vector& point, const DV_Image& unrotated) const {
-    const DV_Vector k = unrotated.centerPoint();
-    const DV_Vector half((unrotated.getMax().x - unrotated.getMin().x) / 2.0,
-                         (unrotated.getMax().y - unrotated.getMin().y) / 2.0);
-    const DV_Vector d = point - k;
-    DV_Vector q(d.x + half.x, half.y - d.y); // origin top-left, y downwards
-    q.rotate(half, data.rotation);
-    const double su = data.uVector.magnitude();
-    const double sv = data.vVector.magnitude();
-    if (su > 1e-10)
-        q.x /= su;
-    if (sv > 1e-10)
-        q.y /= sv;
-    return q;
-}
+DV_Vector DV_Image::toPixel(const DV_Vector& point) const { return pixelMap().toPixel(point); }
 
 QImage DV_Image::maskedImage(const QImage& picture) const {
     QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -454,23 +531,31 @@ QImage DV_Image::maskedImage(const QImage& picture) const {
     QImage mask(result.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
 
-    const std::unique_ptr<DV_Image> unrotated = unrotatedCopy();
     DV_EntityContainer* document = nullptr;
     if (hooks().activeDocument)
         document = hooks().activeDocument();
     else
         document = getDocument();
+    // The outlines are laid out in the drawing and carried onto the pixels by the inverse of
+    // the pixel map, so the mask sits where the picture is drawn and marked (a circle over
+    // non-square or sheared pixels becomes the ellipse it covers).
+    const DV_ImagePixelMap map = pixelMap(result.width(), result.height());
+    const DV_Vector o = map.origin();
+    const DV_Vector cs = map.columnStep();
+    const DV_Vector rs = map.rowStep();
+    bool invertible = false;
+    const QTransform toPixels =
+        QTransform(cs.x, cs.y, rs.x, rs.y, o.x, o.y).inverted(&invertible);
     QPainterPath path;
-    for (const QString& name : data.maskNames) {
+    for (const QString& name : invertible ? data.maskNames : QStringList()) {
         DV_Entity* e = document ? document->findByName(name, false) : nullptr;
         if (!e)
             continue;
         if (e->entityType() == DV2::EntityCircle) {
-            const DV_Vector c = toPixel(e->centerPoint(), *unrotated);
-            const DV_Vector edge =
-                toPixel(e->centerPoint() + DV_Vector(e->radius(), 0.0, 0.0), *unrotated);
-            const double r = c.distanceTo(edge);
-            path.addEllipse(QPointF(c.x, c.y), r, r);
+            const DV_Vector c = e->centerPoint();
+            QPainterPath circle;
+            circle.addEllipse(QPointF(c.x, c.y), e->radius(), e->radius());
+            path.addPath(toPixels.map(circle));
             continue;
         }
         const DV_VectorSolutions outline = e->entityType() == DV2::EntityPolyline
@@ -481,15 +566,14 @@ QImage DV_Image::maskedImage(const QImage& picture) const {
         QPainterPath sub;
         bool first = true;
         for (const DV_Vector& p : outline) {
-            const DV_Vector px = toPixel(p, *unrotated);
             if (first)
-                sub.moveTo(px.x, px.y);
+                sub.moveTo(p.x, p.y);
             else
-                sub.lineTo(px.x, px.y);
+                sub.lineTo(p.x, p.y);
             first = false;
         }
         sub.closeSubpath();
-        path.addPath(sub);
+        path.addPath(toPixels.map(sub));
     }
     {
         QPainter painter(&mask);
@@ -514,8 +598,7 @@ QPixmap DV_Image::maskedPixmap(const QImage& picture) const {
 
 void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     const DV_ImageHooks& h = hooks();
-    if (!painter || !view || !h.qpainter || !h.graphToScreenX || !h.graphToScreenY ||
-        !h.graphToScreenDX || !h.graphToScreenDY)
+    if (!painter || !view || !h.qpainter || !h.graphToScreenX || !h.graphToScreenY)
         return;
     QPainter* qp = h.qpainter(painter);
     if (!qp)
@@ -524,14 +607,20 @@ void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     if (picture.isNull())
         return;
 
+    // The pixel map carried onto the screen: the view's mapping is affine, so three points
+    // fix it. Spans of the whole picture keep the steps exact for small pixels.
+    const DV_ImagePixelMap map = pixelMap(picture.width(), picture.height());
+    auto screen = [&](const DV_Vector& p) {
+        return QPointF(h.graphToScreenX(view, p.x), h.graphToScreenY(view, p.y));
+    };
+    const double w = picture.width();
+    const double hgt = picture.height();
+    const QPointF o = screen(map.toDrawing(0.0, 0.0));
+    const QPointF col = (screen(map.toDrawing(w, 0.0)) - o) / w;
+    const QPointF row = (screen(map.toDrawing(0.0, hgt)) - o) / hgt;
+    const QTransform t(col.x(), col.y(), row.x(), row.y(), o.x(), o.y());
+
     qp->save();
-    QTransform t;
-    t.translate(h.graphToScreenX(view, data.insertionPoint.x),
-                h.graphToScreenY(view, data.insertionPoint.y));
-    t.rotate(-data.uVector.angle() * 180.0 / kPi);
-    t.scale(h.graphToScreenDX(view, data.uVector.magnitude()),
-            h.graphToScreenDY(view, data.vVector.magnitude()));
-    t.translate(-picture.width() * 0.5, -picture.height() * 0.5);
     qp->setWorldTransform(t, false);
     if (!data.masked) {
         qp->drawImage(QPointF(0.0, 0.0), picture);

@@ -129,6 +129,15 @@ public:
     void fitToQImage(const QImage& image);
     // Takes the geometry and the file name of a readable picture; false changes nothing.
     bool loadImageFile(const QString& path);
+    // The file the picture is read from: the stored name as found beside the drawing file,
+    // then as given (a relative name against the current folder), then the bare file name
+    // beside the drawing. Empty when none of them is a readable file. The stored name is
+    // not changed, so the drawing saves it as it was read.
+    QString resolvedFile() const;
+    static QString resolveFile(const QString& stored, const QString& drawingFile);
+    // Reads a picture file, and only that: regular files only (no devices or pipes, which
+    // could block), no pictures above maxPixels. False leaves the picture untouched.
+    static bool readPicture(const QString& path, QImage& picture);
     // Takes ownership of the picture as the source image, made 8-bit grey and processed.
     // Null counts as an empty picture.
     void setSourceImage(QImage* image);
@@ -144,9 +153,12 @@ public:
     QImage maskedImage(const QImage& picture) const;
     // The same as a pixmap, for the GUI thread.
     QPixmap maskedPixmap(const QImage& picture) const;
-    // Pixel column and row (doubles) of a drawing point, with `unrotated` this image turned
-    // back by its rotation.
-    DV_Vector toPixel(const DV_Vector& point, const DV_Image& unrotated) const;
+    // Where the pixels lie in the drawing, for a picture of the image's own pixel size or of
+    // another size (drawn with the same u and v per pixel); see DV_ImagePixelMap.
+    DV_ImagePixelMap pixelMap() const { return pixelMap(getWidth(), getHeight()); }
+    DV_ImagePixelMap pixelMap(int width, int height) const;
+    // Pixel column and row (doubles) of a drawing point on the picture as it is drawn.
+    DV_Vector toPixel(const DV_Vector& point) const;
 
     // ---- colour marking data ----
     // 8-bit RGBA pixels, rows along v, columns along u; shared (not copied) by clones.
@@ -176,8 +188,8 @@ public:
     static int nearestPaletteColor(const DV_Image* image, const QColor& colour, QColor& out);
     static double colorDistance(const QColor& a, const QColor& b);
     static bool acceptsPixel(const DV_Image* image, int red, int green, int blue, int alpha);
-    // The trace's private copy of the picture: masked when the mask is on (computing the
-    // preview if there is none), transparent pixels made white.
+    // The trace's private copy of the picture: masked when the mask is on (the preview is
+    // rebuilt and stored), transparent pixels made white.
     QImage pictureForTrace();
 
     // ---- entity interface ----
@@ -207,15 +219,20 @@ public:
     void computeBounds() override;
 
 private:
-    // The clone's copy: entity base, shared matrix, filter, palette, passes and data; new
-    // empty pictures.
+    // The clone's copy: entity base, shared matrix, filter, palette, passes and data, and
+    // the pictures shared (copied on write), so a clone needs no file.
     DV_Image(const DV_Image& other);
 
     // Steps after loading: scale, invert, mirror, light cut, mark-method processing.
     // False (picture untouched) when the size in pixels is unusable.
     bool processPicture(QImage& picture) const;
-    // The unrotated geometric copy that the mask is laid out in.
-    std::unique_ptr<DV_Image> unrotatedCopy() const;
+    // Reads and processes the file; false (source image kept) when that fails.
+    bool reload();
+    // A change of u and v that reversed their handedness was a reflection: flip the picture
+    // as mirror does, so that it shows mirrored and not turned.
+    void followReflection(double handednessBefore);
+    void flipPicture();
+    double handedness() const;
     void setPreview(const QImage& preview);
 
     cv::Mat m_colorMatrix;

@@ -51,19 +51,46 @@ void whitenTransparent(QImage& picture, int width, int height) {
 
 } // namespace
 
+// ---- pixel map ----
+
+DV_ImagePixelMap::DV_ImagePixelMap(const DV_Vector& insertion, const DV_Vector& u,
+                                   const DV_Vector& v, double width, double height) {
+    const double handedness = u.x * v.y - u.y * v.x;
+    m_column = DV_Vector(u.x, u.y, 0.0);
+    // Row 0 at the +v edge; a mirrored (left-handed) frame is turned back, since the mirror
+    // flags have already flipped the picture itself.
+    m_row = handedness < 0.0 ? DV_Vector(v.x, v.y, 0.0) : DV_Vector(-v.x, -v.y, 0.0);
+    m_origin = insertion - m_column * (width / 2.0) - m_row * (height / 2.0);
+    m_origin.z = insertion.z;
+}
+
+DV_Vector DV_ImagePixelMap::toDrawing(double column, double row) const {
+    DV_Vector p = m_origin + m_column * column + m_row * row;
+    p.z = m_origin.z;
+    return p;
+}
+
+DV_Vector DV_ImagePixelMap::toPixel(const DV_Vector& point) const {
+    const double det = m_column.x * m_row.y - m_column.y * m_row.x;
+    if (!point.valid || std::fabs(det) < 1e-20)
+        return DV_Vector(false);
+    const double dx = point.x - m_origin.x;
+    const double dy = point.y - m_origin.y;
+    return DV_Vector((dx * m_row.y - dy * m_row.x) / det, (m_column.x * dy - m_column.y * dx) / det);
+}
+
 // ---- point maker ----
 
 DV_ImagePointMaker::DV_ImagePointMaker(const DV_Image& image, const DV_ImagePowerTable& table)
-    : m_insertion(image.getInsertionPoint()),
-      m_u(image.getUVector()),
-      m_v(image.getVVector()),
-      m_halfWidth(image.getWidth() / 2.0),
-      m_halfHeight(image.getHeight() / 2.0),
-      m_power(table),
-      m_powerInZ(image.getData().markMethod == 0 || image.getData().markMethod == 3) {}
+    : DV_ImagePointMaker(image.pixelMap(), table,
+                         image.getData().markMethod == 0 || image.getData().markMethod == 3) {}
+
+DV_ImagePointMaker::DV_ImagePointMaker(const DV_ImagePixelMap& map,
+                                       const DV_ImagePowerTable& table, bool powerInZ)
+    : m_map(map), m_power(table), m_powerInZ(powerInZ) {}
 
 DV_Vector DV_ImagePointMaker::operator()(const QPointF& pixel, int grey) const {
-    DV_Vector p = m_insertion + m_u * (pixel.x() - m_halfWidth) + m_v * (m_halfHeight - pixel.y());
+    DV_Vector p = m_map.toDrawing(pixel.x() + 0.5, pixel.y() + 0.5);
     const int g = grey < 0 ? 0 : (grey > 255 ? 255 : grey);
     p.z = m_powerInZ ? m_power[std::size_t(g)] : 0.0;
     return p;
@@ -122,9 +149,12 @@ void DV_Image::toScanSegments(const DV_Image* image, DV_ImageScanCallback callba
     }
     const int rows = matrix.rows;
     const int cols = matrix.cols;
-    const DV_Vector u = image->data.uVector;
-    const DV_Vector v = image->data.vVector;
-    const double s = v.magnitude();
+    // The matrix is laid over the picture as the picture is drawn. It holds the picture the
+    // way the file does, so the mirror flags that flipped the drawn picture flip it too.
+    const DV_ImagePixelMap map = image->pixelMap(cols, rows);
+    const bool flipColumns = image->data.isMirrorX;
+    const bool flipRows = image->data.isMirrorY;
+    const double s = image->data.vVector.magnitude();
     const double breakDistance = 1.5 * s;
 
     bool descending = false;
@@ -148,7 +178,6 @@ void DV_Image::toScanSegments(const DV_Image* image, DV_ImageScanCallback callba
 
     for (int c = 0; c < cols; ++c) {
         records.clear();
-        const DV_Vector origin = image->data.insertionPoint + u * double(c);
         const bool ascending = !descending;
         for (int i = 0; i < rows; ++i) {
             const int r = ascending ? i : rows - 1 - i;
@@ -158,7 +187,8 @@ void DV_Image::toScanSegments(const DV_Image* image, DV_ImageScanCallback callba
             QColor nearest;
             const int k = nearestPaletteColor(image, QColor(px[0], px[1], px[2], px[3]), nearest);
             const int passes = image->m_passCounts[std::size_t(k)];
-            const DV_Vector p = origin + v * double(r);
+            const DV_Vector p = map.pixelCentre(flipColumns ? cols - 1 - c : c,
+                                                flipRows ? rows - 1 - r : r);
             if (passes > 1)
                 records.push_back({passes - 1, std::int8_t(k), p});
             if (!emitPoint(p, std::int8_t(k), ascending))
@@ -194,18 +224,17 @@ QImage DV_Image::pictureForTrace() {
     if (!data.masked) {
         picture = sourceImage();
     } else {
-        picture = previewImage();
-        if (picture.isNull()) {
-            const QImage masked = maskedImage(sourceImage());
-            if (!masked.isNull()) {
-                QImage preview(masked.size(), QImage::Format_RGB32);
-                preview.fill(Qt::white);
-                QPainter painter(&preview);
-                painter.drawImage(0, 0, masked);
-                painter.end();
-                setPreview(preview);
-                picture = preview;
-            }
+        // Built afresh: a preview left by an earlier draw may predate a mirror, a move or a
+        // change of the mask outlines, and the mark must match what is shown now.
+        const QImage masked = maskedImage(sourceImage());
+        if (!masked.isNull()) {
+            QImage preview(masked.size(), QImage::Format_RGB32);
+            preview.fill(Qt::white);
+            QPainter painter(&preview);
+            painter.drawImage(0, 0, masked);
+            painter.end();
+            setPreview(preview);
+            picture = preview;
         }
     }
     if (picture.format() == QImage::Format_Indexed8 || (!picture.isNull() && picture.depth() < 8))
@@ -232,8 +261,9 @@ void DV_Image::traceForMarking(DV_Image* image, DV_ImageTraceCallback callback,
                                     picture.width(), picture.height());
         return;
     }
-    const DV_ImagePointMaker maker(*image, power);
     const int markMethod = image->data.markMethod;
+    const DV_ImagePointMaker maker(image->pixelMap(picture.width(), picture.height()), power,
+                                   markMethod == 0 || markMethod == 3);
     const int scanPattern = markMethod == 3 ? -1 : image->data.hatchMethod;
 
     RasterPathTracer::KeepGoing keepGoing;
@@ -262,10 +292,12 @@ void DV_Image::rasterToPoints(double spacing, int mode, bool invert,
         return;
     }
     QImage picture;
-    if (data.file.isEmpty() || !picture.load(data.file))
+    if (!readPicture(resolvedFile(), picture))
         return;
-    const double colsD = data.uVector.magnitude() * data.size.x / spacing;
-    const double rowsD = data.vVector.magnitude() * data.size.y / spacing;
+    const double su = data.uVector.magnitude();
+    const double sv = data.vVector.magnitude();
+    const double colsD = su * data.size.x / spacing;
+    const double rowsD = sv * data.size.y / spacing;
     if (!(colsD >= 1.0 && rowsD >= 1.0) || colsD * rowsD > double(maxPixels)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
                                     "DV_Image::rasterToPoints: grid of %g x %g points refused",
@@ -290,13 +322,17 @@ void DV_Image::rasterToPoints(double spacing, int mode, bool invert,
         view.threshold(255 - data.minMarkGreyValue, true);
     view.dither(mode);
 
-    const DV_Vector& ins = data.insertionPoint;
+    // Each point marks the middle of its grid cell, laid over the picture as it is drawn; the
+    // grid is centred on the picture's centre.
+    const DV_ImagePixelMap map = pixelMap();
+    const double midX = getWidth() / 2.0;
+    const double midY = getHeight() / 2.0;
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
             if (picture.constScanLine(i)[j] != 0)
                 continue;
-            const DV_Vector p(ins.x + (j - cols * 0.5) * spacing, ins.y + (rows * 0.5 - i) * spacing,
-                              ins.z);
+            const DV_Vector p = map.toDrawing(midX + (j + 0.5 - cols * 0.5) * spacing / su,
+                                              midY + (i + 0.5 - rows * 0.5) * spacing / sv);
             if (!callback(DV_VectorSolutions{p}))
                 return;
         }

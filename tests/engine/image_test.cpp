@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_image.h"
 
 namespace {
@@ -291,22 +296,168 @@ TEST_F(ImageTest, SetSourceImageMakesAnOwnGreyCopy) {
     EXPECT_TRUE(image.sourceImage().isNull());
 }
 
-TEST_F(ImageTest, CloneSharesTheColourMatrixAndReloadsItsPicture) {
+TEST_F(ImageTest, CloneSharesMatrixAndPictureAndNeedsNoFile) {
     const QString path = save(greyRow({5, 6, 7}), "c.png");
     DV_ImageData d = dataFor(3, 1);
     d.file = path;
     DV_Image image(nullptr, d);
+    image.update();
     image.colorMatrix() = cv::Mat(2, 2, CV_8UC4, cv::Scalar(1, 2, 3, 4));
     image.passCounts()[3] = 4;
     image.palette()[2] = QColor(9, 9, 9);
+    ASSERT_TRUE(QFile::remove(path)); // the picture outlives its file
+
     std::unique_ptr<DV_Entity> copy(image.clone());
     auto* c = static_cast<DV_Image*>(copy.get());
     EXPECT_EQ(c->colorMatrix().data, image.colorMatrix().data);
     EXPECT_EQ(c->passCounts()[3], 4);
     EXPECT_EQ(c->palette()[2], QColor(9, 9, 9));
     EXPECT_NE(c->getId(), image.getId());
-    EXPECT_TRUE(image.sourceImage().isNull());
+    EXPECT_EQ(c->getMin(), image.getMin());
+    EXPECT_EQ(c->getMax(), image.getMax());
     EXPECT_EQ(firstBytes(c->sourceImage()), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(c->sourceImage().constBits(), image.sourceImage().constBits()); // shared
+
+    // A clone of a clone, and an edit of the clone's copy, leave the original alone.
+    std::unique_ptr<DV_Entity> second(c->clone());
+    EXPECT_EQ(firstBytes(static_cast<DV_Image*>(second.get())->sourceImage()),
+              (std::vector<int>{5, 6, 7}));
+    c->setSourceImage(new QImage(greyRow({1, 1, 1})));
+    EXPECT_EQ(firstBytes(image.sourceImage()), (std::vector<int>{5, 6, 7}));
+}
+
+TEST_F(ImageTest, MirrorWithoutItsFileFlipsThePictureItHolds) {
+    QImage picture(2, 2, QImage::Format_Grayscale8);
+    picture.scanLine(0)[0] = 10;
+    picture.scanLine(0)[1] = 20;
+    picture.scanLine(1)[0] = 30;
+    picture.scanLine(1)[1] = 40;
+    const QString path = save(picture, "m.png");
+    DV_ImageData d = dataFor(2, 2);
+    d.file = path;
+    DV_Image image(nullptr, d);
+    image.update();
+    ASSERT_TRUE(QFile::remove(path));
+    image.mirror(DV_Vector(0.0, 0.0), DV_Vector(0.0, 1.0));
+    EXPECT_TRUE(image.getData().isMirrorY);
+    EXPECT_EQ(firstBytes(image.sourceImage()), (std::vector<int>{30, 40, 10, 20}));
+}
+
+// ---- where the picture file is read from ----
+
+struct ResolveCase {
+    const char* name;
+    const char* stored;       // "@" stands for the test folder
+    const char* drawingFile;  // relative to the test folder; empty: no drawing file
+    const char* expected;     // relative to the test folder; empty: nothing found
+};
+
+class ImageResolveTest : public ImageTest, public ::testing::WithParamInterface<ResolveCase> {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        QDir root(dir.path());
+        for (const char* folder : {"drawings/pics", "elsewhere/pics", "old"})
+            ASSERT_TRUE(root.mkpath(folder));
+        for (const char* file : {"drawings/pics/a.png", "drawings/b.png", "elsewhere/pics/a.png",
+                                 "elsewhere/c.png", "elsewhere/pics/d.png"})
+            save(greyRow({1}), file);
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path() + "/elsewhere"));
+    }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        ImageTest::TearDown();
+    }
+    QString previous;
+};
+
+TEST_P(ImageResolveTest, FindsThePictureBesideTheDrawingFirst) {
+    const ResolveCase& c = GetParam();
+    const QString stored = QString::fromUtf8(c.stored).replace("@", dir.path());
+    const QString drawing =
+        *c.drawingFile ? dir.path() + "/" + QString::fromUtf8(c.drawingFile) : QString();
+    const QString found = DV_Image::resolveFile(stored, drawing);
+    if (!*c.expected) {
+        EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+        return;
+    }
+    EXPECT_EQ(QFileInfo(found).canonicalFilePath(),
+              QFileInfo(dir.path() + "/" + QString::fromUtf8(c.expected)).canonicalFilePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageResolveTest,
+    ::testing::Values(
+        ResolveCase{"relativeBesideDrawingBeatsCurrentFolder", "pics/a.png", "drawings/d.vxq",
+                    "drawings/pics/a.png"},
+        ResolveCase{"relativeFallsBackToCurrentFolder", "c.png", "drawings/d.vxq",
+                    "elsewhere/c.png"},
+        ResolveCase{"relativeWithoutDrawingUsesCurrentFolder", "pics/a.png", "",
+                    "elsewhere/pics/a.png"},
+        ResolveCase{"relativeSubfolderGoneUsesBareName", "gone/b.png", "drawings/d.vxq",
+                    "drawings/b.png"},
+        ResolveCase{"absoluteThatExists", "@/elsewhere/c.png", "drawings/d.vxq",
+                    "elsewhere/c.png"},
+        ResolveCase{"absoluteMovedBesideDrawing", "@/old/b.png", "drawings/d.vxq",
+                    "drawings/b.png"},
+        ResolveCase{"windowsAbsolute", "C:\\Users\\me\\b.png", "drawings/d.vxq",
+                    "drawings/b.png"},
+        ResolveCase{"windowsRelative", "pics\\a.png", "drawings/d.vxq", "drawings/pics/a.png"},
+        ResolveCase{"absoluteGoneNoDrawing", "@/old/b.png", "", ""},
+        ResolveCase{"nowhere", "x.png", "drawings/d.vxq", ""},
+        ResolveCase{"folderIsNoPicture", "pics", "drawings/d.vxq", ""},
+        ResolveCase{"parentIsNoPicture", "@/old/..", "drawings/d.vxq", ""},
+        ResolveCase{"empty", "", "drawings/d.vxq", ""}),
+    [](const ::testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImageTest, DrawingLoadsARelativePictureFromItsOwnFolder) {
+    QDir(dir.path()).mkpath("job/pics");
+    save(greyRow({7, 8}), "job/pics/p.png");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    DV_Graphic graphic;
+    graphic.setFilename(dir.path() + "/job/drawing.vxq");
+    DV_ImageData d = dataFor(2, 1, 0.5);
+    d.file = "pics/p.png";
+    auto* image = new DV_Image(&graphic, d);
+    graphic.addEntity(image);
+    image->update();
+    EXPECT_EQ(firstBytes(image->sourceImage()), (std::vector<int>{7, 8}));
+    EXPECT_EQ(image->getFile(), QString("pics/p.png")); // saved back as it was read
+    int points = 0;
+    image->rasterToPoints(0.5, 0, false, [&](const DV_VectorSolutions&) {
+        ++points;
+        return true;
+    });
+    EXPECT_EQ(points, 2);
+    QDir::setCurrent(previous);
+}
+
+TEST_F(ImageTest, OnlyRegularPictureFilesOfSaneSizeAreRead) {
+    const QString fifo = dir.path() + "/pipe.png";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile huge(dir.path() + "/huge.pbm");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("P4\n20000 20000\n"); // 400 million pixels claimed by the header
+    huge.close();
+
+    QImage picture = greyRow({3});
+    EXPECT_FALSE(DV_Image::readPicture(fifo, picture)); // must not block on the pipe
+    EXPECT_FALSE(DV_Image::readPicture(dir.path(), picture));
+    EXPECT_FALSE(DV_Image::readPicture(huge.fileName(), picture));
+    EXPECT_FALSE(DV_Image::readPicture(QString(), picture));
+    EXPECT_EQ(firstBytes(picture), (std::vector<int>{3})); // untouched
+    EXPECT_TRUE(DV_Image::resolveFile(fifo, QString()).isEmpty());
+
+    DV_ImageData d = dataFor(1, 1);
+    d.file = huge.fileName();
+    DV_Image image(nullptr, d);
+    image.update();
+    EXPECT_TRUE(image.sourceImage().isNull());
+    EXPECT_FALSE(image.loadImageFile(fifo));
+    EXPECT_TRUE(DV_Image::readPicture(save(greyRow({9}), "ok.png"), picture));
+    EXPECT_EQ(firstBytes(picture), (std::vector<int>{9}));
 }
 
 class ImageMaskTest : public ImageTest {
@@ -344,19 +495,46 @@ TEST_F(ImageMaskTest, CircleMaskLeavesADisc) {
     EXPECT_EQ(qAlpha(none.pixel(10, 10)), 0);
 }
 
-TEST_F(ImageMaskTest, PixelPositionsFollowTheRotation) {
+TEST_F(ImageMaskTest, PixelPositionsFollowThePlacement) {
     DV_Image image(nullptr, dataFor(20, 10));
     image.move(DV_Vector(100.0, 0.0));
-    const DV_Image& self = image;
-    EXPECT_EQ(self.toPixel(DV_Vector(90.0, 5.0), image), DV_Vector(0.0, 0.0));
-    EXPECT_EQ(self.toPixel(DV_Vector(110.0, -5.0), image), DV_Vector(20.0, 10.0));
+    EXPECT_EQ(image.toPixel(DV_Vector(90.0, 5.0)), DV_Vector(0.0, 0.0));
+    EXPECT_EQ(image.toPixel(DV_Vector(110.0, -5.0)), DV_Vector(20.0, 10.0));
 
     // Turned by 90 degrees, the top-left corner of the picture still maps to pixel (0, 0).
-    DV_Image unrotated(nullptr, image.getData());
     image.rotate(image.getInsertionPoint(), kPi / 2);
     const DV_Vector topLeft = image.getCorners()[0];
     EXPECT_EQ(topLeft, DV_Vector(95.0, -10.0));
-    EXPECT_EQ(image.toPixel(topLeft, unrotated), DV_Vector(0.0, 0.0));
+    EXPECT_EQ(image.toPixel(topLeft), DV_Vector(0.0, 0.0));
+    // Mirrored left to right: the picture is held flipped top to bottom, so its pixel (0, 0)
+    // is the bottom-left one of the file, which now shows at the bottom right.
+    DV_Image mirrored(nullptr, dataFor(20, 10));
+    mirrored.mirror(DV_Vector(0.0, 0.0), DV_Vector(0.0, 1.0));
+    EXPECT_EQ(mirrored.toPixel(DV_Vector(10.0, -5.0)), DV_Vector(0.0, 0.0));
+    EXPECT_EQ(mirrored.toPixel(DV_Vector(-10.0, 5.0)), DV_Vector(20.0, 10.0));
+    // Degenerate pixels have no pixel position.
+    DV_Image flat(nullptr, dataFor(20, 10, 0.0));
+    EXPECT_FALSE(flat.toPixel(DV_Vector(1.0, 1.0)).valid);
+}
+
+TEST_F(ImageMaskTest, MaskFollowsAMirroredAndStretchedPicture) {
+    // The disc of radius 5 about the origin over a picture stretched to 2 x 1 mm pixels and
+    // mirrored: an ellipse of 2.5 by 5 pixels about the middle, whichever way round.
+    DV_ImageData d = dataFor(20, 20);
+    d.uVector = DV_Vector(2.0, 0.0);
+    d.masked = true;
+    d.maskNames = QStringList{"disc"};
+    DV_Image image(nullptr, d);
+    image.mirror(DV_Vector(0.0, -1.0), DV_Vector(0.0, 1.0));
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QImage masked = image.maskedImage(picture);
+    struct Probe {
+        int x, y, alpha;
+    };
+    for (const Probe& p : {Probe{10, 10, 255}, Probe{10, 6, 255}, Probe{10, 12, 255},
+                           Probe{6, 10, 0}, Probe{14, 10, 0}, Probe{10, 16, 0}})
+        EXPECT_EQ(qAlpha(masked.pixel(p.x, p.y)), p.alpha) << p.x << "," << p.y;
 }
 
 TEST_F(ImageTest, DrawPlacesThePictureByItsCentre) {

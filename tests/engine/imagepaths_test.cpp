@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -77,13 +78,14 @@ protected:
     DV_Image image;
 };
 
+// Pixel centres of a 1 x 3 picture centred on (10, 20): row 0 at the top.
 TEST_F(ColourScanTest, OnePassPerPixelWithoutBreaks) {
     fill(3, 1, cv::Scalar(10, 20, 30, 255));
     ScanRecorder rec;
     DV_Image::toScanSegments(&image, rec.callback());
     ASSERT_EQ(rec.calls.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(rec.calls[i].point, DV_Vector(10.0, 20.0 + double(i)));
+        EXPECT_EQ(rec.calls[i].point, DV_Vector(10.0, 21.0 - double(i)));
         EXPECT_EQ(rec.calls[i].pen, 0);
         EXPECT_FALSE(rec.calls[i].isBreak);
         EXPECT_DOUBLE_EQ(rec.calls[i].pixelSize, 1.0);
@@ -95,12 +97,14 @@ TEST_F(ColourScanTest, ExtraPassesWalkBackAndForth) {
     image.passCounts()[0] = 3;
     ScanRecorder rec;
     DV_Image::toScanSegments(&image, rec.callback());
-    const std::vector<double> rows = {20, 21, 22, 22, 21, 20, 20, 21, 22, // column 0
-                                      22, 21, 20, 20, 21, 22, 22, 21, 20}; // column 1 descends
+    // Row r of the 2 x 3 picture centred on (10, 20) lies at y = 21 - r.
+    const std::vector<double> rows = {21, 20, 19, 19, 20, 21, 21, 20, 19, // column 0
+                                      19, 20, 21, 21, 20, 19, 19, 20, 21}; // column 1 descends
     EXPECT_EQ(rec.ys(), rows);
     for (const ScanCall& c : rec.calls)
         EXPECT_FALSE(c.isBreak);
-    EXPECT_EQ(rec.calls[9].point.x, 11.0);
+    EXPECT_EQ(rec.calls[0].point.x, 9.5);
+    EXPECT_EQ(rec.calls[9].point.x, 10.5);
 }
 
 TEST_F(ColourScanTest, LongJumpsGetABreakFirst) {
@@ -116,7 +120,7 @@ TEST_F(ColourScanTest, LongJumpsGetABreakFirst) {
     EXPECT_TRUE(rec.calls[1].isBreak);
     EXPECT_EQ(rec.calls[1].point, DV_Vector(0.0, 0.0, 0.0));
     EXPECT_EQ(rec.calls[1].pen, 0);
-    EXPECT_EQ(rec.calls[2].point, DV_Vector(10.0, 23.0));
+    EXPECT_EQ(rec.calls[2].point, DV_Vector(10.0, 18.5)); // row 3 of 4
 }
 
 TEST_F(ColourScanTest, RefusedPointEndsTheScan) {
@@ -276,7 +280,7 @@ TEST_F(GreyTraceTest, PowerGoesIntoZOnlyForSinglePointAndDynamicPower) {
 
     auto lines = trace(image); // markMethod 0, raster order: every pixel, bottom row first
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_TRUE(lines[0].get(0).equals2D(DV_Vector(9.0, 10.0))); // pixel (0, 1)
+    EXPECT_TRUE(lines[0].get(0).equals2D(DV_Vector(9.5, 9.5))); // centre of pixel (0, 1)
     EXPECT_DOUBLE_EQ(lines[0].get(0).z, sys->imageColorPowerTable(255));
     EXPECT_DOUBLE_EQ(lines[1].get(0).z, sys->imageColorPowerTable(155));
     EXPECT_DOUBLE_EQ(lines[2].get(0).z, sys->imageColorPowerTable(0));
@@ -307,8 +311,8 @@ TEST_F(GreyTraceTest, TransparentPartsAreNotMarkedAndTheSourceKeepsThem) {
     const auto lines = trace(image);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 2u);
-    EXPECT_EQ(lines[0][0], DV_Vector(-1.5, 0.5));
-    EXPECT_EQ(lines[0][1], DV_Vector(0.5, 0.5));
+    EXPECT_EQ(lines[0][0], DV_Vector(-1.0, 0.0));
+    EXPECT_EQ(lines[0][1], DV_Vector(1.0, 0.0));
     EXPECT_LT(image.sourceImage().pixelColor(1, 0).alpha(), 255);
 }
 
@@ -358,9 +362,181 @@ TEST_F(GreyTraceTest, MaskedTraceMarksOnlyInsideAndKeepsThePreview) {
     ASSERT_FALSE(lines.empty());
     for (const DV_VectorSolutions& l : lines)
         for (const DV_Vector& p : l)
-            EXPECT_LE(std::hypot(p.x + 0.5, p.y - 0.5), 6.5);
+            EXPECT_LE(std::hypot(p.x, p.y), 5.0 + std::sqrt(0.5)); // pixels the disc touches
     EXPECT_FALSE(image.previewImage().isNull());
 }
+
+// ---- what is marked is what is shown ----
+
+enum class Op { Rotate, Mirror, Scale, Shear, Transform };
+
+struct Step {
+    Op op;
+    DV_Vector a;     // centre, first axis point, base
+    DV_Vector b;     // second axis point, scale factor
+    double m[4];     // angle(s) or matrix
+};
+
+// The same operation on the entity and on a point of the drawing.
+template <class T>
+void apply(T& target, const Step& s) {
+    const double offset[2] = {1.0, -2.0};
+    switch (s.op) {
+    case Op::Rotate: target.rotate(s.a, s.m[0]); break;
+    case Op::Mirror: target.mirror(s.a, s.b); break;
+    case Op::Scale: target.scale(s.a, s.b); break;
+    case Op::Shear: target.shear(s.a, s.m[0], s.m[1]); break;
+    case Op::Transform: target.transform(s.m, offset); break;
+    }
+}
+
+struct PlacementCase {
+    const char* name;
+    std::vector<Step> steps;
+    bool squarePixels; // the raster points' grid then falls on the pixels
+};
+
+class ShownIsMarkedTest : public GreyTraceTest,
+                          public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    static constexpr double kZoom = 10.0; // screen pixels per mm, origin at (400, 400)
+    static constexpr int kCols = 6;
+    static constexpr int kRows = 4;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // One dark pixel at column 1, row 0 of a white picture: neither symmetric nor central.
+        QImage picture = grey(kCols, kRows, 255);
+        picture.scanLine(0)[1] = 0;
+        path = dir.path() + "/dot.png";
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        DV_ImageHooks& h = DV_Image::hooks();
+        h.qpainter = [](DV_Painter* p) { return reinterpret_cast<QPainter*>(p); };
+        h.graphToScreenX = [](const DV_GraphicView*, double x) { return 400.0 + kZoom * x; };
+        h.graphToScreenY = [](const DV_GraphicView*, double y) { return 400.0 - kZoom * y; };
+    }
+
+    // Centroid (in drawing units) and count of the dark screen pixels of the drawn image.
+    static DV_Vector drawnDark(DV_Image& image, int* count) {
+        QImage canvas(800, 800, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        double pattern = 0.0;
+        image.draw(reinterpret_cast<DV_Painter*>(&painter),
+                   reinterpret_cast<DV_GraphicView*>(&canvas), pattern);
+        painter.end();
+        double sx = 0.0, sy = 0.0;
+        *count = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qRed(canvas.pixel(x, y)) < 128) {
+                    sx += x + 0.5;
+                    sy += y + 0.5;
+                    ++*count;
+                }
+        if (*count == 0)
+            return DV_Vector(false);
+        return DV_Vector((sx / *count - 400.0) / kZoom, (400.0 - sy / *count) / kZoom);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_P(ShownIsMarkedTest, DarkPixelIsMarkedWhereItIsDrawn) {
+    const PlacementCase& c = GetParam();
+    DV_ImageData d = dataFor(kCols, kRows);
+    d.insertionPoint = DV_Vector(3.0, -2.0);
+    d.file = path;
+    d.markMethod = 2;
+    DV_Image image(nullptr, d);
+    image.update();
+    // The colour data of the same picture, as the file holds it.
+    image.colorMatrix() = cv::Mat(kRows, kCols, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    image.colorMatrix().at<cv::Vec4b>(0, 1) = cv::Vec4b(0, 0, 0, 255);
+    image.pixelFilter().skipLight = true;
+    image.pixelFilter().lightLimit = 250;
+    image.palette()[0] = QColor(0, 0, 0);
+
+    // The pixel's centre, carried along by the same operations as the picture.
+    DV_Vector expected(1.5, -0.5);
+    for (const Step& s : c.steps) {
+        apply(image, s);
+        apply(expected, s);
+    }
+
+    int darkCount = 0;
+    const DV_Vector drawn = drawnDark(image, &darkCount);
+    ASSERT_TRUE(drawn.valid) << "nothing drawn";
+    // One pixel's quad, |u x v| mm^2, is dark on the screen, centred on the expected point.
+    const DV_Vector u = image.getUVector();
+    const DV_Vector v = image.getVVector();
+    const double quadArea = std::fabs(u.x * v.y - u.y * v.x) * kZoom * kZoom;
+    EXPECT_NEAR(darkCount, quadArea, 0.25 * quadArea);
+    EXPECT_LT(drawn.distanceTo(expected), 0.15) << drawn << " drawn, expected " << expected;
+
+    std::vector<DV_Vector> traced;
+    for (const DV_VectorSolutions& line : trace(image))
+        for (const DV_Vector& p : line)
+            traced.push_back(p);
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_LT(traced[0].distanceTo(expected), 1e-9) << traced[0];
+
+    ScanRecorder scan;
+    DV_Image::toScanSegments(&image, scan.callback());
+    std::vector<DV_Vector> scanned;
+    for (const ScanCall& call : scan.calls)
+        if (!call.isBreak)
+            scanned.push_back(call.point);
+    ASSERT_EQ(scanned.size(), 1u);
+    EXPECT_LT(scanned[0].distanceTo(expected), 1e-9) << scanned[0];
+
+    if (c.squarePixels) {
+        std::vector<DV_Vector> dots;
+        // A hair below the pixel size, so that rounding cannot drop a grid column.
+        const double spacing = u.magnitude() * (1.0 - 1e-12);
+        image.rasterToPoints(spacing, 0, false, [&](const DV_VectorSolutions& pts) {
+            dots.push_back(pts.get(0));
+            return true;
+        });
+        ASSERT_EQ(dots.size(), 1u);
+        EXPECT_LT(dots[0].distanceTo(expected), 1e-9) << dots[0];
+    }
+}
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownIsMarkedTest,
+    ::testing::Values(
+        PlacementCase{"asPlaced", {}, true},
+        PlacementCase{"rotated30", {{Op::Rotate, DV_Vector(1.0, 1.0), {}, {30 * kDeg}}}, true},
+        PlacementCase{"rotated90", {{Op::Rotate, DV_Vector(0.0, 0.0), {}, {90 * kDeg}}}, true},
+        PlacementCase{"mirroredAboutYAxis",
+                      {{Op::Mirror, DV_Vector(0.0, 0.0), DV_Vector(0.0, 1.0), {}}}, true},
+        PlacementCase{"mirroredAboutSlantedAxis",
+                      {{Op::Mirror, DV_Vector(1.0, 2.0), DV_Vector(4.0, 3.0), {}}}, true},
+        PlacementCase{"mirroredTwice",
+                      {{Op::Mirror, DV_Vector(0.0, 0.0), DV_Vector(0.0, 1.0), {}},
+                       {Op::Mirror, DV_Vector(0.0, 0.0), DV_Vector(1.0, 0.0), {}}},
+                      true},
+        PlacementCase{"rotatedThenMirrored",
+                      {{Op::Rotate, DV_Vector(0.0, 0.0), {}, {40 * kDeg}},
+                       {Op::Mirror, DV_Vector(-1.0, 0.0), DV_Vector(1.0, 1.0), {}}},
+                      true},
+        PlacementCase{"scaled", {{Op::Scale, DV_Vector(1.0, 1.0), DV_Vector(2.0, 3.0), {}}},
+                      false},
+        PlacementCase{"scaledNegatively",
+                      {{Op::Scale, DV_Vector(0.0, 0.0), DV_Vector(-1.0, 1.0), {}}}, true},
+        PlacementCase{"sheared", {{Op::Shear, DV_Vector(0.0, 0.0), {}, {25 * kDeg, 0.0}}},
+                      false},
+        PlacementCase{"reflectingTransform",
+                      {{Op::Transform, {}, {}, {0.0, 1.0, 1.0, 0.0}}}, true},
+        PlacementCase{"turningTransform",
+                      {{Op::Transform, {}, {}, {0.0, -1.0, 1.0, 0.0}}}, true}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // ---- raster points ----
 
@@ -396,7 +572,8 @@ TEST_F(RasterPointsTest, BlackCornerGivesOnePointOnTheGrid) {
     DV_Image image(nullptr, d);
     const auto pts = points(image, 0.5, false);
     ASSERT_EQ(pts.size(), 1u);
-    EXPECT_EQ(pts[0], DV_Vector(-4.0, 7.0, 3.0));
+    // The middle of the top-left 0.5 mm cell of the 10 x 10 mm picture centred on (1, 2).
+    EXPECT_EQ(pts[0], DV_Vector(1.0 - 4.75, 2.0 + 4.75, 3.0));
     EXPECT_DOUBLE_EQ(pts[0].z, 3.0);
 
     const auto inverted = points(image, 0.5, true);
