@@ -83,6 +83,26 @@ double segmentDistance(const DV_Vector& p, const DV_Vector& a, const DV_Vector& 
     return std::hypot(p.x - (a.x + dx * u), p.y - (a.y + dy * u));
 }
 
+// Clipper sweeps along y: a long, low strip keeps every edge active in every beam and costs
+// quadratic time. Such input is offset mirrored across the diagonal, tall instead of wide.
+bool wantsSwap(const std::vector<DV_Vector>& points) {
+    if (points.empty())
+        return false;
+    double loX = points[0].x, hiX = loX, loY = points[0].y, hiY = loY;
+    for (const DV_Vector& p : points) {
+        loX = std::min(loX, p.x);
+        hiX = std::max(hiX, p.x);
+        loY = std::min(loY, p.y);
+        hiY = std::max(hiY, p.y);
+    }
+    return hiX - loX > hiY - loY;
+}
+
+void swapAxes(std::vector<DV_Vector>& points) {
+    for (DV_Vector& p : points)
+        std::swap(p.x, p.y);
+}
+
 void pushDistinct(std::vector<DV_Vector>& out, const DV_Vector& p) {
     if (out.empty() || dist2d(out.back(), p) > kSamePoint)
         out.push_back(p);
@@ -300,11 +320,15 @@ void appendSegmentTail(const DV_Entity* e, std::vector<DV_Vector>& out) {
     }
 }
 
-std::vector<std::vector<DV_Vector>> inflateClosed(const std::vector<DV_Vector>& points, double delta) {
+std::vector<std::vector<DV_Vector>> inflateClosed(const std::vector<DV_Vector>& input, double delta) {
     std::vector<std::vector<DV_Vector>> out;
     const double gridDelta = delta * gridScale;
-    if (points.empty() || !std::isfinite(gridDelta) || std::fabs(gridDelta) > kMaxGridCoordinate)
+    if (input.empty() || !std::isfinite(gridDelta) || std::fabs(gridDelta) > kMaxGridCoordinate)
         return out;
+    const bool swapped = wantsSwap(input);
+    std::vector<DV_Vector> points = input;
+    if (swapped)
+        swapAxes(points);
     ClipperLib::Path path;
     if (!toGridPath(points, path, "DV_PolylineOffset::inflateClosed"))
         return out;
@@ -324,12 +348,35 @@ std::vector<std::vector<DV_Vector>> inflateClosed(const std::vector<DV_Vector>& 
         poly.reserve(p.size());
         for (const ClipperLib::IntPoint& q : p)
             poly.push_back(fromGrid(q));
+        if (swapped) {
+            // Back, turning the same way as an unmirrored result.
+            swapAxes(poly);
+            std::reverse(poly.begin(), poly.end());
+        }
         out.push_back(std::move(poly));
     }
     return out;
 }
 
+namespace {
+std::vector<Piece> offsetOpenSideAsGiven(const std::vector<DV_Vector>& chain, double distance);
+}
+
 std::vector<Piece> offsetOpenSide(const std::vector<DV_Vector>& chain, double distance) {
+    if (!wantsSwap(chain))
+        return offsetOpenSideAsGiven(chain, distance);
+    // Mirrored, left and right change places.
+    std::vector<DV_Vector> mirrored = chain;
+    swapAxes(mirrored);
+    std::vector<Piece> pieces = offsetOpenSideAsGiven(mirrored, -distance);
+    for (Piece& p : pieces)
+        swapAxes(p.points);
+    return pieces;
+}
+
+namespace {
+
+std::vector<Piece> offsetOpenSideAsGiven(const std::vector<DV_Vector>& chain, double distance) {
     std::vector<Piece> out;
     const double d = std::fabs(distance);
     const double gridDelta = d * gridScale;
@@ -416,6 +463,8 @@ std::vector<Piece> offsetOpenSide(const std::vector<DV_Vector>& chain, double di
         sorted.push_back(std::move(out[i]));
     return sorted;
 }
+
+} // namespace
 
 std::vector<DV_Vector> simplify(const std::vector<DV_Vector>& path, double epsilon) {
     const std::size_t n = path.size();
