@@ -78,6 +78,7 @@ struct DV_ImageHooks {
     QPainter* (*qpainter)(DV_Painter*) = nullptr;
     double (*graphToScreenX)(const DV_GraphicView*, double) = nullptr;
     double (*graphToScreenY)(const DV_GraphicView*, double) = nullptr;
+    // Screen lengths; the drawing itself needs only the two point mappings above.
     double (*graphToScreenDX)(const DV_GraphicView*, double) = nullptr;
     double (*graphToScreenDY)(const DV_GraphicView*, double) = nullptr;
     // Document of the active window, where mask names are looked up (unset: the image's

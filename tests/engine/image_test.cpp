@@ -343,6 +343,54 @@ TEST_F(ImageTest, MirrorWithoutItsFileFlipsThePictureItHolds) {
     EXPECT_EQ(firstBytes(image.sourceImage()), (std::vector<int>{30, 40, 10, 20}));
 }
 
+struct ReflectCase {
+    const char* name;
+    void (*place)(DV_Image&);
+    bool flipped;
+};
+
+class ImageReflectTest : public ImageTest, public ::testing::WithParamInterface<ReflectCase> {};
+
+TEST_P(ImageReflectTest, ReflectionsFlipThePictureAsMirrorDoes) {
+    const ReflectCase& c = GetParam();
+    QImage picture(2, 2, QImage::Format_Grayscale8);
+    picture.scanLine(0)[0] = 10;
+    picture.scanLine(0)[1] = 20;
+    picture.scanLine(1)[0] = 30;
+    picture.scanLine(1)[1] = 40;
+    DV_ImageData d = dataFor(2, 2);
+    d.file = save(picture, "r.png");
+    DV_Image image(nullptr, d);
+    image.update();
+    c.place(image);
+    EXPECT_EQ(image.getData().isMirrorY, c.flipped);
+    EXPECT_EQ(firstBytes(image.sourceImage()),
+              c.flipped ? (std::vector<int>{30, 40, 10, 20}) : (std::vector<int>{10, 20, 30, 40}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageReflectTest,
+    ::testing::Values(
+        ReflectCase{"negativeScale",
+                    [](DV_Image& i) { i.scale(DV_Vector(0.0, 0.0), DV_Vector(-1.0, 1.0)); }, true},
+        ReflectCase{"bothNegativeIsATurn",
+                    [](DV_Image& i) { i.scale(DV_Vector(0.0, 0.0), DV_Vector(-1.0, -1.0)); },
+                    false},
+        ReflectCase{"reflectingTransform",
+                    [](DV_Image& i) {
+                        const double m[4] = {1.0, 0.0, 0.0, -1.0};
+                        const double o[2] = {0.0, 0.0};
+                        i.transform(m, o);
+                    },
+                    true},
+        ReflectCase{"overShear",
+                    [](DV_Image& i) { i.shear(DV_Vector(0.0, 0.0), 1.2, 1.2); }, true},
+        ReflectCase{"rotation", [](DV_Image& i) { i.rotate(DV_Vector(1.0, 1.0), 2.0); }, false},
+        ReflectCase{"plainScale",
+                    [](DV_Image& i) { i.scale(DV_Vector(0.0, 0.0), DV_Vector(2.0, 3.0)); },
+                    false}),
+    [](const ::testing::TestParamInfo<ReflectCase>& info) { return std::string(info.param.name); });
+
 // ---- where the picture file is read from ----
 
 struct ResolveCase {
