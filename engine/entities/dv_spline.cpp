@@ -311,8 +311,9 @@ bool DV_Spline::seamIsSmooth() const {
     return (ua / la - ub / lb).magnitude() < kSeamDirection;
 }
 
-std::vector<int> DV_Spline::segmentsPerSpan() const {
-    const std::vector<NurbsCurve::SpanInfo> spans = m_curve.spans();
+std::vector<int> DV_Spline::segmentsPerSpan() const { return planSegments(m_curve.spans()); }
+
+std::vector<int> DV_Spline::planSegments(const std::vector<NurbsCurve::SpanInfo>& spans) {
     std::vector<int> out;
     if (spans.empty() || int(spans.size()) > maxSegments)
         return out;
@@ -342,10 +343,10 @@ DV_VectorSolutions DV_Spline::sampleCurve() const {
     double t0 = 0.0, t1 = 0.0;
     if (!m_curve.domain(t0, t1))
         return DV_VectorSolutions();
-    const std::vector<int> plan = segmentsPerSpan();
+    const std::vector<NurbsCurve::SpanInfo> spans = m_curve.spans();
+    const std::vector<int> plan = planSegments(spans);
     if (plan.empty())
         return sampleCurve(maxSegments);  // more spans than the cap: equal steps
-    const std::vector<NurbsCurve::SpanInfo> spans = m_curve.spans();
     DV_VectorSolutions result;
     std::vector<DV_Vector>& list = result.getVector();
     for (std::size_t i = 0; i < spans.size(); ++i) {

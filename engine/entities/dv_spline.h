@@ -127,6 +127,7 @@ public:
     std::vector<int> segmentsPerSpan() const;
 
 private:
+    static std::vector<int> planSegments(const std::vector<NurbsCurve::SpanInfo>& spans);
     // Samples the curve span by span (segmentsPerSpan) plus its end point.
     DV_VectorSolutions sampleCurve() const;
     // Samples the curve with `segments` equal parameter steps plus its end point.
