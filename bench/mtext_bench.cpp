@@ -78,6 +78,7 @@ void BM_BarcodeSerialUpdate(benchmark::State& state) {
                                         QStringLiteral("ITF-14")));
     text.update();
     const int before = f.barcode->countLetters();
+    const int textsBefore = f.barcode->getLetterTexts().size();
     int serial = 0;
     for (auto _ : state) {
         text.setText(QStringLiteral("SN%1").arg(++serial, 18, 10, QLatin1Char('0')));
@@ -85,6 +86,8 @@ void BM_BarcodeSerialUpdate(benchmark::State& state) {
         benchmark::DoNotOptimize(text.count());
     }
     state.counters["fontLetterGrowth"] = f.barcode->countLetters() - before;
+    // Emptied entries the font keeps by name until it can release a letter outright.
+    state.counters["fontLetterTextGrowth"] = f.barcode->getLetterTexts().size() - textsBefore;
 }
 BENCHMARK(BM_BarcodeSerialUpdate)->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
 

@@ -645,3 +645,76 @@ TEST_F(MTextTest, DataRecordPrints) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MTextTest, CompanionFollowsBarcodeTextWithOppositeInverse) {
+    DV_Graphic g;
+    auto* code = new DV_MText(&g, barcodeRecord(QStringLiteral("77")));
+    auto* companion = new DV_MText(&g, record(QStringLiteral("A")));
+    g.addEntity(code);
+    g.addEntity(companion);
+    ASSERT_NE(companion->getEntityId(), 0);
+    companion->setPenIndex(5);
+    code->setInverse(true);
+    code->setLinkedEntityId(int(companion->getEntityId()));
+
+    code->move(DV_Vector(1, 0));
+    EXPECT_EQ(companion->getText(), QStringLiteral("77"));
+    EXPECT_EQ(companion->getStyle(), kBarcodeFont);
+    EXPECT_FALSE(companion->barcodeParams().style.drawBorder) << "the opposite of the source";
+    EXPECT_EQ(companion->penIndex(), 5) << "keeps its own pen";
+    ASSERT_EQ(letters(*companion).size(), 1u) << "laid out again";
+    EXPECT_EQ(letters(*companion)[0]->getBlockName(), QStringLiteral("77"));
+
+    code->setInverse(false);
+    code->setText(QStringLiteral("78"));
+    EXPECT_EQ(companion->getText(), QStringLiteral("78"));
+    EXPECT_TRUE(companion->barcodeParams().style.drawBorder);
+}
+
+TEST_F(MTextTest, CompanionIgnoredForPlainTexts) {
+    DV_Graphic g;
+    auto* plain = new DV_MText(&g, record(QStringLiteral("AB")));
+    auto* other = new DV_MText(&g, record(QStringLiteral("A")));
+    g.addEntity(plain);
+    g.addEntity(other);
+    plain->setLinkedEntityId(int(other->getEntityId()));
+    plain->setText(QStringLiteral("BA"));
+    EXPECT_EQ(other->getText(), QStringLiteral("A"));
+}
+
+TEST_F(MTextTest, DocumentMarkFlagFollowsSharedRowSetting) {
+    DV_Graphic g;
+    auto* t = new DV_MText(&g, record(QStringLiteral("A")));
+    g.addEntity(t);
+    EXPECT_FALSE(t->hasDocumentMarkFlag());
+    g.getMarkSettings().syncRowPointer = 1;
+    EXPECT_TRUE(t->hasDocumentMarkFlag());
+    DV_MText loose(nullptr, record(QStringLiteral("A")));
+    EXPECT_FALSE(loose.hasDocumentMarkFlag());
+}
+
+TEST_F(MTextTest, ChangedTextRefreshesTextsThatHookIt) {
+    DV_Graphic g;
+    auto* source = new DV_MText(&g, record(QStringLiteral("A")));
+    auto* hooked = new DV_MText(&g, record(QString()));
+    g.addEntity(source);
+    g.addEntity(hooked);
+    source->setName(QStringLiteral("src"));
+    DV_VariableTextItem hook;
+    hook.sourceType = DV_VariableTextItem::KindHook;
+    hook.hookName = QStringLiteral("src");
+    DV_VariableTextItemList list;
+    list.append(hook);
+    hooked->setVariableTextItems(list);
+    hooked->setVariableTextEnabled(true);
+
+    source->setText(QStringLiteral("AB"));
+    EXPECT_EQ(hooked->getText(), QStringLiteral("AB"));
+    EXPECT_EQ(letters(*hooked).size(), 2u);
+    source->setText(QStringLiteral("AB")); // unchanged: nothing to refresh
+    EXPECT_EQ(letters(*hooked).size(), 2u);
+}
+
+} // namespace
