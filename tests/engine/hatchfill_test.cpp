@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QObject>
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -606,6 +609,46 @@ TEST(HatchData, CopyOwnsItsOwnResult) {
     DV_HatchData b = a;
     a.result.clearParts();
     EXPECT_EQ(b.result.parts().size(), 5u);
+}
+
+TEST(HatchData, LaserParamGroupsRoundTripAndKeepValuesOnBadText) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QSettings ini(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat);
+        ini.setValue("log/enable", "0"); // the log stays on standard error
+        ini.setValue("hatch2/enable", "1");
+        ini.setValue("hatch2/crossFill", "true");
+        ini.setValue("hatch2/spacing", "0.1");
+        ini.setValue("hatch2/margin", "abc");
+        ini.setValue("hatch2/fillMode", "3");
+        ini.setValue("hatch2/penNumber", "12");
+    }
+    DV_System* sys = DV_System::instance();
+    ASSERT_TRUE(sys->init("VX-CAD", "1.5.8.9", "VX-CAD", dir.path()));
+    DV_HatchData d;
+    d.margin = 0.25;
+    d.readLaserParams("hatch2");
+    EXPECT_TRUE(d.enable);
+    EXPECT_TRUE(d.crossFill);
+    EXPECT_DOUBLE_EQ(d.spacing, 0.1);
+    EXPECT_DOUBLE_EQ(d.margin, 0.25) << "unreadable text keeps the value";
+    EXPECT_EQ(d.fillMode, 3);
+    EXPECT_EQ(d.penNumber, 12);
+    EXPECT_TRUE(d.averageFill) << "absent key keeps the value";
+
+    d.angle = 0.7;
+    d.rotateAngle = -0.125;
+    d.edgeRound = true;
+    d.writeLaserParams("hatch3");
+    DV_HatchData e;
+    e.readLaserParams("hatch3");
+    EXPECT_DOUBLE_EQ(e.angle, 0.7);
+    EXPECT_DOUBLE_EQ(e.rotateAngle, -0.125);
+    EXPECT_TRUE(e.edgeRound);
+    EXPECT_DOUBLE_EQ(e.spacing, 0.1);
+    EXPECT_EQ(e.penNumber, 12);
+    sys->sync();
 }
 
 } // namespace
