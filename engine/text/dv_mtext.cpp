@@ -18,26 +18,26 @@
 
 namespace {
 
-constexpr double kCell = 9.0; // letter space: one line is 9 units high
-constexpr double kHalfPi = 1.5707963267948966;
-const QChar kReplacement(0xFFFD);
-const QString kDefaultLocalFont = QStringLiteral("微软雅黑");
+constexpr double kLetterCell = 9.0; // letter space: one line is 9 units high
+constexpr double kQuarterTurn = 1.5707963267948966;
+const QChar kReplacementLetter(0xFFFD);
+const QString kDefaultLocalFace = QStringLiteral("微软雅黑");
 
 // Switches updates off for the life of a layout, so that a companion or reference step
 // that reaches this text again returns at once.
 // An evaluation that waits for input lets GUI events run, and one of them may delete the
 // text: the guard then leaves it alone.
-class UpdateGuard {
+class LayoutUpdateGuard {
 public:
-    UpdateGuard(DV_Entity* e, std::shared_ptr<const bool> alive) : m_e(e), m_alive(std::move(alive)) {
+    LayoutUpdateGuard(DV_Entity* e, std::shared_ptr<const bool> alive) : m_e(e), m_alive(std::move(alive)) {
         m_e->setUpdateEnabled(false);
     }
-    ~UpdateGuard() {
+    ~LayoutUpdateGuard() {
         if (*m_alive)
             m_e->setUpdateEnabled(true);
     }
-    UpdateGuard(const UpdateGuard&) = delete;
-    UpdateGuard& operator=(const UpdateGuard&) = delete;
+    LayoutUpdateGuard(const LayoutUpdateGuard&) = delete;
+    LayoutUpdateGuard& operator=(const LayoutUpdateGuard&) = delete;
 
 private:
     DV_Entity* m_e;
@@ -78,11 +78,11 @@ bool isFlatGlyph(const QString& name) {
     return !name.isEmpty() && name.at(0) == QChar(0x00B7);
 }
 
-DV_Vector boxCentre(const DV_Entity* e) { return (e->getMin() + e->getMax()) * 0.5; }
+DV_Vector centreOfBox(const DV_Entity* e) { return (e->getMin() + e->getMax()) * 0.5; }
 
 // Texts and the boundary texts of hatches among the top-level entities of a document.
 template <typename Fn>
-void forEachTopLevelText(DV_Document* doc, const DV_Entity* skip, Fn fn) {
+void forEachDocumentText(DV_Document* doc, const DV_Entity* skip, Fn fn) {
     if (!doc)
         return;
     const DV_EntityContainer::EntityList list = doc->getEntityList(); // fn may update entities
@@ -103,14 +103,14 @@ void forEachTopLevelText(DV_Document* doc, const DV_Entity* skip, Fn fn) {
     }
 }
 
-bool hooksName(const DV_VariableTextItemList& items, const QString& name) {
+bool holdsHookFor(const DV_VariableTextItemList& items, const QString& name) {
     for (int i = 0; i < items.size(); ++i)
         if (items.at(i).sourceType == DV_VariableTextItem::KindHook && items.at(i).hookName == name)
             return true;
     return false;
 }
 
-void rebuildHatch(DV_Entity* hatch) {
+void refillHatch(DV_Entity* hatch) {
     if (DV_Entity::hooks().hatchRebuildFill)
         DV_Entity::hooks().hatchRebuildFill(hatch, 0);
     hatch->update();
@@ -307,7 +307,7 @@ DV_Insert* DV_MText::makeLetter(DV_EntityContainer* line, const QString& name, c
 }
 
 double DV_MText::finishLine(DV_EntityContainer* line, int index, DV_EntityContainer* into) {
-    const double pitch = index * kCell * data.lineSpacingFactor;
+    const double pitch = index * kLetterCell * data.lineSpacingFactor;
     if (data.direction == 1)
         line->move(DV_Vector(pitch, 0.0));
     else
@@ -321,14 +321,14 @@ double DV_MText::finishLine(DV_EntityContainer* line, int index, DV_EntityContai
         line->move(DV_Vector(-size.x, 0.0));
 
     const int f = int(data.text.count(QLatin1Char('\n'))) + 1;
-    const double h = (f - 1) * kCell * data.lineSpacingFactor + kCell;
+    const double h = (f - 1) * kLetterCell * data.lineSpacingFactor + kLetterCell;
     if (data.valign == 1)
         line->move(DV_Vector(0.0, h / 2.0));
     else if (data.valign == 2)
         line->move(DV_Vector(0.0, h));
 
     line->computeBoundsDeep();
-    line->scale(DV_Vector(0.0, 0.0), DV_Vector(data.width, data.height / kCell));
+    line->scale(DV_Vector(0.0, 0.0), DV_Vector(data.width, data.height / kLetterCell));
     line->computeBoundsDeep();
 
     const double w = line->count() ? line->getSize().x : 0.0;
@@ -385,7 +385,7 @@ void DV_MText::layoutLetters(DV_Font* font, DV_EntityContainer* into, const Layo
             } else {
                 if (rules.missingMessage)
                     log->print(DV_DEBUG::D_WARNING, rules.missingMessage, name.toLocal8Bit().constData());
-                name = QString(kReplacement);
+                name = QString(kReplacementLetter);
             }
         }
         DV_Insert* letter = makeLetter(line, name, pen, DV_Vector(1.0, 1.0), source->getLetterList());
@@ -408,7 +408,7 @@ void DV_MText::layoutLetters(DV_Font* font, DV_EntityContainer* into, const Layo
 
         DV_Vector a;
         if (vertical) {
-            a = DV_Vector(0.0, kCell);
+            a = DV_Vector(0.0, kLetterCell);
         } else {
             a = DV_Vector(letter->count() ? letter->getMax().x - pen.x : -1.0, 0.0);
             if (a.x < 0.0)
@@ -480,7 +480,7 @@ void DV_MText::layoutBarcode(DV_Font* font) {
         log->print(DV_DEBUG::D_WARNING,
                    "DV_MText::update: missing font for letter( %s ), replaced it with QChar(0xfffd)",
                    content.toLocal8Bit().constData());
-        letter = makeLetter(line, QString(kReplacement), DV_Vector(0.0, -kCell), DV_Vector(data.width, 1.0),
+        letter = makeLetter(line, QString(kReplacementLetter), DV_Vector(0.0, -kLetterCell), DV_Vector(data.width, 1.0),
                             font->getLetterList());
     }
     line->addEntity(letter);
@@ -503,7 +503,7 @@ void DV_MText::addHumanReadableLine(DV_EntityContainer* codeLine) {
         if (std::fabs(natural.x) > DV_Tolerance::Length && std::fabs(natural.y) > DV_Tolerance::Length) {
             barcode.textWidthFactor = barcode.boxWidth / natural.x;
             barcode.textLetterSpacing = barcode.boxWidth / natural.x;
-            barcode.textHeight = barcode.boxHeight / natural.y * kCell;
+            barcode.textHeight = barcode.boxHeight / natural.y * kLetterCell;
         }
     }
 
@@ -521,9 +521,9 @@ void DV_MText::addHumanReadableLine(DV_EntityContainer* codeLine) {
     barcodeExtent = -(codeLine->getSize().y);
     if (temp->count() == 0)
         return;
-    const double cx = boxCentre(codeLine).x;
+    const double cx = centreOfBox(codeLine).x;
     const double bottom = codeLine->getMin().y;
-    const double tx = boxCentre(temp.get()).x;
+    const double tx = centreOfBox(temp.get()).x;
     const double tmin = temp->getMin().y;
     const double th = temp->getSize().y;
     temp->move(DV_Vector(cx - tx + barcode.offsetX, bottom - tmin - th + barcode.offsetY));
@@ -540,8 +540,8 @@ void DV_MText::layoutArc(DV_EntityContainer* line) {
     const bool vertical = data.direction == 1;
     line->computeBoundsDeep();
     if (line->count() > 0)
-        line->move(-boxCentre(line));
-    line->scale(DV_Vector(0.0, 0.0), DV_Vector(data.width, data.height / kCell));
+        line->move(-centreOfBox(line));
+    line->scale(DV_Vector(0.0, 0.0), DV_Vector(data.width, data.height / kLetterCell));
     line->computeBoundsDeep();
 
     const DV_Vector size = line->count() ? line->getSize() : DV_Vector(0.0, 0.0);
@@ -562,13 +562,13 @@ void DV_MText::layoutArc(DV_EntityContainer* line) {
     const double across = vertical ? textWidth : textHeight;
     for (DV_Entity* e : *line) {
         e->computeBounds();
-        DV_Vector c = boxCentre(e);
+        DV_Vector c = centreOfBox(e);
         const double p = vertical ? c.y : c.x;
         if (arcLayout.ishandstand)
             e->mirror(DV_Vector(e->getMin().x, c.y), DV_Vector(e->getMax().x, c.y));
-        e->rotate(c, -kHalfPi);
+        e->rotate(c, -kQuarterTurn);
         e->computeBounds();
-        c = boxCentre(e);
+        c = centreOfBox(e);
         QString name;
         if (e->entityType() == DV2::EntityInsert)
             name = static_cast<DV_Insert*>(e)->getBlockName();
@@ -601,7 +601,7 @@ void DV_MText::update() {
     if (isUndone() || !getUpdateEnabled())
         return;
     const std::shared_ptr<const bool> alive = lifeWatch();
-    UpdateGuard guard(this, alive);
+    LayoutUpdateGuard guard(this, alive);
 
     if (variableTextEnabled && !items.isEmpty()) {
         const bool changed = refreshText(0);
@@ -627,7 +627,7 @@ void DV_MText::update() {
         font->setBold(data.bold);
         font->setItalic(data.italic);
         LayoutRules rules;
-        rules.start = DV_Vector(0.0, -kCell);
+        rules.start = DV_Vector(0.0, -kLetterCell);
         rules.spacing = DV_Vector(data.letterSpacing / (std::fabs(data.width) > DV_Tolerance::Length ? data.width : 1.0), 0.0);
         rules.space = DV_Vector(data.wordSpacing * data.letterSpacing, 0.0);
         rules.sizeRules = true;
@@ -636,7 +636,7 @@ void DV_MText::update() {
         DV_SettingsStore* settings = DV_SettingsStore::instance();
         settings->beginGroup(QStringLiteral("/Appearance"));
         const int useFallback = settings->readNumEntry(QStringLiteral("/useDefaultFontEnable"), 0);
-        const QString fallbackName = settings->readEntry(QStringLiteral("/defaultLocalFont"), kDefaultLocalFont);
+        const QString fallbackName = settings->readEntry(QStringLiteral("/defaultLocalFont"), kDefaultLocalFace);
         settings->endGroup();
         if (useFallback > 0)
             rules.fallback = DV_FontList::instance()->requestFont(fallbackName);
@@ -656,7 +656,7 @@ DV_Vector DV_MText::getRealTextWidth(DV_Font* font) {
 
     DV_EntityContainer temp(nullptr, true);
     LayoutRules rules;
-    rules.start = data.direction == 1 ? DV_Vector(-kCell, 0.0) : DV_Vector(0.0, -kCell);
+    rules.start = data.direction == 1 ? DV_Vector(-kLetterCell, 0.0) : DV_Vector(0.0, -kLetterCell);
     rules.spacing = DV_Vector(1.0, 0.0);
     rules.space = DV_Vector(2.25, 0.0);
     rules.missingMessage = "DV_MText::getRealTextWidth: missing font for letter( %s ), replaced it with QChar(0xfffd)";
@@ -771,7 +771,7 @@ void DV_MText::updateCompanion() {
             const bool wasUndone = target->isUndone();
             target->setUndoState(false);
             target->update();
-            rebuildHatch(hatch);
+            refillHatch(hatch);
             target->setUndoState(wasUndone);
         } else {
             target->update();
@@ -784,11 +784,11 @@ void DV_MText::updateReferencingTexts(DV_MText* source) {
     if (!source || source->getName().isEmpty())
         return;
     const QString name = source->getName();
-    forEachTopLevelText(source->getDocument(), source, [&](DV_MText* t, DV_Entity* hatch) {
-        if (!hooksName(t->items, name))
+    forEachDocumentText(source->getDocument(), source, [&](DV_MText* t, DV_Entity* hatch) {
+        if (!holdsHookFor(t->items, name))
             return false;
         if (hatch)
-            rebuildHatch(hatch);
+            refillHatch(hatch);
         else
             t->update();
         return true;
@@ -798,8 +798,8 @@ void DV_MText::updateReferencingTexts(DV_MText* source) {
 void DV_MText::setName(const QString& name) {
     const QString old = getName();
     if (!old.isEmpty() && !name.isEmpty() && old != name) {
-        forEachTopLevelText(getDocument(), this, [&](DV_MText* t, DV_Entity*) {
-            if (!hooksName(t->items, old))
+        forEachDocumentText(getDocument(), this, [&](DV_MText* t, DV_Entity*) {
+            if (!holdsHookFor(t->items, old))
                 return false;
             DV_VariableTextItemList renamed = t->items;
             for (int i = 0; i < renamed.size(); ++i) {

@@ -18,7 +18,7 @@ DV_VariableTextItem::~DV_VariableTextItem() = default;
 namespace {
 // Equal texts with the same nullness: a never-assigned option is stored differently
 // from an empty one by the drawing files.
-bool sameText(const QString& a, const QString& b) {
+bool sameOptionText(const QString& a, const QString& b) {
     return a == b && a.isNull() == b.isNull();
 }
 } // namespace
@@ -44,7 +44,7 @@ bool DV_VariableTextItem::operator==(const DV_VariableTextItem& o) const {
         &DV_VariableTextItem::ignoreLineEnds, &DV_VariableTextItem::fixedLength,
         &DV_VariableTextItem::hookName};
     for (auto m : texts)
-        if (!sameText(this->*m, o.*m))
+        if (!sameOptionText(this->*m, o.*m))
             return false;
     const int DV_VariableTextItem::*ints[] = {
         &DV_VariableTextItem::sourceType,        &DV_VariableTextItem::radix,
