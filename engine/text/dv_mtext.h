@@ -307,8 +307,9 @@ private:
         FieldRuntime& operator=(const FieldRuntime&) { return *this; }
         ~FieldRuntime() { *alive = false; }
     };
-    // Evaluates the input part at index; false when the text went away during the wait.
-    bool evaluateInputItem(int index, QString& part, bool& abort);
+    // Evaluates the input part at index in mode; false when the text went away during
+    // the wait.
+    bool evaluateInputItem(int index, int mode, QString& part, bool& abort);
     QString evaluateHookItem(const DV_VariableTextItem& c) const;
     FieldRuntime m_fields;
     // ---- variable fields (end) ----

@@ -65,6 +65,8 @@ QString DV_MText::evaluateItems(int overrideStep) {
     }
     m_evaluationFailed = false;
     const bool prefix = data.gs1Prefix;
+    // Taken once: code that runs during an input wait may set another mode for later.
+    const int mode = evaluationMode;
     QString r;
 
     for (int i = 0; i < items.size(); ++i) {
@@ -104,7 +106,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
             bool wrapped = false;
             bool stepped = false;
             if ((perValue > 0 && marks + 1 < perValue) ||
-                (evaluationMode <= 1 && c.stepValue != QLatin1String("0"))) {
+                (mode <= 1 && c.stepValue != QLatin1String("0"))) {
                 p += fmt(c.currentValue);
             } else {
                 Item& live = items.item(i);
@@ -128,7 +130,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
                     stepped = true;
                 }
             }
-            if (perValue > 0 && evaluationMode > 1 && !wrapped && marks < perValue)
+            if (perValue > 0 && mode > 1 && !wrapped && marks < perValue)
                 items.item(i).markCount = txt(marks + 1);
             if (stepped) items.item(i).markCount = QStringLiteral("0");
             break;
@@ -146,7 +148,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
         case Item::KindSerialPort:
         case Item::KindKeyboard: {
             bool abort = false;
-            if (!evaluateInputItem(i, p, abort)) return QString(); // the text is gone
+            if (!evaluateInputItem(i, mode, p, abort)) return QString(); // the text is gone
             if (abort) {
                 m_evaluationFailed = true;
                 return QString();
@@ -173,7 +175,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
             bool countMark = true;
             if (perValue > 0 && marks + 1 < perValue) {
                 p = c.text; // already carries its prefix
-            } else if (evaluationMode < 2 || c.stepValue == QLatin1String("0")) {
+            } else if (mode < 2 || c.stepValue == QLatin1String("0")) {
                 p = pfx + cell(num(c.currentValue));
             } else {
                 Item& live = items.item(i);
@@ -193,7 +195,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
                     p = pfx;
                 }
             }
-            if (countMark && perValue > 0 && evaluationMode > 1 && marks < perValue)
+            if (countMark && perValue > 0 && mode > 1 && marks < perValue)
                 items.item(i).markCount = txt(marks + 1);
             break;
         }
@@ -204,7 +206,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
             const qint64 now = DV_TextSources::now().toSecsSinceEpoch();
             static const qint64 periods[] = {0, 86400, 604800, 2592000, 31536000, 3600, 60};
             bool refresh = false;
-            if (count > 0 && evaluationMode >= 2) {
+            if (count > 0 && mode >= 2) {
                 if (unit == 0) {
                     const int n = c.randomStamp + 1;
                     if (n >= count) {
@@ -219,7 +221,7 @@ QString DV_MText::evaluateItems(int overrideStep) {
             }
             if (refresh) {
                 p = DV_System::instance()->randomText(c.randomFormat, c.randomFilter);
-                if (evaluationMode > 1 && unit != 0) items.item(i).randomStamp = int(now);
+                if (mode > 1 && unit != 0) items.item(i).randomStamp = int(now);
             } else {
                 p = c.text;
             }
@@ -259,10 +261,10 @@ QString DV_MText::evaluateItems(int overrideStep) {
     return r;
 }
 
-bool DV_MText::evaluateInputItem(int index, QString& part, bool& abort) {
+bool DV_MText::evaluateInputItem(int index, int mode, QString& part, bool& abort) {
     const Item c = items.at(index);
     abort = false;
-    if (evaluationMode != 1) {
+    if (mode != 1) {
         part = c.text;
         return true;
     }
@@ -343,6 +345,7 @@ bool DV_MText::refreshText(int overrideStep) {
 }
 
 QString DV_MText::evaluateWithMode(int mode) {
+    if (m_fields.inputWaitActive) return data.text;
     evaluationMode = mode;
     return evaluateItems(0);
 }

@@ -602,19 +602,22 @@ TEST(InputParts, EndingAllWaitsStopsAChannelWait) {
 TEST(InputParts, NestedEvaluationDuringAWaitIsRefused) {
     FakeHooks hooks;
     hooks.reply = "R";
-    auto t = makeText({serial("5", "1", "99", "1", 1), inputItem(Item::KindNetwork, "500", "1", "")});
+    auto t = makeText({serial("5", "1", "99", "1", 1), inputItem(Item::KindNetwork, "500", "1", ""),
+                       serial("7", "1", "99", "1", 1)});
     bool nestedRefresh = true;
     QString nestedText;
     hooks.duringWait = [&] {
+        // Code running during the wait tries to advance the same text and leaves the
+        // mode changed behind it.
         t->setEvaluationMode(2);
         nestedRefresh = t->refreshText(0);
         nestedText = t->evaluateItems(0);
-        t->setEvaluationMode(1);
     };
-    EXPECT_EQ(t->evaluateWithMode(1), "5R");
+    EXPECT_EQ(t->evaluateWithMode(1), "5R7");
     EXPECT_FALSE(nestedRefresh);
-    EXPECT_EQ(nestedText, "start");                                 // unchanged text
-    EXPECT_EQ(t->variableTextItems().at(0).currentValue, "5");       // nothing advanced
+    EXPECT_EQ(nestedText, "start"); // unchanged text
+    EXPECT_EQ(t->variableTextItems().at(0).currentValue, "5");
+    EXPECT_EQ(t->variableTextItems().at(2).currentValue, "7"); // still evaluated before a mark
 }
 
 TEST(InputParts, TextDeletedDuringTheWaitIsLeftAlone) {
