@@ -606,6 +606,7 @@ DV_Vector scanInsidePoint(const std::vector<Ring>& rings, const std::function<bo
 
 // ---- the polyline's side ----
 
+namespace DV_PolylineOffset {
 namespace {
 
 // The side of the chain (+1 left, -1 right) the point lies on, seen from its nearest
@@ -616,7 +617,7 @@ int sideOfChain(const std::vector<DV_Vector>& chain, const DV_Vector& p) {
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         const DV_Vector& a = chain[i];
         const DV_Vector& b = chain[i + 1];
-        const double d = DV_PolylineOffset::segmentDistance(p, a, b);
+        const double d = segmentDistance(p, a, b);
         // Equal distances happen at a shared vertex; the first segment decides, and for a
         // point off the vertex both agree.
         if (d < best - 1e-12) {
@@ -655,6 +656,7 @@ DV_Vector arcEndParallel(const DV_Entity* e, bool atStart, double signedDistance
 }
 
 } // namespace
+} // namespace DV_PolylineOffset
 
 std::vector<DV_Vector> DV_Polyline::offsetVertices() const {
     std::vector<DV_Vector> v = DV_PolylineOffset::chainOf(*this);
@@ -716,13 +718,13 @@ bool DV_Polyline::offsetPieces(const DV_Vector& coord, double distance,
                                     "DV_Polyline::offset: no side given for an open polyline");
         return false;
     }
-    const int side = sideOfChain(chain, coord);
+    const int side = DV_PolylineOffset::sideOfChain(chain, coord);
     if (side == 0)
         return false;
     // A flattened arc at an end turns the butt end by half a chord angle; its parallel
     // ends on the arc's own normal.
-    const DV_Vector exactStart = arcEndParallel(firstAtomic(m_entities.begin(), m_entities.end()), true, side * distance);
-    const DV_Vector exactEnd = arcEndParallel(firstAtomic(m_entities.rbegin(), m_entities.rend()), false, side * distance);
+    const DV_Vector exactStart = DV_PolylineOffset::arcEndParallel(DV_PolylineOffset::firstAtomic(m_entities.begin(), m_entities.end()), true, side * distance);
+    const DV_Vector exactEnd = DV_PolylineOffset::arcEndParallel(DV_PolylineOffset::firstAtomic(m_entities.rbegin(), m_entities.rend()), false, side * distance);
     const double snap = 0.1 * std::fabs(distance) + 2.0 * DV_PolylineOffset::simplifyTolerance;
     for (DV_PolylineOffset::Piece& p : DV_PolylineOffset::offsetOpenSide(chain, side * distance)) {
         if (!p.closed && !p.points.empty()) {
