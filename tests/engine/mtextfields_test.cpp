@@ -496,6 +496,23 @@ Item inputItem(int kind, const QString& timeout, const QString& noData, const QS
     return it;
 }
 
+TEST(CalendarReset, ScheduledResetUpdatesWithoutAskingForInput) {
+    FakeHooks hooks;
+    ClockScope clock(at(2024, 3, 1, 7, 59, 59));
+    Item s = serial("57", "1", "999", "1", 1);
+    s.resetDate = "0";
+    s.resetTimes = "08:00:00";
+    auto t = makeText({s, inputItem(Item::KindKeyboard, "-1", "0", "K")});
+    t->setEvaluationMode(1);
+    EXPECT_FALSE(t->resetBySchedule());
+    clock.set(at(2024, 3, 1, 8, 0, 1));
+    EXPECT_TRUE(t->resetBySchedule());
+    EXPECT_EQ(t->getText(), "1K");
+    EXPECT_EQ(hooks.requests, 0);
+    EXPECT_FALSE(t->evaluationFailed());
+    EXPECT_EQ(t->getEvaluationMode(), 1);
+}
+
 TEST(InputParts, NoReplyKeepsLastValueOrFails) {
     FakeHooks hooks;
     Item fixed;
