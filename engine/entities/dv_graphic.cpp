@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
-#include "engine/base/dv_math.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_units.h"
 #include "engine/entities/dv_insert.h"
@@ -25,7 +24,6 @@ namespace {
 
 constexpr int kUnitMillimetre = 4;
 constexpr int kUnitInch = 1;
-constexpr double kTol = 1e-10;
 constexpr double kHuge = 1e10;
 
 DV_Graphic::MessageHook& messageHook() {
@@ -148,13 +146,7 @@ DV_Graphic::DV_Graphic(const DV_Graphic& other)
       m_blockList(other.m_blockList),
       m_variableDict(other.m_variableDict),
       m_crosshairType(other.m_crosshairType),
-      m_paperScaleFixed(other.m_paperScaleFixed),
-      m_marginLeft(other.m_marginLeft),
-      m_marginTop(other.m_marginTop),
-      m_marginRight(other.m_marginRight),
-      m_marginBottom(other.m_marginBottom),
-      m_pagesNumH(other.m_pagesNumH),
-      m_pagesNumV(other.m_pagesNumV),
+      m_paper(other.m_paper),
       m_rulersOn(other.m_rulersOn),
       m_nodeEditMode(other.m_nodeEditMode),
       m_gridOn(other.m_gridOn) {
@@ -500,10 +492,8 @@ void DV_Graphic::notifyBlockListeners() { m_blockList.notifyListeners(); }
 int DV_Graphic::getUnit() const { return getVariableInt("$INSUNITS", 0); }
 
 void DV_Graphic::setUnit(int unit) {
-    const DV_Vector size = DV_Units::convert(getPaperSize(), getUnit(), unit);
-    addVariable("$INSUNITS", unit, 70);
-    // Stored after the unit changed, so the remembered paper stays the same in millimetres.
-    setPaperSize(size);
+    // The paper keeps its real size; the remembered paper stays the same in millimetres.
+    m_paper.changeUnit(m_variableDict, unit);
 }
 
 int DV_Graphic::linearFormatOf(int f) {
@@ -547,164 +537,6 @@ void DV_Graphic::setRulersOn(bool on) {
     settings->beginGroup("Appearance");
     settings->writeEntry("ShowRulers", on ? 1 : 0);
     settings->endGroup();
-}
-
-// ---- paper and print layout ----
-
-double DV_Graphic::toUnits(double mm) const { return DV_Units::convert(mm, kUnitMillimetre, getUnit()); }
-
-DV_Vector DV_Graphic::getPaperSize() const {
-    DV_SettingsStore* settings = DV_SettingsStore::instance();
-    settings->beginGroup("/Print");
-    bool okX = false;
-    bool okY = false;
-    const double x = settings->readEntry("/PaperSizeX", "0.0").toDouble(&okX);
-    const double y = settings->readEntry("/PaperSizeY", "0.0").toDouble(&okY);
-    settings->endGroup();
-    const int unit = getUnit();
-    DV_Vector def = (okX && okY && x > kTol && y > kTol)
-                        ? DV_Units::convert(DV_Vector(x, y), kUnitMillimetre, unit)
-                        : DV_Units::convert(DV_Vector(210.0, 297.0), kUnitMillimetre, unit);
-    const DV_Vector hi = getVariableVector("$PLIMMAX", def);
-    const DV_Vector lo = getVariableVector("$PLIMMIN", DV_Vector(0.0, 0.0));
-    return hi - lo;
-}
-
-void DV_Graphic::setPaperSize(const DV_Vector& size) {
-    addVariable("$PLIMMIN", DV_Vector(0.0, 0.0), 10);
-    addVariable("$PLIMMAX", size, 10);
-    const DV_Vector mm = DV_Units::convert(size, getUnit(), kUnitMillimetre);
-    DV_SettingsStore* settings = DV_SettingsStore::instance();
-    settings->beginGroup("/Print");
-    settings->writeEntry("/PaperSizeX", mm.x);
-    settings->writeEntry("/PaperSizeY", mm.y);
-    settings->endGroup();
-}
-
-int DV_Graphic::getPaperFormat(bool* landscape) const {
-    const DV_Vector mm = DV_Units::convert(getPaperSize(), getUnit(), kUnitMillimetre);
-    if (landscape)
-        *landscape = mm.x > mm.y;
-    return DV_Units::paperSizeToFormat(mm);
-}
-
-void DV_Graphic::setPaperFormat(int format, bool landscape) {
-    DV_Vector size = DV_Units::paperFormatToSize(format);
-    if (landscape != (size.x > size.y))
-        size = DV_Vector(size.y, size.x);
-    setPaperSize(DV_Units::convert(size, kUnitMillimetre, getUnit()));
-}
-
-double DV_Graphic::getMarginLeftInUnits() const { return toUnits(m_marginLeft); }
-double DV_Graphic::getMarginTopInUnits() const { return toUnits(m_marginTop); }
-double DV_Graphic::getMarginRightInUnits() const { return toUnits(m_marginRight); }
-double DV_Graphic::getMarginBottomInUnits() const { return toUnits(m_marginBottom); }
-
-void DV_Graphic::setMargins(double left, double top, double right, double bottom) {
-    if (left >= 0.0)
-        m_marginLeft = left;
-    if (top >= 0.0)
-        m_marginTop = top;
-    if (right >= 0.0)
-        m_marginRight = right;
-    if (bottom >= 0.0)
-        m_marginBottom = bottom;
-}
-
-void DV_Graphic::setMarginsInUnits(double left, double top, double right, double bottom) {
-    const int u = getUnit();
-    setMargins(DV_Units::convert(left, u, kUnitMillimetre), DV_Units::convert(top, u, kUnitMillimetre),
-               DV_Units::convert(right, u, kUnitMillimetre), DV_Units::convert(bottom, u, kUnitMillimetre));
-}
-
-void DV_Graphic::setPagesNum(int h, int v) {
-    if (h > 0)
-        m_pagesNumH = h;
-    if (v > 0)
-        m_pagesNumV = v;
-}
-
-void DV_Graphic::setPagesNumFromText(const QString& text) {
-    const int x = text.indexOf('x');
-    if (x < 0)
-        return;
-    bool okH = false;
-    bool okV = false;
-    const double h = DV_Math::eval(text.left(x), &okH);
-    const double v = DV_Math::eval(text.mid(x + 1), &okV);
-    if (!okH || !okV)
-        return;
-    if (int(h) > 0)
-        m_pagesNumH = int(h);
-    if (int(v) > 0)
-        m_pagesNumV = int(v);
-}
-
-DV_Vector DV_Graphic::getPrintAreaSize(bool allPages) const {
-    DV_Vector s = getPaperSize() - DV_Vector(getMarginLeftInUnits() + getMarginRightInUnits(),
-                                             getMarginTopInUnits() + getMarginBottomInUnits());
-    if (allPages) {
-        s.x *= m_pagesNumH;
-        s.y *= m_pagesNumV;
-    }
-    return s;
-}
-
-double DV_Graphic::getPaperScale() const { return getVariableDouble("$PSVPSCALE", 1.0); }
-
-void DV_Graphic::setPaperScale(double s) {
-    if (!m_paperScaleFixed)
-        addVariable("$PSVPSCALE", s, 40);
-}
-
-DV_Vector DV_Graphic::getPaperInsertionBase() const {
-    return getVariableVector("$PINSBASE", DV_Vector(0.0, 0.0));
-}
-
-void DV_Graphic::setPaperInsertionBase(const DV_Vector& p) { addVariable("$PINSBASE", p, 10); }
-
-bool DV_Graphic::fitToPage() {
-    const DV_Vector a = getPrintAreaSize(true);
-    DV_Vector s = getSize();
-    if (std::fabs(s.x) < kTol)
-        s.x = 10.0;
-    if (std::fabs(s.y) < kTol)
-        s.y = 10.0;
-    const double fx = std::fabs(s.x) > kTol ? a.x / s.x : kHuge;
-    const double fy = std::fabs(s.y) > kTol ? a.y / s.y : kHuge;
-    const double f = std::min(fx, fy);
-    bool result = true;
-    if (f >= kHuge || f <= kTol) {
-        setPaperSize(DV_Units::convert(DV_Vector(210.0, 297.0), kUnitMillimetre, getUnit()));
-        result = false;
-    }
-    setPaperScale(f);
-    centerToPage();
-    return result;
-}
-
-void DV_Graphic::centerToPage() {
-    const DV_Vector a = getPrintAreaSize(true);
-    const double k = getPaperScale();
-    DV_Vector s = getSize();
-    DV_Vector m = getMin();
-    if (std::fabs(s.x) < kTol) {
-        s.x = 10.0;
-        m.x = -5.0;
-    }
-    if (std::fabs(s.y) < kTol) {
-        s.y = 10.0;
-        m.y = -5.0;
-    }
-    DV_Vector base = (a - s * k) / 2.0 - m * k;
-    base.x += getMarginLeftInUnits();
-    base.y += getMarginBottomInUnits();
-    setPaperInsertionBase(base);
-}
-
-bool DV_Graphic::isBiggerThanPaper() const {
-    const DV_Vector s = getSize() * getPaperScale();
-    return !s.isInWindow(DV_Vector(0.0, 0.0), getPrintAreaSize(true));
 }
 
 std::ostream& operator<<(std::ostream& os, DV_Graphic& g) {

@@ -12,6 +12,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_layer.h"
+#include "engine/entities/dv_paperlayout.h"
 
 class DV_Graphic : public DV_Document {
 public:
@@ -141,35 +142,47 @@ public:
     void setNodeEditMode(bool on) { m_nodeEditMode = on; }
 
     // ---- paper and print layout (lengths in the drawing unit, margins in millimetres) ----
-    DV_Vector getPaperSize() const;
-    void setPaperSize(const DV_Vector& size);
-    int getPaperFormat(bool* landscape) const;
-    void setPaperFormat(int format, bool landscape);
-    double getMarginLeft() const { return m_marginLeft; }
-    double getMarginTop() const { return m_marginTop; }
-    double getMarginRight() const { return m_marginRight; }
-    double getMarginBottom() const { return m_marginBottom; }
-    double getMarginLeftInUnits() const;
-    double getMarginTopInUnits() const;
-    double getMarginRightInUnits() const;
-    double getMarginBottomInUnits() const;
+    // The layout keeps its values in this drawing's variables; the drawing's extent is
+    // handed in where its size matters.
+    DV_Vector getPaperSize() const { return m_paper.getPaperSize(m_variableDict); }
+    void setPaperSize(const DV_Vector& size) { m_paper.setPaperSize(m_variableDict, size); }
+    int getPaperFormat(bool* landscape) const { return m_paper.getPaperFormat(m_variableDict, landscape); }
+    // Custom (0) and unknown formats leave the paper as it is.
+    void setPaperFormat(int format, bool landscape) { m_paper.setPaperFormat(m_variableDict, format, landscape); }
+    double getMarginLeft() const { return m_paper.getMarginLeft(); }
+    double getMarginTop() const { return m_paper.getMarginTop(); }
+    double getMarginRight() const { return m_paper.getMarginRight(); }
+    double getMarginBottom() const { return m_paper.getMarginBottom(); }
+    double getMarginLeftInUnits() const { return m_paper.getMarginLeftInUnits(m_variableDict); }
+    double getMarginTopInUnits() const { return m_paper.getMarginTopInUnits(m_variableDict); }
+    double getMarginRightInUnits() const { return m_paper.getMarginRightInUnits(m_variableDict); }
+    double getMarginBottomInUnits() const { return m_paper.getMarginBottomInUnits(m_variableDict); }
     // A negative value leaves that margin as it is.
-    void setMargins(double left, double top, double right, double bottom);
-    void setMarginsInUnits(double left, double top, double right, double bottom);
-    int getPagesNumH() const { return m_pagesNumH; }
-    int getPagesNumV() const { return m_pagesNumV; }
-    void setPagesNum(int h, int v);
-    void setPagesNumFromText(const QString& text);
-    DV_Vector getPrintAreaSize(bool allPages = true) const;
-    double getPaperScale() const;
-    void setPaperScale(double s);
-    bool isPaperScaleFixed() const { return m_paperScaleFixed; }
-    void setPaperScaleFixed(bool fixed) { m_paperScaleFixed = fixed; }
-    DV_Vector getPaperInsertionBase() const;
-    void setPaperInsertionBase(const DV_Vector& p);
-    bool fitToPage();
-    void centerToPage();
-    bool isBiggerThanPaper() const;
+    void setMargins(double left, double top, double right, double bottom) {
+        m_paper.setMargins(left, top, right, bottom);
+    }
+    void setMarginsInUnits(double left, double top, double right, double bottom) {
+        m_paper.setMarginsInUnits(m_variableDict, left, top, right, bottom);
+    }
+    int getPagesNumH() const { return m_paper.getPagesNumH(); }
+    int getPagesNumV() const { return m_paper.getPagesNumV(); }
+    void setPagesNum(int h, int v) { m_paper.setPagesNum(h, v); }
+    void setPagesNumFromText(const QString& text) { m_paper.setPagesNumFromText(text); }
+    DV_Vector getPrintAreaSize(bool allPages = true) const {
+        return m_paper.getPrintAreaSize(m_variableDict, allPages);
+    }
+    double getPaperScale() const { return m_paper.getPaperScale(m_variableDict); }
+    void setPaperScale(double s) { m_paper.setPaperScale(m_variableDict, s); }
+    bool isPaperScaleFixed() const { return m_paper.isPaperScaleFixed(); }
+    void setPaperScaleFixed(bool fixed) { m_paper.setPaperScaleFixed(fixed); }
+    DV_Vector getPaperInsertionBase() const { return m_paper.getPaperInsertionBase(m_variableDict); }
+    void setPaperInsertionBase(const DV_Vector& p) { m_paper.setPaperInsertionBase(m_variableDict, p); }
+    // False when no scale fits (empty drawing, margins wider than the paper): the paper
+    // is reset to A4 portrait and the old scale stays.
+    bool fitToPage() { return m_paper.fitToPage(m_variableDict, getMin(), getMax()); }
+    void centerToPage() { m_paper.centerToPage(m_variableDict, getMin(), getMax()); }
+    bool isBiggerThanPaper() const { return m_paper.isBiggerThanPaper(m_variableDict, getSize()); }
+    const DV_PaperLayout& paperLayout() const { return m_paper; }
 
     friend std::ostream& operator<<(std::ostream& os, DV_Graphic& g);
 
@@ -186,7 +199,6 @@ private:
     // target only after the filter succeeded.
     bool exportThroughTemporary(const QString& target);
     static void showMessage(const QString& text);
-    double toUnits(double mm) const;
 
     QDateTime m_fileTime;
     QString m_loadedFilename;
@@ -194,13 +206,7 @@ private:
     DV_BlockList m_blockList{true};
     DV_VariableDict m_variableDict;
     int m_crosshairType = 0;
-    bool m_paperScaleFixed = false;
-    double m_marginLeft = 0.0;
-    double m_marginTop = 0.0;
-    double m_marginRight = 0.0;
-    double m_marginBottom = 0.0;
-    int m_pagesNumH = 1;
-    int m_pagesNumV = 1;
+    DV_PaperLayout m_paper;
     bool m_rulersOn = false;
     bool m_nodeEditMode = false;
     bool m_gridOn = true;

@@ -284,7 +284,9 @@ void DV_Insert::setParent(DV_EntityContainer* parent) {
     DV_Block* block = getBlockForInsert();
     m_block = nullptr;
     DV_Graphic* g = parent ? parent->getGraphic() : nullptr;
-    if (block && g && !m_data.blockSource && !g->containsBlock(block)) {
+    // A drawing that already lists a block of this name (a cloned drawing has its own copy)
+    // would refuse the copy anyway: the next lookup finds its block.
+    if (block && g && !m_data.blockSource && !g->containsBlock(block) && !g->findBlock(block->getName())) {
         // Moving into another drawing: bring the block along.
         auto* copy = static_cast<DV_Block*>(block->clone());
         copy->setParent(g);
@@ -294,7 +296,6 @@ void DV_Insert::setParent(DV_EntityContainer* parent) {
         } else if (!listOwns) {
             delete copy;
         }
-        // When refused, the drawing's own block of that name is found by the next lookup.
     }
     DV_Entity::setParent(parent);
 }

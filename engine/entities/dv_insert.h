@@ -92,6 +92,9 @@ public:
     // The recorded block, else the block looked up by name in the block source or the
     // drawing's block list (and recorded); null when there is none.
     DV_Block* getBlockForInsert() const;
+    // Drops the recorded block: the next lookup goes by name again. For copies whose
+    // recorded block belongs to the drawing they were copied from.
+    void forgetBlock() { m_block = nullptr; }
     // Gives the insert a block of its own made from its current children, so that later
     // edits of the shared block no longer reach it.
     void makeOwnBlock();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_clipboard.h"
@@ -522,6 +524,236 @@ TEST(ClipboardTest, ABlockBroughtAlongByAnInsertIsOnClipboardLayers) {
     EXPECT_EQ(g_blocksAlive, 0) << "clear deletes the clipboard's block copies";
     EXPECT_EQ(clip->countBlocks(), 0);
     EXPECT_EQ(clip->countLayers(), 0);
+}
+
+
+// ---- blocks travelling with clipboard inserts ----
+
+DV_Block* lineBlock(DV_Graphic& g, const QString& name, double length, DV_Layer* layer = nullptr) {
+    auto* b = new DV_Block(&g, DV_BlockData(name, DV_Vector(0, 0), false));
+    auto* line = new DV_Line(b, DV_Vector(0, 0), DV_Vector(length, 0));
+    line->setLayer(layer);
+    b->addEntity(line);
+    EXPECT_TRUE(g.addBlock(b, false));
+    return b;
+}
+
+// Lengths of the lines an insert shows, at every depth, in order.
+std::vector<double> shownLengths(DV_Insert* ins) {
+    ins->update();
+    std::vector<double> out;
+    std::vector<const DV_Entity*> todo{ins};
+    while (!todo.empty()) {
+        const DV_Entity* e = todo.back();
+        todo.pop_back();
+        if (e->isContainer()) {
+            const auto* c = static_cast<const DV_EntityContainer*>(e);
+            for (int i = int(c->count()) - 1; i >= 0; --i)
+                todo.push_back(c->entityAt(i));
+        } else {
+            out.push_back(e->startPoint().distanceTo(e->endPoint()));
+        }
+    }
+    return out;
+}
+
+DV_Insert* asInsert(DV_Entity* e) {
+    EXPECT_NE(e, nullptr);
+    EXPECT_EQ(e ? e->entityType() : DV2::EntityUnknown, DV2::EntityInsert);
+    return static_cast<DV_Insert*>(e);
+}
+
+// A drawing whose block "Outer" (a line of 2 and an insert of "Inner") inserts "Inner" (a
+// line of 1 on layer "red").
+struct NestedSource {
+    NestedSource() {
+        g.newDocument();
+        auto* red = new DV_Layer("red");
+        g.addLayer(red);
+        lineBlock(g, "Inner", 1, red);
+        DV_Block* outer = lineBlock(g, "Outer", 2);
+        outer->addEntity(new DV_Insert(outer, DV_InsertData("Inner", DV_Vector(10, 0), DV_Vector(1, 1), 0.0, 1,
+                                                            1, DV_Vector(0, 0))));
+        top = insertOf(&g, "Outer");
+        top->update();
+    }
+    DV_Graphic g;
+    DV_Insert* top = nullptr;
+};
+
+class ClipboardBlocksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cb = DV_Clipboard::instance();
+        cb->clear();
+        clip = cb->getGraphic();
+    }
+    void TearDown() override { cb->clear(); }
+    QStringList clipBlocks() const { return names(*clip->getBlockList()); }
+    DV_Clipboard* cb = nullptr;
+    DV_Graphic* clip = nullptr;
+};
+
+TEST_F(ClipboardBlocksTest, NestedBlocksComeAlongAndOutliveTheSource) {
+    {
+        NestedSource src;
+        cb->addEntity(src.top);
+    } // the source drawing and its blocks are gone
+    EXPECT_EQ(clipBlocks(), QStringList({"Outer", "Inner"}));
+    DV_Insert* top = asInsert(clip->entityAt(0));
+    EXPECT_EQ(top->getBlockForInsert(), clip->findBlock("Outer"));
+    DV_Insert* nested = asInsert(clip->findBlock("Outer")->entityAt(1));
+    EXPECT_EQ(nested->getBlockForInsert(), clip->findBlock("Inner"));
+    EXPECT_EQ(shownLengths(top), std::vector<double>({2, 1}));
+}
+
+TEST_F(ClipboardBlocksTest, SameNameFromAnotherDrawingGetsAFreeName) {
+    DV_Graphic one;
+    DV_Graphic two;
+    lineBlock(one, "B", 1);
+    lineBlock(two, "B", 5);
+    cb->addEntity(insertOf(&one, "B"));
+    cb->addEntity(insertOf(&two, "B"));
+    EXPECT_EQ(clipBlocks(), QStringList({"B", "B-0"}));
+    DV_Insert* first = asInsert(clip->entityAt(0));
+    DV_Insert* second = asInsert(clip->entityAt(1));
+    EXPECT_EQ(first->getBlockName(), "B");
+    EXPECT_EQ(second->getBlockName(), "B-0");
+    EXPECT_EQ(shownLengths(first), std::vector<double>({1}));
+    EXPECT_EQ(shownLengths(second), std::vector<double>({5}));
+}
+
+TEST_F(ClipboardBlocksTest, InsertsOfOneBlockShareOneCopy) {
+    DV_Graphic g;
+    lineBlock(g, "B", 3);
+    // One insert loose, one inside a group.
+    DV_Insert* loose = insertOf(&g, "B");
+    auto* group = new DV_EntityContainer(&g, true);
+    insertOf(group, "B");
+    g.addEntity(group);
+    cb->addEntity(loose);
+    cb->addEntity(group);
+    EXPECT_EQ(clipBlocks(), QStringList({"B"}));
+    auto* groupCopy = static_cast<DV_EntityContainer*>(clip->entityAt(1));
+    EXPECT_EQ(asInsert(groupCopy->entityAt(0))->getBlockForInsert(), clip->findBlock("B"));
+}
+
+TEST_F(ClipboardBlocksTest, BlocksInsertingEachOtherAreCopiedOnce) {
+    DV_Graphic g;
+    DV_Block* a = lineBlock(g, "A", 1);
+    DV_Block* b = lineBlock(g, "B", 1);
+    insertOf(a, "B");
+    insertOf(b, "A");
+    insertOf(b, "B");
+    cb->addEntity(insertOf(&g, "A"));
+    EXPECT_EQ(clipBlocks(), QStringList({"A", "B"}));
+    DV_Block* bCopy = clip->findBlock("B");
+    EXPECT_EQ(asInsert(bCopy->entityAt(1))->getBlockForInsert(), clip->findBlock("A"));
+    EXPECT_EQ(asInsert(bCopy->entityAt(2))->getBlockForInsert(), bCopy);
+}
+
+TEST_F(ClipboardBlocksTest, LetterBlocksOfAFontStayWithTheFont) {
+    DV_BlockList letters(true);
+    letters.add(new DV_Block(nullptr, DV_BlockData("x", DV_Vector(0, 0), false)), false);
+    DV_Graphic g;
+    DV_InsertData d("x", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 1, 1, DV_Vector(0, 0), &letters);
+    auto* letter = new DV_Insert(&g, d);
+    g.addEntity(letter);
+    cb->addEntity(letter);
+    EXPECT_EQ(clip->countBlocks(), 0);
+    EXPECT_EQ(asInsert(clip->entityAt(0))->getData().blockSource, &letters);
+    cb->clear();
+}
+
+// Pasting into a drawing: the imported blocks keep their names where they are free and
+// take the list's next free name where the target already has one, whatever its content.
+struct PasteCase {
+    const char* name;
+    std::vector<std::pair<const char*, double>> targetBlocks; // name, line length
+    DV_Clipboard::BlockNames expected;
+};
+
+class ClipboardPasteTest : public ClipboardBlocksTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(ClipboardPasteTest, PastedInsertShowsTheCopiedBlocks) {
+    const PasteCase& c = GetParam();
+    {
+        NestedSource src;
+        cb->addEntity(src.top);
+    }
+    DV_Graphic target;
+    target.newDocument();
+    for (const auto& b : c.targetBlocks)
+        lineBlock(target, b.first, b.second);
+
+    const DV_Clipboard::BlockNames names = cb->importBlocks(&target);
+    EXPECT_EQ(names, c.expected);
+    DV_Entity* pasted = DV_Clipboard::copyForPaste(clip->entityAt(0), &target, names);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getParent(), &target);
+    target.addEntity(pasted);
+    EXPECT_EQ(target.countBlocks(), int(c.targetBlocks.size()) + 2) << "nothing merged, nothing lost";
+    cb->clear(); // the paste must not depend on the clipboard any more
+
+    DV_Insert* ins = asInsert(pasted);
+    EXPECT_EQ(ins->getBlockName(), c.expected.value("Outer"));
+    EXPECT_EQ(ins->getBlockForInsert(), target.findBlock(c.expected.value("Outer")));
+    DV_Block* outer = target.findBlock(c.expected.value("Outer"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->getParent(), &target);
+    EXPECT_EQ(asInsert(outer->entityAt(1))->getBlockForInsert(), target.findBlock(c.expected.value("Inner")));
+    EXPECT_EQ(shownLengths(ins), std::vector<double>({2, 1}));
+    // The target's own blocks are untouched.
+    for (const auto& b : c.targetBlocks) {
+        DV_Block* own = target.findBlock(b.first);
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->count(), 1u);
+        EXPECT_DOUBLE_EQ(own->entityAt(0)->length(), b.second);
+    }
+    // The imported line is on the target's own copy of its layer.
+    DV_Entity* innerLine = target.findBlock(c.expected.value("Inner"))->entityAt(0);
+    ASSERT_NE(target.findLayer("red"), nullptr);
+    EXPECT_EQ(innerLine->getLayer(), target.findLayer("red"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, ClipboardPasteTest,
+    ::testing::Values(
+        PasteCase{"freeNames", {}, {{"Outer", "Outer"}, {"Inner", "Inner"}}},
+        PasteCase{"otherContentUnderTheName", {{"Outer", 9}}, {{"Outer", "Outer-0"}, {"Inner", "Inner"}}},
+        PasteCase{"nestedNameTaken", {{"Inner", 9}}, {{"Outer", "Outer"}, {"Inner", "Inner-0"}}},
+        PasteCase{"sameContentIsCopiedToo", {{"Inner", 1}}, {{"Outer", "Outer"}, {"Inner", "Inner-0"}}},
+        PasteCase{"numberedNamesTaken",
+                  {{"Outer", 9}, {"Outer-0", 8}, {"Inner", 7}},
+                  {{"Outer", "Outer-1"}, {"Inner", "Inner-0"}}}),
+    [](const ::testing::TestParamInfo<PasteCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ClipboardBlocksTest, PastingTwiceGivesTwoIndependentCopies) {
+    DV_Graphic g;
+    lineBlock(g, "B", 4);
+    cb->addEntity(insertOf(&g, "B"));
+    DV_Graphic target;
+    const auto first = cb->importBlocks(&target);
+    const auto second = cb->importBlocks(&target);
+    EXPECT_EQ(first.value("B"), "B");
+    EXPECT_EQ(second.value("B"), "B-0");
+    DV_Insert* a = asInsert(DV_Clipboard::copyForPaste(clip->entityAt(0), &target, first));
+    DV_Insert* b = asInsert(DV_Clipboard::copyForPaste(clip->entityAt(0), &target, second));
+    target.addEntity(a);
+    target.addEntity(b);
+    EXPECT_EQ(a->getBlockForInsert(), target.findBlock("B"));
+    EXPECT_EQ(b->getBlockForInsert(), target.findBlock("B-0"));
+}
+
+TEST_F(ClipboardBlocksTest, NothingToImportIntoNowhere) {
+    DV_Graphic g;
+    lineBlock(g, "B", 4);
+    cb->addEntity(insertOf(&g, "B"));
+    EXPECT_TRUE(cb->importBlocks(nullptr).isEmpty());
+    EXPECT_TRUE(cb->importBlocks(clip).isEmpty());
+    EXPECT_EQ(clip->countBlocks(), 1);
+    EXPECT_EQ(DV_Clipboard::copyForPaste(nullptr, &g, {}), nullptr);
+    EXPECT_EQ(DV_Clipboard::copyForPaste(clip->entityAt(0), nullptr, {}), nullptr);
 }
 
 } // namespace

@@ -266,8 +266,9 @@ void expectLayersOwnedBy(DV_Graphic& g) {
     while (!todo.empty()) {
         DV_Entity* e = todo.back();
         todo.pop_back();
-        if (e->getLayer())
+        if (e->getLayer()) {
             EXPECT_GE(g.getLayerList()->indexOf(e->getLayer()), 0) << "a layer of another drawing";
+        }
         if (e->isContainer())
             for (DV_Entity* child : *static_cast<DV_EntityContainer*>(e))
                 todo.push_back(child);
@@ -288,11 +289,12 @@ public:
 };
 
 int g_blocksAlive = 0;
+int g_blocksMade = 0;
 class CountedBlock : public DV_Block {
 public:
     CountedBlock(DV_EntityContainer* parent, const QString& name)
-        : DV_Block(parent, DV_BlockData(name, DV_Vector(0, 0), false)) { ++g_blocksAlive; }
-    CountedBlock(const CountedBlock& o) : DV_Block(o) { ++g_blocksAlive; }
+        : DV_Block(parent, DV_BlockData(name, DV_Vector(0, 0), false)) { ++g_blocksAlive; ++g_blocksMade; }
+    CountedBlock(const CountedBlock& o) : DV_Block(o) { ++g_blocksAlive; ++g_blocksMade; }
     ~CountedBlock() override { --g_blocksAlive; }
     DV_Entity* clone() const override {
         auto* b = new CountedBlock(*this);
@@ -447,6 +449,22 @@ TEST_F(CloneTest, CloneOwnsCopiesOfLayersAndBlocks) {
     expectLayersOwnedBy(*c);
     expectSingleOwnership(*c);
     EXPECT_EQ(c->countUndoCycles(), 0) << "the source's history names the source's entities";
+}
+
+TEST_F(CloneTest, CloneCopiesEachBlockOnceAndLooksUpItsOwn) {
+    DV_Block* outer = source->findBlock("Outer");
+    auto* nested = static_cast<DV_Insert*>(outer->entityAt(1));
+    ASSERT_EQ(nested->entityType(), DV2::EntityInsert);
+    ASSERT_EQ(nested->getBlockForInsert(), source->findBlock("Inner"));
+
+    const int made = g_blocksMade;
+    std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(source->clone()));
+    EXPECT_EQ(g_blocksMade - made, 2) << "no block copied only to be refused";
+    EXPECT_EQ(c->countBlocks(), 2);
+    auto* ins = static_cast<DV_Insert*>(c->entityAt(c->count() - 1));
+    EXPECT_EQ(ins->getBlockForInsert(), c->findBlock("Outer"));
+    auto* nestedCopy = static_cast<DV_Insert*>(c->findBlock("Outer")->entityAt(1));
+    EXPECT_EQ(nestedCopy->getBlockForInsert(), c->findBlock("Inner")) << "not the source's block";
 }
 
 TEST_F(CloneTest, CloneOutlivesItsSource) {
@@ -816,70 +834,98 @@ TEST(FileIOTest, DetectFormatBySuffix) {
 }
 
 // ---- paper ----
+// The layout's own rules are tested with DV_PaperLayout; here: what the drawing adds (its
+// construction, its unit, its extent, its copies) and that its paper operations are the
+// layout's.
 
-TEST_F(GraphicTest, PaperDefaultsToA4PortraitAndFollowsTheRememberedSize) {
-    {
-        DV_Graphic g;
-        g.setUnit(4);
-        bool landscape = true;
-        EXPECT_EQ(g.getPaperSize(), DV_Vector(210, 297));
-        EXPECT_EQ(g.getPaperFormat(&landscape), 5);
-        EXPECT_FALSE(landscape);
-    }
+TEST_F(GraphicTest, NewDrawingStoresTheRememberedPaperInItsUnit) {
     DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Defaults");
+    s->writeEntry("/Unit", QString("Inch"));
+    s->endGroup();
     s->beginGroup("/Print");
     s->writeEntry("/PaperSizeX", 297.0);
     s->writeEntry("/PaperSizeY", 210.0);
     s->endGroup();
     DV_Graphic g;
+    // Written at construction: a later change of the remembered paper does not reach it.
+    const DV_Vector limit = g.getVariableVector("$PLIMMAX", DV_Vector(false));
+    ASSERT_TRUE(limit.valid);
+    EXPECT_NEAR(limit.x, 297 / 25.4, 1e-9);
+    EXPECT_NEAR(limit.y, 210 / 25.4, 1e-9);
+    g.setUnit(4);
+    EXPECT_TRUE(g.getPaperSize().equals2D(DV_Vector(297, 210), 1e-9)) << g.getPaperSize();
     bool landscape = false;
-    EXPECT_EQ(g.getPaperSize(), DV_Vector(297, 210));
     EXPECT_EQ(g.getPaperFormat(&landscape), 5);
     EXPECT_TRUE(landscape);
 }
 
-TEST_F(GraphicTest, ChangingTheUnitConvertsPaperButNotTheRememberedSize) {
+// The layout's mended behaviour, reached through the drawing.
+struct PaperStepCase {
+    const char* name;
+    std::function<void(DV_Graphic&)> step;
+    std::function<void(const DV_Graphic&)> check;
+};
+
+class GraphicPaperTest : public GraphicTest, public ::testing::WithParamInterface<PaperStepCase> {};
+
+TEST_P(GraphicPaperTest, DrawingForwardsToItsLayout) {
     DV_Graphic g;
     g.setUnit(4);
-    g.setUnit(1);
-    EXPECT_NEAR(g.getPaperSize().x, 210 / 25.4, 1e-3);
-    EXPECT_NEAR(g.getPaperSize().y, 297 / 25.4, 1e-3);
-    DV_SettingsStore* s = DV_SettingsStore::instance();
-    s->beginGroup("/Print");
-    EXPECT_NEAR(s->readEntry("/PaperSizeX", "0").toDouble(), 210.0, 1e-9);
-    EXPECT_NEAR(s->readEntry("/PaperSizeY", "0").toDouble(), 297.0, 1e-9);
-    s->endGroup();
+    g.setPaperFormat(4, false); // A3 portrait
+    g.setPaperScale(3);
+    g.setPagesNum(2, 2);
+    g.setMargins(1, 2, 3, 4);
+    GetParam().step(g);
+    GetParam().check(g);
 }
 
-TEST_F(GraphicTest, MarginsAndPages) {
-    DV_Graphic g;
-    g.setMargins(-1, 5, -1, -1);
-    EXPECT_EQ(g.getMarginTop(), 5);
-    EXPECT_EQ(g.getMarginLeft(), 0);
-    struct { const char* text; int h; int v; } cases[] = {
-        {"2x3", 2, 3}, {"2X3", 1, 1}, {"x3", 1, 1}, {"0x0", 1, 1}, {"2*2x3", 4, 3}};
-    for (const auto& c : cases) {
-        g.setPagesNum(1, 1);
-        g.setPagesNumFromText(c.text);
-        EXPECT_EQ(g.getPagesNumH(), c.h) << c.text;
-        EXPECT_EQ(g.getPagesNumV(), c.v) << c.text;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Paper, GraphicPaperTest,
+    ::testing::Values(
+        PaperStepCase{"customFormatKeepsThePaper", [](DV_Graphic& g) { g.setPaperFormat(0, true); },
+                      [](const DV_Graphic& g) { EXPECT_EQ(g.getPaperSize(), DV_Vector(297, 420)); }},
+        PaperStepCase{"hugePageCountIgnored", [](DV_Graphic& g) { g.setPagesNumFromText("1e300x3"); },
+                      [](const DV_Graphic& g) {
+                          EXPECT_EQ(g.getPagesNumH(), 2);
+                          EXPECT_EQ(g.getPagesNumV(), 3);
+                      }},
+        PaperStepCase{"failedFitKeepsTheScale", [](DV_Graphic& g) { EXPECT_FALSE(g.fitToPage()); },
+                      [](const DV_Graphic& g) {
+                          EXPECT_EQ(g.getPaperScale(), 3.0);
+                          EXPECT_EQ(g.getPaperSize(), DV_Vector(210, 297));
+                      }},
+        PaperStepCase{"marginsInUnits", [](DV_Graphic& g) { g.setUnit(1); g.setMarginsInUnits(1, -1, -1, -1); },
+                      [](const DV_Graphic& g) {
+                          EXPECT_DOUBLE_EQ(g.getMarginLeft(), 25.4);
+                          EXPECT_DOUBLE_EQ(g.getMarginTop(), 2);
+                          EXPECT_DOUBLE_EQ(g.getMarginBottomInUnits(), 4 / 25.4);
+                      }},
+        PaperStepCase{"copyKeepsTheLayout",
+                      [](DV_Graphic& g) { g.setPaperScaleFixed(true); },
+                      [](const DV_Graphic& g) {
+                          std::unique_ptr<DV_Graphic> c(static_cast<DV_Graphic*>(g.clone()));
+                          EXPECT_TRUE(c->isPaperScaleFixed());
+                          EXPECT_EQ(c->getMarginRight(), 3);
+                          EXPECT_EQ(c->getPagesNumV(), 2);
+                          EXPECT_EQ(c->getPaperScale(), 3.0);
+                          EXPECT_EQ(c->getPaperSize(), DV_Vector(297, 420));
+                          EXPECT_EQ(c->getPrintAreaSize(true), g.getPrintAreaSize(true));
+                      }}),
+    [](const ::testing::TestParamInfo<PaperStepCase>& i) { return std::string(i.param.name); });
 
-TEST_F(GraphicTest, FitToPage) {
-    DV_Graphic empty;
-    empty.setUnit(4);
-    empty.setPaperFormat(5, true);
-    EXPECT_FALSE(empty.fitToPage());
-    EXPECT_EQ(empty.getPaperSize(), DV_Vector(210, 297));
-
+TEST_F(GraphicTest, FitToPageUsesTheDrawingsExtent) {
     DV_Graphic g;
     g.setUnit(4);
-    g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(100, 50)));
+    g.addEntity(new DV_Line(&g, DV_Vector(10, 20), DV_Vector(110, 70)));
     EXPECT_TRUE(g.fitToPage());
     EXPECT_NEAR(g.getPaperScale(), 2.1, 1e-12);
-    EXPECT_NEAR(g.getPaperInsertionBase().x, 0.0, 1e-9);
-    EXPECT_NEAR(g.getPaperInsertionBase().y, (297 - 105) / 2.0, 1e-9);
+    EXPECT_TRUE(g.getPaperInsertionBase().equals2D(DV_Vector(-21, 54), 1e-9)) << g.getPaperInsertionBase();
+    EXPECT_FALSE(g.isBiggerThanPaper());
+    g.setPaperScale(2.2);
+    EXPECT_TRUE(g.isBiggerThanPaper());
+    g.centerToPage();
+    EXPECT_TRUE(g.getPaperInsertionBase().equals2D(DV_Vector(-27, 49.5), 1e-9)) << g.getPaperInsertionBase();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -558,6 +559,54 @@ TEST(Insert, DrawingsOwnBlockOfTheSameNameWins) {
     EXPECT_EQ(moved->getBlockForInsert(), theirs);
     moved->update();
     expectSegments(*moved, {{{0, 0}, {0, 9}}});
+}
+
+int g_blockCopies = 0;
+class CountedCopyBlock : public DV_Block {
+public:
+    using DV_Block::DV_Block;
+    CountedCopyBlock(const CountedCopyBlock& o) : DV_Block(o) { ++g_blockCopies; }
+    DV_Entity* clone() const override {
+        auto* b = new CountedCopyBlock(*this);
+        b->replaceChildrenWithCopies();
+        b->initId();
+        return b;
+    }
+};
+
+// A drawing that lists the name keeps its own block: a copy would only be refused.
+TEST(Insert, MovingIntoADrawingThatListsTheNameCopiesNothing) {
+    Drawing src;
+    auto* b = new CountedCopyBlock(&src.g, DV_BlockData("A", DV_Vector(0, 0), false));
+    b->addEntity(new DV_Line(b, DV_Vector(0, 0), DV_Vector(1, 0)));
+    ASSERT_TRUE(src.g.addBlock(b, false));
+    DV_Insert* ins = src.insert(data("A"));
+    ASSERT_EQ(ins->getBlockForInsert(), b);
+    Drawing dst;
+    DV_Block* theirs = dst.block("A", kUnitLine);
+    std::unique_ptr<DV_Insert> moved(static_cast<DV_Insert*>(ins->clone()));
+    g_blockCopies = 0;
+    moved->setParent(&dst.g);
+    EXPECT_EQ(g_blockCopies, 0);
+    EXPECT_EQ(moved->getBlockForInsert(), theirs);
+    // Into a drawing without the name, the block still comes along.
+    Drawing empty;
+    std::unique_ptr<DV_Insert> moved2(static_cast<DV_Insert*>(ins->clone()));
+    moved2->setParent(&empty.g);
+    EXPECT_EQ(g_blockCopies, 1);
+    EXPECT_NE(empty.g.findBlock("A"), nullptr);
+}
+
+TEST(Insert, ForgetBlockLooksUpByNameAgain) {
+    Drawing d;
+    DV_Block* a = d.block("A", kUnitLine);
+    DV_Block* b = d.block("B", {{DV_Vector(0, 0), DV_Vector(0, 2)}});
+    DV_Insert* ins = d.insert(data("A"));
+    ASSERT_EQ(ins->getBlockForInsert(), a);
+    ins->getData().name = "B";
+    EXPECT_EQ(ins->getBlockForInsert(), a) << "the recorded block stays until forgotten";
+    ins->forgetBlock();
+    EXPECT_EQ(ins->getBlockForInsert(), b);
 }
 
 TEST(Insert, BlockSourceInsertsStayOutOfTheDrawing) {
