@@ -66,7 +66,42 @@ void DV_DimAngular::computeGeometry() {
     orientLines();
     angle1 = line1.endDirection();
     angle2 = line2.endDirection();
+    if (!DV_Math::isAngleBetween(dirRadius.angle(), angle1, angle2, false))
+        placeArcThroughPoint4();
     measuredAngle = DV_Math::correctAngle(line2.startDirection() - line1.startDirection());
+}
+
+void DV_DimAngular::placeArcThroughPoint4() {
+    // The orientation rules leave the arc in a side sector when definitionPoint4 lies
+    // beside the lines' start directions; the arc must run through that point. Of the
+    // orientations whose arc holds it, take the narrowest.
+    const DV_ConstructionLine base1(nullptr, DV_ConstructionLineData(edata.definitionPoint2, edata.definitionPoint1));
+    const DV_ConstructionLine base2(nullptr, DV_ConstructionLineData(data.definitionPoint, edata.definitionPoint3));
+    const double r = dirRadius.angle();
+    double best = 10.0;
+    for (int k = 0; k < 8; ++k) {
+        DV_ConstructionLineData d1 = base1.getData(), d2 = base2.getData();
+        if (k & 1)
+            std::swap(d1.point1, d1.point2);
+        if (k & 2)
+            std::swap(d2.point1, d2.point2);
+        if (k & 4)
+            std::swap(d1, d2);
+        const double a1 = d1.point2.angleTo(d1.point1);
+        const double a2 = d2.point2.angleTo(d2.point1);
+        const double sweep = DV_Math::getAngleDifference(a1, a2, false);
+        if (sweep < best && DV_Math::isAngleBetween(r, a1, a2, false)) {
+            best = sweep;
+            line1 = DV_ConstructionLine(nullptr, d1);
+            line2 = DV_ConstructionLine(nullptr, d2);
+        }
+    }
+    dir1Start = (line1.getData().point2 - line1.getData().point1).unitVector();
+    dir2Start = (line2.getData().point2 - line2.getData().point1).unitVector();
+    dir1End = -dir1Start;
+    dir2End = -dir2Start;
+    angle1 = line1.endDirection();
+    angle2 = line2.endDirection();
 }
 
 void DV_DimAngular::orientLines() {

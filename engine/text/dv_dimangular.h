@@ -75,6 +75,8 @@ private:
     // Turns and exchanges the two lines so that the arc runs counter-clockwise from line 1
     // to line 2 through definitionPoint4.
     void orientLines();
+    // Fallback when the orientation leaves definitionPoint4 off the arc.
+    void placeArcThroughPoint4();
     void addExtensionLine(const DV_ConstructionLine& line, const DV_Vector& arcPoint,
                           const DV_Vector& dirStart, const DV_Vector& dirEnd, double o, double x);
     void addArrow(const DV_Vector& point, double angle, double sign, double a, bool outside);

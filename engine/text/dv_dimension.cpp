@@ -29,6 +29,8 @@ constexpr int kFlagCode = 70;
 constexpr int kUnitMillimetre = 4;
 // Scaled tick sizes below this draw arrow heads.
 constexpr double kMinTick = 0.01;
+// Height of a font letter in its own units.
+constexpr double kLetterCell = 9.0;
 
 bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
 
@@ -346,9 +348,10 @@ void DV_Dimension::addArrowOrTick(const DV_Vector& p, double angle, double tickA
 }
 
 DV_MText* DV_Dimension::createLabel(int valign) {
-    // Width 1: letters keep the font's proportions (the multi-line text takes the width as
-    // a horizontal scale of its letters).
-    DV_MTextData md(textHeight() * dimScale(), 1.0, valign, 1, 0, 1, 1.0, getLabel(true), textStyle());
+    // The multi-line text scales its 9-unit letters by (width, height / 9): a width of
+    // height / 9 keeps the font's proportions, so the label box measures the real text.
+    const double height = textHeight() * dimScale();
+    DV_MTextData md(height, height / kLetterCell, valign, 1, 0, 1, 1.0, getLabel(true), textStyle());
     auto* label = new DV_MText(this, md);
     label->setPen(labelPen());
     label->setLayer(nullptr);
