@@ -14,8 +14,8 @@
 
 namespace {
 // Arrow sizes up to this draw no arrow; radii up to this take no arrow offset along the arc.
-constexpr double kTinyArrow = 1e-8;
-}
+constexpr double kDimTinyArrow = 1e-8;
+} // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_DimAngularData& d) {
     os << "(" << d.definitionPoint1 << "," << d.definitionPoint2 << "," << d.definitionPoint3 << ","
@@ -75,8 +75,10 @@ void DV_DimAngular::placeArcThroughPoint4() {
     // The orientation rules leave the arc in a side sector when definitionPoint4 lies
     // beside the lines' start directions; the arc must run through that point. Of the
     // orientations whose arc holds it, take the narrowest.
-    const DV_ConstructionLine base1(nullptr, DV_ConstructionLineData(edata.definitionPoint2, edata.definitionPoint1));
-    const DV_ConstructionLine base2(nullptr, DV_ConstructionLineData(data.definitionPoint, edata.definitionPoint3));
+    const DV_ConstructionLine base1(nullptr,
+                                    DV_ConstructionLineData(edata.definitionPoint2, edata.definitionPoint1));
+    const DV_ConstructionLine base2(nullptr,
+                                    DV_ConstructionLineData(data.definitionPoint, edata.definitionPoint3));
     const double r = dirRadius.angle();
     double best = 10.0;
     for (int k = 0; k < 8; ++k) {
@@ -157,8 +159,7 @@ void DV_DimAngular::update() {
 }
 
 void DV_DimAngular::addExtensionLine(const DV_ConstructionLine& line, const DV_Vector& arcPoint,
-                                     const DV_Vector& dirStart, const DV_Vector& dirEnd, double o,
-                                     double x) {
+                                     const DV_Vector& dirStart, const DV_Vector& dirEnd, double o, double x) {
     const DV_Vector s = line.getData().point1 - dirStart * o;
     const DV_Vector e = line.getData().point2 - dirEnd * o;
     const double tP = DV_Vector::segmentParameter(s, e, arcPoint);
@@ -175,13 +176,13 @@ void DV_DimAngular::addExtensionLine(const DV_ConstructionLine& line, const DV_V
 }
 
 void DV_DimAngular::addArrow(const DV_Vector& point, double angle, double sign, double a, bool outside) {
-    if (a <= kTinyArrow)
+    if (a <= kDimTinyArrow)
         return;
     double direction;
     if (outside) {
         direction = angle + sign * DV_Math::HalfPi;
     } else {
-        const double step = radius <= kTinyArrow ? 0.0 : a / radius;
+        const double step = radius <= kDimTinyArrow ? 0.0 : a / radius;
         const DV_Vector q = centre + DV_Vector::polar(radius, angle + sign * step);
         direction = q.angleTo(point);
     }
@@ -237,40 +238,40 @@ void DV_DimAngular::update(bool /*autoText*/) {
 
 void DV_DimAngular::move(const DV_Vector& offset) {
     DV_Dimension::move(offset);
-    for (DV_Vector* p : {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3,
-                         &edata.definitionPoint4})
+    for (DV_Vector* p :
+         {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3, &edata.definitionPoint4})
         dimutil::moveValid(*p, offset);
     update();
 }
 
 void DV_DimAngular::shear(const DV_Vector& base, double angleX, double angleY) {
     DV_Dimension::shear(base, angleX, angleY);
-    for (DV_Vector* p : {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3,
-                         &edata.definitionPoint4})
+    for (DV_Vector* p :
+         {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3, &edata.definitionPoint4})
         dimutil::shearValid(*p, base, angleX, angleY);
     update();
 }
 
 void DV_DimAngular::rotate(const DV_Vector& center, double angle) {
     DV_Dimension::rotate(center, angle);
-    for (DV_Vector* p : {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3,
-                         &edata.definitionPoint4})
+    for (DV_Vector* p :
+         {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3, &edata.definitionPoint4})
         dimutil::rotateValid(*p, center, angle);
     update();
 }
 
 void DV_DimAngular::scale(const DV_Vector& center, const DV_Vector& factor) {
     DV_Dimension::scale(center, factor);
-    for (DV_Vector* p : {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3,
-                         &edata.definitionPoint4})
+    for (DV_Vector* p :
+         {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3, &edata.definitionPoint4})
         dimutil::scaleValid(*p, center, factor);
     update();
 }
 
 void DV_DimAngular::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
     DV_Dimension::mirror(axisPoint1, axisPoint2);
-    for (DV_Vector* p : {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3,
-                         &edata.definitionPoint4})
+    for (DV_Vector* p :
+         {&edata.definitionPoint1, &edata.definitionPoint2, &edata.definitionPoint3, &edata.definitionPoint4})
         dimutil::mirrorValid(*p, axisPoint1, axisPoint2);
     update();
 }

@@ -11,8 +11,8 @@
 class DV_DimAngularData {
 public:
     DV_DimAngularData()
-        : definitionPoint1(false), definitionPoint2(false), definitionPoint3(false),
-          definitionPoint4(false) {}
+        : definitionPoint1(false), definitionPoint2(false), definitionPoint3(false), definitionPoint4(false) {
+    }
     DV_DimAngularData(const DV_Vector& definitionPoint1, const DV_Vector& definitionPoint2,
                       const DV_Vector& definitionPoint3, const DV_Vector& definitionPoint4)
         : definitionPoint1(definitionPoint1), definitionPoint2(definitionPoint2),

@@ -12,9 +12,9 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_solid.h"
 #include "engine/text/dv_dimaligned.h"
-#include "engine/text/dv_dimension_util.h"
 #include "engine/text/dv_dimangular.h"
 #include "engine/text/dv_dimdiametric.h"
+#include "engine/text/dv_dimension_util.h"
 #include "engine/text/dv_dimlinear.h"
 #include "engine/text/dv_dimradial.h"
 #include "engine/text/dv_leader.h"
@@ -23,38 +23,51 @@
 namespace {
 
 // Variables read as a number: a missing one reads this and is then added with its default.
-constexpr double kMissing = -1e10;
-constexpr int kDoubleCode = 40;
-constexpr int kFlagCode = 70;
-constexpr int kUnitMillimetre = 4;
+constexpr double kDimMissing = -1e10;
+constexpr int kDimDoubleCode = 40;
+constexpr int kDimFlagCode = 70;
+constexpr int kDimUnitMillimetre = 4;
 // Scaled tick sizes below this draw arrow heads.
-constexpr double kMinTick = 0.01;
+constexpr double kDimMinTick = 0.01;
 // Height of a font letter in its own units.
-constexpr double kLetterCell = 9.0;
+constexpr double kDimLetterCell = 9.0;
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
+bool (*g_dimPrevDump)(std::ostream&, const DV_Entity&) = nullptr;
 
-bool dumpDimension(std::ostream& os, const DV_Entity& e) {
+bool dimDumpDimension(std::ostream& os, const DV_Entity& e) {
     switch (e.entityType()) {
-    case DV2::EntityDimAligned: os << static_cast<const DV_DimAligned&>(e); return true;
-    case DV2::EntityDimLinear: os << static_cast<const DV_DimLinear&>(e); return true;
-    case DV2::EntityDimRadial: os << static_cast<const DV_DimRadial&>(e); return true;
-    case DV2::EntityDimDiametric: os << static_cast<const DV_DimDiametric&>(e); return true;
-    case DV2::EntityDimAngular: os << static_cast<const DV_DimAngular&>(e); return true;
-    case DV2::EntityLeader: os << static_cast<const DV_Leader&>(e); return true;
-    default: return g_prevDump ? g_prevDump(os, e) : false;
+    case DV2::EntityDimAligned:
+        os << static_cast<const DV_DimAligned&>(e);
+        return true;
+    case DV2::EntityDimLinear:
+        os << static_cast<const DV_DimLinear&>(e);
+        return true;
+    case DV2::EntityDimRadial:
+        os << static_cast<const DV_DimRadial&>(e);
+        return true;
+    case DV2::EntityDimDiametric:
+        os << static_cast<const DV_DimDiametric&>(e);
+        return true;
+    case DV2::EntityDimAngular:
+        os << static_cast<const DV_DimAngular&>(e);
+        return true;
+    case DV2::EntityLeader:
+        os << static_cast<const DV_Leader&>(e);
+        return true;
+    default:
+        return g_dimPrevDump ? g_dimPrevDump(os, e) : false;
     }
 }
 
-void refreshDimension(DV_Entity* e, bool autoText) {
+void dimRefreshDimension(DV_Entity* e, bool autoText) {
     const int t = e ? e->entityType() : 0;
     if (t >= DV2::EntityDimAligned && t <= DV2::EntityDimAngular)
         static_cast<DV_Dimension*>(e)->updateDim(autoText);
 }
 
-const bool g_installed = (DV_Dimension::installHooks(), true);
+const bool g_dimInstalled = (DV_Dimension::installHooks(), true);
 
-double segmentDistance(const DV_Vector& a, const DV_Vector& b, const DV_Vector& p) {
+double dimSegmentDistance(const DV_Vector& a, const DV_Vector& b, const DV_Vector& p) {
     const DV_Vector d = b - a;
     const double l2 = d.dotP(d);
     double t = l2 < DV_Tolerance::Squared ? 0.0 : (p - a).dotP(d) / l2;
@@ -64,11 +77,10 @@ double segmentDistance(const DV_Vector& a, const DV_Vector& b, const DV_Vector& 
 
 // The standard 256-entry colour table of the exchange format: 1-9 named colours, 10-249
 // 24 hues in 10 shades (alternately full and half saturation), 250-255 greys.
-QColor tableColor(int n) {
-    static const int named[10][3] = {{0, 0, 0},     {255, 0, 0},   {255, 255, 0},
-                                     {0, 255, 0},   {0, 255, 255}, {0, 0, 255},
-                                     {255, 0, 255}, {255, 255, 255}, {128, 128, 128},
-                                     {192, 192, 192}};
+QColor dimTableColor(int n) {
+    static const int named[10][3] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
+                                     {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
+                                     {128, 128, 128}, {192, 192, 192}};
     if (n < 10)
         return QColor(named[n][0], named[n][1], named[n][2]);
     if (n >= 250) {
@@ -90,18 +102,16 @@ QColor tableColor(int n) {
 DV_DimensionData::DV_DimensionData() : definitionPoint(false), middleOfText(false) {}
 
 DV_DimensionData::DV_DimensionData(const DV_Vector& definitionPoint, const DV_Vector& middleOfText,
-                                   int valign, int halign, int lineSpacingStyle,
-                                   double lineSpacingFactor, const QString& text,
-                                   const QString& style, double angle)
+                                   int valign, int halign, int lineSpacingStyle, double lineSpacingFactor,
+                                   const QString& text, const QString& style, double angle)
     : definitionPoint(definitionPoint), middleOfText(middleOfText), valign(valign), halign(halign),
-      lineSpacingStyle(lineSpacingStyle), lineSpacingFactor(lineSpacingFactor), text(text),
-      style(style), angle(angle) {}
+      lineSpacingStyle(lineSpacingStyle), lineSpacingFactor(lineSpacingFactor), text(text), style(style),
+      angle(angle) {}
 
 std::ostream& operator<<(std::ostream& os, const DV_DimensionData& d) {
-    os << "(" << d.definitionPoint << "," << d.middleOfText << "," << d.valign << "," << d.halign
-       << "," << d.lineSpacingStyle << "," << d.lineSpacingFactor << ","
-       << d.text.toLocal8Bit().constData() << "," << d.style.toLocal8Bit().constData() << ","
-       << d.angle << ")";
+    os << "(" << d.definitionPoint << "," << d.middleOfText << "," << d.valign << "," << d.halign << ","
+       << d.lineSpacingStyle << "," << d.lineSpacingFactor << "," << d.text.toLocal8Bit().constData() << ","
+       << d.style.toLocal8Bit().constData() << "," << d.angle << ")";
     return os;
 }
 
@@ -112,10 +122,10 @@ void DV_Dimension::installHooks() {
     if (done)
         return;
     done = true;
-    (void)g_installed;
-    g_prevDump = hooks().dumpEntity;
-    hooks().dumpEntity = &dumpDimension;
-    hooks().dimensionUpdate = &refreshDimension;
+    (void)g_dimInstalled;
+    g_dimPrevDump = hooks().dumpEntity;
+    hooks().dumpEntity = &dimDumpDimension;
+    hooks().dimensionUpdate = &dimRefreshDimension;
 }
 
 DV_Dimension::DV_Dimension(DV_EntityContainer* parent, const DV_DimensionData& d)
@@ -125,7 +135,9 @@ DV_Dimension::DV_Dimension(DV_EntityContainer* parent, const DV_DimensionData& d
 
 // ---- entity slots ----
 
-void DV_Dimension::update() { update(false); }
+void DV_Dimension::update() {
+    update(false);
+}
 
 DV_Vector DV_Dimension::closestReferencePoint(const DV_Vector& coord, double* dist) const {
     return DV_Entity::closestReferencePoint(coord, dist);
@@ -242,11 +254,11 @@ double DV_Dimension::readSize(const char* key, double defaultMm) const {
     DV_Graphic* g = getGraphic();
     if (!g)
         return 1.0;
-    double v = g->getVariableDouble(key, kMissing);
-    if (v <= kMissing) {
+    double v = g->getVariableDouble(key, kDimMissing);
+    if (v <= kDimMissing) {
         const double def =
-            defaultMm == 0.0 ? 0.0 : DV_Units::convert(defaultMm, kUnitMillimetre, g->getUnit());
-        g->addVariable(key, def, kDoubleCode);
+            defaultMm == 0.0 ? 0.0 : DV_Units::convert(defaultMm, kDimUnitMillimetre, g->getUnit());
+        g->addVariable(key, def, kDimDoubleCode);
         v = g->getVariableDouble(key, 1.0);
     }
     return v;
@@ -256,9 +268,9 @@ double DV_Dimension::readFactor(const char* key) const {
     DV_Graphic* g = getGraphic();
     if (!g)
         return 1.0;
-    double v = g->getVariableDouble(key, kMissing);
-    if (v <= kMissing) {
-        g->addVariable(key, 1.0, kDoubleCode);
+    double v = g->getVariableDouble(key, kDimMissing);
+    if (v <= kDimMissing) {
+        g->addVariable(key, 1.0, kDimDoubleCode);
         v = g->getVariableDouble(key, 1.0);
     }
     return v;
@@ -269,35 +281,71 @@ bool DV_Dimension::readFlag(const char* key, int def, bool exactlyOne) const {
     const int v = g ? g->getVariableInt(key, def) : def;
     const bool on = exactlyOne ? v == 1 : v > 0;
     if (on && g)
-        g->addVariable(key, 1, kFlagCode);
+        g->addVariable(key, 1, kDimFlagCode);
     return on;
 }
 
-double DV_Dimension::arrowSize() const { return readSize("$DIMASZ", 2.5); }
-double DV_Dimension::textGap() const { return readSize("$DIMGAP", 0.625); }
-double DV_Dimension::extLineExtension() const { return readSize("$DIMEXE", 1.25); }
-double DV_Dimension::extLineOffset() const { return readSize("$DIMEXO", 0.625); }
-double DV_Dimension::fixedExtLength() const { return readSize("$DIMFXL", 1.0); }
-double DV_Dimension::textHeight() const { return readSize("$DIMTXT", 2.5); }
-double DV_Dimension::tickSize() const { return readSize("$DIMTSZ", 0.0); }
-double DV_Dimension::dimScale() const { return readFactor("$DIMSCALE"); }
-double DV_Dimension::lengthFactor() const { return readFactor("$DIMLFAC"); }
-DV_Color DV_Dimension::dimLineColor() const { return numberToColor(getGraphicVariableInt("$DIMCLRD", 0)); }
-DV_Color DV_Dimension::extLineColor() const { return numberToColor(getGraphicVariableInt("$DIMCLRE", 0)); }
-DV_Color DV_Dimension::textColor() const { return numberToColor(getGraphicVariableInt("$DIMCLRT", 0)); }
+double DV_Dimension::arrowSize() const {
+    return readSize("$DIMASZ", 2.5);
+}
+double DV_Dimension::textGap() const {
+    return readSize("$DIMGAP", 0.625);
+}
+double DV_Dimension::extLineExtension() const {
+    return readSize("$DIMEXE", 1.25);
+}
+double DV_Dimension::extLineOffset() const {
+    return readSize("$DIMEXO", 0.625);
+}
+double DV_Dimension::fixedExtLength() const {
+    return readSize("$DIMFXL", 1.0);
+}
+double DV_Dimension::textHeight() const {
+    return readSize("$DIMTXT", 2.5);
+}
+double DV_Dimension::tickSize() const {
+    return readSize("$DIMTSZ", 0.0);
+}
+double DV_Dimension::dimScale() const {
+    return readFactor("$DIMSCALE");
+}
+double DV_Dimension::lengthFactor() const {
+    return readFactor("$DIMLFAC");
+}
+DV_Color DV_Dimension::dimLineColor() const {
+    return numberToColor(getGraphicVariableInt("$DIMCLRD", 0));
+}
+DV_Color DV_Dimension::extLineColor() const {
+    return numberToColor(getGraphicVariableInt("$DIMCLRE", 0));
+}
+DV_Color DV_Dimension::textColor() const {
+    return numberToColor(getGraphicVariableInt("$DIMCLRT", 0));
+}
 DV2::LineWidth DV_Dimension::dimLineWidth() const {
     return DV2::lineWidthFromInt(getGraphicVariableInt("$DIMLWD", -2));
 }
 DV2::LineWidth DV_Dimension::extLineWidth() const {
     return DV2::lineWidthFromInt(getGraphicVariableInt("$DIMLWE", -2));
 }
-bool DV_Dimension::fixedExtLengthOn() const { return readFlag("$DIMFXLON", 0, true); }
-bool DV_Dimension::textInsideHorizontal() const { return readFlag("$DIMTIH", 1, false); }
-QString DV_Dimension::textStyle() const { return getGraphicVariableString("$DIMTXSTY", "standard"); }
+bool DV_Dimension::fixedExtLengthOn() const {
+    return readFlag("$DIMFXLON", 0, true);
+}
+bool DV_Dimension::textInsideHorizontal() const {
+    return readFlag("$DIMTIH", 1, false);
+}
+QString DV_Dimension::textStyle() const {
+    return getGraphicVariableString("$DIMTXSTY", "standard");
+}
 
-DV_Pen DV_Dimension::dimLinePen() const { return DV_Pen(dimLineColor(), dimLineWidth(), DV2::LineByBlock); }
-DV_Pen DV_Dimension::extLinePen() const { return DV_Pen(extLineColor(), extLineWidth(), DV2::LineByBlock); }
-DV_Pen DV_Dimension::labelPen() const { return DV_Pen(textColor(), DV2::WidthByBlock, DV2::SolidLine); }
+DV_Pen DV_Dimension::dimLinePen() const {
+    return DV_Pen(dimLineColor(), dimLineWidth(), DV2::LineByBlock);
+}
+DV_Pen DV_Dimension::extLinePen() const {
+    return DV_Pen(extLineColor(), extLineWidth(), DV2::LineByBlock);
+}
+DV_Pen DV_Dimension::labelPen() const {
+    return DV_Pen(textColor(), DV2::WidthByBlock, DV2::SolidLine);
+}
 
 DV_Color DV_Dimension::numberToColor(int number) {
     if (number == 0)
@@ -309,7 +357,7 @@ DV_Color DV_Dimension::numberToColor(int number) {
                                     "DV_Dimension::numberToColor: invalid colour number %d", number);
         return DV_Color(DV2::FlagByLayer);
     }
-    return DV_Color(tableColor(number));
+    return DV_Color(dimTableColor(number));
 }
 
 // ---- building ----
@@ -339,7 +387,7 @@ void DV_Dimension::addArrowHead(const DV_Vector& tip, double angle, double size)
 void DV_Dimension::addArrowOrTick(const DV_Vector& p, double angle, double tickAngle) {
     const double s = dimScale();
     const double t = tickSize() * s;
-    if (t < kMinTick) {
+    if (t < kDimMinTick) {
         addArrowHead(p, angle, arrowSize() * s);
     } else {
         const DV_Vector d = DV_Vector::polar(t, tickAngle + DV_Math::Pi / 4.0);
@@ -351,7 +399,7 @@ DV_MText* DV_Dimension::createLabel(int valign) {
     // The multi-line text scales its 9-unit letters by (width, height / 9): a width of
     // height / 9 keeps the font's proportions, so the label box measures the real text.
     const double height = textHeight() * dimScale();
-    DV_MTextData md(height, height / kLetterCell, valign, 1, 0, 1, 1.0, getLabel(true), textStyle());
+    DV_MTextData md(height, height / kDimLetterCell, valign, 1, 0, 1, 1.0, getLabel(true), textStyle());
     auto* label = new DV_MText(this, md);
     label->setPen(labelPen());
     label->setLayer(nullptr);
@@ -366,8 +414,8 @@ void DV_Dimension::addDimensionLine(const DV_Vector& p1, const DV_Vector& p2, bo
         alignedLabelLayout(p1, p2, arrow1, arrow2, autoText);
 }
 
-void DV_Dimension::alignedLabelLayout(const DV_Vector& p1, const DV_Vector& p2, bool arrow1,
-                                      bool arrow2, bool autoText) {
+void DV_Dimension::alignedLabelLayout(const DV_Vector& p1, const DV_Vector& p2, bool arrow1, bool arrow2,
+                                      bool autoText) {
     const double s = dimScale();
     const double a = arrowSize() * s;
     const double g = textGap() * s;
@@ -414,8 +462,8 @@ void DV_Dimension::alignedLabelLayout(const DV_Vector& p1, const DV_Vector& p2, 
         addArrowOrTick(p2, angle2, angle1);
 }
 
-void DV_Dimension::horizontalLabelLayout(const DV_Vector& p1, const DV_Vector& p2, bool arrow1,
-                                         bool arrow2, bool autoText) {
+void DV_Dimension::horizontalLabelLayout(const DV_Vector& p1, const DV_Vector& p2, bool arrow1, bool arrow2,
+                                         bool autoText) {
     const double s = dimScale();
     const double a = arrowSize() * s;
     const double g = textGap() * s;
@@ -450,8 +498,7 @@ void DV_Dimension::horizontalLabelLayout(const DV_Vector& p1, const DV_Vector& p
     };
     addBox(middle - half, middle + half);
     const DV_VectorSolutions first = lineCrossings(&line, &box, true);
-    const double span = first.size() >= 2 ? first.get(0).distanceTo(first.get(1))
-                                          : DV_Tolerance::NoDistance;
+    const double span = first.size() >= 2 ? first.get(0).distanceTo(first.get(1)) : DV_Tolerance::NoDistance;
     const bool outside = len < 3.0 * a + span;
 
     double j, i;
@@ -531,8 +578,8 @@ DV_VectorSolutions DV_Dimension::lineCrossings(const DV_AtomicEntity* line, cons
         const DV_Vector p = dimutil::crossUnbounded(s, e, cs, ce);
         if (!p.valid)
             continue;
-        bool onChild = child->isConstruction() || segmentDistance(cs, ce, p) <= DV_Tolerance::Grip;
-        bool onLine = sidesOnly || lineConstruction || segmentDistance(s, e, p) <= DV_Tolerance::Grip;
+        bool onChild = child->isConstruction() || dimSegmentDistance(cs, ce, p) <= DV_Tolerance::Grip;
+        bool onLine = sidesOnly || lineConstruction || dimSegmentDistance(s, e, p) <= DV_Tolerance::Grip;
         if (!onChild || !onLine)
             continue;
         bool seen = false;

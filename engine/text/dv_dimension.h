@@ -22,8 +22,8 @@ class DV_MText;
 class DV_DimensionData : public DV_Flags {
 public:
     DV_DimensionData();
-    DV_DimensionData(const DV_Vector& definitionPoint, const DV_Vector& middleOfText, int valign,
-                     int halign, int lineSpacingStyle, double lineSpacingFactor, const QString& text,
+    DV_DimensionData(const DV_Vector& definitionPoint, const DV_Vector& middleOfText, int valign, int halign,
+                     int lineSpacingStyle, double lineSpacingFactor, const QString& text,
                      const QString& style, double angle);
     ~DV_DimensionData() override = default;
     DV_DimensionData(const DV_DimensionData&) = default;
@@ -55,8 +55,7 @@ public:
     // ---- entity slots ----
     void update() override; // update(false)
     DV_Vector closestReferencePoint(const DV_Vector& coord, double* dist = nullptr) const override;
-    DV_Vector closestSelectedReferencePoint(const DV_Vector& coord,
-                                            double* dist = nullptr) const override;
+    DV_Vector closestSelectedReferencePoint(const DV_Vector& coord, double* dist = nullptr) const override;
     // These move only the common points; the kinds call them, transform their own points
     // and then update. An invalid label position stays invalid (automatic placement).
     void move(const DV_Vector& offset) override;
@@ -122,8 +121,7 @@ public:
 protected:
     // Adds the dimension line p1 -> p2, arrows or ticks and the label (aligned or
     // horizontal layout after $DIMTIH).
-    void addDimensionLine(const DV_Vector& p1, const DV_Vector& p2, bool arrow1, bool arrow2,
-                          bool autoText);
+    void addDimensionLine(const DV_Vector& p1, const DV_Vector& p2, bool arrow1, bool arrow2, bool autoText);
     // Measured length as label text (length factor, unit format, zero suppression).
     QString formatLength(double distance) const;
     // A new label at the origin (not yet laid out or added).

@@ -8,19 +8,17 @@
 
 namespace {
 // Extension lines shorter than this take their direction from the other one.
-constexpr double kShortExtension = 1e-6;
+constexpr double kDimShortExtension = 1e-6;
 // Length of the helper segment that carries the direction of the dimension line.
-constexpr double kDirectionLength = 100.0;
+constexpr double kDimDirectionLength = 100.0;
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_DimLinearData& d) {
-    os << "(" << d.extensionPoint1 << "," << d.extensionPoint2 << "," << d.angle << "," << d.oblique
-       << ")";
+    os << "(" << d.extensionPoint1 << "," << d.extensionPoint2 << "," << d.angle << "," << d.oblique << ")";
     return os;
 }
 
-DV_DimLinear::DV_DimLinear(DV_EntityContainer* parent, const DV_DimensionData& d,
-                           const DV_DimLinearData& ed)
+DV_DimLinear::DV_DimLinear(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimLinearData& ed)
     : DV_Dimension(parent, d), edata(ed) {
     computeBounds();
 }
@@ -40,11 +38,13 @@ DV_VectorSolutions DV_DimLinear::referencePoints() const {
     return {edata.extensionPoint1, edata.extensionPoint2, data.definitionPoint, data.middleOfText};
 }
 
-void DV_DimLinear::setAngle(double angle) { edata.angle = DV_Math::correctAngle(angle); }
+void DV_DimLinear::setAngle(double angle) {
+    edata.angle = DV_Math::correctAngle(angle);
+}
 
 DV_Vector DV_DimLinear::foot(const DV_Vector& p) const {
-    return dimutil::projectOnLine(data.definitionPoint,
-                                  data.definitionPoint + DV_Vector::polar(kDirectionLength, edata.angle), p);
+    return dimutil::projectOnLine(
+        data.definitionPoint, data.definitionPoint + DV_Vector::polar(kDimDirectionLength, edata.angle), p);
 }
 
 QString DV_DimLinear::getMeasuredLabel() const {
@@ -75,11 +75,11 @@ void DV_DimLinear::update(bool autoText) {
     const double l2 = e2.distanceTo(p2);
     double t1 = e1.angleTo(p1);
     double t2 = e2.angleTo(p2);
-    if (l1 < kShortExtension && l2 < kShortExtension) {
+    if (l1 < kDimShortExtension && l2 < kDimShortExtension) {
         t1 = t2 = DV_Math::correctAngle(edata.angle + DV_Math::HalfPi);
-    } else if (l1 < kShortExtension) {
+    } else if (l1 < kDimShortExtension) {
         t1 = t2;
-    } else if (l2 < kShortExtension) {
+    } else if (l2 < kDimShortExtension) {
         t2 = t1;
     }
     DV_Vector off1 = DV_Vector::polar(o, t1);

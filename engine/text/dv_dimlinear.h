@@ -11,8 +11,8 @@ public:
     DV_DimLinearData() : extensionPoint1(false), extensionPoint2(false) {}
     DV_DimLinearData(const DV_Vector& extensionPoint1, const DV_Vector& extensionPoint2, double angle,
                      double oblique)
-        : extensionPoint1(extensionPoint1), extensionPoint2(extensionPoint2), angle(angle),
-          oblique(oblique) {}
+        : extensionPoint1(extensionPoint1), extensionPoint2(extensionPoint2), angle(angle), oblique(oblique) {
+    }
 
     DV_Vector extensionPoint1;
     DV_Vector extensionPoint2;

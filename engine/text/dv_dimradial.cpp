@@ -66,8 +66,7 @@ std::ostream& operator<<(std::ostream& os, const DV_DimRadial& d) {
     return os;
 }
 
-DV_DimRadial::DV_DimRadial(DV_EntityContainer* parent, const DV_DimensionData& d,
-                           const DV_DimRadialData& ed)
+DV_DimRadial::DV_DimRadial(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimRadialData& ed)
     : DV_Dimension(parent, d), edata(ed) {}
 
 void DV_DimRadial::update(bool autoText) {

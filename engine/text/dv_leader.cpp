@@ -9,7 +9,9 @@
 
 namespace {
 // Children carry the invalid pen: they are drawn with the leader's pen.
-DV_Pen childPen() { return DV_Pen(DV2::FlagInvalidPen); }
+DV_Pen leaderChildPen() {
+    return DV_Pen(DV2::FlagInvalidPen);
+}
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_LeaderData&) {
@@ -40,7 +42,7 @@ DV_Line* DV_Leader::addVertex(const DV_Vector& v) {
         return nullptr;
     }
     auto* line = new DV_Line(this, previousVertex, v);
-    line->setPen(childPen());
+    line->setPen(leaderChildPen());
     line->setLayer(nullptr);
     DV_EntityContainer::addEntity(line);
     if (count() == 1 && arrowHead)
@@ -62,11 +64,11 @@ void DV_Leader::update() {
     if (arrowHead && first && first->isAtomic()) {
         const DV_Vector s = first->startPoint();
         const DV_Vector e = first->endPoint();
-        const double size = getGraphicVariableDouble("$DIMSCALE", 1.0) *
-                            getGraphicVariableDouble("$DIMASZ", 2.5);
+        const double size =
+            getGraphicVariableDouble("$DIMSCALE", 1.0) * getGraphicVariableDouble("$DIMASZ", 2.5);
         auto* arrow = new DV_Solid(this, DV_SolidData());
         arrow->shapeArrow(s, e.angleTo(s), size);
-        arrow->setPen(childPen());
+        arrow->setPen(leaderChildPen());
         arrow->setLayer(nullptr);
         DV_EntityContainer::addEntity(arrow);
     }
@@ -79,7 +81,6 @@ void DV_Leader::addEntity(DV_Entity* entity) {
 }
 
 std::ostream& operator<<(std::ostream& os, const DV_Leader& l) {
-    os << " Leader: " << l.getData() << " {\n"
-       << static_cast<const DV_EntityContainer&>(l) << "\n}\n";
+    os << " Leader: " << l.getData() << " {\n" << static_cast<const DV_EntityContainer&>(l) << "\n}\n";
     return os;
 }

@@ -67,13 +67,17 @@ void expectNear(const DV_Vector& a, const DV_Vector& b, const char* what, double
     EXPECT_NEAR(a.y, b.y, tol) << what;
 }
 
-double angleDiff(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * kPi)); }
+double angleDiff(double a, double b) {
+    return std::fabs(std::remainder(a - b, 2.0 * kPi));
+}
 
 struct Seg {
     DV_Vector a, b;
 };
 
-Seg segOf(const DV_Entity* e) { return {e->startPoint(), e->endPoint()}; }
+Seg segOf(const DV_Entity* e) {
+    return {e->startPoint(), e->endPoint()};
+}
 
 // Tip and pointing direction of an arrow head.
 struct Arrow {
@@ -152,8 +156,7 @@ public:
         g->addVariable("$DIMTIH", 0, 70); // labels along the line unless a test says otherwise
     }
 
-    template <class D, class E>
-    D* make(const DV_DimensionData& d, const E& e, bool update = true) {
+    template <class D, class E> D* make(const DV_DimensionData& d, const E& e, bool update = true) {
         auto* dim = new D(g.get(), d, e);
         g->addEntity(dim);
         if (update)
@@ -176,8 +179,7 @@ public:
         return make<DV_DimAngular>(d, DV_DimAngularData(p1, p2, p3, p4));
     }
 
-    template <class D, class E>
-    D* circular(DV_Vector common, DV_Vector point) {
+    template <class D, class E> D* circular(DV_Vector common, DV_Vector point) {
         DV_DimensionData d(common, DV_Vector(false), 1, 1, 1, 1.0, "", "standard", 0.0);
         return make<D>(d, E(point, 3.0));
     }
@@ -185,7 +187,6 @@ public:
     static QString fontPath;
     std::unique_ptr<DV_Graphic> g;
 };
-
 
 QString DimensionTest::fontPath;
 
@@ -205,14 +206,17 @@ TEST_P(StripLengthTest, Strips) {
     EXPECT_EQ(DV_Dimension::stripLengthZeros(QString::fromUtf8(c.in), c.bits), QString::fromUtf8(c.out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StripLengthTest,
-    ::testing::Values(StripCase{"trailing", "12.5000", 8, "12.5"}, StripCase{"trailingToWhole", "12.000", 8, "12"},
-                      StripCase{"leadingOnly", "0.500", 4, ".500"}, StripCase{"both", "0.500", 12, ".5"},
-                      StripCase{"zeroKeepsOneDigit", "0.000", 12, "0"}, StripCase{"oneMeansNone", "12.500", 1, "12.500"},
-                      StripCase{"singleCharacter", "0", 12, "0"}, StripCase{"commaSeparator", "1,500", 8, "1,5"},
-                      StripCase{"noSeparatorKeepsTrailing", "1200", 8, "1200"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StripLengthTest,
+                         ::testing::Values(StripCase{"trailing", "12.5000", 8, "12.5"},
+                                           StripCase{"trailingToWhole", "12.000", 8, "12"},
+                                           StripCase{"leadingOnly", "0.500", 4, ".500"},
+                                           StripCase{"both", "0.500", 12, ".5"},
+                                           StripCase{"zeroKeepsOneDigit", "0.000", 12, "0"},
+                                           StripCase{"oneMeansNone", "12.500", 1, "12.500"},
+                                           StripCase{"singleCharacter", "0", 12, "0"},
+                                           StripCase{"commaSeparator", "1,500", 8, "1,5"},
+                                           StripCase{"noSeparatorKeepsTrailing", "1200", 8, "1200"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class StripAngleTest : public ::testing::TestWithParam<StripCase> {};
 
@@ -276,15 +280,14 @@ TEST_P(LengthFormatTest, Formats) {
     EXPECT_EQ(d->getMeasuredLabel(), QString::fromUtf8(c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LengthFormatTest,
-    ::testing::Values(FormatCase{"commaSeparator", 2, 4, 8, 44, 1.0, 12.5, "12,5"},
-                      FormatCase{"noSuppression", 2, 4, 1, 0, 1.0, 12.5, "12.5000"},
-                      FormatCase{"leadingAndTrailing", 2, 3, 12, 0, 1.0, 0.5, ".5"},
-                      FormatCase{"lengthFactor", 2, 2, 8, 0, 2.0, 12.5, "25"},
-                      FormatCase{"unknownUnitIsDecimal", 9, 1, 1, 0, 1.0, 3.24, "3.2"},
-                      FormatCase{"precisionZero", 2, 0, 1, 0, 1.0, 7.4, "7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LengthFormatTest,
+                         ::testing::Values(FormatCase{"commaSeparator", 2, 4, 8, 44, 1.0, 12.5, "12,5"},
+                                           FormatCase{"noSuppression", 2, 4, 1, 0, 1.0, 12.5, "12.5000"},
+                                           FormatCase{"leadingAndTrailing", 2, 3, 12, 0, 1.0, 0.5, ".5"},
+                                           FormatCase{"lengthFactor", 2, 2, 8, 0, 2.0, 12.5, "25"},
+                                           FormatCase{"unknownUnitIsDecimal", 9, 1, 1, 0, 1.0, 3.24, "3.2"},
+                                           FormatCase{"precisionZero", 2, 0, 1, 0, 1.0, 7.4, "7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DimensionTest, LabelWithoutDrawingUsesPlainNumber) {
     DV_DimensionData d(DV_Vector(10, 5), DV_Vector(false), 1, 1, 1, 1.0, "", "", 0.0);
@@ -324,14 +327,12 @@ TEST_P(MissingSizeTest, FirstUpdateAddsTheDefault) {
     EXPECT_NEAR(g->getVariableDouble(c.key, -1.0), c.stored, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MissingSizeTest,
-                         ::testing::Values(SizeCase{"arrowMm", 4, "$DIMASZ", 2.5},
-                                           SizeCase{"arrowInch", 1, "$DIMASZ", 2.5 / 25.4},
-                                           SizeCase{"scaleMm", 4, "$DIMSCALE", 1.0},
-                                           SizeCase{"scaleInch", 1, "$DIMSCALE", 1.0},
-                                           SizeCase{"gapMm", 4, "$DIMGAP", 0.625},
-                                           SizeCase{"tickMm", 4, "$DIMTSZ", 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingSizeTest,
+    ::testing::Values(SizeCase{"arrowMm", 4, "$DIMASZ", 2.5}, SizeCase{"arrowInch", 1, "$DIMASZ", 2.5 / 25.4},
+                      SizeCase{"scaleMm", 4, "$DIMSCALE", 1.0}, SizeCase{"scaleInch", 1, "$DIMSCALE", 1.0},
+                      SizeCase{"gapMm", 4, "$DIMGAP", 0.625}, SizeCase{"tickMm", 4, "$DIMTSZ", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DimensionTest, StoredSizeIsKept) {
     g->addVariable("$DIMASZ", 4.0, 40);
@@ -557,7 +558,8 @@ TEST_P(FixedExtensionTest, ExtensionLineStart) {
     const auto ext = [&](int k) {
         for (const DV_Entity* e : *d) {
             const Seg s = segOf(e);
-            if (e->entityType() == L && std::fabs(s.a.x - 10.0 * k) < 1e-9 && std::fabs(s.b.x - 10.0 * k) < 1e-9)
+            if (e->entityType() == L && std::fabs(s.a.x - 10.0 * k) < 1e-9 &&
+                std::fabs(s.b.x - 10.0 * k) < 1e-9)
                 return s;
         }
         return Seg{DV_Vector(false), DV_Vector(false)};
@@ -795,16 +797,51 @@ TEST_P(DegenerateTest, NoCrashNoNaN) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DegenerateTest,
-    ::testing::Values(
-        DegenerateCase{"alignedZeroLength", [](DimensionTest& t) -> DV_Dimension* { return t.aligned({5, 5}, {5, 5}, {5, 10}); }, -1},
-        DegenerateCase{"alignedDefinitionOnPoint", [](DimensionTest& t) -> DV_Dimension* { return t.aligned({0, 0}, {10, 0}, {10, 0}); }, -1},
-        DegenerateCase{"alignedAllCoincident", [](DimensionTest& t) -> DV_Dimension* { return t.aligned({1, 1}, {1, 1}, {1, 1}); }, -1},
-        DegenerateCase{"alignedInvalidPoint", [](DimensionTest& t) -> DV_Dimension* { return t.aligned(DV_Vector(false), {1, 1}, {1, 5}); }, 0},
-        DegenerateCase{"linearZeroLength", [](DimensionTest& t) -> DV_Dimension* { return t.linear({3, 3}, {3, 3}, {3, 3}, 0.0); }, -1},
-        DegenerateCase{"angularParallel", [](DimensionTest& t) -> DV_Dimension* { return t.angular({0, 5}, {10, 0}, {0, 0}, {10, 5}, {3, 3}); }, 0},
-        DegenerateCase{"angularSameLine", [](DimensionTest& t) -> DV_Dimension* { return t.angular({20, 0}, {10, 0}, {0, 0}, {30, 0}, {3, 3}); }, 0},
-        DegenerateCase{"angularCoincidentPoints", [](DimensionTest& t) -> DV_Dimension* { return t.angular({0, 20}, {10, 0}, {10, 0}, {0, 10}, {5, 5}); }, 0},
-        DegenerateCase{"angularArcPointOnCentre", [](DimensionTest& t) -> DV_Dimension* { return t.angular({0, 20}, {10, 0}, {20, 0}, {0, 10}, {0, 0}); }, -1}),
+    ::testing::Values(DegenerateCase{"alignedZeroLength",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.aligned({5, 5}, {5, 5}, {5, 10});
+                                     },
+                                     -1},
+                      DegenerateCase{"alignedDefinitionOnPoint",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.aligned({0, 0}, {10, 0}, {10, 0});
+                                     },
+                                     -1},
+                      DegenerateCase{"alignedAllCoincident",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.aligned({1, 1}, {1, 1}, {1, 1});
+                                     },
+                                     -1},
+                      DegenerateCase{"alignedInvalidPoint",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.aligned(DV_Vector(false), {1, 1}, {1, 5});
+                                     },
+                                     0},
+                      DegenerateCase{"linearZeroLength",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.linear({3, 3}, {3, 3}, {3, 3}, 0.0);
+                                     },
+                                     -1},
+                      DegenerateCase{"angularParallel",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.angular({0, 5}, {10, 0}, {0, 0}, {10, 5}, {3, 3});
+                                     },
+                                     0},
+                      DegenerateCase{"angularSameLine",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.angular({20, 0}, {10, 0}, {0, 0}, {30, 0}, {3, 3});
+                                     },
+                                     0},
+                      DegenerateCase{"angularCoincidentPoints",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.angular({0, 20}, {10, 0}, {10, 0}, {0, 10}, {5, 5});
+                                     },
+                                     0},
+                      DegenerateCase{"angularArcPointOnCentre",
+                                     [](DimensionTest& t) -> DV_Dimension* {
+                                         return t.angular({0, 20}, {10, 0}, {20, 0}, {0, 10}, {0, 0});
+                                     },
+                                     -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DimensionTest, AngularParallelHasNoCentre) {

@@ -72,7 +72,9 @@ const DV_Entity* firstSolid(const DV_EntityContainer& c) {
     return nullptr;
 }
 
-double angleDiff(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * DV_Math::Pi)); }
+double angleDiff(double a, double b) {
+    return std::fabs(std::remainder(a - b, 2.0 * DV_Math::Pi));
+}
 
 // An entity that reports its destruction.
 class WatchedLine : public DV_Line {
@@ -134,7 +136,8 @@ TEST_P(LeaderArrowTest, ArrowOnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaderArrowTest,
-                         ::testing::Values(ArrowCase{"withArrow", true, 1}, ArrowCase{"withoutArrow", false, 0}),
+                         ::testing::Values(ArrowCase{"withArrow", true, 1},
+                                           ArrowCase{"withoutArrow", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeaderTest, SwitchingTheArrowOffRemovesItAtTheNextUpdate) {
@@ -268,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"rotate", [](DV_Entity& e) { e.rotate(DV_Vector(10, 0), DV_Math::HalfPi); },
                       [](DV_Entity& e) { e.rotate(DV_Vector(10, 0), -DV_Math::HalfPi); }, DV_Vector(10, -10)},
         TransformCase{"scale", [](DV_Entity& e) { e.scale(DV_Vector(10, 0), DV_Vector(2, 2)); },
-                      [](DV_Entity& e) { e.scale(DV_Vector(10, 0), DV_Vector(0.5, 0.5)); }, DV_Vector(-10, 0)},
+                      [](DV_Entity& e) { e.scale(DV_Vector(10, 0), DV_Vector(0.5, 0.5)); },
+                      DV_Vector(-10, 0)},
         TransformCase{"mirror", [](DV_Entity& e) { e.mirror(DV_Vector(5, 0), DV_Vector(5, 1)); },
                       [](DV_Entity& e) { e.mirror(DV_Vector(5, 0), DV_Vector(5, 1)); }, DV_Vector(10, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
