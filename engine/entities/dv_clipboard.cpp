@@ -14,8 +14,7 @@ namespace {
 
 // Calls f on root and everything below it (children of containers, inserts' generated
 // content), without recursion: copied groups may nest deeply.
-template <typename F>
-void forEachBelow(DV_Entity* root, F f) {
+template <typename F> void forEachBelow(DV_Entity* root, F f) {
     std::vector<DV_Entity*> todo{root};
     while (!todo.empty()) {
         DV_Entity* e = todo.back();
