@@ -918,6 +918,54 @@ TEST_F(DimensionTest, DiametricGripTurnsAboutTheMiddle) {
     expectNear(d->getDefinitionPoint(), {0, -10}, "other end");
 }
 
+TEST_F(DimensionTest, LinearStretchMovesOnlyPointsInTheWindow) {
+    DV_DimLinear* d = linear({0, 0}, {10, 3}, {0, 10}, 0.0);
+    d->setMiddleOfText(DV_Vector(2, 30));
+    d->stretch(DV_Vector(8, -1), DV_Vector(12, 4), DV_Vector(5, 0));
+    expectNear(d->getExtensionPoint2(), {15, 3}, "moved");
+    expectNear(d->getExtensionPoint1(), {0, 0}, "kept");
+    expectNear(d->getDefinitionPoint(), {0, 10}, "definition kept");
+    EXPECT_EQ(d->getMeasuredLabel(), QString("15"));
+    expectNear(d->getMiddleOfText(), {7.5, 10 + kH / 2 + kG}, "label placed afresh");
+}
+
+TEST_F(DimensionTest, AlignedStretchKeepsSideAndDistance) {
+    DV_DimAligned* d = aligned({0, 0}, {10, 0}, {10, -5});
+    // Point 2 goes to the left of point 1: the edge turns round, the line stays 5 away on
+    // the side where it was.
+    d->stretch(DV_Vector(9, -1), DV_Vector(11, 1), DV_Vector(-20, 0));
+    expectNear(d->getExtensionPoint2(), {-10, 0}, "moved");
+    expectNear(d->getDefinitionPoint(), {-10, 5}, "same side of the edge");
+    EXPECT_EQ(d->getMeasuredLabel(), QString("10"));
+}
+
+TEST_F(DimensionTest, StretchOverTheWholeDimensionMovesIt) {
+    DV_DimAligned* d = aligned({0, 0}, {10, 0}, {10, 5});
+    d->stretch(DV_Vector(-50, -50), DV_Vector(50, 50), DV_Vector(1, 2));
+    expectNear(d->getExtensionPoint1(), {1, 2}, "moved");
+    expectNear(d->getDefinitionPoint(), {11, 7}, "moved");
+}
+
+TEST_F(DimensionTest, ReferencePointsPerKind) {
+    DV_DimAligned* a = aligned({0, 0}, {10, 0}, {10, 5});
+    EXPECT_EQ(a->referencePoints().size(), 4u);
+    double dist = 0.0;
+    expectNear(a->closestReferencePoint(DV_Vector(9, 1), &dist), {10, 0}, "nearest grip");
+    EXPECT_NEAR(dist, std::sqrt(2.0), 1e-12);
+    EXPECT_TRUE(a->hasEndpointInWindow(DV_Vector(-1, -1), DV_Vector(1, 1)));
+    EXPECT_FALSE(a->hasEndpointInWindow(DV_Vector(4, 4), DV_Vector(6, 6)));
+    EXPECT_FALSE(a->closestSelectedReferencePoint(DV_Vector(9, 1)).valid) << "not selected";
+
+    auto* r = circular<DV_DimRadial, DV_DimRadialData>({0, 0}, {10, 0});
+    const DV_VectorSolutions rp = r->referencePoints();
+    ASSERT_EQ(rp.size(), 3u);
+    expectNear(rp.get(0), {10, 0}, "point on the circle first");
+    expectNear(rp.get(1), {0, 0}, "centre");
+
+    DV_DimAngular* g2 = angular({0, 20}, {10, 0}, {20, 0}, {0, 10}, {5, 5});
+    EXPECT_FALSE(g2->closestReferencePoint(DV_Vector(0, 0)).valid) << "no grips";
+}
+
 // ---- transformations ----
 
 TEST_F(DimensionTest, TinyRotationAlignedIgnoredLinearApplied) {
