@@ -50,7 +50,10 @@ DV_BooleanPolygon correctedPolygon(const std::vector<DV_BooleanPoint>& ring) {
 // Self-intersecting rings are replaced by what the repair union makes of them.
 DV_BooleanPolygonList checkedRing(const std::vector<DV_BooleanPoint>& ring) {
     DV_BooleanPolygon p = correctedPolygon(ring);
-    if (!hasSelfIntersection(p))
+    // A ring whose loops cancel out (a balanced figure eight) has no orientation to
+    // correct, and the validity check stops at that before it looks for crossings.
+    const bool balanced = p.outer().size() >= 4 && std::fabs(bg::area(p)) <= DV_Tolerance::Squared;
+    if (!balanced && !hasSelfIntersection(p))
         return {p};
     DV_BooleanPolygonList repaired = repairSelfIntersection(p.outer());
     for (DV_BooleanPolygon& q : repaired)
