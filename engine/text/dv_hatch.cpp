@@ -257,12 +257,13 @@ void DV_Hatch::initContour(int textUpdateMode) {
             if (live.contains(b.entity))
                 kept.append(b);
         m_originals = kept;
-        if (live.isEmpty()) {
-            // Rebuilding from nothing would throw the fill away: the contours copied while
-            // the boundary existed are all that is left of it.
-            computeBounds();
-            return;
-        }
+    }
+    if (live.isEmpty()) {
+        // Rebuilding from nothing would throw the fill away: a hatch read with its loops
+        // only, or one whose boundary the document gave up, keeps the contours it has.
+        computeBounds();
+        m_filled = false;
+        return;
     }
 
     HatchBusyFlag rebuilding(m_rebuilding);
