@@ -126,6 +126,24 @@ double ngon(double r, int n = 360) { return 0.5 * n * r * r * std::sin(2 * kPi /
 // Area of the segment of a circle cut off by the chord of an arc of the sweep.
 double segment(double r, double sweep) { return 0.5 * r * r * (sweep - std::sin(sweep)); }
 
+// Stands in for a multi-line text: glyph strokes as child polylines.
+class FakeText : public DV_EntityContainer {
+public:
+    FakeText() : DV_EntityContainer(nullptr, true) {}
+    DV2::EntityType entityType() const override { return DV2::EntityMText; }
+};
+
+// The letter "o" as two square rings, and a loose stroke that closes nothing.
+Maker letterO() {
+    return [] {
+        auto t = std::make_unique<FakeText>();
+        t->addEntity(square(t.get(), 0, 0, 10));
+        t->addEntity(square(t.get(), 2, 2, 6));
+        t->addEntity(makePolyline(t.get(), {DV_Vector(20, 0), DV_Vector(30, 0), DV_Vector(30, 10)}, false));
+        return EntityPtr(t.release());
+    };
+}
+
 struct BoolCase {
     const char* name;
     Maker a;
@@ -216,6 +234,8 @@ const BoolCase kCases[] = {
     {"FigureEightIsRepaired",
      poly({DV_Vector(0, 0), DV_Vector(10, 10), DV_Vector(10, 0), DV_Vector(0, 10)}, true), sq(-20, -20, 40),
      Ops::Intersection, OK, 50, 2, 0, 1e-6},
+    {"TextRingsMergeEvenOdd", letterO(), sq(-20, -20, 60), Ops::Intersection, OK, 64, 2, 1, 1e-6},
+    {"SquareMinusText", sq(-1, -1, 12), letterO(), Ops::Difference, OK, 144 - 64, 3, 1, 1e-6},
     {"LineHasNoShape", line(DV_Vector(0, 0), DV_Vector(10, 10)), sq(0, 0, 10), Ops::Union, NOSHAPE, 0, 0, 0, 0},
     {"SecondWithoutShape", sq(0, 0, 10), line(DV_Vector(0, 0), DV_Vector(10, 10)), Ops::Difference, NOSHAPE, 0, 0,
      0, 0},
