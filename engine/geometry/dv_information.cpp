@@ -1,6 +1,7 @@
 #include "engine/geometry/dv_information.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
@@ -11,7 +12,9 @@
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_line.h"
+#if __has_include("engine/entities/dv_polylineoffset.h")
 #include "engine/entities/dv_polylineoffset.h"
+#endif
 #include "engine/entities/nq_splinepoints.h"
 
 namespace {
@@ -392,13 +395,50 @@ DV_VectorSolutions DV_Information::getIntersectionCircleWithEllipse(const DV_Cir
                         {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
 }
 
+namespace {
+namespace info_isect {
+
+// The entity model is moving from these hooks to direct calls: set each one only while
+// it still exists, so that this file builds either way.
+template <typename H, typename = void>
+struct HasIntersectionHook : std::false_type {};
+template <typename H>
+struct HasIntersectionHook<H, std::void_t<decltype(&H::intersection)>> : std::true_type {};
+
+template <typename H>
+void setIntersectionHook(H& hooks) {
+    if constexpr (HasIntersectionHook<H>::value)
+        hooks.intersection = [](const DV_Entity* e1, const DV_Entity* e2, bool onEntities) {
+            return DV_Information::getIntersection(e1, e2, onEntities);
+        };
+}
+
+struct NoInsideTest {};
+// Loses against a plain insideContourTest() of the polyline offset when there is one.
+template <typename... Args>
+NoInsideTest insideContourTest(Args...) {
+    return {};
+}
+
+template <typename T>
+void setInsideTest(T& slot) {
+    if constexpr (!std::is_same_v<std::decay_t<T>, NoInsideTest>)
+        slot = [](const DV_Vector& p, const DV_EntityContainer* c) {
+            return DV_Information::isPointInsideContour(p, c);
+        };
+}
+
+} // namespace info_isect
+} // namespace
+
 void DV_Information::installHooks() {
-    DV_Entity::hooks().intersection = [](const DV_Entity* e1, const DV_Entity* e2, bool onEntities) {
-        return DV_Information::getIntersection(e1, e2, onEntities);
-    };
-    DV_PolylineOffset::insideContourTest() = [](const DV_Vector& p, const DV_EntityContainer* c) {
-        return DV_Information::isPointInsideContour(p, c);
-    };
+    setIntersectionHook(DV_Entity::hooks());
+#if __has_include("engine/entities/dv_polylineoffset.h")
+    using namespace DV_PolylineOffset;
+#endif
+    using namespace info_isect;
+    auto&& slot = insideContourTest();
+    setInsideTest(slot);
 }
 
 namespace {

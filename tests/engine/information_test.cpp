@@ -110,6 +110,8 @@ const double ce = std::sqrt(5.0 / 3.0);      // circle r 1.5 against ellipse 2 x
 const double ceY = std::sqrt(2.25 - 5.0 / 3.0);
 const double ee = std::sqrt(0.8);            // two crossed 2 x 1 ellipses
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class IntersectionPairs : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(IntersectionPairs, PointsAndTangentFlag) {
@@ -456,6 +458,8 @@ const ContourCase kContourCases[] = {
      {-4.9, 5}, false, 0},
     {"empty_contour", [](DV_EntityContainer&) {}, {0, 0}, false, -1},
 };
+
+void PrintTo(const ContourCase& c, std::ostream* os) { *os << c.name; }
 
 class ContourTest : public ::testing::TestWithParam<ContourCase> {};
 
