@@ -18,7 +18,9 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_point.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/text/dv_barcodeletters.h"
 #include "engine/text/dv_fontlist.h"
+#include "engine/text/ttfglyphs.h"
 
 namespace {
 
@@ -118,7 +120,13 @@ DV_Font::~DV_Font() {
 }
 
 DV_FontSources& DV_Font::sources() {
-    static DV_FontSources s;
+    // Sources built into the engine; the application may replace any of them.
+    static DV_FontSources s = [] {
+        DV_FontSources d;
+        DV_BarcodeLetters::install(d);
+        Ttfparse::installFontSources(d);
+        return d;
+    }();
     return s;
 }
 
@@ -424,7 +432,12 @@ DV_Block* DV_Font::findLetter(const QString& letter) {
         return nullptr;
     if (barcode) {
         barcodeLetters(letter);
-        return generateFont(letter);
+        DV_Block* symbol = generateFont(letter);
+        // A symbol is rebuilt on every request: keep no text per content, and drop the
+        // empty entries of released symbols, so serial-numbered marks do not pile up.
+        for (auto it = letterTexts.begin(); it != letterTexts.end();)
+            it = (it.key() == letter || it.value().isEmpty()) ? letterTexts.erase(it) : std::next(it);
+        return symbol;
     }
     if (DV_Block* b = letters.find(letter)) {
         if (!trueType || (b->isBold() == bold && b->isItalic() == italic))
