@@ -215,16 +215,34 @@ QList<DV_Entity*> DV_Hatch::getOriginalEntities() const {
     // The document deletes undone entities that its history gives up; a boundary counts
     // only while it is still a child beside the hatch. The address is looked up before the
     // entity is touched, and the id tells a new entity at a reused address.
-    std::unordered_set<const DV_Entity*> present;
+    std::vector<const DV_EntityContainer*> holders;
     for (const DV_EntityContainer* c = getParent(); c; c = c->getParent()) {
-        for (const DV_Entity* e : c->getEntityList())
-            present.insert(e);
+        holders.push_back(c);
         if (c == doc)
             break;
     }
-    for (const Boundary& b : m_originals)
-        if (present.count(b.entity) && b.entity->getId() == b.id)
+    auto keep = [&](const Boundary& b) {
+        if (b.entity->getId() == b.id)
             out.append(b.entity);
+    };
+    if (m_originals.size() <= 8) {
+        // The usual boundary of one or a few entities: a scan, no table to build.
+        for (const Boundary& b : m_originals)
+            for (const DV_EntityContainer* c : holders) {
+                const EntityList& list = c->getEntityList();
+                if (std::find(list.begin(), list.end(), b.entity) != list.end()) {
+                    keep(b);
+                    break;
+                }
+            }
+        return out;
+    }
+    std::unordered_set<const DV_Entity*> present;
+    for (const DV_EntityContainer* c : holders)
+        present.insert(c->getEntityList().begin(), c->getEntityList().end());
+    for (const Boundary& b : m_originals)
+        if (present.count(b.entity))
+            keep(b);
     return out;
 }
 

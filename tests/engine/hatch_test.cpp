@@ -638,6 +638,29 @@ TEST(HatchUndo, BoundaryDeletedByTheDocumentIsNeverTouched) {
     EXPECT_GE(g.findEntity(h), 0);
 }
 
+class HatchVanishedBoundary : public ::testing::TestWithParam<int> {};
+
+// Small and large boundary lists are checked in different ways; both must drop exactly
+// the entity the drawing deleted.
+TEST_P(HatchVanishedBoundary, OnlyEntitiesStillInTheDrawingAreListedAndFilled) {
+    const int n = GetParam();
+    DV_Graphic g;
+    QList<DV_Entity*> squares;
+    for (int i = 0; i < n; ++i)
+        squares.append(addRectangle(&g, 2.0 * i, 0, 2.0 * i + 1, 1));
+    DV_Hatch* h = makeHatch(g, squares, {lineSet(0.5, 0.0)});
+    EXPECT_NEAR(totalLength(h->hatchSets()[0].result), 3.0 * n, 1e-9);
+    ASSERT_TRUE(g.removeEntity(squares[1]));
+    QList<DV_Entity*> expected = squares;
+    expected.removeAt(1);
+    EXPECT_EQ(h->getOriginalEntities(), expected);
+    h->initContour(0);
+    h->update();
+    EXPECT_NEAR(totalLength(h->hatchSets()[0].result), 3.0 * (n - 1), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HatchVanishedBoundary, ::testing::Values(3, 12));
+
 TEST(HatchUndo, CloneInADocumentGetsAHiddenBoundaryOfItsOwn) {
     DV_Graphic g;
     DV_Polyline* rect = addRectangle(&g, 0, 0, 10, 10);
