@@ -362,7 +362,8 @@ void DV_Hatch::initContour(int textUpdateMode) {
 
 void DV_Hatch::update() {
     DV_DEBUG* log = DV_DEBUG::instance();
-    if (m_updating) {
+    // Also while the contours are rebuilt: a boundary text's update can reach this hatch.
+    if (m_updating || m_rebuilding) {
         log->print(DV_DEBUG::D_NOTICE, "DV_Hatch::update: skip hatch in updating process");
         return;
     }
