@@ -414,11 +414,13 @@ void setIntersectionHook(H& hooks) {
 }
 
 struct NoInsideTest {};
+namespace fallback {
 // Loses against a plain insideContourTest() of the polyline offset when there is one.
 template <typename... Args>
 NoInsideTest insideContourTest(Args...) {
     return {};
 }
+} // namespace fallback
 
 template <typename T>
 void setInsideTest(T& slot) {
@@ -436,7 +438,7 @@ void DV_Information::installHooks() {
 #if __has_include("engine/entities/dv_polylineoffset.h")
     using namespace DV_PolylineOffset;
 #endif
-    using namespace info_isect;
+    using namespace info_isect::fallback;
     auto&& slot = insideContourTest();
     setInsideTest(slot);
 }

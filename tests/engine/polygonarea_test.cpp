@@ -40,6 +40,8 @@ const MeasureCase kCases[] = {
     {"closing_click_on_second", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {4, 0}}, 8, 16 + 4 * r2},
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
 class PolygonMeasureTest : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(PolygonMeasureTest, AreaAndCircumference) {
