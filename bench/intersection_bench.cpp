@@ -19,7 +19,9 @@
 namespace {
 
 // The conic solver traces every call at the debugging level: measure the geometry, not the log.
-void quietLog() { DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING); }
+void quietLog() {
+    DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
+}
 
 void runPair(benchmark::State& state, const DV_Entity& a, const DV_Entity& b, bool onEntities) {
     quietLog();
@@ -57,7 +59,8 @@ void BM_ArcArc(benchmark::State& state) {
 
 void BM_EllipseEllipse(benchmark::State& state) {
     DV_Ellipse a(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(2, 0), 0.5, 0, 2 * DV_Math::Pi, false));
-    DV_Ellipse b(nullptr, DV_EllipseData(DV_Vector(0.3, 0.1), DV_Vector(0, 2), 0.5, 0, 2 * DV_Math::Pi, false));
+    DV_Ellipse b(nullptr,
+                 DV_EllipseData(DV_Vector(0.3, 0.1), DV_Vector(0, 2), 0.5, 0, 2 * DV_Math::Pi, false));
     runPair(state, a, b, true);
 }
 

@@ -20,15 +20,21 @@
 namespace {
 namespace info_isect {
 
-bool isArcOrCircle(int t) { return t == DV2::EntityArc || t == DV2::EntityCircle; }
+bool isArcOrCircle(int t) {
+    return t == DV2::EntityArc || t == DV2::EntityCircle;
+}
 
-bool isTextType(int t) { return t == DV2::EntityMText || t == DV2::EntityText; }
+bool isTextType(int t) {
+    return t == DV2::EntityMText || t == DV2::EntityText;
+}
 
 bool finitePoint(const DV_Vector& p) {
     return p.valid && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-NQ_RectArea boxOf(const DV_Entity* e) { return NQ_RectArea(e->getMin(), e->getMax()); }
+NQ_RectArea boxOf(const DV_Entity* e) {
+    return NQ_RectArea(e->getMin(), e->getMax());
+}
 
 bool boxesMeet(const DV_Entity* e1, const DV_Entity* e2) {
     return boxOf(e1).intersects(boxOf(e2), DV_Information::BoxTolerance);
@@ -69,8 +75,8 @@ bool keepOn(const DV_Entity* e, const DV_Vector& p) {
     return e->isConstruction(true) || e->liesOnEntity(p, DV_Information::OnEntityTolerance);
 }
 
-DV_VectorSolutions filterSolutions(const DV_VectorSolutions& raw, const DV_Entity* e1,
-                                   const DV_Entity* e2, bool onEntities) {
+DV_VectorSolutions filterSolutions(const DV_VectorSolutions& raw, const DV_Entity* e1, const DV_Entity* e2,
+                                   bool onEntities) {
     DV_VectorSolutions out;
     for (const DV_Vector& p : raw) {
         if (!finitePoint(p))
@@ -86,8 +92,7 @@ DV_VectorSolutions filterSolutions(const DV_VectorSolutions& raw, const DV_Entit
 
 // The common guards of getIntersection and getIntersectionLimited; true to go on.
 bool boundsAllowed(const DV_Entity* e1, const DV_Entity* e2, bool onEntities) {
-    if (onEntities && !e1->isConstruction(false) && !e2->isConstruction(false) &&
-        !boxesMeet(e1, e2))
+    if (onEntities && !e1->isConstruction(false) && !e2->isConstruction(false) && !boxesMeet(e1, e2))
         return false;
     return !neighbourSplineSegments(e1, e2);
 }
@@ -115,8 +120,7 @@ DV_VectorSolutions lineEllipseLocal(const DV_Vector& s, const DV_Vector& e, doub
     out.push_back(p1);
     if (p1.squaredTo(p2) > DV_Tolerance::Squared)
         out.push_back(p2);
-    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
-                                "DV_Information::getIntersectionEllipseLine(): done");
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DV_Information::getIntersectionEllipseLine(): done");
     return out;
 }
 
@@ -180,8 +184,6 @@ DV_VectorSolutions ellipsesGeom(EllipseGeom g1, EllipseGeom g2) {
 } // namespace info_isect
 } // namespace
 
-using namespace info_isect;
-
 DV_VectorSolutions DV_Information::getIntersection(const DV_Entity* e1, const DV_Entity* e2,
                                                    bool onEntities) {
     if (!e1 || !e2) {
@@ -195,11 +197,11 @@ DV_VectorSolutions DV_Information::getIntersection(const DV_Entity* e1, const DV
         return {};
     }
     const int t1 = e1->entityType(), t2 = e2->entityType();
-    if (isTextType(t1) || isTextType(t2) || isDimension(t1) || isDimension(t2))
+    if (info_isect::isTextType(t1) || info_isect::isTextType(t2) || isDimension(t1) || isDimension(t2))
         return {};
-    if (!boundsAllowed(e1, e2, onEntities))
+    if (!info_isect::boundsAllowed(e1, e2, onEntities))
         return {};
-    return filterSolutions(rawSolutions(e1, e2, true), e1, e2, onEntities);
+    return info_isect::filterSolutions(info_isect::rawSolutions(e1, e2, true), e1, e2, onEntities);
 }
 
 DV_VectorSolutions DV_Information::getIntersectionLineLin(const DV_Entity* l1, const DV_Entity* l2) {
@@ -224,7 +226,8 @@ DV_VectorSolutions DV_Information::getIntersectionLineLin(const DV_Entity* l1, c
 
 DV_VectorSolutions DV_Information::getIntersectionCircles(const DV_Entity* e1, const DV_Entity* e2) {
     DV_VectorSolutions out;
-    if (!e1 || !e2 || !isArcOrCircle(e1->entityType()) || !isArcOrCircle(e2->entityType()))
+    if (!e1 || !e2 || !info_isect::isArcOrCircle(e1->entityType()) ||
+        !info_isect::isArcOrCircle(e2->entityType()))
         return out;
     const DV_Vector c1 = e1->centerPoint(), c2 = e2->centerPoint();
     const double r1 = e1->radius(), r2 = e2->radius();
@@ -253,10 +256,10 @@ DV_VectorSolutions DV_Information::getIntersectionCircles(const DV_Entity* e1, c
 
 void DV_Information::getIntersectionOnSecond(const DV_Entity* e1, const DV_Entity* e2,
                                              DV_VectorSolutions& list) {
-    if (!e1 || !e2 || !boxesMeet(e1, e2))
+    if (!e1 || !e2 || !info_isect::boxesMeet(e1, e2))
         return;
-    for (const DV_Vector& p : rawSolutions(e1, e2, false)) {
-        if (finitePoint(p) && keepOn(e2, p))
+    for (const DV_Vector& p : info_isect::rawSolutions(e1, e2, false)) {
+        if (info_isect::finitePoint(p) && info_isect::keepOn(e2, p))
             list.push_back(p);
     }
 }
@@ -280,13 +283,13 @@ DV_VectorSolutions DV_Information::getIntersectionLimited(const DV_Entity* e1, c
         return {};
     }
     const int t1 = e1->entityType(), t2 = e2->entityType();
-    if (isTextType(t1) || isTextType(t2))
+    if (info_isect::isTextType(t1) || info_isect::isTextType(t2))
         return {};
-    if (!boundsAllowed(e1, e2, onEntities))
+    if (!info_isect::boundsAllowed(e1, e2, onEntities))
         return {};
     if (t1 == DV2::EntityCombine || t1 == DV2::EntitySpline) {
         // The overlap of the boxes stands for the curve; no overlap, no corners.
-        const NQ_RectArea b1 = boxOf(e1), b2 = boxOf(e2);
+        const NQ_RectArea b1 = info_isect::boxOf(e1), b2 = info_isect::boxOf(e2);
         const DV_Vector& lo1 = b1.getMinimum();
         const DV_Vector& hi1 = b1.getMaximum();
         const DV_Vector& lo2 = b2.getMinimum();
@@ -302,18 +305,17 @@ DV_VectorSolutions DV_Information::getIntersectionLimited(const DV_Entity* e1, c
     if (t1 == DV2::EntityLine && t2 == DV2::EntityLine)
         intersectLineSegments(e1->startPoint(), e1->endPoint(), e2->startPoint(), e2->endPoint(), raw);
     else
-        raw = rawSolutions(e1, e2, true);
-    return filterSolutions(raw, e1, e2, onEntities);
+        raw = info_isect::rawSolutions(e1, e2, true);
+    return info_isect::filterSolutions(raw, e1, e2, onEntities);
 }
 
 bool DV_Information::isDimension(int type) {
     return type >= DV2::EntityDimAligned && type <= DV2::EntityDimAngular;
 }
 
-DV_VectorSolutions DV_Information::getIntersectionLineCircle(const DV_Entity* line,
-                                                             const DV_Entity* circle) {
+DV_VectorSolutions DV_Information::getIntersectionLineCircle(const DV_Entity* line, const DV_Entity* circle) {
     DV_VectorSolutions out;
-    if (!line || !circle || !isArcOrCircle(circle->entityType()))
+    if (!line || !circle || !info_isect::isArcOrCircle(circle->entityType()))
         return out;
     const DV_Vector c = circle->centerPoint();
     const double r = circle->radius();
@@ -366,7 +368,7 @@ DV_VectorSolutions DV_Information::getIntersectionLineEllipse(const DV_Entity* l
     DV_Vector e = line->endPoint() - c;
     s.rotate(-angle);
     e.rotate(-angle);
-    out = lineEllipseLocal(s, e, a, a * ellipse->getRatio());
+    out = info_isect::lineEllipseLocal(s, e, a, a * ellipse->getRatio());
     out.rotate(angle);
     out.move(c);
     return out;
@@ -375,24 +377,24 @@ DV_VectorSolutions DV_Information::getIntersectionLineEllipse(const DV_Entity* l
 DV_VectorSolutions DV_Information::getIntersectionEllipses(const DV_Ellipse* e1, const DV_Ellipse* e2) {
     if (!e1 || !e2)
         return {};
-    return ellipsesGeom({e1->getCenter(), e1->getMajorP(), e1->getRatio()},
-                        {e2->getCenter(), e2->getMajorP(), e2->getRatio()});
+    return info_isect::ellipsesGeom({e1->getCenter(), e1->getMajorP(), e1->getRatio()},
+                                    {e2->getCenter(), e2->getMajorP(), e2->getRatio()});
 }
 
 DV_VectorSolutions DV_Information::getIntersectionArcWithEllipse(const DV_Arc* arc,
                                                                  const DV_Ellipse* ellipse) {
     if (!arc || !ellipse)
         return {};
-    return ellipsesGeom({arc->getCenter(), DV_Vector(arc->getRadius(), 0.0), 1.0},
-                        {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
+    return info_isect::ellipsesGeom({arc->getCenter(), DV_Vector(arc->getRadius(), 0.0), 1.0},
+                                    {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
 }
 
 DV_VectorSolutions DV_Information::getIntersectionCircleWithEllipse(const DV_Circle* circle,
                                                                     const DV_Ellipse* ellipse) {
     if (!circle || !ellipse)
         return {};
-    return ellipsesGeom({circle->getCenter(), DV_Vector(circle->getRadius(), 0.0), 1.0},
-                        {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
+    return info_isect::ellipsesGeom({circle->getCenter(), DV_Vector(circle->getRadius(), 0.0), 1.0},
+                                    {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
 }
 
 namespace {
@@ -400,13 +402,11 @@ namespace info_isect {
 
 // The entity model is moving from these hooks to direct calls: set each one only while
 // it still exists, so that this file builds either way.
-template <typename H, typename = void>
-struct HasIntersectionHook : std::false_type {};
+template <typename H, typename = void> struct HasIntersectionHook : std::false_type {};
 template <typename H>
 struct HasIntersectionHook<H, std::void_t<decltype(&H::intersection)>> : std::true_type {};
 
-template <typename H>
-void setIntersectionHook(H& hooks) {
+template <typename H> void setIntersectionHook(H& hooks) {
     if constexpr (HasIntersectionHook<H>::value)
         hooks.intersection = [](const DV_Entity* e1, const DV_Entity* e2, bool onEntities) {
             return DV_Information::getIntersection(e1, e2, onEntities);
@@ -416,14 +416,12 @@ void setIntersectionHook(H& hooks) {
 struct NoInsideTest {};
 namespace fallback {
 // Loses against a plain insideContourTest() of the polyline offset when there is one.
-template <typename... Args>
-NoInsideTest insideContourTest(Args...) {
+template <typename... Args> NoInsideTest insideContourTest(Args...) {
     return {};
 }
 } // namespace fallback
 
-template <typename T>
-void setInsideTest(T& slot) {
+template <typename T> void setInsideTest(T& slot) {
     if constexpr (!std::is_same_v<std::decay_t<T>, NoInsideTest>)
         slot = [](const DV_Vector& p, const DV_EntityContainer* c) {
             return DV_Information::isPointInsideContour(p, c);
@@ -434,13 +432,13 @@ void setInsideTest(T& slot) {
 } // namespace
 
 void DV_Information::installHooks() {
-    setIntersectionHook(DV_Entity::hooks());
+    info_isect::setIntersectionHook(DV_Entity::hooks());
 #if __has_include("engine/entities/dv_polylineoffset.h")
     using namespace DV_PolylineOffset;
 #endif
     using namespace info_isect::fallback;
     auto&& slot = insideContourTest();
-    setInsideTest(slot);
+    info_isect::setInsideTest(slot);
 }
 
 namespace {

@@ -20,13 +20,13 @@ class DV_EntityContainer;
 class DV_Information {
 public:
     // Tolerances of the queries, each fixed.
-    static constexpr double BoxTolerance = 1e-10;      // bounding rectangles overlap
-    static constexpr double OnEntityTolerance = 1e-4;  // a point lies on an entity
-    static constexpr double TangentTolerance = 1e-6;   // sqrt(1e-4) * 1e-4
+    static constexpr double BoxTolerance = 1e-10;     // bounding rectangles overlap
+    static constexpr double OnEntityTolerance = 1e-4; // a point lies on an entity
+    static constexpr double TangentTolerance = 1e-6;  // sqrt(1e-4) * 1e-4
     static constexpr double DeterminantTolerance = 1e-10;
-    static constexpr double ParallelTolerance = 1e-9;  // angle difference modulo pi
+    static constexpr double ParallelTolerance = 1e-9; // angle difference modulo pi
     static constexpr double ConcentricTolerance = 1e-6;
-    static constexpr double TouchTolerance = 1e-4;     // two circle solutions are one
+    static constexpr double TouchTolerance = 1e-4;         // two circle solutions are one
     static constexpr double QuadVertexTolerance = 1.5e-15; // squared distance
     static constexpr double OnContourTolerance = 1e-5;
     static constexpr double RayEndTolerance = 1e-4;
@@ -52,8 +52,7 @@ public:
     static DV_VectorSolutions getIntersectionCircles(const DV_Entity* e1, const DV_Entity* e2);
 
     // For probes: e1 is taken as unbounded, only points on e2 are appended to list.
-    static void getIntersectionOnSecond(const DV_Entity* e1, const DV_Entity* e2,
-                                        DV_VectorSolutions& list);
+    static void getIntersectionOnSecond(const DV_Entity* e1, const DV_Entity* e2, DV_VectorSolutions& list);
     // The same as a fresh list.
     static DV_VectorSolutions intersectCurves(const DV_Entity* e1, const DV_Entity* e2);
 
@@ -74,8 +73,7 @@ public:
     // the bulge of the arc from tangentPoint1 to tangentPoint2 (0: a straight join). When
     // the lines cannot be rounded the tangent points are left unchanged and 0 returned.
     static double roundCorner(const DV_Vector& sidePoint, double radius, const DV_Entity* line1,
-                              const DV_Entity* line2, DV_Vector& tangentPoint1,
-                              DV_Vector& tangentPoint2);
+                              const DV_Entity* line2, DV_Vector& tangentPoint1, DV_Vector& tangentPoint2);
 
     // Ray-crossing test against the leaves of a closed contour; onContour tells whether the
     // deciding ray started on the contour itself.

@@ -33,8 +33,8 @@ struct RayCount {
 };
 
 // Counts crossing p of the ray with one leaf; index is p's place in the leaf's solutions.
-void countCrossing(const DV_Entity* e, const DV_VectorSolutions& sol, std::size_t index,
-                   const DV_Vector& p, RayCount& ray) {
+void countCrossing(const DV_Entity* e, const DV_VectorSolutions& sol, std::size_t index, const DV_Vector& p,
+                   RayCount& ray) {
     constexpr double endTol = DV_Information::RayEndTolerance;
     constexpr double lowMargin = 1e-5;
     constexpr double highMargin = DV_Math::TwoPi - 1e-5;
@@ -145,8 +145,6 @@ DV_Line parallelOnSide(const DV_Vector& s, const DV_Vector& e, const DV_Vector& 
 } // namespace info_contour
 } // namespace
 
-using namespace info_contour;
-
 bool DV_Information::isPointInsideContour(const DV_Vector& point, const DV_EntityContainer* contour,
                                           bool* onContour) {
     if (!contour) {
@@ -157,8 +155,8 @@ bool DV_Information::isPointInsideContour(const DV_Vector& point, const DV_Entit
         return false;
     }
     std::vector<const DV_Entity*> leaves;
-    collectLeaves(contour, leaves);
-    return rayTest(point, contour->getMin(), contour->getMax(), leaves, onContour);
+    info_contour::collectLeaves(contour, leaves);
+    return info_contour::rayTest(point, contour->getMin(), contour->getMax(), leaves, onContour);
 }
 
 bool DV_Information::isPointInsideAtomicContour(const DV_Vector& point, const DV_Entity* entity,
@@ -172,10 +170,10 @@ bool DV_Information::isPointInsideAtomicContour(const DV_Vector& point, const DV
     }
     std::vector<const DV_Entity*> leaves;
     if (entity->isContainer())
-        collectLeaves(static_cast<const DV_EntityContainer*>(entity), leaves);
+        info_contour::collectLeaves(static_cast<const DV_EntityContainer*>(entity), leaves);
     else
         leaves.push_back(entity);
-    return rayTest(point, entity->getMin(), entity->getMax(), leaves, onContour);
+    return info_contour::rayTest(point, entity->getMin(), entity->getMax(), leaves, onContour);
 }
 
 bool DV_Information::isTrimmable(const DV_Entity* e1, const DV_Entity* e2) {
@@ -187,22 +185,22 @@ bool DV_Information::isTrimmable(const DV_Entity* e1, const DV_Entity* e2) {
         return p1 == p2;
     if (p1 == p2 && p1->entityType() == DV2::EntityPolyline) {
         const int idx1 = p1->findEntity(e1), idx2 = p1->findEntity(e2);
-        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
-                                    "DV_Information::isTrimmable: idx1: %d, idx2: %d", idx1, idx2);
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DV_Information::isTrimmable: idx1: %d, idx2: %d",
+                                    idx1, idx2);
         const int gap = std::abs(idx1 - idx2);
         if (gap == 1)
             return true;
         const auto* pl = static_cast<const DV_Polyline*>(p1);
         return pl->isClosed() && gap == int(p1->count()) - 1 && gap > 0;
     }
-    return isPlainParent(p1->entityType()) && isPlainParent(p2->entityType());
+    return info_contour::isPlainParent(p1->entityType()) && info_contour::isPlainParent(p2->entityType());
 }
 
 bool DV_Information::isTrimmable(const DV_Entity* e) {
     if (!e || !e->getParent())
         return false;
     const int t = e->getParent()->entityType();
-    return isPlainParent(t) || t == DV2::EntityPolyline;
+    return info_contour::isPlainParent(t) || t == DV2::EntityPolyline;
 }
 
 std::vector<DV_Vector> DV_Information::quadrilateralCorners(const DV_EntityContainer* container) {
@@ -272,8 +270,8 @@ double DV_Information::roundCorner(const DV_Vector& sidePoint, double radius, co
     if (!s1.valid || !e1.valid || !s2.valid || !e2.valid)
         return 0.0;
     // Scratch parallels: segments of the same extent, so they must really cross.
-    const DV_Line par1 = parallelOnSide(s1, e1, sidePoint, radius);
-    const DV_Line par2 = parallelOnSide(s2, e2, sidePoint, radius);
+    const DV_Line par1 = info_contour::parallelOnSide(s1, e1, sidePoint, radius);
+    const DV_Line par2 = info_contour::parallelOnSide(s2, e2, sidePoint, radius);
     const DV_VectorSolutions sol = getIntersectionLimited(&par1, &par2, false);
     const DV_Vector centre = sol.getClosest(sidePoint);
     if (!centre.valid)

@@ -50,8 +50,8 @@ Make circle(double cx, double cy, double r) {
 Make ellipse(double cx, double cy, double mx, double my, double ratio, double a1 = 0.0,
              double a2 = 2.0 * kPi) {
     return [=] {
-        return Ptr(new DV_Ellipse(nullptr, DV_EllipseData(DV_Vector(cx, cy), DV_Vector(mx, my), ratio,
-                                                          a1, a2, false)));
+        return Ptr(new DV_Ellipse(
+            nullptr, DV_EllipseData(DV_Vector(cx, cy), DV_Vector(mx, my), ratio, a1, a2, false)));
     };
 }
 Make fitSpline(const Pts& fit) {
@@ -106,11 +106,13 @@ struct PairCase {
 };
 
 const double s3 = std::sqrt(3.0) / 2.0;
-const double ce = std::sqrt(5.0 / 3.0);      // circle r 1.5 against ellipse 2 x 1
+const double ce = std::sqrt(5.0 / 3.0); // circle r 1.5 against ellipse 2 x 1
 const double ceY = std::sqrt(2.25 - 5.0 / 3.0);
-const double ee = std::sqrt(0.8);            // two crossed 2 x 1 ellipses
+const double ee = std::sqrt(0.8); // two crossed 2 x 1 ellipses
 
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IntersectionPairs : public ::testing::TestWithParam<PairCase> {};
 
@@ -143,14 +145,26 @@ const PairCase kPairCases[] = {
     {"line_circle_short_of_circle", line(-0.5, 0, 0.5, 0), circle(0, 0, 1), true, {}, false},
     {"line_arc_on_span", line(-2, 0.5, 2, 0.5), arc(0, 0, 1, 0, kPi), true, {{-s3, 0.5}, {s3, 0.5}}, false},
     {"line_arc_off_span_limited", line(-2, -0.5, 2, -0.5), arc(0, 0, 1, 0, kPi), true, {}, false},
-    {"line_arc_off_span_unlimited", line(-2, -0.5, 2, -0.5), arc(0, 0, 1, 0, kPi), false,
-     {{-s3, -0.5}, {s3, -0.5}}, false},
+    {"line_arc_off_span_unlimited",
+     line(-2, -0.5, 2, -0.5),
+     arc(0, 0, 1, 0, kPi),
+     false,
+     {{-s3, -0.5}, {s3, -0.5}},
+     false},
     {"arc_arc_secant_one_on_spans", arc(0, 0, 1, 0, kPi), arc(1, 0, 1, 0, kPi), true, {{0.5, s3}}, false},
     {"arc_arc_spans_apart_limited", arc(0, 0, 1, 0, kPi / 4), arc(1, 0, 1, kPi / 2, kPi), true, {}, false},
-    {"arc_arc_spans_apart_unlimited", arc(0, 0, 1, 0, kPi / 4), arc(1, 0, 1, kPi / 2, kPi), false,
-     {{0.5, s3}, {0.5, -s3}}, false},
-    {"arc_arc_tangent", arc(0, 0, 1, -kPi / 2, kPi / 2), arc(2, 0, 1, kPi / 2, 3 * kPi / 2), true,
-     {{1, 0}}, true},
+    {"arc_arc_spans_apart_unlimited",
+     arc(0, 0, 1, 0, kPi / 4),
+     arc(1, 0, 1, kPi / 2, kPi),
+     false,
+     {{0.5, s3}, {0.5, -s3}},
+     false},
+    {"arc_arc_tangent",
+     arc(0, 0, 1, -kPi / 2, kPi / 2),
+     arc(2, 0, 1, kPi / 2, 3 * kPi / 2),
+     true,
+     {{1, 0}},
+     true},
     {"circle_circle_secant", circle(0, 0, 1), circle(1, 0, 1), true, {{0.5, s3}, {0.5, -s3}}, false},
     {"circle_circle_outer_tangent", circle(0, 0, 1), circle(2, 0, 1), true, {{1, 0}}, true},
     {"circle_circle_inner_tangent", circle(0, 0, 2), circle(1, 0, 1), true, {{2, 0}}, true},
@@ -158,24 +172,42 @@ const PairCase kPairCases[] = {
     {"circle_circle_apart", circle(0, 0, 1), circle(5, 0, 1), false, {}, false},
     {"circle_circle_nested", circle(0, 0, 3), circle(0.5, 0, 1), false, {}, false},
     {"circle_arc_secant", circle(0, 0, 1), arc(1, 0, 1, 0, kPi), true, {{0.5, s3}}, false},
-    {"circle_ellipse", circle(0, 0, 1.5), ellipse(0, 0, 2, 0, 0.5), true,
-     {{ce, ceY}, {-ce, ceY}, {ce, -ceY}, {-ce, -ceY}}, false},
-    {"ellipse_ellipse_crossed", ellipse(0, 0, 2, 0, 0.5), ellipse(0, 0, 0, 2, 0.5), true,
-     {{ee, ee}, {-ee, ee}, {ee, -ee}, {-ee, -ee}}, false},
+    {"circle_ellipse",
+     circle(0, 0, 1.5),
+     ellipse(0, 0, 2, 0, 0.5),
+     true,
+     {{ce, ceY}, {-ce, ceY}, {ce, -ceY}, {-ce, -ceY}},
+     false},
+    {"ellipse_ellipse_crossed",
+     ellipse(0, 0, 2, 0, 0.5),
+     ellipse(0, 0, 0, 2, 0.5),
+     true,
+     {{ee, ee}, {-ee, ee}, {ee, -ee}, {-ee, -ee}},
+     false},
     {"ellipse_ellipse_apart", ellipse(0, 0, 2, 0, 0.5), ellipse(10, 0, 2, 0, 0.5), false, {}, false},
     {"line_ellipse_secant", line(-3, 0, 3, 0), ellipse(0, 0, 2, 0, 0.5), true, {{-2, 0}, {2, 0}}, false},
     {"line_ellipse_tangent", line(-3, 1, 3, 1), ellipse(0, 0, 2, 0, 0.5), true, {{0, 1}}, true},
-    {"line_elliptic_arc_limited", line(-3, 0, 3, 0), ellipse(0, 0, 2, 0, 0.5, -kPi / 2, kPi / 2), true,
-     {{2, 0}}, false},
+    {"line_elliptic_arc_limited",
+     line(-3, 0, 3, 0),
+     ellipse(0, 0, 2, 0, 0.5, -kPi / 2, kPi / 2),
+     true,
+     {{2, 0}},
+     false},
     {"line_text", line(0, 0, 2, 2), typed(DV2::EntityText, 0, 2, 2, 0), false, {}, false},
     {"line_mtext", line(0, 0, 2, 2), typed(DV2::EntityMText, 0, 2, 2, 0), false, {}, false},
     {"line_dimension", line(0, 0, 2, 2), typed(DV2::EntityDimLinear, 0, 2, 2, 0), false, {}, false},
-    {"line_container_has_no_conic", line(0, 0, 2, 2), typed(DV2::EntityContainer, 0, 2, 2, 0), false, {},
+    {"line_container_has_no_conic",
+     line(0, 0, 2, 2),
+     typed(DV2::EntityContainer, 0, 2, 2, 0),
+     false,
+     {},
      false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Information, IntersectionPairs, ::testing::ValuesIn(kPairCases),
-                         [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<PairCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(InformationIntersection, NullAndSameEntityGiveNothing) {
     DV_Line l(DV_Vector(0, 0), DV_Vector(1, 1));
@@ -226,8 +258,8 @@ TEST(InformationIntersection, HookAnswersLikeTheQuery) {
     ASSERT_NE(DV_Entity::hooks().intersection, nullptr);
     ASSERT_NE(DV_PolylineOffset::insideContourTest(), nullptr);
     Ptr a = circle(0, 0, 1)(), b = line(-2, 0.5, 2, 0.5)();
-    expectSamePoints(DV_Entity::hooks().intersection(a.get(), b.get(), true),
-                     {{-s3, 0.5}, {s3, 0.5}}, "hook");
+    expectSamePoints(DV_Entity::hooks().intersection(a.get(), b.get(), true), {{-s3, 0.5}, {s3, 0.5}},
+                     "hook");
 }
 
 // ---- the circle pair in closed form ----
@@ -300,7 +332,10 @@ TEST(InformationLimited, SegmentsAndBoxOverlap) {
         {"dimension_passes_to_solver", typed(DV2::EntityDimLinear, 0, 0, 2, 2), line(0, 2, 2, 0), false, {}},
         {"text_refused", typed(DV2::EntityText, 0, 0, 2, 2), line(0, 2, 2, 0), false, {}},
         {"line_circle", line(-2, 0, 0, 0), circle(0, 0, 1), true, {{-1, 0}}},
-        {"combined_box_overlap", typed(DV2::EntityCombine, 0, 0, 4, 4), line(2, -1, 6, 3), false,
+        {"combined_box_overlap",
+         typed(DV2::EntityCombine, 0, 0, 4, 4),
+         line(2, -1, 6, 3),
+         false,
          {{2, 3}, {4, 3}, {2, 0}, {4, 0}}},
         {"combined_boxes_touch_only", typed(DV2::EntityCombine, 0, 0, 4, 4), line(4, 0, 6, 3), false, {}},
         {"combined_boxes_apart", typed(DV2::EntityCombine, 0, 0, 4, 4), line(5, 0, 6, 3), false, {}},
@@ -329,12 +364,15 @@ TEST(InformationQuadrilateral, CornersInAngleOrder) {
         std::vector<Make> children;
         Pts expected; // in order
     } cases[] = {
-        {"rectangle", {line(0, 0, 4, 0), line(4, 0, 4, 2), line(4, 2, 0, 2), line(0, 2, 0, 0)},
+        {"rectangle",
+         {line(0, 0, 4, 0), line(4, 0, 4, 2), line(4, 2, 0, 2), line(0, 2, 0, 0)},
          {{4, 2}, {0, 2}, {0, 0}, {4, 0}}},
         // No parallel sides: six crossings, two of them outside, to be pruned.
-        {"general_quadrilateral", {line(0, 0, 5, 1), line(5, 1, 4, 4), line(4, 4, 1, 3), line(1, 3, 0, 0)},
+        {"general_quadrilateral",
+         {line(0, 0, 5, 1), line(5, 1, 4, 4), line(4, 4, 1, 3), line(1, 3, 0, 0)},
          {{4, 4}, {1, 3}, {0, 0}, {5, 1}}},
-        {"sides_in_any_order", {line(0, 0, 5, 1), line(4, 4, 1, 3), line(5, 1, 4, 4), line(1, 3, 0, 0)},
+        {"sides_in_any_order",
+         {line(0, 0, 5, 1), line(4, 4, 1, 3), line(5, 1, 4, 4), line(1, 3, 0, 0)},
          {{4, 4}, {1, 3}, {0, 0}, {5, 1}}},
         {"three_lines", {line(0, 0, 4, 0), line(4, 0, 4, 2), line(4, 2, 0, 2)}, {}},
         {"all_parallel", {line(0, 0, 4, 0), line(0, 1, 4, 1), line(0, 2, 4, 2), line(0, 3, 4, 3)}, {}},
@@ -371,7 +409,13 @@ TEST(InformationRoundCorner, TangentPointsAndBulge) {
         DV_Vector t2;
     } cases[] = {
         {"left_turn", line(0, 0, 10, 0), line(10, 0, 10, 10), {5, 5}, 2, std::tan(kPi / 8), {8, 0}, {10, 2}},
-        {"right_turn", line(0, 10, 10, 10), line(10, 10, 10, 0), {5, 5}, 2, -std::tan(kPi / 8), {8, 10},
+        {"right_turn",
+         line(0, 10, 10, 10),
+         line(10, 10, 10, 0),
+         {5, 5},
+         2,
+         -std::tan(kPi / 8),
+         {8, 10},
          {10, 8}},
         {"lines_do_not_reach", line(0, 0, 5, 0), line(10, 1, 10, 10), {5, 5}, 2, 0, {-1, -1}, {-1, -1}},
         {"straight_continuation", line(0, 0, 10, 0), line(10, 0, 20, 0), {5, 5}, 2, 0, {-1, -1}, {-1, -1}},
@@ -437,29 +481,41 @@ const ContourCase kContourCases[] = {
          addPolygon(c, kSquare);
          addPolygon(c, {{3, 3}, {7, 3}, {7, 7}, {3, 7}});
      },
-     {5, 5}, false, 0},
+     {5, 5},
+     false,
+     0},
     {"ring_of_square_with_hole",
      [](DV_EntityContainer& c) {
          addPolygon(c, kSquare);
          addPolygon(c, {{3, 3}, {7, 3}, {7, 7}, {3, 7}});
      },
-     {1, 5}, true, 0},
+     {1, 5},
+     true,
+     0},
     // A square with a half-circle cap of radius 5 on top (bulge 1 on the top side).
     {"arc_cap_inside", polygon(kSquare, {0, 0, 1, 0}), {5, 13}, true, 0},
     {"arc_cap_corner_outside", polygon(kSquare, {0, 0, 1, 0}), {1, 14}, false, 0},
     {"circle_inside",
      [](DV_EntityContainer& c) { c.addEntity(new DV_Circle(&c, DV_CircleData(DV_Vector(0, 0), 5))); },
-     {1, 1}, true, 0},
+     {1, 1},
+     true,
+     0},
     {"circle_box_corner_outside",
      [](DV_EntityContainer& c) { c.addEntity(new DV_Circle(&c, DV_CircleData(DV_Vector(0, 0), 5))); },
-     {4, 4}, false, 0},
+     {4, 4},
+     false,
+     0},
     {"circle_ray_tangent_outside",
      [](DV_EntityContainer& c) { c.addEntity(new DV_Circle(&c, DV_CircleData(DV_Vector(0, 0), 5))); },
-     {-4.9, 5}, false, 0},
+     {-4.9, 5},
+     false,
+     0},
     {"empty_contour", [](DV_EntityContainer&) {}, {0, 0}, false, -1},
 };
 
-void PrintTo(const ContourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContourTest : public ::testing::TestWithParam<ContourCase> {};
 
@@ -477,7 +533,9 @@ TEST_P(ContourTest, InsideOutsideOnContour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Information, ContourTest, ::testing::ValuesIn(kContourCases),
-                         [](const ::testing::TestParamInfo<ContourCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ContourCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(InformationContour, NullContourAndInvalidPoint) {
     bool on = true;
@@ -548,8 +606,8 @@ TEST(InformationTrimmable, PairsAndParents) {
     root.addEntity(b);
     DV_Polyline* closed = addPolygon(root, kSquare);
     auto* open = new DV_Polyline(&root);
-    for (const DV_Vector& p : {DV_Vector(0, 0), DV_Vector(10, 0), DV_Vector(10, 10), DV_Vector(0, 10),
-                               DV_Vector(0, 1)})
+    for (const DV_Vector& p :
+         {DV_Vector(0, 0), DV_Vector(10, 0), DV_Vector(10, 10), DV_Vector(0, 10), DV_Vector(0, 1)})
         open->addVertex(p);
     root.addEntity(open);
     ASSERT_EQ(closed->count(), 4u);
@@ -622,15 +680,16 @@ TEST(InformationClosedForms, LineCircle) {
 TEST(InformationClosedForms, LineEllipseAndEllipsePairs) {
     DV_Ellipse flat(nullptr, DV_EllipseData(DV_Vector(1, 1), DV_Vector(2, 0), 0.5, 0, 2 * kPi, false));
     DV_Ellipse upright(nullptr, DV_EllipseData(DV_Vector(1, 1), DV_Vector(0, 2), 0.5, 0, 2 * kPi, false));
-    DV_Ellipse tilted(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(std::sqrt(2.0), std::sqrt(2.0)),
-                                              0.5, 0, 2 * kPi, false));
+    DV_Ellipse tilted(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(std::sqrt(2.0), std::sqrt(2.0)), 0.5,
+                                              0, 2 * kPi, false));
     DV_Ellipse segment(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(2, 0), 0.0, 0, 2 * kPi, false));
     DV_Ellipse unit(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(1, 0), 1.0, 0, 2 * kPi, false));
     // A ratio above 1 is the same curve with its axes swapped.
     DV_Ellipse swapped(nullptr, DV_EllipseData(DV_Vector(1, 1), DV_Vector(1, 0), 2.0, 0, 2 * kPi, false));
 
     Ptr axis = line(-5, 1, 5, 1)(), top = line(-5, 2, 5, 2)(), above = line(-5, 3, 5, 3)();
-    expectSamePoints(DV_Information::getIntersectionLineEllipse(axis.get(), &flat), {{-1, 1}, {3, 1}}, "axis");
+    expectSamePoints(DV_Information::getIntersectionLineEllipse(axis.get(), &flat), {{-1, 1}, {3, 1}},
+                     "axis");
     expectSamePoints(DV_Information::getIntersectionLineEllipse(top.get(), &flat), {{1, 2}}, "touch");
     EXPECT_TRUE(DV_Information::getIntersectionLineEllipse(above.get(), &flat).empty());
     Ptr diag = line(-5, -5, 5, 5)();
@@ -641,7 +700,8 @@ TEST(InformationClosedForms, LineEllipseAndEllipsePairs) {
                      {{1 + ee, 1 + ee}, {1 - ee, 1 + ee}, {1 + ee, 1 - ee}, {1 - ee, 1 - ee}}, "crossed");
     EXPECT_TRUE(DV_Information::getIntersectionEllipses(&flat, &flat).empty());
     expectSamePoints(DV_Information::getIntersectionEllipses(&segment, &unit), {{-1, 0}, {1, 0}}, "segment");
-    expectSamePoints(DV_Information::getIntersectionEllipses(&unit, &segment), {{-1, 0}, {1, 0}}, "segment 2");
+    expectSamePoints(DV_Information::getIntersectionEllipses(&unit, &segment), {{-1, 0}, {1, 0}},
+                     "segment 2");
     expectSamePoints(DV_Information::getIntersectionEllipses(&swapped, &flat),
                      {{1 + ee, 1 + ee}, {1 - ee, 1 + ee}, {1 + ee, 1 - ee}, {1 - ee, 1 - ee}}, "swapped");
 

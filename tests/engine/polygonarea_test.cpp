@@ -40,7 +40,9 @@ const MeasureCase kCases[] = {
     {"closing_click_on_second", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {4, 0}}, 8, 16 + 4 * r2},
 };
 
-void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PolygonMeasureTest : public ::testing::TestWithParam<MeasureCase> {};
 
@@ -57,7 +59,9 @@ TEST_P(PolygonMeasureTest, AreaAndCircumference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygon, PolygonMeasureTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MeasureCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MeasureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(PolygonMeasure, BaseHeightComesFromTheFirstPointAndDoesNotMatter) {
     DV_PolygonMeasure m;
@@ -131,12 +135,13 @@ TEST(PolygonAreaInt, ShoelaceOverIntegers) {
         {"empty", QPolygon(), 0},
         {"two_points", QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(5, 5)}), 0},
         {"triangle", QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(4, 0), QPoint(0, 3)}), 6},
-        {"clockwise_square", QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(0, 2), QPoint(2, 2), QPoint(2, 0)}), 4},
+        {"clockwise_square",
+         QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(0, 2), QPoint(2, 2), QPoint(2, 0)}), 4},
         {"odd_doubled_area", QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)}), 0.5},
         // Products of full-range coordinates overflow 64 bits.
         {"full_range_square",
-         QPolygon(QVector<QPoint>{QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MIN), QPoint(INT_MAX, INT_MAX),
-                   QPoint(INT_MIN, INT_MAX)}),
+         QPolygon(QVector<QPoint>{QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MIN),
+                                  QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MAX)}),
          std::ldexp(1.0, 64) - std::ldexp(1.0, 33) + 1.0},
     };
     for (const IntCase& c : cases)
