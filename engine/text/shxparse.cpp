@@ -211,7 +211,7 @@ int Shxparse::letterCode(const QString& letter) const {
     if (letter.isEmpty())
         return 0;
     const QChar first = letter.at(0);
-    if (m_kind == KindUnicode)
+    if (m_kind == KindUnicode || first.unicode() < 0x80)
         return first.unicode();
     // Shape and big fonts index double-byte characters by their code-page bytes, lead byte
     // high, as the big font index stores them.

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/dv_settingsstore.h"
+#include "engine/entities/dv_line.h"
 #include "engine/text/dv_font.h"
+#include "engine/text/dv_fontlist.h"
 #include "engine/text/shxparse.h"
 #include "engine/text/ttfglyphs.h"
 
@@ -339,6 +342,44 @@ TEST(ShxKinds, LoadsFromFileAndThroughTheFontHook) {
     EXPECT_EQ(hi, 6.0);
     EXPECT_EQ(reader->load(dir.filePath(QStringLiteral("missing.shx"))), -1);
     EXPECT_TRUE(reader->findLetter(QStringLiteral("A"), lo, hi).isEmpty());
+}
+
+// The font finds an ".shx" file in its font folders and builds each letter 9 units high,
+// arcs included.
+TEST(ShxKinds, FontBuildsLettersNineUnitsHigh) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(dir.filePath(QStringLiteral("TinyShapes.shx")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // "A": a vertical stroke 0..6; "O": a full circle only.
+    f.write(shapeFont({{'A', def("A", {1, 0x34, 0})}, {'O', def("O", {10, 1, 0x00, 0})}}));
+    f.close();
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup(QStringLiteral("/Paths"));
+    s->setCache(QStringLiteral("/Fonts"), dir.path());
+    s->endGroup();
+    DV_FontList::setSystemFontFolders(QStringList());
+    {
+        DV_Font font(QStringLiteral("tinyshapes"), true);
+        ASSERT_TRUE(font.loadFont());
+        ASSERT_TRUE(font.isShx());
+        EXPECT_EQ(font.getShxLoadResult(), 1);
+        const DV_Block* a = font.findLetter(QStringLiteral("A"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_DOUBLE_EQ(font.getShxScale(), 1.5);
+        ASSERT_EQ(a->count(), 1u);
+        const auto* line = static_cast<const DV_Line*>(a->entityAt(0));
+        EXPECT_NEAR(line->endPoint().y - line->startPoint().y, 9.0, 1e-9);
+
+        const DV_Block* o = font.findLetter(QStringLiteral("O"));
+        ASSERT_NE(o, nullptr); // drawn with arcs only, still a letter
+        EXPECT_EQ(int(o->count()), Shxparse::arcSegmentsPerTurn);
+        EXPECT_EQ(font.findLetter(QStringLiteral("Q")), nullptr);
+    }
+    s->beginGroup(QStringLiteral("/Paths"));
+    s->setCache(QStringLiteral("/Fonts"), QString());
+    s->endGroup();
+    DV_FontList::resetSystemFontFolders();
 }
 
 // ---- corrupt files: refused at load ----
