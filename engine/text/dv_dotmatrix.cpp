@@ -8,7 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace {
+namespace dotmatrix_detail {
 
 struct FaceHandle {
     FT_Library library = nullptr;
@@ -21,7 +21,7 @@ struct FaceHandle {
     }
 };
 
-} // namespace
+} // namespace dotmatrix_detail
 
 QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter) {
     // Read through QFile: any file name works, and FreeType sees only memory.
@@ -35,7 +35,7 @@ QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter
     if (data.isEmpty())
         return QString();
 
-    FaceHandle h;
+    dotmatrix_detail::FaceHandle h;
     if (FT_Init_FreeType(&h.library) != 0) {
         h.library = nullptr;
         return QString();

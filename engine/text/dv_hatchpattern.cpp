@@ -10,7 +10,7 @@
 #include "engine/entities/dv_fileio.h"
 #include "engine/entities/dv_graphic.h"
 
-namespace {
+namespace pattern_detail {
 
 // Base name up to the first ".", lower case: "ANSI31.dxf" and "brick.old.dxf" give
 // "ansi31" and "brick".
@@ -18,7 +18,7 @@ QString patternKey(const QString& file) {
     return QFileInfo(file).baseName().toLower();
 }
 
-} // namespace
+} // namespace pattern_detail
 
 DV_Pattern::DV_Pattern(const QString& name) : DV_EntityContainer(nullptr, true), m_name(name) {
     DV_DEBUG::instance()->printDebug("DV_Pattern::DV_Pattern() ");
@@ -44,7 +44,7 @@ bool DV_Pattern::loadPattern() {
     } else {
         const QStringList files = DV_System::instance()->getFileList(QStringLiteral("patterns"), QStringLiteral("dxf"));
         for (const QString& f : files) {
-            if (patternKey(f) == lower) {
+            if (pattern_detail::patternKey(f) == lower) {
                 path = f;
                 log->printDebug("Pattern found: %s", qUtf8Printable(path));
                 break;
@@ -90,7 +90,7 @@ void DV_PatternList::initPatterns() {
     const QStringList files = DV_System::instance()->getFileList(QStringLiteral("patterns"), QStringLiteral("dxf"));
     m_patterns.clear();
     for (const QString& f : files)
-        m_patterns.emplace(patternKey(f), nullptr); // a name found twice stays one entry
+        m_patterns.emplace(pattern_detail::patternKey(f), nullptr); // a name found twice stays one entry
 }
 
 DV_Pattern* DV_PatternList::requestPattern(const QString& name) {

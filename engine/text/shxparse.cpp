@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace shx_detail {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -36,7 +36,7 @@ QString number(double v) {
     return QString::number(v, 'g', 6);
 }
 
-} // namespace
+} // namespace shx_detail
 
 Shxparse::Shxparse() = default;
 Shxparse::~Shxparse() = default;
@@ -81,7 +81,7 @@ int Shxparse::loadData(const QByteArray& data) {
         }
     }
     if (p < 0) {
-        warn("no header end");
+        shx_detail::warn("no header end");
         return KindNone;
     }
     const QByteArray header = data.left(int(p)).toLower();
@@ -93,7 +93,7 @@ int Shxparse::loadData(const QByteArray& data) {
     else if (header.contains("unifont"))
         kind = KindUnicode;
     else {
-        warn("header names no shape, big or unicode font");
+        shx_detail::warn("header names no shape, big or unicode font");
         return KindNone;
     }
 
@@ -102,23 +102,23 @@ int Shxparse::loadData(const QByteArray& data) {
 
     if (kind == KindShape) {
         if (!fits(p + 1, 6)) {
-            warn("truncated shape font header");
+            shx_detail::warn("truncated shape font header");
             return KindNone;
         }
-        const int count = u16le(data, p + 5);
+        const int count = shx_detail::u16le(data, p + 5);
         const qint64 table = p + 7;
         if (!fits(table, qint64(count) * 4)) {
-            warn("shape index beyond the end of the file");
+            shx_detail::warn("shape index beyond the end of the file");
             return KindNone;
         }
         qint64 offset = table + qint64(count) * 4;
         index.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i) {
             ShxIndexEntry e;
-            e.code = u16le(data, table + 4 * i);
-            e.length = u16le(data, table + 4 * i + 2);
+            e.code = shx_detail::u16le(data, table + 4 * i);
+            e.length = shx_detail::u16le(data, table + 4 * i + 2);
             if (!fits(offset, e.length)) {
-                warn("shape definition beyond the end of the file");
+                shx_detail::warn("shape definition beyond the end of the file");
                 return KindNone;
             }
             e.offset = int(offset);
@@ -127,13 +127,13 @@ int Shxparse::loadData(const QByteArray& data) {
         }
     } else if (kind == KindBigFont) {
         if (!fits(p + 1, 10)) {
-            warn("truncated big font header");
+            shx_detail::warn("truncated big font header");
             return KindNone;
         }
-        const int count = u16le(data, p + 3);
+        const int count = shx_detail::u16le(data, p + 3);
         const qint64 table = p + 11;
         if (!fits(table, qint64(count) * 8)) {
-            warn("big font index beyond the end of the file");
+            shx_detail::warn("big font index beyond the end of the file");
             return KindNone;
         }
         index.reserve(std::size_t(count));
@@ -141,10 +141,10 @@ int Shxparse::loadData(const QByteArray& data) {
             const qint64 at = table + 8 * qint64(i);
             ShxIndexEntry e;
             e.code = (int(uchar(data.at(int(at)))) << 8) | int(uchar(data.at(int(at + 1))));
-            e.length = u16le(data, at + 2);
-            const qint64 offset = u32le(data, at + 4);
+            e.length = shx_detail::u16le(data, at + 2);
+            const qint64 offset = shx_detail::u32le(data, at + 4);
             if (!fits(offset, e.length)) {
-                warn("big font definition beyond the end of the file");
+                shx_detail::warn("big font definition beyond the end of the file");
                 return KindNone;
             }
             e.offset = int(offset);
@@ -152,19 +152,19 @@ int Shxparse::loadData(const QByteArray& data) {
         }
     } else {
         if (!fits(p + 1, 6)) {
-            warn("truncated unicode font header");
+            shx_detail::warn("truncated unicode font header");
             return KindNone;
         }
-        const qint64 count = u32le(data, p + 1);
-        const int infoLength = u16le(data, p + 5);
+        const qint64 count = shx_detail::u32le(data, p + 1);
+        const int infoLength = shx_detail::u16le(data, p + 5);
         qint64 at = p + 7 + infoLength;
         if (!fits(p + 7, infoLength)) {
-            warn("unicode font information beyond the end of the file");
+            shx_detail::warn("unicode font information beyond the end of the file");
             return KindNone;
         }
         // Every entry takes at least four bytes: a larger count cannot be true.
         if (count > (size - at) / 4 + 1) {
-            warn("unicode font entry count larger than the file");
+            shx_detail::warn("unicode font entry count larger than the file");
             return KindNone;
         }
         for (qint64 i = 0; i < count; ++i) {
@@ -173,14 +173,14 @@ int Shxparse::loadData(const QByteArray& data) {
             if (at == size)
                 break;
             if (!fits(at, 4)) {
-                warn("unicode font entry beyond the end of the file");
+                shx_detail::warn("unicode font entry beyond the end of the file");
                 return KindNone;
             }
             ShxIndexEntry e;
-            e.code = u16le(data, at);
-            e.length = u16le(data, at + 2);
+            e.code = shx_detail::u16le(data, at);
+            e.length = shx_detail::u16le(data, at + 2);
             if (!fits(at + 4, e.length)) {
-                warn("unicode font definition beyond the end of the file");
+                shx_detail::warn("unicode font definition beyond the end of the file");
                 return KindNone;
             }
             e.offset = int(at + 4);
@@ -241,8 +241,8 @@ QString Shxparse::getLetter(const QString& letter, double& lowest, double& highe
 
     QString text;
     auto segment = [&](double x1, double y1, double x2, double y2) {
-        text += number(x1) + QLatin1Char(',') + number(y1) + QLatin1Char(',') + number(x2) + QLatin1Char(',') +
-                number(y2) + QLatin1Char(';');
+        text += shx_detail::number(x1) + QLatin1Char(',') + shx_detail::number(y1) + QLatin1Char(',') +
+                shx_detail::number(x2) + QLatin1Char(',') + shx_detail::number(y2) + QLatin1Char(';');
         lowest = std::min({lowest, y1, y2});
         highest = std::max({highest, y1, y2});
     };
@@ -259,10 +259,10 @@ QString Shxparse::getLetter(const QString& letter, double& lowest, double& highe
             !std::isfinite(a->cx) || !std::isfinite(a->cy))
             continue;
         const int n = std::max(1, int(std::ceil(std::fabs(a->sweep) / 360.0 * arcSegmentsPerTurn)));
-        double px = a->cx + a->radius * std::cos(deg2rad(a->startAngle));
-        double py = a->cy + a->radius * std::sin(deg2rad(a->startAngle));
+        double px = a->cx + a->radius * std::cos(shx_detail::deg2rad(a->startAngle));
+        double py = a->cy + a->radius * std::sin(shx_detail::deg2rad(a->startAngle));
         for (int i = 1; i <= n; ++i) {
-            const double ang = deg2rad(a->startAngle + a->sweep * i / n);
+            const double ang = shx_detail::deg2rad(a->startAngle + a->sweep * i / n);
             const double qx = a->cx + a->radius * std::cos(ang);
             const double qy = a->cy + a->radius * std::sin(ang);
             segment(px, py, qx, qy);
@@ -289,7 +289,7 @@ void Shxparse::addObject(ObjectList& objects, dxfObject* object) {
     std::unique_ptr<dxfObject> owned(object);
     if (int(objects.size()) >= maxObjectsPerLetter) {
         if (!m_pen.exhausted)
-            warn("letter draws too many pieces; the rest is left out");
+            shx_detail::warn("letter draws too many pieces; the rest is left out");
         m_pen.exhausted = true;
         return;
     }
@@ -304,8 +304,8 @@ void Shxparse::moveDraw(ObjectList& objects, double x, double y) {
 }
 
 void Shxparse::drawArc(ObjectList& objects, double radius, double startDeg, double endDeg, bool clockwise) {
-    const double cx = m_pen.x - radius * std::cos(deg2rad(startDeg));
-    const double cy = m_pen.y - radius * std::sin(deg2rad(startDeg));
+    const double cx = m_pen.x - radius * std::cos(shx_detail::deg2rad(startDeg));
+    const double cy = m_pen.y - radius * std::sin(shx_detail::deg2rad(startDeg));
     // An arc that ends where it starts is a full circle in the shape format.
     double sweep = endDeg - startDeg;
     if (!clockwise && sweep <= 0.0)
@@ -314,8 +314,8 @@ void Shxparse::drawArc(ObjectList& objects, double radius, double startDeg, doub
         sweep -= 360.0;
     if (m_pen.down)
         addObject(objects, new dxfArc(cx, cy, radius, startDeg, endDeg, sweep));
-    m_pen.x = cx + radius * std::cos(deg2rad(endDeg));
-    m_pen.y = cy + radius * std::sin(deg2rad(endDeg));
+    m_pen.x = cx + radius * std::cos(shx_detail::deg2rad(endDeg));
+    m_pen.y = cy + radius * std::sin(shx_detail::deg2rad(endDeg));
 }
 
 void Shxparse::drawBulge(ObjectList& objects, int dx, int dy, signed char bulge) {
@@ -332,11 +332,11 @@ void Shxparse::drawBulge(ObjectList& objects, int dx, int dy, signed char bulge)
     bulgeArc(x1, y1, x2, y2, bulge, cx, cy, r);
     if (m_pen.down && r > 1e-10) {
         auto angleOf = [&](double px, double py) {
-            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / kPi;
+            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / shx_detail::kPi;
             return py < cy ? -a : a;
         };
         const double h = std::fabs(double(bulge)) / 127.0 * 0.5;
-        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / kPi * (bulge > 0 ? 1.0 : -1.0);
+        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / shx_detail::kPi * (bulge > 0 ? 1.0 : -1.0);
         addObject(objects, new dxfArc(cx, cy, r, angleOf(x1, y1), angleOf(x2, y2), sweep));
     }
     m_pen.x = x2;
@@ -394,7 +394,7 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
     while (j < len) {
         if (++pen.steps > maxStepsPerLetter || pen.exhausted) {
             if (!pen.exhausted)
-                warn("letter takes too many steps; the rest is left out");
+                shx_detail::warn("letter takes too many steps; the rest is left out");
             pen.exhausted = true;
             return 0;
         }
@@ -457,7 +457,7 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
                 return 0;
             const int n = u8();
             if (n == 0)
-                warn("scale divisor 0 ignored");
+                shx_detail::warn("scale divisor 0 ignored");
             else
                 pen.scale /= n;
             break;
@@ -494,7 +494,7 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
                 sub |= u8();
             }
             if (depth + 1 > maxSubshapeDepth) {
-                warn("subshapes nested too deep; the reference is left out");
+                shx_detail::warn("subshapes nested too deep; the reference is left out");
                 break;
             }
             runShape(objects, sub, depth + 1);

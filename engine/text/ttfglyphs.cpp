@@ -16,7 +16,7 @@
 #include "engine/text/dv_font.h"
 #include "engine/text/shxparse.h"
 
-namespace {
+namespace ttf_detail {
 
 // FreeType's own texts for its error codes.
 #undef FTERRORS_H_
@@ -286,7 +286,7 @@ FT_Error convertGlyph(FT_Face face, FT_ULong code, bool bold, bool italic, Conve
     return err;
 }
 
-} // namespace
+} // namespace ttf_detail
 
 QString Ttfparse::formatCoordinate(double value) {
     char buf[64];
@@ -307,8 +307,8 @@ QString Ttfparse::formatCoordinate(double value) {
 
 QString Ttfparse::parse(const QString& fontFile, const QString& letter, bool bold, bool italic) {
     const FT_ULong code = letter.isEmpty() ? 0 : letter.at(0).unicode();
-    FaceHandle h;
-    if (!openFace(h, fontFile))
+    ttf_detail::FaceHandle h;
+    if (!ttf_detail::openFace(h, fontFile))
         return QString();
 
     const double height = double(h.face->bbox.yMax) - double(h.face->bbox.yMin);
@@ -319,9 +319,9 @@ QString Ttfparse::parse(const QString& fontFile, const QString& letter, bool bol
     if (FT_Get_Char_Index(h.face, code) == 0)
         return QString();
 
-    Conversion c;
+    ttf_detail::Conversion c;
     c.scale = 9.0 / height;
-    convertGlyph(h.face, code, bold, italic, c);
+    ttf_detail::convertGlyph(h.face, code, bold, italic, c);
     return c.text;
 }
 
@@ -329,8 +329,8 @@ bool Ttfparse::glyphMetrics(const QString& fontFile, const QString& letter, doub
                             int& width) {
     if (letter.isEmpty())
         return false;
-    FaceHandle h;
-    if (!openFace(h, fontFile))
+    ttf_detail::FaceHandle h;
+    if (!ttf_detail::openFace(h, fontFile))
         return false;
     const FT_UInt index = FT_Get_Char_Index(h.face, letter.at(0).unicode());
     if (index == 0)
@@ -345,7 +345,7 @@ bool Ttfparse::glyphMetrics(const QString& fontFile, const QString& letter, doub
 }
 
 QString Ttfparse::renderDotMatrix(const QString& fontFile, const QString& letter) {
-    FaceHandle h;
+    ttf_detail::FaceHandle h;
     if (FT_Init_FreeType(&h.library) != 0) {
         h.library = nullptr;
         return QString();
