@@ -27,21 +27,37 @@ constexpr int kMaxBisection = 200;
 
 double arcPrimitive(double u) { return std::log(std::sqrt(u * u + 1.0) + u) + u * std::sqrt(u * u + 1.0); }
 
-bool (*g_prevSplinePointsDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpSplinePoints(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntitySplinePoints) {
-        os << static_cast<const NQ_SplinePoints&>(e);
-        return true;
+// One quadratic piece of the marking chain. Marking spacing follows the painter path's own
+// length measure; asking it of each piece alone keeps every lookup local to that piece
+// (a lookup on the whole path walks all pieces before it).
+class SamplePiece {
+public:
+    SamplePiece(const DV_Vector& s, const DV_Vector& c, const DV_Vector& e)
+        : S(s.x, s.y, 0.0), E(e.x, e.y, 0.0), path(QPointF(s.x, s.y)) {
+        path.quadTo(QPointF(c.x, c.y), QPointF(e.x, e.y));
+        len = path.length();
     }
-    return g_prevSplinePointsDump ? g_prevSplinePointsDump(os, e) : false;
-}
+    double length() const { return len; }
+    // The point `l` along the piece from its start.
+    DV_Vector pointAtLength(double l) const {
+        // a piece without length is a bare move: the path has no point to give
+        if (!(len > 0.0))
+            return S;
+        const QPointF q = path.pointAtPercent(path.percentAtLength(l));
+        return DV_Vector(q.x(), q.y(), 0.0);
+    }
+    DV_Vector end() const {
+        if (!(len > 0.0))
+            return E;
+        const QPointF q = path.pointAtPercent(1.0);
+        return DV_Vector(q.x(), q.y(), 0.0);
+    }
 
-const bool g_splinePointsDumpInstalled = [] {
-    g_prevSplinePointsDump = DV_Entity::hooks().dumpEntity;
-    DV_Entity::hooks().dumpEntity = &dumpSplinePoints;
-    return true;
-}();
+private:
+    DV_Vector S, E;
+    QPainterPath path;
+    double len = 0.0;
+};
 
 } // namespace
 
@@ -64,7 +80,6 @@ NQ_SplinePointsDrawHooks& NQ_SplinePoints::drawHooks() {
 
 NQ_SplinePoints::NQ_SplinePoints(DV_EntityContainer* parent, const NQ_SplinePointsData& d)
     : DV_AtomicEntity(parent), data(d) {
-    (void)g_splinePointsDumpInstalled;
     computeBounds();
 }
 
@@ -586,16 +601,22 @@ DV_VectorSolutions NQ_SplinePoints::samplePoints(double step, bool limitStep) co
     if (chain.size() < 3)
         return DV_VectorSolutions(chain);
 
-    QPainterPath path(QPointF(chain[0].x, chain[0].y));
-    for (std::size_t i = 2; i < chain.size(); i += 2)
-        path.quadTo(QPointF(chain[i - 1].x, chain[i - 1].y), QPointF(chain[i].x, chain[i].y));
-    const double total = path.length();
+    // One walk over the pieces with a running length: each sample is placed inside its own
+    // piece, so the cost grows with pieces + samples, not with their product.
+    std::vector<SamplePiece> pieces;
+    pieces.reserve(chain.size() / 2);
+    double total = 0.0;
+    for (std::size_t i = 2; i < chain.size(); i += 2) {
+        pieces.emplace_back(chain[i - 2], chain[i - 1], chain[i]);
+        total += pieces.back().length();
+    }
 
     DV_VectorSolutions out;
-    auto add = [&](const QPointF& q) { out.push_back(DV_Vector(q.x(), q.y(), 0.0)); };
+    auto add = [&](const DV_Vector& v) { out.push_back(DV_Vector(v.x, v.y, 0.0)); };
+    const DV_Vector curveEnd = pieces.back().end();
     if (!std::isfinite(total) || total <= 0.0) {
-        add(path.pointAtPercent(0.0));
-        add(path.pointAtPercent(1.0));
+        add(chain.front());
+        add(curveEnd);
         return out;
     }
     // A step that is zero, negative or not a number would never advance: such a request
@@ -614,13 +635,20 @@ DV_VectorSolutions NQ_SplinePoints::samplePoints(double step, bool limitStep) co
             step = total / double(DV_Entity::maxSamplePoints);
     }
     out.getVector().reserve(std::min(steps, DV_Entity::maxSamplePoints) + 1);
+    std::size_t piece = 0;
+    double before = 0.0;  // length of the pieces ahead of `piece`
     for (std::size_t i = 0; i < DV_Entity::maxSamplePoints; ++i) {
         const double s = step * double(i);
         if (!(s < total))
             break;
-        add(path.pointAtPercent(path.percentAtLength(s)));
+        // a sample on a joint belongs to the piece that ends there
+        while (piece + 1 < pieces.size() && s > before + pieces[piece].length()) {
+            before += pieces[piece].length();
+            ++piece;
+        }
+        add(pieces[piece].pointAtLength(s - before));
     }
-    add(path.pointAtPercent(1.0));
+    add(curveEnd);
     return out;
 }
 
