@@ -6,6 +6,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
 
 // ---- DV_Block ----
 
@@ -62,14 +63,13 @@ QStringList DV_Block::findNestedInsert(const QString& name) {
 QStringList DV_Block::findNestedInsert(const QString& name, QSet<const DV_Block*>& visited) {
     // A block that inserts itself through others would otherwise recurse without end.
     visited.insert(this);
-    const auto blockName = DV_Entity::hooks().insertBlockName;
-    if (!blockName)
-        return {};
     DV_BlockList* list = getBlockList();
     for (const DV_Entity* e : m_entities) {
-        if (!e || e->entityType() != DV2::EntityInsert)
+        const auto* insert = e && e->entityType() == DV2::EntityInsert ? dynamic_cast<const DV_Insert*>(e)
+                                                                         : nullptr;
+        if (!insert)
             continue;
-        const QString inserted = blockName(e);
+        const QString inserted = insert->getBlockName();
         if (inserted == name)
             return QStringList{m_data.name};
         DV_Block* sub = list ? list->find(inserted) : nullptr;

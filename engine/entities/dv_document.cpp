@@ -9,6 +9,7 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
+#include "engine/entities/dv_insert.h"
 
 bool MarkPanelState::operator==(const MarkPanelState& o) const {
     return syncRowPointer == o.syncRowPointer && productionTarget == o.productionTarget &&
@@ -19,19 +20,6 @@ bool MarkPanelState::operator==(const MarkPanelState& o) const {
 }
 
 namespace {
-
-void installDocumentHooks() {
-    static const bool done = [] {
-        DV_Entity::hooks().documentActivePen = [](const DV_Document* doc, DV_Pen& out) {
-            if (!doc)
-                return false;
-            out = doc->getActivePen();
-            return true;
-        };
-        return true;
-    }();
-    (void)done;
-}
 
 // New entities follow the layer's pen until the user picks one.
 DV_Pen byLayerPen() {
@@ -112,9 +100,7 @@ DV_Document::DV_Document(DV_EntityContainer* parent)
     : DV_EntityContainer(parent, true),
       m_laserParams(defaultPenParams()),
       m_activePen(byLayerPen()),
-      m_autoSaveFilename("autoSave.vxq") {
-    installDocumentHooks();
-}
+      m_autoSaveFilename("autoSave.vxq") {}
 
 DV_Document::DV_Document(const DV_Document& other) = default;
 
@@ -184,14 +170,8 @@ void DV_Document::reserve(int n) {
 }
 
 DV_Block* DV_Document::blockOfInsert(const DV_Entity* insert) {
-    const DV_DocumentHooks& dh = documentHooks();
-    if (dh.insertBlock)
-        return dh.insertBlock(insert);
-    if (!DV_Entity::hooks().insertBlockName)
-        return nullptr;
-    const QString name = DV_Entity::hooks().insertBlockName(insert);
-    DV_BlockList* list = getBlockList();
-    return list ? list->find(name) : nullptr;
+    const auto* i = dynamic_cast<const DV_Insert*>(insert);
+    return i ? i->getBlockForInsert() : nullptr;
 }
 
 void DV_Document::collectUsedBlocks(const DV_Entity* e, QList<DV_Block*>& out) {

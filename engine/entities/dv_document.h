@@ -37,16 +37,13 @@ struct MarkPanelState {
     bool operator!=(const MarkPanelState& o) const { return !(*this == o); }
 };
 
-// What the purge needs of entity types that live in other parts of the program. Each is
-// installed by the class that provides it; an unset entry means "no such entities".
+// What the purge needs of the hatch and the marking objects. Each is installed by the class
+// that provides it; an unset entry means "no such entities".
 struct DV_DocumentHooks {
     // Boundary entities a hatch (type 27) was made from.
     std::function<QList<DV_Entity*>(const DV_Entity* hatch)> hatchOriginalEntities;
     // Entities a spiral (type 37) was made from.
     std::function<QList<DV_Entity*>(const DV_Entity* spiral)> spiralSourceEntities;
-    // The block an insert (type 4) refers to; without it the insert's block name is looked
-    // up in the drawing's block list.
-    std::function<DV_Block*(const DV_Entity* insert)> insertBlock;
 };
 
 class DV_Document : public DV_EntityContainer, public DV_Undo {

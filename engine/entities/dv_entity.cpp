@@ -7,7 +7,27 @@
 #include <ostream>
 
 #include "engine/base/nq_quadratic.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
+#include "engine/entities/dv_layer.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_point.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_solid.h"
+#include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_text.h"
+#include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_dimaligned.h"
+#include "engine/text/dv_dimangular.h"
+#include "engine/text/dv_dimdiametric.h"
+#include "engine/text/dv_dimlinear.h"
+#include "engine/text/dv_dimradial.h"
+#include "engine/text/dv_leader.h"
 
 namespace {
 
@@ -52,11 +72,9 @@ void DV_Entity::initDefaults(bool fromParentOnly) {
     // count; reinitialize() lets the entity itself count.
     const DV_Entity* from = fromParentOnly ? static_cast<const DV_Entity*>(m_parent) : this;
     DV_Graphic* graphic = from ? from->getGraphic() : nullptr;
-    m_layer = (graphic && hooks().graphicActiveLayer) ? hooks().graphicActiveLayer(graphic) : nullptr;
-    DV_Document* doc = from ? from->getDocument() : nullptr;
-    DV_Pen active;
-    if (doc && hooks().documentActivePen && hooks().documentActivePen(doc, active))
-        setPen(active);
+    m_layer = graphic ? graphic->getActiveLayer() : nullptr;
+    if (DV_Document* doc = from ? from->getDocument() : nullptr)
+        setPen(doc->getActivePen());
 
     m_id = g_entityCounter.fetch_add(1);
     m_entityId = m_id;
@@ -237,15 +255,11 @@ bool DV_Entity::isVisibleInView(DV_GraphicView* view) const {
         return false;
     if (startPoint().isInWindowOrdered(lo, hi) || endPoint().isInWindowOrdered(lo, hi))
         return true;
-    if (hooks().makeLine && hooks().intersection) {
+    if (hooks().intersection) {
         const DV_Vector corners[4] = {lo, DV_Vector(hi.x, lo.y), hi, DV_Vector(lo.x, hi.y)};
         for (int j = 0; j < 4; ++j) {
-            DV_Entity* edge = hooks().makeLine(nullptr, corners[j], corners[(j + 1) % 4]);
-            if (!edge)
-                break;
-            const bool hit = !hooks().intersection(this, edge, true).empty();
-            delete edge;
-            if (hit)
+            const DV_Line edge(corners[j], corners[(j + 1) % 4]);
+            if (!hooks().intersection(this, &edge, true).empty())
                 return true;
         }
     }
@@ -322,47 +336,38 @@ bool DV_Entity::isParentSelected() const {
 }
 
 int DV_Entity::getGraphicUnit() const {
-    DV_Graphic* g = getGraphic();
-    return (g && hooks().graphicUnit) ? hooks().graphicUnit(g) : 0;
+    const DV_Graphic* g = getGraphic();
+    return g ? g->getUnit() : 0;
 }
 
 double DV_Entity::getGraphicVariableDouble(const QString& key, double def) const {
-    DV_Graphic* g = getGraphic();
-    if (!g || !hooks().graphicVariable)
-        return def;
-    return hooks().graphicVariable(g, key, QVariant(def)).toDouble();
+    const DV_Graphic* g = getGraphic();
+    return g ? g->getVariableDouble(key, def) : def;
 }
 
 int DV_Entity::getGraphicVariableInt(const QString& key, int def) const {
-    DV_Graphic* g = getGraphic();
-    if (!g || !hooks().graphicVariable)
-        return def;
-    return hooks().graphicVariable(g, key, QVariant(def)).toInt();
+    const DV_Graphic* g = getGraphic();
+    return g ? g->getVariableInt(key, def) : def;
 }
 
 QString DV_Entity::getGraphicVariableString(const QString& key, const QString& def) const {
-    DV_Graphic* g = getGraphic();
-    if (!g || !hooks().graphicVariable)
-        return def;
-    return hooks().graphicVariable(g, key, QVariant(def)).toString();
+    const DV_Graphic* g = getGraphic();
+    return g ? g->getVariableString(key, def) : def;
 }
 
 void DV_Entity::addGraphicVariable(const QString& key, int value, int code) {
-    DV_Graphic* g = getGraphic();
-    if (g && hooks().graphicAddVariable)
-        hooks().graphicAddVariable(g, key, QVariant(value), code);
+    if (DV_Graphic* g = getGraphic())
+        g->addVariable(key, value, code);
 }
 
 void DV_Entity::addGraphicVariable(const QString& key, double value, int code) {
-    DV_Graphic* g = getGraphic();
-    if (g && hooks().graphicAddVariable)
-        hooks().graphicAddVariable(g, key, QVariant(value), code);
+    if (DV_Graphic* g = getGraphic())
+        g->addVariable(key, value, code);
 }
 
 void DV_Entity::addGraphicVariable(const QString& key, const QString& value, int code) {
-    DV_Graphic* g = getGraphic();
-    if (g && hooks().graphicAddVariable)
-        hooks().graphicAddVariable(g, key, QVariant(value), code);
+    if (DV_Graphic* g = getGraphic())
+        g->addVariable(key, value, code);
 }
 
 // ---- type groups ----
@@ -443,12 +448,12 @@ bool DV_Entity::isInWindow(const DV_Vector& c1, const DV_Vector& c2) const {
 
 void DV_Entity::setLayerByName(const QString& name) {
     DV_Graphic* g = getGraphic();
-    m_layer = (g && hooks().graphicFindLayer) ? hooks().graphicFindLayer(g, name) : nullptr;
+    m_layer = g ? g->findLayer(name) : nullptr;
 }
 
 void DV_Entity::setLayerToActive() {
     DV_Graphic* g = getGraphic();
-    m_layer = (g && hooks().graphicActiveLayer) ? hooks().graphicActiveLayer(g) : nullptr;
+    m_layer = g ? g->getActiveLayer() : nullptr;
 }
 
 void DV_Entity::setPen(const DV_Pen& pen) {
@@ -460,10 +465,8 @@ void DV_Entity::setPen(const DV_Pen& pen) {
 }
 
 void DV_Entity::setPenToActive() {
-    DV_Document* doc = getDocument();
-    DV_Pen active;
-    if (doc && hooks().documentActivePen && hooks().documentActivePen(doc, active))
-        setPen(active);
+    if (DV_Document* doc = getDocument())
+        setPen(doc->getActivePen());
 }
 
 DV_Pen DV_Entity::getPen(bool resolve) const {
@@ -481,13 +484,11 @@ DV_Pen DV_Entity::getPen(bool resolve) const {
 bool DV_Entity::isConstruction(bool typeCheck) const {
     if (typeCheck && m_parent && entityType() != DV2::EntityLine)
         return false;
-    return m_layer && hooks().layerIsConstruction && hooks().layerIsConstruction(m_layer);
+    return m_layer && m_layer->isConstruction();
 }
 
 bool DV_Entity::isPrintable() const {
-    if (!m_layer || !hooks().layerIsPrintable)
-        return true;
-    return hooks().layerIsPrintable(m_layer);
+    return !m_layer || m_layer->isPrint();
 }
 
 // ---- laser pen ----
@@ -538,6 +539,45 @@ std::size_t DV_Entity::sampleSteps(double length, double step) {
 
 // ---- diagnostics ----
 
+namespace {
+
+// The class is checked as well as the type number: test doubles and foreign classes may
+// answer a type they do not implement.
+template <class T>
+bool entityDumpAs(std::ostream& os, const DV_Entity& e) {
+    const auto* typed = dynamic_cast<const T*>(&e);
+    if (!typed)
+        return false;
+    os << *typed;
+    return true;
+}
+
+// The type's own dump; false when the entity model has none for it.
+bool entityDumpOwnType(std::ostream& os, const DV_Entity& e) {
+    switch (e.entityType()) {
+    case DV2::EntityPoint: return entityDumpAs<DV_Point>(os, e);
+    case DV2::EntityLine: return entityDumpAs<DV_Line>(os, e);
+    case DV2::EntityPolyline: return entityDumpAs<DV_Polyline>(os, e);
+    case DV2::EntityArc: return entityDumpAs<DV_Arc>(os, e);
+    case DV2::EntityCircle: return entityDumpAs<DV_Circle>(os, e);
+    case DV2::EntityEllipse: return entityDumpAs<DV_Ellipse>(os, e);
+    case DV2::EntitySolid: return entityDumpAs<DV_Solid>(os, e);
+    case DV2::EntityText: return entityDumpAs<DV_Text>(os, e);
+    case DV2::EntityDimAligned: return entityDumpAs<DV_DimAligned>(os, e);
+    case DV2::EntityDimLinear: return entityDumpAs<DV_DimLinear>(os, e);
+    case DV2::EntityDimRadial: return entityDumpAs<DV_DimRadial>(os, e);
+    case DV2::EntityDimDiametric: return entityDumpAs<DV_DimDiametric>(os, e);
+    case DV2::EntityDimAngular: return entityDumpAs<DV_DimAngular>(os, e);
+    case DV2::EntityLeader: return entityDumpAs<DV_Leader>(os, e);
+    case DV2::EntityImage: return entityDumpAs<DV_Image>(os, e);
+    case DV2::EntitySpline: return entityDumpAs<DV_Spline>(os, e);
+    case DV2::EntitySplinePoints: return entityDumpAs<NQ_SplinePoints>(os, e);
+    default: return false;
+    }
+}
+
+} // namespace
+
 std::ostream& operator<<(std::ostream& os, const DV_Entity& e) {
     os << " {Entity id: " << e.getId();
     if (e.getParent())
@@ -559,7 +599,8 @@ std::ostream& operator<<(std::ostream& os, const DV_Entity& e) {
     const auto t = e.entityType();
     if (t == DV2::EntityInsert || t == DV2::EntityMText) {
         os << static_cast<const DV_EntityContainer&>(e);
-    } else if (!(DV_Entity::hooks().dumpEntity && DV_Entity::hooks().dumpEntity(os, e))) {
+    } else if (!entityDumpOwnType(os, e) &&
+               !(DV_Entity::hooks().dumpEntity && DV_Entity::hooks().dumpEntity(os, e))) {
         os << "Unknown Entity";
     }
     os << "}\n\n";

@@ -33,26 +33,13 @@ class NQ_Quadratic;
 // and drops entities by the billion never wraps into duplicate or negative ids.
 using DV_EntityId = std::int64_t;
 
-// Services of neighbouring classes (drawing, document, layer, view, painter, geometry
-// operations, particular entity types) that the entity model calls without depending on
-// their headers. Each pointer is installed by the class that provides it; an unset pointer
-// makes the entity behave as if the neighbour were absent (no drawing, no layer, no
-// intersection, ...).
+// Services the entity model reaches in layers above it (the graphic view and its painter,
+// the geometry operations) and in the hatch, without depending on their headers. Each
+// pointer is installed by the class that provides it; an unset pointer makes the entity
+// behave as if the neighbour were absent (no drawing, no intersection, ...).
 struct DV_EntityHooks {
-    // drawing and document
-    DV_Layer* (*graphicActiveLayer)(DV_Graphic*) = nullptr;
-    DV_Layer* (*graphicFindLayer)(DV_Graphic*, const QString& name) = nullptr;
-    int (*graphicUnit)(const DV_Graphic*) = nullptr;
-    QVariant (*graphicVariable)(const DV_Graphic*, const QString& key, const QVariant& def) = nullptr;
-    void (*graphicAddVariable)(DV_Graphic*, const QString& key, const QVariant& value, int code) = nullptr;
-    bool (*documentActivePen)(const DV_Document*, DV_Pen& out) = nullptr;
-    // layer
-    bool (*layerIsConstruction)(const DV_Layer*) = nullptr;
-    bool (*layerIsPrintable)(const DV_Layer*) = nullptr;
     // geometry operations
     DV_VectorSolutions (*intersection)(const DV_Entity* e1, const DV_Entity* e2, bool onEntities) = nullptr;
-    DV_Entity* (*makeLine)(DV_EntityContainer* parent, const DV_Vector& a, const DV_Vector& b) = nullptr;
-    DV_Entity* (*makeConstructionLine)(DV_EntityContainer* parent, const DV_Vector& a, const DV_Vector& b) = nullptr;
     // view and painter
     bool (*viewWindow)(const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) = nullptr;
     void (*viewDrawEntity)(DV_GraphicView*, DV_Painter*, DV_Entity*) = nullptr;
@@ -62,15 +49,10 @@ struct DV_EntityHooks {
     void (*painterDrawHandle)(DV_Painter*, const DV_Vector& pixel, const QColor& colour, int size) = nullptr;
     DV_Pen (*painterGetPen)(const DV_Painter*) = nullptr;
     void (*painterSetPen)(DV_Painter*, const DV_Pen&) = nullptr;
-    // particular entity types
+    // hatch
     void (*hatchRebuildFill)(DV_Entity* hatch, int mode) = nullptr;
-    void (*dimensionUpdate)(DV_Entity* dimension, bool autoText) = nullptr;
-    QString (*insertBlockName)(const DV_Entity* insert) = nullptr;
-    void (*insertSetBlockName)(DV_Entity* insert, const QString& name) = nullptr;
-    bool (*polylineIsHole)(const DV_Entity* polyline, const DV_EntityContainer* in) = nullptr;
-    DV_Vector (*polylineInnerPoint)(const DV_Entity* polyline) = nullptr;
-    bool (*solidCrossesWindow)(const DV_Entity* solid, const DV_Vector& c1, const DV_Vector& c2) = nullptr;
-    // type-specific diagnostic dump; false when the type has none
+    // Diagnostic dump of the types the entity dump does not know itself (the hatch); false
+    // when the type has none.
     bool (*dumpEntity)(std::ostream&, const DV_Entity&) = nullptr;
 };
 

@@ -8,6 +8,10 @@
 #include <QSet>
 
 #include "engine/base/dv_debug.h"
+#include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/text/dv_dimension.h"
 
 namespace {
 
@@ -434,11 +438,9 @@ QList<DV_Entity*> DV_EntityContainer::editableEntities() const {
 }
 
 void DV_EntityContainer::addRectangle(const DV_Vector& c1, const DV_Vector& c2) {
-    if (!hooks().makeLine)
-        return;
     const DV_Vector p[4] = {c1, DV_Vector(c2.x, c1.y), c2, DV_Vector(c1.x, c2.y)};
     for (int i = 0; i < 4; ++i)
-        addEntity(hooks().makeLine(this, p[i], p[(i + 1) % 4]));
+        addEntity(new DV_Line(this, p[i], p[(i + 1) % 4]));
 }
 
 // ---- walking ----
@@ -583,8 +585,8 @@ void DV_EntityContainer::updateDimensions(bool autoText) {
     for (DV_Entity* e : m_entities) {
         const int t = e->entityType();
         if (isDimension(t)) {
-            if (hooks().dimensionUpdate)
-                hooks().dimensionUpdate(e, autoText);
+            if (auto* dimension = dynamic_cast<DV_Dimension*>(e))
+                dimension->updateDim(autoText);
         } else if (t == DV2::EntityLeader) {
             e->update();
         } else if (e->isContainer()) {
@@ -597,9 +599,9 @@ void DV_EntityContainer::updateDimensions(bool autoText) {
 void DV_EntityContainer::renameInserts(const QString& oldName, const QString& newName) {
     for (DV_Entity* e : m_entities) {
         if (e->entityType() == DV2::EntityInsert) {
-            if (hooks().insertBlockName && hooks().insertSetBlockName &&
-                hooks().insertBlockName(e) == oldName)
-                hooks().insertSetBlockName(e, newName);
+            auto* insert = dynamic_cast<DV_Insert*>(e);
+            if (insert && insert->getBlockName() == oldName)
+                insert->setBlockName(newName);
         } else if (e->isContainer()) {
             static_cast<DV_EntityContainer*>(e)->renameInserts(oldName, newName);
         }
@@ -612,10 +614,11 @@ void DV_EntityContainer::renameInserts(const QString& oldName, const QString& ne
 bool DV_EntityContainer::offset(const DV_Vector& coord, double distance) {
     for (DV_Entity* e : m_entities) {
         if (e->entityType() == DV2::EntityPolyline) {
-            const bool hole = hooks().polylineIsHole && hooks().polylineIsHole(e, this);
-            DV_Vector toward = hole ? DV_Vector(-999999.0, -999999.0)
-                                    : (hooks().polylineInnerPoint ? hooks().polylineInnerPoint(e)
-                                                                  : DV_Vector(false));
+            const auto* polyline = dynamic_cast<const DV_Polyline*>(e);
+            DV_Vector toward(false);
+            if (polyline)
+                toward = polyline->isHoleIn(this) ? DV_Vector(-999999.0, -999999.0)
+                                                  : polyline->getInsidePoint();
             e->offset(toward, distance);
         } else {
             e->offset(coord, distance);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_constructionline.h"
+#include "engine/entities/dv_solid.h"
 
 namespace {
 
@@ -228,13 +230,10 @@ DV_Vector DV_EntityContainer::nearestIntersectionAlong(const DV_Vector& coord, d
                                                        double* dist) {
     DV_Entity* e = nullptr;
     getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, noDistance);
-    if (!e || !e->isVisible() || !hooks().makeConstructionLine || !hooks().intersection)
+    if (!e || !e->isVisible() || !hooks().intersection)
         return coord;
-    DV_Entity* ray = hooks().makeConstructionLine(nullptr, coord, coord + DV_Vector(angle));
-    if (!ray)
-        return coord;
-    const DV_VectorSolutions s = hooks().intersection(e, ray, true);
-    delete ray;
+    const DV_ConstructionLine ray(nullptr, DV_ConstructionLineData(coord, coord + DV_Vector(angle)));
+    const DV_VectorSolutions s = hooks().intersection(e, &ray, true);
     double d = noDistance;
     const DV_Vector p = s.getClosest(coord, &d);
     if (!p.valid)
@@ -317,7 +316,8 @@ bool DV_EntityContainer::crossesWindow(DV_Entity* child, const DV_EntityContaine
         return false;
     };
     auto solidCrosses = [&](const DV_Entity* e) {
-        return hooks().solidCrossesWindow && hooks().solidCrossesWindow(e, c1, c2);
+        const auto* solid = dynamic_cast<const DV_Solid*>(e);
+        return solid && solid->isInCrossWindow(c1, c2);
     };
     const auto t = child->entityType();
     if (child->isContainer()) {

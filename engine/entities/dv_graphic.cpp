@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUuid>
-#include <QVariant>
 
 #include <cmath>
 #include <cstdio>
@@ -31,54 +30,6 @@ DV_Graphic::MessageHook& messageHook() {
     return hook;
 }
 
-void installGraphicHooks() {
-    static const bool done = [] {
-        DV_EntityHooks& h = DV_Entity::hooks();
-        h.graphicActiveLayer = [](DV_Graphic* g) { return g ? g->getActiveLayer() : nullptr; };
-        h.graphicFindLayer = [](DV_Graphic* g, const QString& name) {
-            return g ? g->findLayer(name) : nullptr;
-        };
-        h.graphicUnit = [](const DV_Graphic* g) { return g ? g->getUnit() : 0; };
-        h.graphicVariable = [](const DV_Graphic* g, const QString& key, const QVariant& def) -> QVariant {
-            if (!g)
-                return def;
-            switch (def.userType()) {
-            case QMetaType::Double:
-            case QMetaType::Float:
-                return g->getVariableDouble(key, def.toDouble());
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                return g->getVariableInt(key, def.toInt());
-            case QMetaType::QString:
-                return g->getVariableString(key, def.toString());
-            default:
-                return def;
-            }
-        };
-        h.graphicAddVariable = [](DV_Graphic* g, const QString& key, const QVariant& value, int code) {
-            if (!g)
-                return;
-            switch (value.userType()) {
-            case QMetaType::Double:
-            case QMetaType::Float:
-                g->addVariable(key, value.toDouble(), code);
-                break;
-            case QMetaType::QString:
-                g->addVariable(key, value.toString(), code);
-                break;
-            default:
-                g->addVariable(key, value.toInt(), code);
-                break;
-            }
-        };
-        return true;
-    }();
-    (void)done;
-}
-
 QString autoSaveFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (base.isEmpty())
@@ -95,7 +46,6 @@ void debugLine(const char* format, const QString& arg) {
 // ---- construction ----
 
 DV_Graphic::DV_Graphic(DV_EntityContainer* parent) : DV_Document(parent) {
-    installGraphicHooks();
     installLayerRemovalHook();
     m_autoSaveFilename = newAutoSaveFilename();
 

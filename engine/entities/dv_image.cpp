@@ -39,18 +39,6 @@ void makeByteFormat(QImage& picture) {
                                               : QImage::Format_RGB32);
 }
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpImage(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntityImage) {
-        os << static_cast<const DV_Image&>(e);
-        return true;
-    }
-    return g_prevDump ? g_prevDump(os, e) : false;
-}
-
-const bool g_installed = (DV_Image::installHooks(), true);
-
 void mirrorAsFlags(QImage& picture, bool mirrorX, bool mirrorY) {
     if (mirrorX)
         picture = picture.mirrored(true, mirrorY);
@@ -104,16 +92,6 @@ DV_Image::DV_Image(const DV_Image& other)
       m_preview(new QImage(other.previewImage())) {}
 
 DV_Image::~DV_Image() = default;
-
-void DV_Image::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    g_prevDump = DV_Entity::hooks().dumpEntity;
-    DV_Entity::hooks().dumpEntity = &dumpImage;
-}
 
 DV_ImageHooks& DV_Image::hooks() {
     static DV_ImageHooks h;

@@ -101,9 +101,6 @@ public:
     DV_Image& operator=(const DV_Image&) = delete;
 
     static DV_ImageHooks& hooks();
-    // Installs the entity-model services this file provides (diagnostic dump). Runs on its
-    // own at start-up; callable again without harm.
-    static void installHooks();
 
     // ---- data ----
     DV_ImageData& getData() { return data; }

@@ -9,6 +9,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_polyline.h"
 
 namespace {
 
@@ -24,23 +25,6 @@ thread_local double t_generated = 0.0;
 
 // The next name makeOwnBlock tries; starts again with every program run.
 long long g_ownBlockCounter = 20260130;
-
-QString insertBlockName(const DV_Entity* e) {
-    return e && e->entityType() == DV2::EntityInsert ? static_cast<const DV_Insert*>(e)->getBlockName()
-                                                     : QString();
-}
-
-void insertSetBlockName(DV_Entity* e, const QString& name) {
-    if (e && e->entityType() == DV2::EntityInsert)
-        static_cast<DV_Insert*>(e)->setBlockName(name);
-}
-
-DV_Block* insertBlock(const DV_Entity* e) {
-    return e && e->entityType() == DV2::EntityInsert ? static_cast<const DV_Insert*>(e)->getBlockForInsert()
-                                                     : nullptr;
-}
-
-const bool g_installed = (DV_Insert::installHooks(), true);
 
 class ExpansionGuard {
 public:
@@ -74,17 +58,6 @@ std::ostream& operator<<(std::ostream& os, const DV_Insert& i) {
     return os;
 }
 
-void DV_Insert::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    hooks().insertBlockName = &insertBlockName;
-    hooks().insertSetBlockName = &insertSetBlockName;
-    DV_Document::documentHooks().insertBlock = &insertBlock;
-}
-
 DV_Insert::SegmentOutlineBuilder& DV_Insert::segmentOutlineBuilder() {
     static SegmentOutlineBuilder builder;
     return builder;
@@ -97,7 +70,6 @@ double& DV_Insert::generationLimit() {
 
 DV_Insert::DV_Insert(DV_EntityContainer* parent, const DV_InsertData& data)
     : DV_EntityContainer(parent, true), m_data(data) {
-    installHooks();
     // -1: the children carry the laser pens; held as 255 in the 8-bit field.
     m_penIndex = -1;
 }
@@ -315,10 +287,11 @@ bool DV_Insert::offset(const DV_Vector&, double distance) {
         if (e->entityType() != DV2::EntityPolyline)
             break;
         metPolyline = true;
-        const bool hole = hooks().polylineIsHole && hooks().polylineIsHole(e, this);
-        const DV_Vector toward =
-            hole ? DV_Vector(-999999.0, -999999.0)
-                 : (hooks().polylineInnerPoint ? hooks().polylineInnerPoint(e) : DV_Vector(false));
+        const auto* polyline = dynamic_cast<const DV_Polyline*>(e);
+        DV_Vector toward(false);
+        if (polyline)
+            toward = polyline->isHoleIn(this) ? DV_Vector(-999999.0, -999999.0)
+                                              : polyline->getInsidePoint();
         e->offset(toward, distance);
     }
     const SegmentOutlineBuilder& build = segmentOutlineBuilder();

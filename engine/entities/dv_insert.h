@@ -57,9 +57,6 @@ public:
     DV_Insert(const DV_Insert& other) = default;
     ~DV_Insert() override;
 
-    // Installs the entity-model services this class provides (block name access for the
-    // block-rename walk, block lookup for the document purge). Runs on first construction.
-    static void installHooks();
     static SegmentOutlineBuilder& segmentOutlineBuilder();
     // How many children one update may generate, nested inserts included; more is refused
     // with a warning, so that grid counts or blocks fanning out into blocks read from a file

@@ -4,32 +4,13 @@
 #include <ostream>
 
 #include "engine/base/dv_debug.h"
-#include "engine/entities/dv_entity.h"
-
-namespace {
-
-// Entities ask their layer through the entity hooks; installed once the first layer exists.
-void installLayerHooks() {
-    static const bool done = [] {
-        DV_EntityHooks& h = DV_Entity::hooks();
-        h.layerIsConstruction = [](const DV_Layer* l) { return l && l->isConstruction(); };
-        h.layerIsPrintable = [](const DV_Layer* l) { return !l || l->isPrint(); };
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
 
 // ---- DV_Layer ----
 
-DV_Layer::DV_Layer(const QString& name) : m_name(name) {
-    installLayerHooks();
-}
+DV_Layer::DV_Layer(const QString& name) : m_name(name) {}
 
 DV_Layer::DV_Layer(const QString& name, const DV_Pen& pen, bool frozen, bool locked)
     : m_name(name), m_frozen(frozen), m_locked(locked) {
-    installLayerHooks();
     setPen(pen);
 }
 

@@ -17,23 +17,6 @@ constexpr double kParamHigh = 1.0000000001;
 
 double cross(const DV_Vector& u, const DV_Vector& v) { return u.x * v.y - u.y * v.x; }
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpLine(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntityLine) {
-        os << static_cast<const DV_Line&>(e);
-        return true;
-    }
-    return g_prevDump ? g_prevDump(os, e) : false;
-}
-
-DV_Entity* makeLine(DV_EntityContainer* parent, const DV_Vector& a, const DV_Vector& b) {
-    return new DV_Line(parent, a, b);
-}
-
-// Entity code that never names DV_Line still gets lines (rectangles, window edges).
-const bool g_installed = (DV_Line::installHooks(), true);
-
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_LineData& d) {
@@ -49,18 +32,6 @@ std::ostream& operator<<(std::ostream& os, const DV_Line& l) {
 DV_StraightDrawHooks& DV_Line::drawHooks() {
     static DV_StraightDrawHooks h;
     return h;
-}
-
-void DV_Line::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    DV_EntityHooks& h = hooks();
-    h.makeLine = &makeLine;
-    g_prevDump = h.dumpEntity;
-    h.dumpEntity = &dumpLine;
 }
 
 DV_Line::DV_Line(const DV_Vector& start, const DV_Vector& end)

@@ -45,9 +45,6 @@ public:
     ~DV_Line() override = default;
 
     static DV_StraightDrawHooks& drawHooks();
-    // Installs the entity-model services this file provides (line factory, dumps).
-    // Runs on its own at start-up; callable again without harm.
-    static void installHooks();
 
     const DV_LineData& getData() const { return data; }
 

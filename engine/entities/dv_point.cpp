@@ -10,18 +10,6 @@ namespace {
 
 constexpr double kTouchTolerance = 5e-9;
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpPoint(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntityPoint) {
-        os << static_cast<const DV_Point&>(e);
-        return true;
-    }
-    return g_prevDump ? g_prevDump(os, e) : false;
-}
-
-const bool g_installed = (DV_Point::installHooks(), true);
-
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const DV_PointData& d) {
@@ -32,16 +20,6 @@ std::ostream& operator<<(std::ostream& os, const DV_PointData& d) {
 std::ostream& operator<<(std::ostream& os, const DV_Point& p) {
     os << " Point: " << p.getData() << "\n";
     return os;
-}
-
-void DV_Point::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    g_prevDump = hooks().dumpEntity;
-    hooks().dumpEntity = &dumpPoint;
 }
 
 DV_Point::DV_Point(DV_EntityContainer* parent, const DV_PointData& d)

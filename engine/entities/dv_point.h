@@ -23,8 +23,6 @@ public:
     DV_Point(const DV_Point& other) = default;
     ~DV_Point() override = default;
 
-    static void installHooks();
-
     const DV_PointData& getData() const { return data; }
     DV_Vector getPos() const { return data.pos; }
     DV_Vector getPosition() const { return data.pos; }

@@ -18,28 +18,6 @@ constexpr double kMinClosingLength = 1e-4;
 constexpr double kSampleJoin = 1e-6;
 constexpr double kNoRotation = 1e-10;
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpPolyline(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntityPolyline) {
-        os << static_cast<const DV_Polyline&>(e);
-        return true;
-    }
-    return g_prevDump ? g_prevDump(os, e) : false;
-}
-
-bool isHoleHook(const DV_Entity* e, const DV_EntityContainer* in) {
-    return e && e->entityType() == DV2::EntityPolyline && static_cast<const DV_Polyline*>(e)->isHoleIn(in);
-}
-
-DV_Vector innerPointHook(const DV_Entity* e) {
-    if (!e || e->entityType() != DV2::EntityPolyline)
-        return DV_Vector(false);
-    return static_cast<const DV_Polyline*>(e)->getInsidePoint();
-}
-
-const bool g_installed = (DV_Polyline::installHooks(), true);
-
 // Screen position for the painter path: the painter's own mapping when installed, else
 // the view's, rounded to whole pixels.
 bool screenPoint(const DV_Painter* painter, const DV_GraphicView* view, const DV_Vector& p,
@@ -79,19 +57,6 @@ std::ostream& operator<<(std::ostream& os, const DV_Polyline& p) {
     os << " closed: " << (p.isClosed() ? 1 : 0) << "\n";
     os << static_cast<const DV_EntityContainer&>(p);
     return os;
-}
-
-void DV_Polyline::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    DV_EntityHooks& h = hooks();
-    h.polylineIsHole = &isHoleHook;
-    h.polylineInnerPoint = &innerPointHook;
-    g_prevDump = h.dumpEntity;
-    h.dumpEntity = &dumpPolyline;
 }
 
 // ---- construction ----

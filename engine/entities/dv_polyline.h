@@ -45,10 +45,6 @@ public:
     DV_Polyline& operator=(const DV_Polyline& other) = default;
     ~DV_Polyline() override;
 
-    // Installs the entity-model services this file provides (hole test, inside point,
-    // dump). Runs on its own at start-up; callable again without harm.
-    static void installHooks();
-
     const DV_PolylineData& getData() const { return data; }
 
     // ---- building the chain ----

@@ -20,23 +20,6 @@ bool inTriangle(const DV_Vector& p, const DV_Vector& a, const DV_Vector& b, cons
     return sameSign(cross(b - p, c - p), cross(a - p, b - p), cross(c - p, a - p));
 }
 
-bool (*g_prevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpSolid(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntitySolid) {
-        os << static_cast<const DV_Solid&>(e);
-        return true;
-    }
-    return g_prevDump ? g_prevDump(os, e) : false;
-}
-
-bool crossesWindowHook(const DV_Entity* e, const DV_Vector& c1, const DV_Vector& c2) {
-    return e && e->entityType() == DV2::EntitySolid &&
-           static_cast<const DV_Solid*>(e)->isInCrossWindow(c1, c2);
-}
-
-const bool g_installed = (DV_Solid::installHooks(), true);
-
 } // namespace
 
 DV_SolidData::DV_SolidData() {
@@ -59,18 +42,6 @@ std::ostream& operator<<(std::ostream& os, const DV_SolidData& d) {
 std::ostream& operator<<(std::ostream& os, const DV_Solid& s) {
     os << " Solid: " << s.getData() << "\n";
     return os;
-}
-
-void DV_Solid::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_installed;
-    DV_EntityHooks& h = hooks();
-    h.solidCrossesWindow = &crossesWindowHook;
-    g_prevDump = h.dumpEntity;
-    h.dumpEntity = &dumpSolid;
 }
 
 DV_Solid::DV_Solid(DV_EntityContainer* parent, const DV_SolidData& d) : DV_AtomicEntity(parent), data(d) {

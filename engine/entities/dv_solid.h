@@ -28,8 +28,6 @@ public:
     DV_Solid(const DV_Solid& other) = default;
     ~DV_Solid() override = default;
 
-    static void installHooks();
-
     const DV_SolidData& getData() const { return data; }
     // Corners 0..3; any other index warns and answers an invalid vector.
     DV_Vector getCorner(int index) const;

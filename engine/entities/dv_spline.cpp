@@ -42,22 +42,6 @@ void orderSplineCorners(DV_Vector& lo, DV_Vector& hi) {
         std::swap(lo.z, hi.z);
 }
 
-bool (*g_prevSplineDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpSpline(std::ostream& os, const DV_Entity& e) {
-    if (e.entityType() == DV2::EntitySpline) {
-        os << static_cast<const DV_Spline&>(e);
-        return true;
-    }
-    return g_prevSplineDump ? g_prevSplineDump(os, e) : false;
-}
-
-const bool g_splineDumpInstalled = [] {
-    g_prevSplineDump = DV_Entity::hooks().dumpEntity;
-    DV_Entity::hooks().dumpEntity = &dumpSpline;
-    return true;
-}();
-
 void writeSplineData(std::ostream& os, const DV_SplineData& d) {
     os << "( degree: " << d.degree << " closed: " << (d.closed ? 1 : 0);
     if (!d.controlPoints.empty()) {
@@ -93,7 +77,6 @@ std::ostream& operator<<(std::ostream& os, const DV_Spline& s) {
 
 DV_Spline::DV_Spline(DV_EntityContainer* parent, const DV_SplineData& d)
     : DV_AtomicEntity(parent), data(d) {
-    (void)g_splineDumpInstalled;
     if (g_counting.load())
         ++g_loadCount;
     resetBounds();

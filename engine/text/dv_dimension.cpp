@@ -32,41 +32,6 @@ constexpr double kDimMinTick = 0.01;
 // Height of a font letter in its own units.
 constexpr double kDimLetterCell = 9.0;
 
-bool (*g_dimPrevDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dimDumpDimension(std::ostream& os, const DV_Entity& e) {
-    switch (e.entityType()) {
-    case DV2::EntityDimAligned:
-        os << static_cast<const DV_DimAligned&>(e);
-        return true;
-    case DV2::EntityDimLinear:
-        os << static_cast<const DV_DimLinear&>(e);
-        return true;
-    case DV2::EntityDimRadial:
-        os << static_cast<const DV_DimRadial&>(e);
-        return true;
-    case DV2::EntityDimDiametric:
-        os << static_cast<const DV_DimDiametric&>(e);
-        return true;
-    case DV2::EntityDimAngular:
-        os << static_cast<const DV_DimAngular&>(e);
-        return true;
-    case DV2::EntityLeader:
-        os << static_cast<const DV_Leader&>(e);
-        return true;
-    default:
-        return g_dimPrevDump ? g_dimPrevDump(os, e) : false;
-    }
-}
-
-void dimRefreshDimension(DV_Entity* e, bool autoText) {
-    const int t = e ? e->entityType() : 0;
-    if (t >= DV2::EntityDimAligned && t <= DV2::EntityDimAngular)
-        static_cast<DV_Dimension*>(e)->updateDim(autoText);
-}
-
-const bool g_dimInstalled = (DV_Dimension::installHooks(), true);
-
 double dimSegmentDistance(const DV_Vector& a, const DV_Vector& b, const DV_Vector& p) {
     const DV_Vector d = b - a;
     const double l2 = d.dotP(d);
@@ -117,21 +82,8 @@ std::ostream& operator<<(std::ostream& os, const DV_DimensionData& d) {
 
 // ---- construction ----
 
-void DV_Dimension::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_dimInstalled;
-    g_dimPrevDump = hooks().dumpEntity;
-    hooks().dumpEntity = &dimDumpDimension;
-    hooks().dimensionUpdate = &dimRefreshDimension;
-}
-
 DV_Dimension::DV_Dimension(DV_EntityContainer* parent, const DV_DimensionData& d)
-    : DV_EntityContainer(parent, true), data(d) {
-    installHooks();
-}
+    : DV_EntityContainer(parent, true), data(d) {}
 
 // ---- entity slots ----
 

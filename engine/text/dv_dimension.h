@@ -48,10 +48,6 @@ public:
     DV_Dimension(const DV_Dimension& other) = default;
     ~DV_Dimension() override = default;
 
-    // Installs the container's dimension refresh and the diagnostic dump of every kind.
-    // Runs on its own at start-up; callable again without harm.
-    static void installHooks();
-
     // ---- entity slots ----
     void update() override; // update(false)
     DV_Vector closestReferencePoint(const DV_Vector& coord, double* dist = nullptr) const override;

@@ -19,14 +19,10 @@ std::ostream& operator<<(std::ostream& os, const DV_LeaderData&) {
     return os;
 }
 
-DV_Leader::DV_Leader(DV_EntityContainer* parent) : DV_EntityContainer(parent, true) {
-    DV_Dimension::installHooks();
-}
+DV_Leader::DV_Leader(DV_EntityContainer* parent) : DV_EntityContainer(parent, true) {}
 
 DV_Leader::DV_Leader(DV_EntityContainer* parent, const DV_LeaderData& d)
-    : DV_EntityContainer(parent, true), arrowHead(d.arrowHead) {
-    DV_Dimension::installHooks();
-}
+    : DV_EntityContainer(parent, true), arrowHead(d.arrowHead) {}
 
 DV_Entity* DV_Leader::clone() const {
     auto* c = new DV_Leader(*this);

@@ -145,7 +145,8 @@ public:
     bool document = false;
 };
 
-// Installs segment intersection and line factories for the duration of a test.
+// Installs a segment intersection for the duration of a test: every entity counts as the
+// segment between its start and end point, a construction line as a very long one.
 struct SegmentHooks {
     SegmentHooks() {
         saved = DV_Entity::hooks();
@@ -153,18 +154,20 @@ struct SegmentHooks {
             DV_VectorSolutions s;
             if (e1 == e2)
                 return s;
-            s.addSegmentIntersection(e1->startPoint(), e1->endPoint(), e2->startPoint(),
-                                     e2->endPoint());
+            auto ends = [](const DV_Entity* e, DV_Vector& a, DV_Vector& b) {
+                a = e->startPoint();
+                b = e->endPoint();
+                if (e->entityType() == DV2::EntityConstructionLine) {
+                    const DV_Vector d = (b - a) * 1e6;
+                    a = a - d;
+                    b = b + d;
+                }
+            };
+            DV_Vector a1, b1, a2, b2;
+            ends(e1, a1, b1);
+            ends(e2, a2, b2);
+            s.addSegmentIntersection(a1, b1, a2, b2);
             return s;
-        };
-        DV_Entity::hooks().makeLine = [](DV_EntityContainer* p, const DV_Vector& a,
-                                         const DV_Vector& b) -> DV_Entity* {
-            return new TestSeg(p, a, b);
-        };
-        DV_Entity::hooks().makeConstructionLine = [](DV_EntityContainer* p, const DV_Vector& a,
-                                                     const DV_Vector& b) -> DV_Entity* {
-            const DV_Vector d = (b - a) * 1e6;
-            return new TestSeg(p, a - d, a + d, DV2::EntityConstructionLine);
         };
     }
     ~SegmentHooks() { DV_Entity::hooks() = saved; }

@@ -9,6 +9,7 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 
 namespace {
@@ -32,9 +33,10 @@ struct HookGuard {
     }
 };
 
-DV_Layer* fakeLayer() {
-    static int dummy;
-    return reinterpret_cast<DV_Layer*>(&dummy);
+DV_Layer* constructionLayer() {
+    static DV_Layer layer("construction");
+    layer.setConstruction(true);
+    return &layer;
 }
 
 } // namespace
@@ -54,10 +56,9 @@ class LineNearest : public ::testing::TestWithParam<NearestCase> {};
 TEST_P(LineNearest, AnswersPointAndDistance) {
     HookGuard guard;
     const NearestCase& c = GetParam();
-    DV_Entity::hooks().layerIsConstruction = [](const DV_Layer*) { return true; };
     DV_Line line(c.start, c.end);
     if (c.construction)
-        line.setLayer(fakeLayer());
+        line.setLayer(constructionLayer());
     double dist = -1.0;
     DV_Entity* who = nullptr;
     const DV_Vector p = line.getNearestPointOnEntity(c.coord, c.onEntity, &dist, &who);
