@@ -11,6 +11,7 @@
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_image.h"
 #include "engine/entities/dv_multiarc.h"
 
 namespace {
@@ -229,23 +230,25 @@ void DV_Combine::addCombineParts(const DV_Combine& other) {
     m_length += other.m_length;
 }
 
-void DV_Combine::addImage(const DV_Entity* image) {
-    const DV_CombineHooks& h = combineHooks();
-    if (!h.imageMarkMethod || !h.imageTraceForMarking)
+void DV_Combine::addImage(const DV_Entity* entity) {
+    const auto* image = dynamic_cast<const DV_Image*>(entity);
+    if (!image)
         return;
-    const int method = h.imageMarkMethod(image);
+    const int method = image->getData().markMethod;
     const bool pointByPoint = method == 0 || method == 3 || method == 4;
     cb_part pending(penIndex(), DV2::EntityImage);
-    h.imageTraceForMarking(image, [&](const DV_VectorSolutions& segment) {
+    // The trace changes nothing of the image but the preview it keeps of a masked picture.
+    DV_Image::traceForMarking(const_cast<DV_Image*>(image), [&](const DV_VectorSolutions& segment) {
         if (pointByPoint || segment.size() < 2) {
             appendToPart(pending, segment);
-            return;
+            return true;
         }
         if (!pending.points.empty())
             m_parts.push_back(pending);
         addPointList(segment, -1);
         pending.points.clear();
-    });
+        return true;
+    }, false);
     if (pointByPoint || !pending.points.empty())
         m_parts.push_back(std::move(pending));
 }

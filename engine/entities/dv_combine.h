@@ -81,19 +81,12 @@ struct cb_part {
     std::unique_ptr<cb_cir> geometry;  // set for kinds 13, 14, 15 and 38 only
 };
 
-// Services of entity types that live in other parts of the program. An unset entry makes
-// the combined entity behave as if there were no such service (see each line).
+// Services of the hatch and the painter. An unset entry makes the combined entity behave as
+// if there were no such service (see each line).
 struct DV_CombineHooks {
     // The entities that stand for a hatch when it is gathered (its fill combinations and
     // boundary). Unset: the hatch's children.
     std::function<QList<DV_Entity*>(const DV_Entity* hatch)> hatchMarkingEntities;
-    // An image's mark method (0 singlepoint .. 4 halftone2). Unset: images add nothing.
-    std::function<int(const DV_Entity* image)> imageMarkMethod;
-    // Walks an image for marking and hands every traced segment to the callback; the z of
-    // each point carries the per-dot value. Unset: images add nothing.
-    std::function<void(const DV_Entity* image,
-                       const std::function<void(const DV_VectorSolutions&)>& segment)>
-        imageTraceForMarking;
     // Draws a batch of screen pixels with the painter's current pen. Unset: huge image
     // parts are not drawn.
     void (*drawPoints)(DV_Painter*, const std::vector<DV_Vector>& pixels) = nullptr;

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_ellipse.h"
+#include "engine/entities/dv_image.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_multiarc.h"
 #include "engine/entities/dv_point.h"
@@ -397,45 +401,60 @@ TEST(Combine, PenStepComesFromTheDocumentPens) {
 
 // ---------------------------------------------------------------- images and hatches
 
-TEST(Combine, ImageDotsFollowTheMarkMethod) {
-    HookGuard guard;
-    int method = 1;
-    std::vector<DV_VectorSolutions> traced;
-    DV_Combine::combineHooks().imageMarkMethod = [&](const DV_Entity*) { return method; };
-    DV_Combine::combineHooks().imageTraceForMarking =
-        [&](const DV_Entity*, const std::function<void(const DV_VectorSolutions&)>& f) {
-            for (const auto& s : traced)
-                f(s);
-        };
-    TestSeg image(nullptr, {0, 0}, {1, 1}, DV2::EntityImage);
+// What an image of w x h pixels of one grey value adds under a mark method.
+struct ImageCase {
+    const char* name;
+    int w, h, value;
+    int markMethod;
+    std::vector<int> kinds;   // kind of every part, in order
+    std::vector<int> sizes;   // points of every part
+};
+
+class CombineImage : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(CombineImage, TracedDotsFollowTheMarkMethod) {
+    const ImageCase& c = GetParam();
+    DV_Image image(nullptr, DV_ImageData(1, DV_Vector(0, 0), DV_Vector(1, 0), DV_Vector(0, 1),
+                                         DV_Vector(c.w, c.h), QString(), 50, 50, 0));
+    image.getData().markMethod = c.markMethod;
+    if (c.w > 0) {
+        QImage picture(c.w, c.h, QImage::Format_Grayscale8);
+        picture.fill(c.value);
+        image.setSourceImage(new QImage(picture));
+    }
     image.setPenIndex(8);
+    DV_Combine cb;
+    cb.DV_Entity::setPenIndex(4);
+    cb.addEntity(&image, false);
+    ASSERT_EQ(cb.parts().size(), c.kinds.size());
+    for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+        EXPECT_EQ(cb.parts()[i].kind, c.kinds[i]) << i;
+        EXPECT_EQ(cb.parts()[i].points.size(), std::size_t(c.sizes[i])) << i;
+        EXPECT_EQ(cb.parts()[i].pen, 4) << i;  // the combined entity's pen, not the image's
+    }
+}
 
-    traced = {run(5), pts({{1, 1, 200}}), pts({{2, 2, 90}})};
-    DV_Combine halftone;
-    halftone.DV_Entity::setPenIndex(4);
-    halftone.addEntity(&image, false);
-    ASSERT_EQ(halftone.count(), 2u);
-    EXPECT_EQ(halftone.parts()[0].kind, 11);
-    EXPECT_EQ(halftone.parts()[0].pen, 4);
-    EXPECT_EQ(halftone.parts()[1].kind, 28);
-    ASSERT_EQ(halftone.parts()[1].points.size(), 2u);
-    EXPECT_DOUBLE_EQ(halftone.parts()[1].points[0].z, 200);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CombineImage,
+    ::testing::Values(
+        // halftone: the black rows are one traced path, a part of its own
+        ImageCase{"halftoneBlack", 3, 3, 0, 1, {11}, {6}},
+        // nothing traced: nothing added
+        ImageCase{"halftoneWhite", 4, 4, 255, 1, {}, {}},
+        // single point: every dot into one image part, after the trace
+        ImageCase{"singlePointEveryPixel", 3, 3, 255, 0, {28}, {9}},
+        // point-by-point methods keep their part even when the trace gives nothing
+        ImageCase{"singlePointNoPicture", 0, 0, 0, 0, {28}, {0}},
+        ImageCase{"dynamicPowerEveryPixel", 3, 3, 0, 3, {28}, {9}},
+        // binarisation: a lone dot waits in the image part
+        ImageCase{"binarizedSinglePixel", 1, 1, 0, 2, {28}, {1}}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
 
-    method = 0;
-    DV_Combine dots;
-    dots.addEntity(&image, false);
-    ASSERT_EQ(dots.count(), 1u);
-    EXPECT_EQ(dots.parts()[0].kind, 28);
-    EXPECT_EQ(dots.parts()[0].points.size(), 7u);
-
-    traced.clear();
-    DV_Combine empty;
-    empty.addEntity(&image, false);
-    EXPECT_EQ(empty.count(), 1u);  // point-by-point methods keep their (empty) part
-    method = 2;
-    DV_Combine none;
-    none.addEntity(&image, false);
-    EXPECT_EQ(none.count(), 0u);
+TEST(Combine, ImageLikeEntityOfAnotherClassAddsNothing) {
+    TestSeg notAnImage(nullptr, {0, 0}, {1, 1}, DV2::EntityImage);
+    DV_Combine cb;
+    cb.addEntity(&notAnImage, false);
+    EXPECT_EQ(cb.count(), 0u);
 }
 
 TEST(Combine, HatchGathersItsMarkingEntities) {
