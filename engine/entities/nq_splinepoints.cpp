@@ -40,7 +40,7 @@ public:
     double length() const { return len; }
     // The point `l` along the piece from its start.
     DV_Vector pointAtLength(double l) const {
-        // a piece without length is a bare move: the path has no point to give
+        // a piece without length is a bare move in the path: nothing to measure along
         if (!(len > 0.0))
             return S;
         const QPointF q = path.pointAtPercent(path.percentAtLength(l));

@@ -117,6 +117,11 @@ std::vector<CurveCase> curveCases() {
         {"hairpin_control", {{0, 0}, {50, 0}, {0, 0.01}}, false, true},
         {"repeated_control_points", {{0, 0}, {5, 5}, {5, 5}, {5, 5}, {10, 0}}, false, true},
         {"closed_three", {{0, 0}, {10, 0}, {5, 8}}, true, false},
+        // pieces without length at both ends, away from the origin
+        {"pieces_without_length",
+         {{3, 4}, {3, 4}, {3, 4}, {13, 4}, {13, 14}, {13, 14}, {13, 14}},
+         false,
+         true},
         {"random_200", randomPoints(200, 7), false, false},
         {"random_200_closed", randomPoints(200, 11), true, false},
         {"wave_300", wave(300), false, false},
@@ -191,5 +196,49 @@ INSTANTIATE_TEST_SUITE_P(Curves, SplinePointsSamplingReference,
                          ::testing::ValuesIn(sampleCases()), [](const auto& info) {
                              return info.param.curve.name + "_" + info.param.step.name;
                          });
+
+// Every control point at one place: no length, and the two samples stay at that place.
+TEST(SplinePointsSampling, CurveWithoutLengthStaysWhereItIs) {
+    const Pts spot = {{2, 3}, {2, 3}, {2, 3}, {2, 3}};
+    for (bool closed : {false, true}) {
+        NQ_SplinePointsData d(closed, true);
+        d.controlPoints = spot;
+        SP s(nullptr, d);
+        s.update();
+        for (const double step : {0.0, 1.0}) {
+            const DV_VectorSolutions got = s.samplePoints(step, step > 0.0);
+            ASSERT_EQ(got.size(), 2u) << "closed " << closed;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i], DV_Vector(2, 3)) << "closed " << closed << " sample " << i;
+            }
+        }
+    }
+}
+
+// Samples are spaced evenly along the curve and run from its start to its end.
+TEST(SplinePointsSampling, EvenSpacingAlongLongCurve) {
+    NQ_SplinePointsData d(false, false);
+    for (int i = 0; i < 1000; ++i) {
+        const double a = 5.0 * i / 999.0;  // most of a turn of radius 100
+        d.fitPoints.emplace_back(100.0 * std::cos(a), 100.0 * std::sin(a));
+    }
+    SP s(nullptr, d);
+    s.update();
+    const DV_VectorSolutions got = s.samplePoints(1.0, true);
+    const double total = s.length();
+    // the count follows the painter path's length measure, within a percent of the exact one
+    ASSERT_GT(got.size(), 2u);
+    const double steps = double(got.size() - 1);
+    EXPECT_NEAR(steps, total, 0.01 * total);
+    EXPECT_NEAR(got[0].distanceTo(d.fitPoints.front()), 0.0, 1e-9);
+    EXPECT_NEAR(got[got.size() - 1].distanceTo(d.fitPoints.back()), 0.0, 1e-6);
+    const double spacing = total / steps;
+    for (std::size_t i = 1; i + 1 < got.size(); ++i) {
+        // the painter path places each sample within 0.01 of its length
+        const double chord = got[i].distanceTo(got[i - 1]);
+        EXPECT_NEAR(chord, spacing, 0.02) << "sample " << i;
+        EXPECT_NEAR(s.getDistanceToPoint(got[i]), 0.0, 1e-3) << "sample " << i;
+    }
+}
 
 } // namespace
