@@ -37,8 +37,8 @@ void code128Serials(benchmark::State& state, const QString& typeName) {
     Barcodeparse parser;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            const QString text =
-                parser.parse(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')), 0.0, 20, typeName, 0, 0, 0, 0);
+            const QString text = parser.parse(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')), 0.0, 20,
+                                              typeName, 0, 0, 0, 0);
             if (text.isEmpty()) {
                 state.SkipWithError("encoding failed");
                 return;
@@ -49,10 +49,14 @@ void code128Serials(benchmark::State& state, const QString& typeName) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-void BM_Code128Thousand(benchmark::State& state) { code128Serials(state, QStringLiteral("Code 128Auto")); }
+void BM_Code128Thousand(benchmark::State& state) {
+    code128Serials(state, QStringLiteral("Code 128Auto"));
+}
 BENCHMARK(BM_Code128Thousand)->Unit(benchmark::kMillisecond);
 
-void BM_Code128CThousand(benchmark::State& state) { code128Serials(state, QStringLiteral("Code 128C")); }
+void BM_Code128CThousand(benchmark::State& state) {
+    code128Serials(state, QStringLiteral("Code 128C"));
+}
 BENCHMARK(BM_Code128CThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace

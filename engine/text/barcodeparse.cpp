@@ -16,7 +16,9 @@ constexpr int kDataMatrix = 71;
 constexpr int kMicroPdf417 = 84;
 constexpr int kMicroQr = 97;
 
-bool outlined(int symbology) { return symbology == kPdf417 || symbology == kQrCode || symbology == kDataMatrix; }
+bool outlined(int symbology) {
+    return symbology == kPdf417 || symbology == kQrCode || symbology == kDataMatrix;
+}
 
 } // namespace
 
@@ -115,8 +117,9 @@ bool Barcodeparse::configureSymbol(const QString& content, double centreBlankRat
     return true;
 }
 
-QString Barcodeparse::parse(const QString& content, double centreBlankRatio, int symbology, const QString& typeName,
-                            int eciIndex, int sizeOption, int eccOption, int fillMode) {
+QString Barcodeparse::parse(const QString& content, double centreBlankRatio, int symbology,
+                            const QString& typeName, int eciIndex, int sizeOption, int eccOption,
+                            int fillMode) {
     if (!configureSymbol(content, centreBlankRatio, symbology, typeName, eciIndex, sizeOption, eccOption)) {
         std::printf("update_preview linecode str: %s error", content.toUtf8().constData());
         std::fflush(stdout);

@@ -15,8 +15,8 @@ public:
                   int eciIndex, int sizeOption, int eccOption, int fillMode);
 
     // Configures the shared wrapper; false when the content is refused for the type.
-    bool configureSymbol(const QString& content, double centreBlankRatio, int symbology, const QString& typeName,
-                         int eciIndex, int sizeOption, int eccOption);
+    bool configureSymbol(const QString& content, double centreBlankRatio, int symbology,
+                         const QString& typeName, int eciIndex, int sizeOption, int eccOption);
 
     // "Code 128C" content: digits in pairs, at least one pair.
     static bool isCode128CContent(const QString& content);

@@ -25,7 +25,9 @@ constexpr int kCodeA = 101; // FNC4 inside set A
 constexpr int kFnc1Value = 102;
 constexpr int kStartA = 103;
 
-bool isDigit(int unit) { return unit >= '0' && unit <= '9'; }
+bool isDigit(int unit) {
+    return unit >= '0' && unit <= '9';
+}
 
 bool fits(int set, const std::vector<int>& in, size_t i) {
     const int u = in[i];

@@ -12,13 +12,21 @@ namespace DV_BarcodeLetters {
 
 namespace {
 
-bool isTwoDimensional(int symbology) { return symbology == 55 || symbology == 58 || symbology == 71; }
+bool isTwoDimensional(int symbology) {
+    return symbology == 55 || symbology == 58 || symbology == 71;
+}
 
-QString num(double v) { return QString::number(v); }
+QString num(double v) {
+    return QString::number(v);
+}
 
-QString point(double x, double y) { return num(x) + QLatin1Char(',') + num(y); }
+QString point(double x, double y) {
+    return num(x) + QLatin1Char(',') + num(y);
+}
 
-QString pointWithX(const QString& x, double y) { return x + QLatin1Char(',') + num(y); }
+QString pointWithX(const QString& x, double y) {
+    return x + QLatin1Char(',') + num(y);
+}
 
 // The symbol's extent in letter coordinates (y up).
 struct Box {
@@ -164,6 +172,8 @@ void makeLetters(DV_Font& font, const QString& content) {
     font.setLetterText(content, lines);
 }
 
-void install(DV_FontSources& sources) { sources.barcodeLetters = &makeLetters; }
+void install(DV_FontSources& sources) {
+    sources.barcodeLetters = &makeLetters;
+}
 
 } // namespace DV_BarcodeLetters

@@ -24,7 +24,9 @@ void copyLatin1(char* dest, size_t capacity, const QString& text) {
     dest[n] = '\0';
 }
 
-bool isMatrixWithWindow(int symbology) { return symbology == BARCODE_QRCODE || symbology == BARCODE_DATAMATRIX; }
+bool isMatrixWithWindow(int symbology) {
+    return symbology == BARCODE_QRCODE || symbology == BARCODE_DATAMATRIX;
+}
 
 } // namespace
 
@@ -58,9 +60,13 @@ QByteArray QZint::colourString(const QColor& c) {
     return s;
 }
 
-void QZint::setBorderType(int index) { m_borderType = index == 1 ? BARCODE_BIND : index == 2 ? BARCODE_BOX : 0; }
+void QZint::setBorderType(int index) {
+    m_borderType = index == 1 ? BARCODE_BIND : index == 2 ? BARCODE_BOX : 0;
+}
 
-void QZint::setBorderWidth(int width) { m_borderWidth = (width >= 0 && width <= 16) ? width : 0; }
+void QZint::setBorderWidth(int width) {
+    m_borderWidth = (width >= 0 && width <= 16) ? width : 0;
+}
 
 void QZint::setFontSetting(int index) {
     switch (index) {
@@ -78,7 +84,9 @@ void QZint::setFontSetting(int index) {
     }
 }
 
-void QZint::setRotateAngle(int index) { m_rotateAngle = (index >= 1 && index <= 3) ? index * 90 : 0; }
+void QZint::setRotateAngle(int index) {
+    m_rotateAngle = (index >= 1 && index <= 3) ? index * 90 : 0;
+}
 
 int QZint::eciFromIndex(int index) {
     if (index >= 1 && index <= 11)
@@ -94,7 +102,9 @@ int QZint::eciFromIndex(int index) {
     return 0;
 }
 
-void QZint::setECI(int index) { m_eci = eciFromIndex(index); }
+void QZint::setECI(int index) {
+    m_eci = eciFromIndex(index);
+}
 
 void QZint::fail(int code, const QString& message) {
     m_errorCode = code;
@@ -273,7 +283,8 @@ bool QZint::writeRectangleText(const QString& outputName) {
     copyLatin1(m_symbol->outfile, sizeof(m_symbol->outfile), outputName.left(255));
     if (outputName.right(3).toUpper() != QLatin1String("SVG")) {
         // zint's file outputs would write to disk; the marking path only wants the list.
-        fail(ZINT_ERROR_INVALID_OPTION, QStringLiteral("Unsupported output type: %1").arg(outputName.right(3)));
+        fail(ZINT_ERROR_INVALID_OPTION,
+             QStringLiteral("Unsupported output type: %1").arg(outputName.right(3)));
         return false;
     }
     int rc = encodeInternal();

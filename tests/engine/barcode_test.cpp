@@ -29,7 +29,8 @@
 
 namespace {
 
-DV_BarcodeGrid gridFromRows(const std::vector<const char*>& rows, float rowHeight = 1.0f, int symbology = 58) {
+DV_BarcodeGrid gridFromRows(const std::vector<const char*>& rows, float rowHeight = 1.0f,
+                            int symbology = 58) {
     DV_BarcodeGrid g;
     g.symbology = symbology;
     g.resize(int(rows.size()), int(std::strlen(rows[0])), rowHeight);
@@ -120,7 +121,9 @@ QImage renderOutline(const std::vector<Segment>& segs, int ppm, int quiet) {
     return img;
 }
 
-QString findTool(const char* name) { return QStandardPaths::findExecutable(QLatin1String(name)); }
+QString findTool(const char* name) {
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
 
 // Decoded texts, one per symbol found; empty when nothing was read.
 QStringList decode(const QString& tool, const QStringList& args, const QImage& img, const QString& dir,
@@ -229,7 +232,8 @@ TEST_P(RectangleColours, MalformedColourFailsWithNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, RectangleColours,
-    ::testing::Values(ColourCase{"ForegroundWithAlpha", "00000080", "FFFFFF", "Malformed foreground colour target"},
+    ::testing::Values(ColourCase{"ForegroundWithAlpha", "00000080", "FFFFFF",
+                                 "Malformed foreground colour target"},
                       ColourCase{"ShortBackground", "000000", "FFF", "Malformed background colour target"}),
     [](const ::testing::TestParamInfo<ColourCase>& i) { return std::string(i.param.label); });
 
@@ -287,7 +291,8 @@ TEST(RectangleList, LongSymbolIsNeverCut) {
 TEST(RectangleList, Itf14BoxKeepsItsQuietZone) {
     // Bars right against the bearer box do not scan: ITF-14 keeps 10 modules inside it.
     Barcodeparse parser;
-    const QString text = parser.parse(QStringLiteral("1234567890123"), 0.0, 89, QStringLiteral("ITF-14"), 0, 0, 0, 0);
+    const QString text =
+        parser.parse(QStringLiteral("1234567890123"), 0.0, 89, QStringLiteral("ITF-14"), 0, 0, 0, 0);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.endsWith(QLatin1Char(';'))) << "the closing box bar has no semicolon";
     const auto rects = parseRects(text);
@@ -306,7 +311,8 @@ TEST(RectangleList, Itf14BoxKeepsItsQuietZone) {
 
 TEST(RectangleList, Code16kSeparatorsAndBindBars) {
     Barcodeparse parser;
-    const QString text = parser.parse(QStringLiteral("ABCDEFGH1234"), 0.0, 23, QStringLiteral("Code 16k"), 0, 0, 0, 0);
+    const QString text =
+        parser.parse(QStringLiteral("ABCDEFGH1234"), 0.0, 23, QStringLiteral("Code 16k"), 0, 0, 0, 0);
     ASSERT_FALSE(text.isEmpty());
     const DV_BarcodeGrid& g = Zint::QZint::sharedInstance().grid();
     ASSERT_EQ(g.rows, 3);
@@ -329,9 +335,8 @@ TEST(RectangleList, Code16kSeparatorsAndBindBars) {
 
 TEST(RectangleList, EanAddOnBarsAreLowerAndShorter) {
     Barcodeparse parser;
-    const QString text =
-        parser.parse(QStringLiteral("123456789012+12345"), 0.0, 13, QStringLiteral("European Article Number (EAN)"), 0,
-                     0, 0, 0);
+    const QString text = parser.parse(QStringLiteral("123456789012+12345"), 0.0, 13,
+                                      QStringLiteral("European Article Number (EAN)"), 0, 0, 0, 0);
     ASSERT_FALSE(text.isEmpty());
     const auto rects = parseRects(text);
     ASSERT_FALSE(rects.empty());
@@ -345,10 +350,13 @@ TEST(RectangleList, EanAddOnBarsAreLowerAndShorter) {
 
 TEST(RectangleList, MaxiCodeGivesNothingAfterALongSymbol) {
     Barcodeparse parser;
-    ASSERT_FALSE(parser.parse(QStringLiteral("LONG SYMBOL 1234567890"), 0, 20, QStringLiteral("Code 128Auto"), 0, 0, 0, 0)
+    ASSERT_FALSE(parser
+                     .parse(QStringLiteral("LONG SYMBOL 1234567890"), 0, 20, QStringLiteral("Code 128Auto"),
+                            0, 0, 0, 0)
                      .isEmpty());
     EXPECT_TRUE(
-        parser.parse(QStringLiteral("MAXI"), 0, 57, QStringLiteral("Maxicode (ISO 16023)"), 0, 0, 0, 0).isEmpty());
+        parser.parse(QStringLiteral("MAXI"), 0, 57, QStringLiteral("Maxicode (ISO 16023)"), 0, 0, 0, 0)
+            .isEmpty());
 }
 
 // ---------------------------------------------------------------- centre window
@@ -378,13 +386,15 @@ TEST_P(CentreWindow, ClearsOnlyTheWindow) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrix, CentreWindow,
-    ::testing::Values(WindowCase{"QrVersion1", 58, 21, 0.3f, 7, 13}, WindowCase{"DataMatrix20", 71, 20, 0.5f, 5, 15},
-                      WindowCase{"RatioAtThreshold", 58, 21, 0.0001f, -1, -1},
-                      WindowCase{"TinySymbolTruncatesToZero", 58, 1, 0.5f, -1, -1},
-                      WindowCase{"OtherSymbologyUntouched", 55, 21, 0.3f, -1, -1}),
-    [](const ::testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Matrix, CentreWindow,
+                         ::testing::Values(WindowCase{"QrVersion1", 58, 21, 0.3f, 7, 13},
+                                           WindowCase{"DataMatrix20", 71, 20, 0.5f, 5, 15},
+                                           WindowCase{"RatioAtThreshold", 58, 21, 0.0001f, -1, -1},
+                                           WindowCase{"TinySymbolTruncatesToZero", 58, 1, 0.5f, -1, -1},
+                                           WindowCase{"OtherSymbologyUntouched", 55, 21, 0.3f, -1, -1}),
+                         [](const ::testing::TestParamInfo<WindowCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST(CentreWindowEncode, QrWithWindowStillScansThroughTheWrapper) {
     Zint::QZint z;
@@ -423,14 +433,16 @@ TEST_P(ForcedCodeSet, SymbolValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Code128, ForcedCodeSet,
-    ::testing::Values(
-        CodeSetCase{"DigitsInSetB", QStringLiteral("1234"), 2, {104, 17, 18, 19, 20}},
-        CodeSetCase{"DigitsInSetC", QStringLiteral("1234"), 3, {105, 12, 34}},
-        CodeSetCase{"LettersInSetA", QStringLiteral("AB"), 1, {103, 33, 34}},
-        CodeSetCase{"ControlInSetA", QStringLiteral("A\tB"), 1, {103, 33, 73, 34}},
-        CodeSetCase{"LowerCaseLeavesSetAForOneCharacter", QStringLiteral("AbC"), 1, {103, 33, 100, 66, 101, 35}},
-        CodeSetCase{"OddDigitInSetCGoesToB", QStringLiteral("123"), 3, {105, 12, 100, 19}},
-        CodeSetCase{"LatinOneUsesFnc4", QStringLiteral("\u00e9"), 2, {104, 100, 73}}),
+    ::testing::Values(CodeSetCase{"DigitsInSetB", QStringLiteral("1234"), 2, {104, 17, 18, 19, 20}},
+                      CodeSetCase{"DigitsInSetC", QStringLiteral("1234"), 3, {105, 12, 34}},
+                      CodeSetCase{"LettersInSetA", QStringLiteral("AB"), 1, {103, 33, 34}},
+                      CodeSetCase{"ControlInSetA", QStringLiteral("A\tB"), 1, {103, 33, 73, 34}},
+                      CodeSetCase{"LowerCaseLeavesSetAForOneCharacter",
+                                  QStringLiteral("AbC"),
+                                  1,
+                                  {103, 33, 100, 66, 101, 35}},
+                      CodeSetCase{"OddDigitInSetCGoesToB", QStringLiteral("123"), 3, {105, 12, 100, 19}},
+                      CodeSetCase{"LatinOneUsesFnc4", QStringLiteral("\u00e9"), 2, {104, 100, 73}}),
     [](const ::testing::TestParamInfo<CodeSetCase>& i) { return std::string(i.param.label); });
 
 TEST(ForcedCodeSetBars, SameBarsAsZintWhereZintChoosesThatSet) {
@@ -501,7 +513,8 @@ TEST_P(Code128C, EvenDigitStringsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Front, Code128C,
-    ::testing::Values(Code128CCase{"Pair07", QStringLiteral("07"), true}, Code128CCase{"Pair42", QStringLiteral("42"), true},
+    ::testing::Values(Code128CCase{"Pair07", QStringLiteral("07"), true},
+                      Code128CCase{"Pair42", QStringLiteral("42"), true},
                       Code128CCase{"Pair99", QStringLiteral("99"), true},
                       Code128CCase{"SerialSixDigits", QStringLiteral("000123"), true},
                       Code128CCase{"Long", QStringLiteral("12345678901234567890"), true},
@@ -515,15 +528,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrontEnd, Ean128CPassesAnyContentToTheEncoder) {
     Barcodeparse parser;
-    EXPECT_FALSE(parser.parse(QStringLiteral("(10)ABC"), 0, 16, QStringLiteral("EAN 128C"), 0, 0, 0, 0).isEmpty());
+    EXPECT_FALSE(
+        parser.parse(QStringLiteral("(10)ABC"), 0, 16, QStringLiteral("EAN 128C"), 0, 0, 0, 0).isEmpty());
     EXPECT_EQ(Zint::QZint::sharedInstance().symbol(), 16);
-    EXPECT_TRUE(parser.parse(QStringLiteral("no AI"), 0, 16, QStringLiteral("EAN 128C"), 0, 0, 0, 0).isEmpty());
+    EXPECT_TRUE(
+        parser.parse(QStringLiteral("no AI"), 0, 16, QStringLiteral("EAN 128C"), 0, 0, 0, 0).isEmpty());
 }
 
 TEST(FrontEnd, NoSettingCarriesOverToTheNextCall) {
     Barcodeparse parser;
     const QString content = QStringLiteral("123456");
-    const QString automatic = parser.parse(content, 0, 20, QStringLiteral("Code 128 (ISO 15417)"), 0, 0, 0, 0);
+    const QString automatic =
+        parser.parse(content, 0, 20, QStringLiteral("Code 128 (ISO 15417)"), 0, 0, 0, 0);
     const QString setA = parser.parse(content, 0, 20, QStringLiteral("Code 128A"), 0, 0, 0, 0);
     const QString again = parser.parse(content, 0, 20, QStringLiteral("Code 128 (ISO 15417)"), 0, 0, 0, 0);
     EXPECT_NE(setA, automatic);
@@ -532,7 +548,8 @@ TEST(FrontEnd, NoSettingCarriesOverToTheNextCall) {
 
 TEST(FrontEnd, QrFillModes) {
     Barcodeparse parser;
-    const QString outline = parser.parse(QStringLiteral("FILL"), 0, 58, QStringLiteral("QR Code"), 0, 0, 0, 0);
+    const QString outline =
+        parser.parse(QStringLiteral("FILL"), 0, 58, QStringLiteral("QR Code"), 0, 0, 0, 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^(\\d+,\\d+,\\d+,\\d+;)+$")).match(outline).hasMatch());
     const QString rects = parser.parse(QStringLiteral("FILL"), 0, 58, QStringLiteral("QR Code"), 0, 0, 0, 1);
     const auto list = parseRects(rects);
@@ -553,8 +570,9 @@ TEST(FrontEnd, LinearTypesAlwaysGiveRectangles) {
 TEST(FrontEnd, DataMatrixAutomaticSizeIsSquare) {
     Barcodeparse parser;
     for (int len : {1, 10, 30, 60, 100}) {
-        ASSERT_FALSE(parser.parse(QString(len, QLatin1Char('x')), 0, 71, QStringLiteral("Data Matrix"), 0, 0, 0, 0)
-                         .isEmpty());
+        ASSERT_FALSE(
+            parser.parse(QString(len, QLatin1Char('x')), 0, 71, QStringLiteral("Data Matrix"), 0, 0, 0, 0)
+                .isEmpty());
         const Zint::QZint& z = Zint::QZint::sharedInstance();
         EXPECT_EQ(z.encodedRows(), z.encodedWidth()) << len;
     }
@@ -564,8 +582,10 @@ TEST(FrontEnd, Gs1DataMatrixChecksItsDataAndGs1QrDoesNot) {
     Barcodeparse parser;
     const QString gs1 = QStringLiteral("(01)09501101530003(10)AB12");
     EXPECT_FALSE(parser.parse(gs1, 0, 71, QStringLiteral("DataMatrix_GS1"), 0, 0, 0, 0).isEmpty());
-    EXPECT_TRUE(parser.parse(QStringLiteral("(01)123"), 0, 71, QStringLiteral("DataMatrix_GS1"), 0, 0, 0, 0).isEmpty());
-    EXPECT_FALSE(parser.parse(QStringLiteral("(01)123"), 0, 58, QStringLiteral("QRCode_GS1"), 0, 0, 0, 0).isEmpty());
+    EXPECT_TRUE(parser.parse(QStringLiteral("(01)123"), 0, 71, QStringLiteral("DataMatrix_GS1"), 0, 0, 0, 0)
+                    .isEmpty());
+    EXPECT_FALSE(
+        parser.parse(QStringLiteral("(01)123"), 0, 58, QStringLiteral("QRCode_GS1"), 0, 0, 0, 0).isEmpty());
 }
 
 TEST(FrontEnd, Pdf417RowParameterAndSeparateErrorCorrection) {
@@ -590,15 +610,18 @@ TEST(FrontEnd, Pdf417RowParameterAndSeparateErrorCorrection) {
 
 TEST(FrontEnd, EncodeErrorKeepsZintText) {
     Barcodeparse parser;
-    EXPECT_TRUE(parser.parse(QStringLiteral("12AB"), 0, 13, QStringLiteral("European Article Number (EAN)"), 0, 0, 0, 0)
-                    .isEmpty());
+    EXPECT_TRUE(
+        parser
+            .parse(QStringLiteral("12AB"), 0, 13, QStringLiteral("European Article Number (EAN)"), 0, 0, 0, 0)
+            .isEmpty());
     EXPECT_FALSE(Zint::QZint::sharedInstance().lastError().isEmpty());
     EXPECT_GE(Zint::QZint::sharedInstance().error(), 5);
 }
 
 TEST(Wrapper, ChoiceIndexSetters) {
     Zint::QZint z;
-    const std::map<int, int> eci{{0, 0}, {1, 3}, {11, 13}, {12, 15}, {15, 18}, {16, 20}, {31, 35}, {32, 170}, {33, 899}, {34, 0}, {-1, 0}};
+    const std::map<int, int> eci{{0, 0},   {1, 3},    {11, 13},  {12, 15}, {15, 18}, {16, 20},
+                                 {31, 35}, {32, 170}, {33, 899}, {34, 0},  {-1, 0}};
     for (const auto& [index, expected] : eci)
         EXPECT_EQ(Zint::QZint::eciFromIndex(index), expected) << index;
     z.setBorderType(1);
@@ -626,6 +649,22 @@ TEST(Wrapper, OtherOutputTypesWriteNoFile) {
     EXPECT_FALSE(QFile::exists(png));
     EXPECT_TRUE(z.writeRectangleText(dir.path() + QStringLiteral("/out.SVG")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Wrapper, PreviewPaintsTheSymbolCentredInTheRectangle) {
+    Zint::QZint z;
+    z.setSymbol(BARCODE_QRCODE);
+    z.setText(QStringLiteral("PREVIEW"));
+    QImage img(210, 100, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    {
+        QPainter p(&img);
+        z.paintPreview(p, QRectF(0, 0, 210, 100));
+    }
+    EXPECT_EQ(img.pixelColor(5, 50), QColor(Qt::red)) << "outside the square symbol";
+    EXPECT_EQ(img.pixelColor(57, 2), QColor(Qt::black)) << "top left finder pattern";
+    EXPECT_EQ(img.pixelColor(57 + 100 * 3 / 21 + 2, 2 + 100 * 3 / 21), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(57 + 100 * 1 / 21 + 2, 2 + 100 * 1 / 21 + 2), QColor(Qt::white));
 }
 
 // ---------------------------------------------------------------- barcode letters of fonts
@@ -678,7 +717,8 @@ TEST_P(LetterLines, GeometryMatchesTheSymbol) {
     s.drawBorder = c.border;
     double sx = 0, sy = 0;
     const QString name = c.symbology == 58 ? QStringLiteral("QR Code") : QStringLiteral("Code 39");
-    const QStringList lines = DV_BarcodeLetters::letterLines(c.symbology, name, s, QStringLiteral("LINES"), sx, sy);
+    const QStringList lines =
+        DV_BarcodeLetters::letterLines(c.symbology, name, s, QStringLiteral("LINES"), sx, sy);
     ASSERT_FALSE(lines.isEmpty());
     const DV_BarcodeGrid& g = Zint::QZint::sharedInstance().grid();
     int dark = 0;
@@ -712,7 +752,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LetterLines,
                                            LetterCase{"QrOutline", 58, 0, false, false},
                                            LetterCase{"QrOutlineFramed", 58, 0, true, true},
                                            LetterCase{"Bars", 8, 0, false, false}),
-                         [](const ::testing::TestParamInfo<LetterCase>& i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<LetterCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 // ---------------------------------------------------------------- scanning
 
@@ -742,10 +784,12 @@ TEST_P(Scan, DecoderReadsTheContentBack) {
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
     const ScanCase& c = GetParam();
     Barcodeparse parser;
-    const QString text = parser.parse(c.content, 0.0, c.symbology, QString::fromLatin1(c.typeName), 0, 0, 0, c.fillMode);
+    const QString text =
+        parser.parse(c.content, 0.0, c.symbology, QString::fromLatin1(c.typeName), 0, 0, 0, c.fillMode);
     ASSERT_FALSE(text.isEmpty()) << Zint::QZint::sharedInstance().lastError().toStdString();
     const bool outline = !text.contains(QLatin1Char('.'));
-    const QImage img = outline ? renderOutline(parseSegments(text), 4, 4) : renderRects(parseRects(text), 3, 10);
+    const QImage img =
+        outline ? renderOutline(parseSegments(text), 4, 4) : renderRects(parseRects(text), 3, 10);
     const QStringList got = decode(zbar, {QStringLiteral("--raw"), QStringLiteral("-q")}, img, dir->path(),
                                    QString::fromLatin1(c.label));
     ASSERT_EQ(got.size(), 1) << got.join(QLatin1Char('|')).toStdString();
@@ -759,7 +803,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScanCase{"QrOutline", 58, "QR Code", QStringLiteral("https://vx.example/a?b=1"), 0,
                  QStringLiteral("https://vx.example/a?b=1")},
-        ScanCase{"QrRectangles", 58, "QR Code", QStringLiteral("Laser 0042"), 1, QStringLiteral("Laser 0042")},
+        ScanCase{"QrRectangles", 58, "QR Code", QStringLiteral("Laser 0042"), 1,
+                 QStringLiteral("Laser 0042")},
         ScanCase{"QrIsoName", 58, "QR Code (ISO 18004)", QStringLiteral("ISO"), 0, QStringLiteral("ISO")},
         ScanCase{"Ean13", 13, "European Article Number (EAN)", QStringLiteral("400638133393"), 0,
                  QStringLiteral("4006381333931")},
@@ -769,7 +814,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("0036000291452")},
         ScanCase{"Code128Auto", 20, "Code 128Auto", QStringLiteral("VX-2024/ab 123456"), 0,
                  QStringLiteral("VX-2024/ab 123456")},
-        ScanCase{"Code128Iso", 20, "Code 128 (ISO 15417)", QStringLiteral("Iso 128"), 0, QStringLiteral("Iso 128")},
+        ScanCase{"Code128Iso", 20, "Code 128 (ISO 15417)", QStringLiteral("Iso 128"), 0,
+                 QStringLiteral("Iso 128")},
         ScanCase{"Code128A", 20, "Code 128A", QStringLiteral("SET A 12"), 0, QStringLiteral("SET A 12")},
         ScanCase{"Code128AWithLowerCase", 20, "Code 128A", QStringLiteral("Aa1"), 0, QStringLiteral("Aa1")},
         ScanCase{"Code128B", 20, "Code 128B", QStringLiteral("Set b 1234"), 0, QStringLiteral("Set b 1234")},
@@ -785,7 +831,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Interleaved2of5", 3, "Code 2 of 5 Interleaved", QStringLiteral("12345670"), 0,
                  QStringLiteral("12345670")},
         ScanCase{"Itf14", 89, "ITF-14", QStringLiteral("1234567890123"), 0, QStringLiteral("12345678901231")},
-        ScanCase{"DataBar", 29, "Databar", QStringLiteral("0950110153000"), 0, QStringLiteral("0109501101530003")},
+        ScanCase{"DataBar", 29, "Databar", QStringLiteral("0950110153000"), 0,
+                 QStringLiteral("0109501101530003")},
         ScanCase{"DataBarExpanded", 31, "Databar Expanded", QStringLiteral("[01]09501101530003[10]AB"), 0,
                  QStringLiteral("0109501101530003") + QStringLiteral("10AB")},
         ScanCase{"Codabar", 18, "Codabar", QStringLiteral("A123456B"), 0, QStringLiteral("A123456B")},
@@ -800,7 +847,8 @@ TEST(ScanDataMatrix, DmtxreadReadsOutlineAndRectangles) {
     QTemporaryDir dir;
     Barcodeparse parser;
     for (int fill : {0, 1}) {
-        const QString text = parser.parse(QStringLiteral("VX DM 42"), 0, 71, QStringLiteral("Data Matrix"), 0, 0, 0, fill);
+        const QString text =
+            parser.parse(QStringLiteral("VX DM 42"), 0, 71, QStringLiteral("Data Matrix"), 0, 0, 0, fill);
         ASSERT_FALSE(text.isEmpty());
         const QImage img =
             fill == 0 ? renderOutline(parseSegments(text), 6, 4) : renderRects(parseRects(text), 6, 4);
@@ -817,12 +865,14 @@ TEST(ScanWindow, QrWithBlankCentreDecodes) {
     QTemporaryDir dir;
     Barcodeparse parser;
     // Version 5, level H: a 20% window stays within what error correction repairs.
-    const QString text = parser.parse(QStringLiteral("CENTRE"), 0.2, 58, QStringLiteral("QR Code"), 0, 5, 4, 0);
+    const QString text =
+        parser.parse(QStringLiteral("CENTRE"), 0.2, 58, QStringLiteral("QR Code"), 0, 5, 4, 0);
     ASSERT_FALSE(text.isEmpty());
     const DV_BarcodeGrid& g = Zint::QZint::sharedInstance().grid();
     EXPECT_FALSE(g.dark(g.rows / 2, g.rows / 2));
-    const QStringList got = decode(zbar, {QStringLiteral("--raw"), QStringLiteral("-q")},
-                                   renderOutline(parseSegments(text), 4, 4), dir.path(), QStringLiteral("window"));
+    const QStringList got =
+        decode(zbar, {QStringLiteral("--raw"), QStringLiteral("-q")},
+               renderOutline(parseSegments(text), 4, 4), dir.path(), QStringLiteral("window"));
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got.front(), QStringLiteral("CENTRE"));
 }
