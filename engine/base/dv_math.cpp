@@ -19,9 +19,10 @@ namespace {
 // Source name used by the solvers' location lines.
 const char* const kMathSource = "lib\\math\\dv_math";
 
-// The solvers trace their work only at the informational level and above.
+// Solver traces go to stdout on every call and slow intersections several times over:
+// only at the debugging level.
 bool traceSolvers() {
-    return DV_DEBUG::instance()->getLevel() >= DV_DEBUG::D_INFORMATIONAL;
+    return DV_DEBUG::instance()->getLevel() >= DV_DEBUG::D_DEBUGGING;
 }
 
 // muParser is built for narrow or wide strings; overloads pick the matching conversion.

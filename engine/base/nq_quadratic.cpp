@@ -12,7 +12,7 @@ namespace {
 const char* const kQuadraticSource = "lib\\math\\nq_quadratic";
 
 bool traceSolvers() {
-    return DV_DEBUG::instance()->getLevel() >= DV_DEBUG::D_INFORMATIONAL;
+    return DV_DEBUG::instance()->getLevel() >= DV_DEBUG::D_DEBUGGING;
 }
 
 // Zero set of the form: the two axes x y = 0, used for pairs of perpendicular lines.

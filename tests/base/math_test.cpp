@@ -456,15 +456,15 @@ TEST(Solvers, NonNumericCoefficientsTerminate) {
     SUCCEED();
 }
 
-TEST(Solvers, DiagnosticsOnlyAtInformationalLevel) {
+TEST(Solvers, DiagnosticsOnlyAtDebuggingLevel) {
     {
-        LevelGuard level(DV_DEBUG::D_NOTICE);
+        LevelGuard level(DV_DEBUG::D_INFORMATIONAL);
         testing::internal::CaptureStdout();
         DV_Math::quarticSolver({1, 2, 3});
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
     {
-        LevelGuard level(DV_DEBUG::D_INFORMATIONAL);
+        LevelGuard level(DV_DEBUG::D_DEBUGGING);
         testing::internal::CaptureStdout();
         DV_Math::quarticSolver({1, 2, 3});
         const std::string out = testing::internal::GetCapturedStdout();

@@ -250,10 +250,10 @@ TEST(Intersection, RotatedEllipsesPointsLieOnBoth) {
     }
 }
 
-TEST(Intersection, TracesOnlyAtInformationalLevel) {
+TEST(Intersection, TracesOnlyAtDebuggingLevel) {
     const NQ_Quadratic a({1, 0, 1, 0, 0, -1});
     const NQ_Quadratic b({1, 0, 1, -2, 0, 0});
-    DV_DEBUG::instance()->setLevel(DV_DEBUG::D_INFORMATIONAL);
+    DV_DEBUG::instance()->setLevel(DV_DEBUG::D_DEBUGGING);
     testing::internal::CaptureStdout();
     NQ_Quadratic::getIntersection(a, b);
     const std::string out = testing::internal::GetCapturedStdout();
