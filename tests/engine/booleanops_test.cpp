@@ -397,6 +397,8 @@ TEST_F(BooleanSelectionTest, PlateMinusCirclesIsOneUndoStep) {
     EXPECT_EQ(liveCount(), 1);
     EXPECT_EQ(static_cast<DV_Combine*>(result)->parts().size(), 3u) << "plate and two holes";
     EXPECT_NEAR(combineArea(result), 900 - 2 * ngon(3), 0.01);
+    // The combined result takes part in the next operation with its holes.
+    EXPECT_NEAR(DV_BooleanOps::area(DV_BooleanOps::entityRegion(result)), 900 - 2 * ngon(3), 0.05);
     EXPECT_EQ(g.countUndoCycles(), cycles + 1);
     ASSERT_TRUE(g.undo());
     EXPECT_EQ(liveCount(), 3);
