@@ -22,7 +22,9 @@ DV_Polyline* plate(DV_EntityContainer* parent) {
     return p;
 }
 
-DV_CircleData hole(int i) { return DV_CircleData(DV_Vector(10 + 20 * (i % 10), 10 + 20 * (i / 10)), 6); }
+DV_CircleData hole(int i) {
+    return DV_CircleData(DV_Vector(10 + 20 * (i % 10), 10 + 20 * (i / 10)), 6);
+}
 
 void BM_PlateMinusCombinedCircles(benchmark::State& state) {
     std::unique_ptr<DV_Polyline> p(plate(nullptr));

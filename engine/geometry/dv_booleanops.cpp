@@ -131,7 +131,6 @@ const char* operationName(Operation op) {
     return "apply";
 }
 
-
 DV_BooleanPolygonList clip(ClipperLib::ClipType type, const DV_BooleanPolygonList& a,
                            const DV_BooleanPolygonList& b, ClipperLib::PolyFillType fill) {
     ClipperLib::Clipper c;
@@ -161,7 +160,8 @@ DV_BooleanReport makeReport(DV_BooleanStatus status, const QString& message) {
     r.status = status;
     r.message = message;
     const QByteArray text = message.toUtf8();
-    DV_DEBUG::instance()->print(status == DV_BooleanStatus::LibraryError ? DV_DEBUG::D_ERROR : DV_DEBUG::D_WARNING,
+    DV_DEBUG::instance()->print(status == DV_BooleanStatus::LibraryError ? DV_DEBUG::D_ERROR
+                                                                         : DV_DEBUG::D_WARNING,
                                 "%s", text.constData());
     return r;
 }
@@ -199,7 +199,8 @@ DV_BooleanPolygonList entityRegion(const DV_Entity* entity) {
     return keepUsable(clip(ClipperLib::ctUnion, rings, {}, ClipperLib::pftEvenOdd));
 }
 
-DV_BooleanPolygonList combineRegions(Operation op, const DV_BooleanPolygonList& a, const DV_BooleanPolygonList& b) {
+DV_BooleanPolygonList combineRegions(Operation op, const DV_BooleanPolygonList& a,
+                                     const DV_BooleanPolygonList& b) {
     switch (op) {
     case Union:
         return keepUsable(clip(ClipperLib::ctUnion, a, b, ClipperLib::pftNonZero));
@@ -222,7 +223,8 @@ DV_BooleanPolygonList combineRegions(Operation op, const DV_BooleanPolygonList& 
     return {};
 }
 
-std::vector<DV_Polyline*> apply(Operation op, const DV_Entity* e1, const DV_Entity* e2, DV_BooleanReport* report) {
+std::vector<DV_Polyline*> apply(Operation op, const DV_Entity* e1, const DV_Entity* e2,
+                                DV_BooleanReport* report) {
     const QString where = QString("DV_BooleanOps::%1: ").arg(operationName(op));
     DV_BooleanReport r;
     std::vector<DV_Polyline*> out;
@@ -230,8 +232,9 @@ std::vector<DV_Polyline*> apply(Operation op, const DV_Entity* e1, const DV_Enti
         const DV_BooleanPolygonList a = entityRegion(e1);
         const DV_BooleanPolygonList b = entityRegion(e2);
         if (a.empty() || b.empty()) {
-            r = makeReport(DV_BooleanStatus::NoShape, where + QString("the %1 entity has no closed shape")
-                                                                  .arg(a.empty() ? "first" : "second"));
+            r = makeReport(
+                DV_BooleanStatus::NoShape,
+                where + QString("the %1 entity has no closed shape").arg(a.empty() ? "first" : "second"));
         } else {
             const DV_BooleanPolygonList result = combineRegions(op, a, b);
             if (result.empty())
@@ -240,7 +243,8 @@ std::vector<DV_Polyline*> apply(Operation op, const DV_Entity* e1, const DV_Enti
                 out = polygonsToPolylines(result, e1);
         }
     } catch (const std::exception& ex) {
-        r = makeReport(DV_BooleanStatus::LibraryError, where + "failed: " + QString::fromLocal8Bit(ex.what()));
+        r = makeReport(DV_BooleanStatus::LibraryError,
+                       where + "failed: " + QString::fromLocal8Bit(ex.what()));
     } catch (...) {
         r = makeReport(DV_BooleanStatus::LibraryError, where + "failed");
     }
@@ -265,7 +269,8 @@ std::vector<DV_Polyline*> exclusiveOr(const DV_Entity* e1, const DV_Entity* e2, 
     return apply(ExclusiveOr, e1, e2, report);
 }
 
-std::vector<DV_Polyline*> polygonsToPolylines(const DV_BooleanPolygonList& polygons, const DV_Entity* attributesFrom) {
+std::vector<DV_Polyline*> polygonsToPolylines(const DV_BooleanPolygonList& polygons,
+                                              const DV_Entity* attributesFrom) {
     DV_EntityContainer* parent = nullptr;
     if (attributesFrom) {
         DV_Document* doc = attributesFrom->getDocument();
@@ -309,7 +314,8 @@ std::vector<DV_Polyline*> polygonsToPolylines(const DV_BooleanPolygonList& polyg
     return out;
 }
 
-DV_BooleanReport applyToSelection(DV_EntityContainer* container, Operation op, bool handleUndo, DV_Entity** result) {
+DV_BooleanReport applyToSelection(DV_EntityContainer* container, Operation op, bool handleUndo,
+                                  DV_Entity** result) {
     if (result)
         *result = nullptr;
     const QString where = QString("DV_BooleanOps::applyToSelection: %1: ").arg(operationName(op));
@@ -348,7 +354,8 @@ DV_BooleanReport applyToSelection(DV_EntityContainer* container, Operation op, b
         if (combined->parts().empty())
             return makeReport(DV_BooleanStatus::EmptyResult, where + "the result is empty");
     } catch (const std::exception& ex) {
-        return makeReport(DV_BooleanStatus::LibraryError, where + "failed: " + QString::fromLocal8Bit(ex.what()));
+        return makeReport(DV_BooleanStatus::LibraryError,
+                          where + "failed: " + QString::fromLocal8Bit(ex.what()));
     } catch (...) {
         return makeReport(DV_BooleanStatus::LibraryError, where + "failed");
     }

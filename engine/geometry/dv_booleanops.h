@@ -42,7 +42,7 @@ enum class DV_BooleanStatus {
 
 struct DV_BooleanReport {
     DV_BooleanStatus status = DV_BooleanStatus::Ok;
-    QString message;  // empty when Ok
+    QString message; // empty when Ok
     bool ok() const { return status == DV_BooleanStatus::Ok; }
 };
 
@@ -57,15 +57,18 @@ constexpr double ellipseStep = 0.1;     // ellipse sample step
 constexpr int splinePieceSamples = 100; // steps per quadratic piece of a spline through points
 constexpr double emptySweep = 1e-9;     // arc sweeps below this are empty
 constexpr double splineEndTolerance = 1e-6;
-constexpr double clipperScale = 100.0;  // Clipper works in 0.01 drawing units
+constexpr double clipperScale = 100.0; // Clipper works in 0.01 drawing units
 
 // ---- the four operations; the entities are only read, the caller owns the polylines ----
 // Empty on any failure; the report (optional) says which.
 std::vector<DV_Polyline*> unite(const DV_Entity* e1, const DV_Entity* e2, DV_BooleanReport* report = nullptr);
 // e1 keeps what e2 does not cover.
-std::vector<DV_Polyline*> subtract(const DV_Entity* e1, const DV_Entity* e2, DV_BooleanReport* report = nullptr);
-std::vector<DV_Polyline*> intersect(const DV_Entity* e1, const DV_Entity* e2, DV_BooleanReport* report = nullptr);
-std::vector<DV_Polyline*> exclusiveOr(const DV_Entity* e1, const DV_Entity* e2, DV_BooleanReport* report = nullptr);
+std::vector<DV_Polyline*> subtract(const DV_Entity* e1, const DV_Entity* e2,
+                                   DV_BooleanReport* report = nullptr);
+std::vector<DV_Polyline*> intersect(const DV_Entity* e1, const DV_Entity* e2,
+                                    DV_BooleanReport* report = nullptr);
+std::vector<DV_Polyline*> exclusiveOr(const DV_Entity* e1, const DV_Entity* e2,
+                                      DV_BooleanReport* report = nullptr);
 std::vector<DV_Polyline*> apply(Operation op, const DV_Entity* e1, const DV_Entity* e2,
                                 DV_BooleanReport* report = nullptr);
 

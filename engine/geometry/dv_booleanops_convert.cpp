@@ -38,7 +38,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * M_PI;
 
-DV_BooleanPoint pt(const DV_Vector& v) { return DV_BooleanPoint(v.x, v.y); }
+DV_BooleanPoint pt(const DV_Vector& v) {
+    return DV_BooleanPoint(v.x, v.y);
+}
 
 DV_BooleanPolygon correctedPolygon(const std::vector<DV_BooleanPoint>& ring) {
     DV_BooleanPolygon p;
@@ -78,7 +80,8 @@ double arcSweep(double a1, double a2, bool reversed) {
 // The points of one arc segment of a polyline, its end left to the next segment.
 void addArcSegment(std::vector<DV_BooleanPoint>& out, const DV_Arc* arc, int steps) {
     const DV_ArcData& d = arc->getData();
-    std::vector<DV_BooleanPoint> s = sampleArc(d.center, d.radius, d.startAngle, d.endAngle, steps, d.reversed);
+    std::vector<DV_BooleanPoint> s =
+        sampleArc(d.center, d.radius, d.startAngle, d.endAngle, steps, d.reversed);
     if (s.empty()) {
         out.push_back(pt(arc->startPoint()));
         return;
@@ -294,7 +297,9 @@ std::vector<DV_BooleanPoint> sampleSplinePoints(const NQ_SplinePoints* spline) {
     const std::size_t n = cp.size();
     if (n < 3)
         return out;
-    auto mid = [](const DV_Vector& a, const DV_Vector& b) { return DV_Vector((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    auto mid = [](const DV_Vector& a, const DV_Vector& b) {
+        return DV_Vector((a.x + b.x) / 2, (a.y + b.y) / 2);
+    };
     auto piece = [&](const DV_Vector& p0, const DV_Vector& p1, const DV_Vector& p2) {
         for (int j = 0; j <= splinePieceSamples; ++j) {
             const double t = double(j) / splinePieceSamples;
@@ -337,8 +342,9 @@ DV_BooleanPolygonList splinePointsToPolygons(const DV_Entity* entity) {
 }
 
 DV_BooleanPolygonList splineToPolygons(const DV_Entity* entity) {
-    auto* spline = entity && entity->entityType() == DV2::EntitySpline ? dynamic_cast<const DV_Spline*>(entity)
-                                                                        : nullptr;
+    auto* spline = entity && entity->entityType() == DV2::EntitySpline
+                       ? dynamic_cast<const DV_Spline*>(entity)
+                       : nullptr;
     if (!spline || !spline->hasValidCurve())
         return {};
     // The point list is a cache the spline fills on demand: work on a copy so that the
@@ -411,7 +417,9 @@ QPolygonF closeRing(const QPolygonF& polygon) {
     QPolygonF out = polygon;
     if (out.isEmpty())
         return out;
-    auto same = [](double a, double b) { return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b)); };
+    auto same = [](double a, double b) {
+        return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
+    };
     const QPointF f = out.first(), l = out.last();
     if (!same(f.x(), l.x()) || !same(f.y(), l.y()))
         out.append(f);

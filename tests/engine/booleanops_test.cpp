@@ -33,8 +33,8 @@ DV_Polyline* makePolyline(DV_EntityContainer* parent, const std::vector<DV_Vecto
 }
 
 DV_Polyline* square(DV_EntityContainer* parent, double x, double y, double s) {
-    return makePolyline(parent, {DV_Vector(x, y), DV_Vector(x + s, y), DV_Vector(x + s, y + s), DV_Vector(x, y + s)},
-                        true);
+    return makePolyline(
+        parent, {DV_Vector(x, y), DV_Vector(x + s, y), DV_Vector(x + s, y + s), DV_Vector(x, y + s)}, true);
 }
 
 Maker sq(double x, double y, double s) {
@@ -51,8 +51,8 @@ Maker arc(double r, double a1, double a2, bool reversed) {
 
 Maker ellipse(double a, double ratio, bool reversed) {
     return [=] {
-        return EntityPtr(new DV_Ellipse(nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(a, 0), ratio, 0.0,
-                                                                2 * M_PI, reversed)));
+        return EntityPtr(new DV_Ellipse(
+            nullptr, DV_EllipseData(DV_Vector(0, 0), DV_Vector(a, 0), ratio, 0.0, 2 * M_PI, reversed)));
     };
 }
 
@@ -122,9 +122,13 @@ struct Owned {
 
 const double kPi = M_PI;
 // Area of a regular n-gon inscribed in a circle of radius r.
-double ngon(double r, int n = 360) { return 0.5 * n * r * r * std::sin(2 * kPi / n); }
+double ngon(double r, int n = 360) {
+    return 0.5 * n * r * r * std::sin(2 * kPi / n);
+}
 // Area of the segment of a circle cut off by the chord of an arc of the sweep.
-double segment(double r, double sweep) { return 0.5 * r * r * (sweep - std::sin(sweep)); }
+double segment(double r, double sweep) {
+    return 0.5 * r * r * (sweep - std::sin(sweep));
+}
 
 // Stands in for a multi-line text: glyph strokes as child polylines.
 class FakeText : public DV_EntityContainer {
@@ -151,12 +155,14 @@ struct BoolCase {
     Ops op;
     DV_BooleanStatus status;
     double area;
-    int rings;  // -1: not checked
+    int rings; // -1: not checked
     int holes;
     double tolerance;
 };
 
-void PrintTo(const BoolCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoolCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BooleanCaseTest : public ::testing::TestWithParam<BoolCase> {};
 
@@ -197,11 +203,12 @@ const BoolCase kCases[] = {
     {"SquaresDifference", sq(0, 0, 10), sq(5, 5, 10), Ops::Difference, OK, 75, 1, 0, 1e-6},
     {"SquaresIntersection", sq(0, 0, 10), sq(5, 5, 10), Ops::Intersection, OK, 25, 1, 0, 1e-6},
     {"SquaresXor", sq(0, 0, 10), sq(5, 5, 10), Ops::ExclusiveOr, OK, 150, -1, 0, 1e-6},
-    {"SquareMinusCircleKeepsHole", sq(0, 0, 10), circ(5, 5, 3), Ops::Difference, OK, 100 - ngon(3), 2, 1, 1e-3},
-    {"CircleMinusInnerCircleIsRing", circ(0, 0, 5), circ(0, 0, 2), Ops::Difference, OK, ngon(5) - ngon(2), 2, 1,
+    {"SquareMinusCircleKeepsHole", sq(0, 0, 10), circ(5, 5, 3), Ops::Difference, OK, 100 - ngon(3), 2, 1,
      1e-3},
-    {"IntersectionKeepsHoleOfAnnulus", sq(0, 0, 10), annulus(5, 5, 4, 2), Ops::Intersection, OK, ngon(4) - ngon(2),
-     2, 1, 0.02},
+    {"CircleMinusInnerCircleIsRing", circ(0, 0, 5), circ(0, 0, 2), Ops::Difference, OK, ngon(5) - ngon(2), 2,
+     1, 1e-3},
+    {"IntersectionKeepsHoleOfAnnulus", sq(0, 0, 10), annulus(5, 5, 4, 2), Ops::Intersection, OK,
+     ngon(4) - ngon(2), 2, 1, 0.02},
     {"UnionKeepsHoleAsClosedRing", annulus(0, 0, 20, 5), sq(30, 0, 5), Ops::Union, OK,
      ngon(20) - ngon(5) + 25, 3, 1, 0.05},
     {"UnevenFigureEightIsRepaired",
@@ -226,9 +233,10 @@ const BoolCase kCases[] = {
     {"Ellipse", ellipse(10, 0.5, false), sq(-20, -20, 40), Ops::Intersection, OK, kEllipseArea, 1, 0, 0.05},
     {"ReversedEllipseIsOrientedLikeOthers", ellipse(10, 0.5, true), sq(-20, -20, 40), Ops::Intersection, OK,
      kEllipseArea, 1, 0, 0.05},
-    {"EllipseUnion", ellipse(10, 0.5, true), sq(0, -20, 40), Ops::Union, OK, 1600 + kEllipseArea / 2, 1, 0, 0.05},
-    {"BulgedPolylineKeepsItsArcs", poly({DV_Vector(-5, 0), DV_Vector(5, 0)}, true, {1.0, 1.0}), sq(-20, -20, 40),
-     Ops::Intersection, OK, kPi * 25, 1, 0, 0.05},
+    {"EllipseUnion", ellipse(10, 0.5, true), sq(0, -20, 40), Ops::Union, OK, 1600 + kEllipseArea / 2, 1, 0,
+     0.05},
+    {"BulgedPolylineKeepsItsArcs", poly({DV_Vector(-5, 0), DV_Vector(5, 0)}, true, {1.0, 1.0}),
+     sq(-20, -20, 40), Ops::Intersection, OK, kPi * 25, 1, 0, 0.05},
     {"OpenPolylineClosesBackToStart", poly({DV_Vector(0, 0), DV_Vector(10, 0), DV_Vector(10, 10)}, false),
      sq(-20, -20, 40), Ops::Intersection, OK, 50, 1, 0, 1e-6},
     {"FigureEightIsRepaired",
@@ -236,13 +244,16 @@ const BoolCase kCases[] = {
      Ops::Intersection, OK, 50, 2, 0, 1e-6},
     {"TextRingsMergeEvenOdd", letterO(), sq(-20, -20, 60), Ops::Intersection, OK, 64, 2, 1, 1e-6},
     {"SquareMinusText", sq(-1, -1, 12), letterO(), Ops::Difference, OK, 144 - 64, 3, 1, 1e-6},
-    {"LineHasNoShape", line(DV_Vector(0, 0), DV_Vector(10, 10)), sq(0, 0, 10), Ops::Union, NOSHAPE, 0, 0, 0, 0},
-    {"SecondWithoutShape", sq(0, 0, 10), line(DV_Vector(0, 0), DV_Vector(10, 10)), Ops::Difference, NOSHAPE, 0, 0,
-     0, 0},
+    {"LineHasNoShape", line(DV_Vector(0, 0), DV_Vector(10, 10)), sq(0, 0, 10), Ops::Union, NOSHAPE, 0, 0, 0,
+     0},
+    {"SecondWithoutShape", sq(0, 0, 10), line(DV_Vector(0, 0), DV_Vector(10, 10)), Ops::Difference, NOSHAPE,
+     0, 0, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Booleans, BooleanCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BoolCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<BoolCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(BooleanOpsTest, LibraryFailureIsReportedNotThrown) {
     // Beyond Clipper's coordinate range: the library throws, the operation reports.
