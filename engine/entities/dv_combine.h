@@ -183,6 +183,9 @@ public:
     void rotate(const DV_Vector& center, double angle) override;
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
+    // The parts have no common end points: the combined entity shows when its box meets
+    // the view.
+    bool isVisibleInView(DV_GraphicView* view) const override { return boxMeetsView(view); }
     void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
     // The box is kept as parts are added and changed; nothing to recompute.
     void computeBounds() override {}

@@ -266,6 +266,13 @@ bool DV_Entity::isVisibleInView(DV_GraphicView* view) const {
     return m_minV.isInWindowOrdered(lo, hi) || m_maxV.isInWindowOrdered(lo, hi);
 }
 
+bool DV_Entity::boxMeetsView(DV_GraphicView* view) const {
+    DV_Vector lo, hi;
+    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+        return false;
+    return m_minV.x <= hi.x && m_maxV.x >= lo.x && m_minV.y <= hi.y && m_maxV.y >= lo.y;
+}
+
 NQ_Quadratic DV_Entity::toQuadratic() const { return NQ_Quadratic(); }
 
 double DV_Entity::areaContribution() const { return 0.0; }

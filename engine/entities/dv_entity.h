@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <cstdint>
 #include <iosfwd>
@@ -246,6 +245,9 @@ public:
 protected:
     // Fills box handles of [lo, hi] in the fixed order used by selection tools.
     static void boxHandles(const DV_Vector& lo, const DV_Vector& hi, DV_VectorSolutions& out);
+    // Whether the bounding box meets the view's visible window (edges included); false
+    // without a view or its window, and for a reset box.
+    bool boxMeetsView(DV_GraphicView* view) const;
 
     DV_EntityContainer* m_parent = nullptr;
     DV_Vector m_minV;

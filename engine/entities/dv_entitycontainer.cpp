@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QSet>
 
@@ -612,18 +614,48 @@ void DV_EntityContainer::renameInserts(const QString& oldName, const QString& ne
 // ---- offset, direction, area ----
 
 bool DV_EntityContainer::offset(const DV_Vector& coord, double distance) {
-    for (DV_Entity* e : m_entities) {
-        if (e->entityType() == DV2::EntityPolyline) {
-            const auto* polyline = dynamic_cast<const DV_Polyline*>(e);
-            DV_Vector toward(false);
-            if (polyline)
-                toward = polyline->isHoleIn(this) ? DV_Vector(-999999.0, -999999.0)
-                                                  : polyline->getInsidePoint();
-            e->offset(toward, distance);
-        } else {
+    // A polyline whose offset falls apart into several contours is replaced by all of them.
+    // The replacements wait until every child is offset, so that the hole tests of the
+    // later polylines see the same siblings as they would without a split.
+    std::vector<std::pair<DV_Entity*, std::vector<DV_Polyline*>>> splits;
+    const EntityList children = m_entities; // a child's offset may touch its parent
+    for (DV_Entity* e : children) {
+        if (e->entityType() != DV2::EntityPolyline) {
             e->offset(coord, distance);
+            continue;
+        }
+        auto* polyline = dynamic_cast<DV_Polyline*>(e);
+        if (!polyline) {
+            e->offset(DV_Vector(false), distance);
+            continue;
+        }
+        const DV_Vector toward = polyline->isHoleIn(this) ? DV_Vector(-999999.0, -999999.0)
+                                                          : polyline->getInsidePoint();
+        if (polyline->offset(toward, distance))
+            continue; // one contour: the polyline itself now follows it
+        std::vector<DV_Polyline*> pieces = polyline->offsetContours(toward, distance);
+        if (pieces.size() > 1) {
+            splits.emplace_back(polyline, std::move(pieces));
+        } else {
+            for (DV_Polyline* p : pieces)
+                delete p;
         }
     }
+    for (auto& split : splits) {
+        const auto at = std::find(m_entities.begin(), m_entities.end(), split.first);
+        if (at == m_entities.end()) {
+            for (DV_Polyline* p : split.second)
+                delete p;
+            continue;
+        }
+        const auto index = at - m_entities.begin();
+        m_entities.erase(at);
+        m_entities.insert(m_entities.begin() + index, split.second.begin(), split.second.end());
+        if (m_autoDelete)
+            delete split.first;
+    }
+    if (!splits.empty() && g_autoUpdateBorders)
+        computeBounds();
     return true;
 }
 
@@ -730,8 +762,10 @@ void DV_EntityContainer::move(const DV_Vector& offset) {
 void DV_EntityContainer::shear(const DV_Vector& base, double angleX, double angleY) {
     if (std::fabs(angleX) < kTol && std::fabs(angleY) < kTol)
         return;
+    // The children shear by the tangents of the angles (DV_Vector::shear); the kept
+    // transform must do the same, or content regenerated from it lands elsewhere.
     withAffine(m_transformMatrix, m_transformOffset,
-               [&](DV_Affine2D& m) { m.shear(base, angleX, angleY); });
+               [&](DV_Affine2D& m) { m.shear(base, std::tan(angleX), std::tan(angleY)); });
     for (DV_Entity* e : m_entities)
         e->shear(base, angleX, angleY);
     if (g_autoUpdateBorders)
@@ -802,6 +836,8 @@ void DV_EntityContainer::moveSelectedReferencePoint(const DV_Vector& ref, const 
 }
 
 // ---- drawing ----
+
+bool DV_EntityContainer::isVisibleInView(DV_GraphicView* view) const { return boxMeetsView(view); }
 
 void DV_EntityContainer::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     if (!painter || !view)

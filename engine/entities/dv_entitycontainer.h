@@ -70,6 +70,9 @@ public:
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
                               double solidDist = noDistance) const override;
+    // Polylines that split into several contours are replaced by all of them, in their
+    // place; without the owner flag the original is dropped, not deleted, and the caller
+    // owns the new contours.
     bool offset(const DV_Vector& coord, double distance) override;
     void reverseDirection() override;
     void transform(const double* matrix, const double* offset) override;
@@ -78,6 +81,8 @@ public:
     void rotate(const DV_Vector& center, double angle) override;
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
+    // A group has no end points of its own: it shows when its box meets the view.
+    bool isVisibleInView(DV_GraphicView* view) const override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
     void moveSelectedReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;

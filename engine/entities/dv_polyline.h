@@ -138,6 +138,9 @@ public:
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
+    // A chain has end points and a path to cross the view's edges with: the entity's own test,
+    // not the group's box test.
+    bool isVisibleInView(DV_GraphicView* view) const override { return DV_Entity::isVisibleInView(view); }
     void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
     void replaceChildrenWithCopies() override;
     // Refused: segments come from addVertex and its relatives.

@@ -696,15 +696,9 @@ void DV_MText::move(const DV_Vector& offset) {
 void DV_MText::shear(const DV_Vector& base, double angleX, double angleY) {
     if (std::fabs(angleX) < DV_Tolerance::Length && std::fabs(angleY) < DV_Tolerance::Length)
         return;
-    // The letters shear by the tangents of the angles; the kept transform must do the same,
-    // or the next layout puts them elsewhere.
-    double off[2] = {m_transformOffset.x, m_transformOffset.y};
-    DV_Affine2D map(m_transformMatrix, off);
-    map.shear(base, std::tan(angleX), std::tan(angleY));
-    m_transformOffset.x = off[0];
-    m_transformOffset.y = off[1];
-    for (DV_Entity* e : m_entities)
-        e->shear(base, angleX, angleY);
+    // The container keeps its transform in step with the sheared letters, so the next
+    // layout puts them where they are now.
+    DV_EntityContainer::shear(base, angleX, angleY);
     computeBoundsDeep();
     updateCompanion();
 }
