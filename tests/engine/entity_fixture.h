@@ -128,6 +128,8 @@ public:
 
 // A container answering a chosen type number; for documents and drawings it also answers
 // the document test and the downcasts (the pointers are only compared in tests).
+// As a drawing or document it is only a marker for the lookups up the tree: a new entity
+// asks its drawing and document for layer and pen, so none may be made with such a parent.
 class TestGroup : public DV_EntityContainer {
 public:
     explicit TestGroup(DV_EntityContainer* parent = nullptr, DV2::EntityType type = DV2::EntityContainer,

@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_modification.h"
 #include "tests/engine/entity_fixture.h"
 
@@ -247,13 +248,17 @@ TEST(Entity, VariablesInsertOnceAndListInKeyOrder) {
 }
 
 TEST(Entity, DocumentAndGraphicAreFoundUpTheTree) {
-    TestGroup graphic(nullptr, DV2::EntityGraphic);
+    // A real drawing: new entities ask it for its active layer and pen.
+    DV_Graphic graphic;
+    graphic.newDocument();
     auto* block = new TestGroup(&graphic, DV2::EntityBlock);
     graphic.addEntity(block);
     auto* line = new TestSeg(block, O, O);
     block->addEntity(line);
-    EXPECT_EQ(line->getGraphic(), reinterpret_cast<DV_Graphic*>(&graphic));
-    EXPECT_EQ(line->getDocument(), reinterpret_cast<DV_Document*>(&graphic));
+    EXPECT_EQ(line->getGraphic(), &graphic);
+    EXPECT_EQ(line->getDocument(), &graphic);
+    ASSERT_NE(graphic.getActiveLayer(), nullptr);
+    EXPECT_EQ(line->getLayer(), graphic.getActiveLayer());
     EXPECT_EQ(line->getBlock(), block);
     EXPECT_EQ(line->getInsert(), nullptr);
     EXPECT_EQ(line->ancestorOfType(DV2::EntityLine), line);
@@ -450,7 +455,9 @@ TEST(Modification, ContextResolvesDrawingAndDocumentOnce) {
 
     TestGroup doc;
     doc.document = true;
-    auto* group = new TestGroup(&doc);
+    // Made without parent: a stand-in document has no pen to give a new entity.
+    auto* group = new TestGroup(nullptr);
+    group->setParent(&doc);
     doc.addEntity(group);
     DV_Modification g(group, nullptr, true);
     EXPECT_EQ(g.getDocument(), reinterpret_cast<DV_Document*>(&doc));
