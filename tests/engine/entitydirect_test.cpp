@@ -20,6 +20,7 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_solid.h"
 #include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
 #include "tests/engine/entity_fixture.h"
 
@@ -79,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return new DV_Solid(nullptr, DV_SolidData(DV_Vector(0, 0), DV_Vector(1, 0), DV_Vector(0, 1))); },
                  " Solid: "},
         DumpCase{"spline", [] { return new DV_Spline(nullptr, DV_SplineData(3, false)); }, " Spline: "},
+        DumpCase{"text",
+                 [] {
+                     // updateMode 0: no letters are generated, so no font is needed
+                     return new DV_Text(nullptr, DV_TextData(DV_Vector(0, 0), DV_Vector(1, 0), 2.5, 1.0, 0, 0,
+                                                             0, "A", "standard", 0.0, 0));
+                 },
+                 " Text: "},
         DumpCase{"splinePoints",
                  [] { return new NQ_SplinePoints(nullptr, NQ_SplinePointsData(false, false)); },
                  " SplinePoints: "}),
