@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_undo.h"
+#include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
+#include "engine/entities/dv_graphic.h"
 
 DV_PasteData::DV_PasteData(const DV_Vector& insertionPoint, double factor, double angle,
                            bool asInsert, const QString& blockName)
@@ -27,4 +31,90 @@ DV_Modification::DV_Modification(DV_EntityContainer* container, DV_GraphicView* 
         graphic = container->getGraphic();
         document = container->getDocument();
     }
+}
+
+DV_ModificationViewHooks& DV_Modification::viewHooks() {
+    static DV_ModificationViewHooks hooks;
+    return hooks;
+}
+
+void DV_Modification::viewErase(DV_Entity* e) const {
+    if (graphicView && e && viewHooks().eraseEntity)
+        viewHooks().eraseEntity(graphicView, e);
+}
+
+void DV_Modification::viewDraw(DV_Entity* e) const {
+    if (graphicView && e && viewHooks().drawEntity)
+        viewHooks().drawEntity(graphicView, e);
+}
+
+void DV_Modification::viewRedraw() const {
+    if (!graphicView)
+        return;
+    if (viewHooks().redraw)
+        viewHooks().redraw(graphicView, RedrawDrawing);
+    if (viewHooks().entityListChanged)
+        viewHooks().entityListChanged(graphicView);
+}
+
+QList<DV_Entity*> DV_Modification::selectedUnlocked() const {
+    QList<DV_Entity*> out;
+    if (!container)
+        return out;
+    for (DV_Entity* e : *container)
+        if (e && e->isSelected() && !e->isLocked())
+            out.append(e);
+    return out;
+}
+
+void DV_Modification::applyCurrent(DV_Entity* e, bool useCurrentLayer,
+                                   bool useCurrentAttributes) const {
+    if (!e)
+        return;
+    // Layer first, then the pen. Without an active layer the result keeps its own: a
+    // stroke must never lose the layer it is marked by.
+    if (useCurrentLayer && graphic && graphic->getActiveLayer())
+        e->setLayerToActive();
+    if (useCurrentAttributes)
+        e->setPenToActive();
+}
+
+void DV_Modification::unselectSources(bool remove) {
+    if (!container)
+        return;
+    DV_UndoScope scope(document, handleUndo);
+    for (DV_Entity* e : *container) {
+        if (!e || !e->isSelected() || e->isLocked())
+            continue;
+        e->setSelected(false);
+        if (remove) {
+            e->changeUndoState();
+            scope.addUndoable(e);
+        }
+    }
+}
+
+void DV_Modification::addCreated(const QList<DV_Entity*>& created) {
+    if (!container)
+        return;
+    if (created.size() > 100)
+        container->DV_EntityContainer::reserve(container->count() + 2 * std::size_t(created.size()));
+    for (DV_Entity* e : created) {
+        if (!e)
+            continue;
+        e->setParent(container);
+        container->addEntityInPlace(e);
+    }
+    viewRedraw();
+    container->computeBounds();
+    DV_UndoScope scope(document, handleUndo);
+    for (DV_Entity* e : created)
+        if (e)
+            scope.addUndoable(e);
+}
+
+void DV_Modification::finish(const QList<DV_Entity*>& created, bool removeSources) {
+    DV_UndoScope scope(document, handleUndo);
+    unselectSources(removeSources);
+    addCreated(created);
 }

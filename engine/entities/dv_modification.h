@@ -1,15 +1,24 @@
 #pragma once
 // Context of one editing operation (the container edited, its drawing, document and view,
-// and whether history is recorded) and the paste parameters of the paste tool.
+// and whether history is recorded), the operation records the tools fill, and the editing
+// engine itself: every operation clones the selected, unlocked children, transforms the
+// clones, adds them and retires the sources through their undone flag, all in one undo
+// cycle. Nothing is ever changed in place, so one undo step gives the drawing back.
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
+#include "engine/base/dv_pen.h"
 #include "engine/base/dv_vector.h"
 
+class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
 class DV_Document;
 class DV_GraphicView;
+class DV_Block;
 
 // Where and how the clipboard is pasted.
 struct DV_PasteData {
@@ -29,9 +38,98 @@ struct DV_PasteData {
     QString blockName;
 };
 
+// number: 0 transforms the selection itself; n >= 1 makes n copies, copy i taking i steps,
+// and keeps the sources (deselected).
+struct DV_MoveData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector offset{0.0, 0.0};
+};
+
+struct DV_RotateData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector center{0.0, 0.0};
+    double angle = 0.0; // radians
+};
+
+struct DV_ScaleData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector referencePoint{0.0, 0.0};
+    DV_Vector factor{1.0, 1.0};
+};
+
+// copy plays the part of number with a single pass: true keeps the sources.
+struct DV_MirrorData {
+    bool copy = false;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector axisPoint1{0.0, 0.0};
+    DV_Vector axisPoint2{0.0, 1.0};
+};
+
+struct DV_MoveRotateData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector referencePoint{0.0, 0.0};
+    DV_Vector offset{0.0, 0.0};
+    double angle = 0.0; // radians
+};
+
+struct DV_OffsetData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector coord{0.0, 0.0}; // the side to offset to
+    double distance = 0.0;
+};
+
+struct DV_MoveRefData {
+    DV_Vector ref{0.0, 0.0};
+    DV_Vector offset{0.0, 0.0};
+};
+
+struct DV_ShearData {
+    int reserved = 0; // kept for the record layout, not read
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    double angleX = 0.0; // radians
+    double angleY = 0.0; // radians
+};
+
+struct DV_AttributesData {
+    QString layer;
+    DV_Pen pen;
+    bool changeLayer = false;
+    bool changeColor = false;
+    bool changeLineType = false;
+    bool changeWidth = false;
+    bool applyToBlocks = false;
+};
+
+// What the engine asks of the view; installed by the view layer. Unset entries are
+// skipped, as is everything when the engine has no view.
+struct DV_ModificationViewHooks {
+    void (*eraseEntity)(DV_GraphicView*, DV_Entity*) = nullptr;
+    void (*drawEntity)(DV_GraphicView*, DV_Entity*) = nullptr;
+    void (*redraw)(DV_GraphicView*, int flags) = nullptr;
+    void (*entityListChanged)(DV_GraphicView*) = nullptr;
+};
+
 // Built on the caller's stack for a single operation; owns nothing.
 class DV_Modification {
 public:
+    // Redraw flag for the whole drawing.
+    static constexpr int RedrawDrawing = 4;
+    // Hatch fill sets denser than this are purged of their earlier versions after a
+    // move, rotate or scale.
+    static constexpr double fineHatchSpacing = 0.002;
+
     // The container must not be null; the view may be.
     DV_Modification(DV_EntityContainer* container, DV_GraphicView* graphicView,
                     bool handleUndo = true);
@@ -42,7 +140,61 @@ public:
     DV_GraphicView* getGraphicView() const { return graphicView; }
     bool getHandleUndo() const { return handleUndo; }
 
+    static DV_ModificationViewHooks& viewHooks();
+
+    // ---- transforming operations ----
+    bool move(DV_MoveData& data);
+    bool rotate(DV_RotateData& data);
+    bool scale(DV_ScaleData& data);
+    bool mirror(DV_MirrorData& data);
+    bool moveRotate(DV_MoveRotateData& data);
+    bool offset(DV_OffsetData& data);
+    bool moveRef(DV_MoveRefData& data);
+    bool shear(DV_ShearData& data);
+    bool stretch(const DV_Vector& firstCorner, const DV_Vector& secondCorner,
+                 const DV_Vector& offset);
+    void revertDirection();
+    void remove();
+    // Locked children are left as they are.
+    bool changeAttributes(DV_AttributesData& data);
+    bool changeAttributes(DV_AttributesData& data, DV_EntityContainer* cont);
+
+    // ---- shared helpers ----
+    // Deselects every selected, unlocked child; with remove set also retires it.
+    void unselectSources(bool remove);
+    // Adds the results to the container, redraws and records them.
+    void addCreated(const QList<DV_Entity*>& created);
+
+    // ---- clipboard ----
+    // Puts copies of the selected children on the clipboard; cut retires the sources in
+    // one undo step.
+    void copy(const DV_Vector& ref, bool cut);
+    void copyEntity(DV_Entity* e, const DV_Vector& ref, bool cut);
+    void paste(const DV_PasteData& data);
+    bool pasteInsert(DV_Entity* insert, DV_EntityContainer* target,
+                     QHash<QString, QString> blockDict, const DV_Vector& insertionPoint);
+    bool pasteEntity(DV_Entity* entity, DV_EntityContainer* target);
+
 protected:
+    // Direct children that take part: selected and not locked (undone ones are never
+    // selected).
+    QList<DV_Entity*> selectedUnlocked() const;
+    // useCurrentLayer / useCurrentAttributes on a result. A drawing without an active
+    // layer leaves the result's layer as it was.
+    void applyCurrent(DV_Entity* e, bool useCurrentLayer, bool useCurrentAttributes) const;
+    // Shared tail of the copying operations: retires or deselects the sources and adds
+    // the results, in one undo step.
+    void finish(const QList<DV_Entity*>& created, bool removeSources);
+    // Frees earlier undone versions of very dense hatches among the results.
+    void purgeFineHatches(const QList<DV_Entity*>& created, const QList<DV_Entity*>& sources,
+                          const char* op);
+    bool changeAttributesIn(DV_AttributesData& data, DV_EntityContainer* cont,
+                            QSet<DV_Block*>& visited);
+    // Erase / draw / redraw through the view hooks when a view is set.
+    void viewErase(DV_Entity* e) const;
+    void viewDraw(DV_Entity* e) const;
+    void viewRedraw() const;
+
     DV_EntityContainer* container = nullptr;
     DV_Graphic* graphic = nullptr;
     DV_Document* document = nullptr;
