@@ -57,7 +57,7 @@ private:
 class DV_BoxGrid {
 public:
     DV_BoxGrid() = default;
-    // Cell size from the boxes themselves: about their mean extent, at least minCell.
+    // Cell size from the boxes themselves: their median extent, at least minCell.
     void reset(const std::vector<DV_Vector>& mins, const std::vector<DV_Vector>& maxs, double minCell);
     // Adds item id with box [lo, hi]; adding the same id again with a larger box is allowed.
     void insert(int id, const DV_Vector& lo, const DV_Vector& hi);

@@ -94,16 +94,19 @@ void DV_BoxGrid::reset(const std::vector<DV_Vector>& mins, const std::vector<DV_
     m_cells.clear();
     m_large.clear();
     m_maxId = -1;
-    double sum = 0.0;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < mins.size() && i < maxs.size(); ++i) {
-        if (!finiteBox(mins[i], maxs[i]))
-            continue;
-        sum += std::max(maxs[i].x - mins[i].x, maxs[i].y - mins[i].y);
-        ++n;
+    // The median extent: a few huge boxes must not make the cells huge for all the others.
+    std::vector<double> extents;
+    extents.reserve(mins.size());
+    for (std::size_t i = 0; i < mins.size() && i < maxs.size(); ++i)
+        if (finiteBox(mins[i], maxs[i]))
+            extents.push_back(std::max(maxs[i].x - mins[i].x, maxs[i].y - mins[i].y));
+    double typical = 1.0;
+    if (!extents.empty()) {
+        auto mid = extents.begin() + std::ptrdiff_t(extents.size() / 2);
+        std::nth_element(extents.begin(), mid, extents.end());
+        typical = *mid;
     }
-    const double mean = n ? sum / double(n) : 1.0;
-    m_cell = std::max({mean, minCell, 1e-9});
+    m_cell = std::max({typical, minCell, 1e-9});
     if (!std::isfinite(m_cell))
         m_cell = 1.0;
 }
