@@ -1,6 +1,9 @@
 #include "engine/entities/dv_modification.h"
 
 #include <cmath>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_undo.h"
@@ -94,16 +97,61 @@ void DV_Modification::unselectSources(bool remove) {
     }
 }
 
+namespace {
+
+// The order addEntityInPlace gives when each entity of added is appended in turn: an added
+// entity takes the place of the first undone child with its entity id, which moves to the
+// end. Done with a queue per entity id instead of a scan per entity, so that replacing
+// thousands of entities stays linear.
+std::vector<DV_Entity*> orderInPlace(const QList<DV_Entity*>& children, const QList<DV_Entity*>& added) {
+    std::vector<DV_Entity*> order(children.begin(), children.end());
+    order.reserve(order.size() + std::size_t(added.size()));
+    std::unordered_map<DV_EntityId, std::deque<std::size_t>> undone;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] && order[i]->isUndone())
+            undone[order[i]->getEntityId()].push_back(i);
+    for (DV_Entity* e : added) {
+        if (!e)
+            continue;
+        order.push_back(e);
+        const std::size_t last = order.size() - 1;
+        auto it = undone.find(e->getEntityId());
+        if (it == undone.end() || it->second.empty())
+            continue;
+        const std::size_t i = it->second.front();
+        it->second.pop_front();
+        std::swap(order[i], order[last]);
+        it->second.push_back(last); // still undone, now the last of its id
+    }
+    return order;
+}
+
+} // namespace
+
 void DV_Modification::addCreated(const QList<DV_Entity*>& created) {
     if (!container)
         return;
-    if (created.size() > 100)
-        container->DV_EntityContainer::reserve(container->count() + 2 * std::size_t(created.size()));
-    for (DV_Entity* e : created) {
-        if (!e)
-            continue;
-        e->setParent(container);
-        container->addEntityInPlace(e);
+    for (DV_Entity* e : created)
+        if (e)
+            e->setParent(container);
+    DV_Document* doc = container->asDocument();
+    if (created.size() > 100 && doc && !doc->getKeepIdOrder()) {
+        // A document's plain add only appends, so the final order can be worked out at once
+        // and the list rebuilt, without giving up any child.
+        const std::vector<DV_Entity*> order = orderInPlace(container->childrenAsList(), created);
+        const bool owner = container->isOwner();
+        container->setOwner(false);
+        container->clear();
+        container->setOwner(owner);
+        container->DV_EntityContainer::reserve(order.size() + std::size_t(created.size()));
+        for (DV_Entity* e : order)
+            container->DV_EntityContainer::addEntity(e);
+    } else {
+        if (created.size() > 100)
+            container->DV_EntityContainer::reserve(container->count() + 2 * std::size_t(created.size()));
+        for (DV_Entity* e : created)
+            if (e)
+                container->addEntityInPlace(e);
     }
     viewRedraw();
     container->computeBounds();

@@ -162,6 +162,36 @@ TEST_P(Transform, WithoutUndoHandlingRecordsNoCycle) {
 INSTANTIATE_TEST_SUITE_P(Modification, Transform, ::testing::ValuesIn(kTransformCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each result takes its source's place in the drawing order, for small and for bulk edits
+// alike, and undo brings the sources back in their places.
+class KeepsOrder : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeepsOrder, ResultsTakeTheirSourcesPlaces) {
+    const int n = GetParam();
+    Drawing d;
+    for (int i = 0; i < n; ++i)
+        d.line(DV_Vector(0, i), DV_Vector(1, i), i % 3 != 0);
+    DV_Modification m(&d.g, nullptr, true);
+    DV_MoveData md;
+    md.offset = DV_Vector(5, 0);
+    ASSERT_TRUE(m.move(md));
+    ASSERT_TRUE(m.move(md));
+    std::vector<DV_Entity*> live = d.live();
+    ASSERT_EQ(live.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_DOUBLE_EQ(live[std::size_t(i)]->startPoint().y, i);
+        EXPECT_DOUBLE_EQ(live[std::size_t(i)]->startPoint().x, i % 3 != 0 ? 10.0 : 0.0);
+    }
+    ASSERT_TRUE(d.g.undo());
+    ASSERT_TRUE(d.g.undo());
+    live = d.live();
+    ASSERT_EQ(live.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        EXPECT_DOUBLE_EQ(live[std::size_t(i)]->startPoint().x, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modification, KeepsOrder, ::testing::Values(30, 400));
+
 // ---- copies mode ----
 
 struct CopiesCase {
