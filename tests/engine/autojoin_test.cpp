@@ -10,6 +10,7 @@
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_spline.h"
 #include "engine/geometry/dv_modifyvxq.h"
 
 namespace {
@@ -66,6 +67,11 @@ const JoinCase kJoinCases[] = {
     // A far-away line whose extension passes the gap is no neighbour.
     {"FarLineExtensionIgnored", {{0, 0, 10, 0}, {10.004, 1000, 10.004, 2000}}, 0.01,
      {{0, 0, 10, 0}, {10.004, 1000, 10.004, 2000}}},
+    // L1 touches at both ends: L4's line passes near its end, yet it keeps its length.
+    {"BothEndsTouchingKeepsLength",
+     {{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 0, 0, 10}, {10.005, -10, 10.005, -s}},
+     0.01,
+     {{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 0, 0, 10}, {10.005, -10, 10.005, 0}}},
     {"ClosedSquare",
      {{s, 0, 10 - s, 0}, {10, s, 10, 10 - s}, {10 - s, 10, s, 10}, {0, 10 - s, 0, s}},
      0.01,
@@ -213,6 +219,63 @@ TEST(AutoJoinRecord, KeepsLayerAndPens) {
     EXPECT_EQ(result[0]->getLayer(), layer);
     EXPECT_EQ(result[0]->penIndex(), 7);
     EXPECT_TRUE(result[0]->getPen() == pen);
+}
+
+TEST(AutoJoinRecord, SplineGetsOneMoreControlPoint) {
+    DV_Graphic g;
+    auto* sp = new DV_Spline(&g, DV_SplineData(2, false));
+    for (const DV_Vector& p : {DV_Vector(0, 5), DV_Vector(5, 8), DV_Vector(10 - s, 5)})
+        sp->addControlPoint(p);
+    sp->update();
+    g.addEntity(sp);
+    sp->setSelected(true);
+    addLine(g, {10, 0, 10, 10});
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(0.01);
+    ASSERT_TRUE(m.autoConnection());
+    const auto result = live(g);
+    ASSERT_EQ(result.size(), 2u);
+    ASSERT_EQ(result[0]->entityType(), DV2::EntitySpline);
+    auto* q = static_cast<DV_Spline*>(result[0]);
+    ASSERT_EQ(q->countControlPoints(), 4);
+    EXPECT_NEAR(q->getControlPoints().back().x, 10, 1e-9);
+    EXPECT_NEAR(q->getControlPoints().back().y, 5, 1e-9);
+    EXPECT_NEAR(q->endPoint().x, 10, 1e-9);
+    EXPECT_NEAR(q->getControlPoints().front().x, 0, 1e-12) << "the far end is not touched";
+}
+
+namespace view {
+int redraws = 0;
+int lastFlags = 0;
+int listChanges = 0;
+} // namespace view
+
+TEST(AutoJoinRecord, ViewIsAskedToRedrawOnlyWhenThereIsOne) {
+    DV_ModifyVXQ::hooks().redraw = [](DV_GraphicView*, int flags) {
+        ++view::redraws;
+        view::lastFlags = flags;
+    };
+    DV_ModifyVXQ::hooks().notifyEntityListChanged = [](DV_GraphicView*, bool) { ++view::listChanges; };
+    DV_Graphic g;
+    addLine(g, {0, 0, 10 - s, 0});
+    {
+        DV_ModifyVXQ m(&g, nullptr, true);
+        m.setLength(0.01);
+        ASSERT_TRUE(m.autoConnection());
+    }
+    EXPECT_EQ(view::redraws, 0);
+    for (DV_Entity* e : live(g))
+        e->setSelected(true);
+    int fakeView = 0;
+    {
+        DV_ModifyVXQ m(&g, reinterpret_cast<DV_GraphicView*>(&fakeView), true);
+        m.setLength(0.01);
+        ASSERT_TRUE(m.autoConnection());
+    }
+    EXPECT_EQ(view::redraws, 1);
+    EXPECT_EQ(view::lastFlags, 4);
+    EXPECT_EQ(view::listChanges, 1);
+    DV_ModifyVXQ::hooks() = DV_ModifyVXQHooks();
 }
 
 } // namespace

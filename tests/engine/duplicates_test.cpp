@@ -8,11 +8,13 @@
 #include "engine/base/dv_math.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/entities/nq_splinepoints.h"
 #include "engine/geometry/dv_modifyvxq.h"
 
 namespace {
@@ -264,6 +266,97 @@ TEST(DuplicatesRecord, WholeEllipseCutOnceLeavesOneArc) {
     EXPECT_NEAR(e1->getEndAngle(), 3 * M_PI / 2 - h, 1e-9);
     EXPECT_NEAR(e2->getStartAngle(), 3 * M_PI / 2 + h, 1e-9);
     EXPECT_NEAR(e2->getEndAngle(), M_PI / 2 - h, 1e-9);
+}
+
+TEST(DuplicatesRecord, LockedAndUnselectedTakeNoPart) {
+    DV_Graphic g;
+    DV_Entity* a = make(g, {'L', {-5, 0, 5, 0}});
+    DV_Entity* b = make(g, {'L', {0, -5, 0, 5}});
+    b->setLocked(true);
+    DV_Entity* c = make(g, {'L', {1, -5, 1, 5}});
+    c->setSelected(false);
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(0.5);
+    EXPECT_FALSE(m.removeDuplicatePoint());
+    EXPECT_EQ(live(g), (std::vector<DV_Entity*>{a, b, c}));
+}
+
+TEST(DuplicatesRecord, WithoutUndoTheSourcesAreStillReplaced) {
+    DV_Graphic g;
+    DV_Entity* a = make(g, {'L', {-5, 0, 5, 0}});
+    make(g, {'L', {0, -5, 0, 5}});
+    const int cycles = g.countUndoCycles();
+    DV_ModifyVXQ m(&g, nullptr, false);
+    m.setLength(0.5);
+    ASSERT_TRUE(m.removeDuplicatePoint());
+    EXPECT_TRUE(a->isUndone());
+    EXPECT_EQ(g.countUndoCycles(), cycles);
+    EXPECT_EQ(live(g).size(), 3u);
+}
+
+TEST(DuplicatesRecord, CombineBecomesOrdinaryEntities) {
+    DV_Graphic g;
+    make(g, {'L', {-5, 0, 5, 0}});
+    auto* combine = new DV_Combine(&g);
+    DV_Line v(nullptr, DV_Vector(0, -5), DV_Vector(0, 5));
+    DV_Line w(nullptr, DV_Vector(2, -5), DV_Vector(2, -1));
+    combine->addEntity(&v, false);
+    combine->addEntity(&w, false);
+    g.addEntity(combine);
+    combine->setPenIndex(6);
+    combine->setSelected(true);
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(0.5);
+    ASSERT_TRUE(m.removeDuplicatePoint());
+    EXPECT_TRUE(combine->isUndone());
+    const auto result = live(g);
+    ASSERT_EQ(result.size(), 4u);
+    expectShape(result[1], {'L', {0, -5, 0, -0.25}}, "combine part, first piece");
+    expectShape(result[2], {'L', {0, 0.25, 0, 5}}, "combine part, second piece");
+    expectShape(result[3], {'L', {2, -5, 2, -1}}, "uncrossed part");
+    for (std::size_t i = 1; i < result.size(); ++i)
+        EXPECT_EQ(result[i]->penIndex(), 6) << "marked with the combine's laser pen";
+}
+
+TEST(DuplicatesRecord, SplineThroughPointsOpensAGap) {
+    DV_Graphic g;
+    make(g, {'L', {0, -5, 0, 5}});
+    auto* sp = new NQ_SplinePoints(&g, NQ_SplinePointsData(false, false));
+    for (const DV_Vector& p : {DV_Vector(-6, 0), DV_Vector(-2, 1), DV_Vector(2, 1), DV_Vector(6, 0)})
+        sp->addPoint(p);
+    sp->update();
+    g.addEntity(sp);
+    sp->setSelected(true);
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(1.0);
+    ASSERT_TRUE(m.removeDuplicatePoint());
+    const auto result = live(g);
+    ASSERT_EQ(result.size(), 3u);
+    ASSERT_EQ(result[1]->entityType(), DV2::EntitySplinePoints);
+    ASSERT_EQ(result[2]->entityType(), DV2::EntitySplinePoints);
+    EXPECT_NEAR(result[1]->startPoint().x, -6, 1e-9);
+    EXPECT_NEAR(result[2]->endPoint().x, 6, 1e-9);
+    // The gap of about 1 opens around x = 0.
+    EXPECT_NEAR(result[1]->endPoint().x, -0.5, 0.05);
+    EXPECT_NEAR(result[2]->startPoint().x, 0.5, 0.05);
+}
+
+TEST(DuplicatesRecord, SplineGapWiderThanItsSegmentIsIgnored) {
+    DV_Graphic g;
+    make(g, {'L', {0, -5, 0, 5}});
+    auto* sp = new NQ_SplinePoints(&g, NQ_SplinePointsData(false, false));
+    for (const DV_Vector& p : {DV_Vector(-1, 0), DV_Vector(0, 0.5), DV_Vector(1, 0)})
+        sp->addPoint(p);
+    sp->update();
+    g.addEntity(sp);
+    sp->setSelected(true);
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(10.0);
+    ASSERT_TRUE(m.removeDuplicatePoint());
+    const auto result = live(g);
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_NEAR(result[1]->startPoint().x, -1, 1e-9);
+    EXPECT_NEAR(result[1]->endPoint().x, 1, 1e-9);
 }
 
 // ---- the point set ----
