@@ -134,8 +134,14 @@ void DV_Modification::addCreated(const QList<DV_Entity*>& created) {
     for (DV_Entity* e : created)
         if (e)
             e->setParent(container);
+    // addEntityInPlace expects the plain append; a document inside an open undo scope
+    // would insert next to the replaced entity instead, and the swap would then move the
+    // wrong child. The replacement is placed here, so the document's own ordering is off.
     DV_Document* doc = container->asDocument();
-    if (created.size() > 100 && doc && !doc->getKeepIdOrder()) {
+    const bool keepIdOrder = doc && doc->getKeepIdOrder();
+    if (doc)
+        doc->setKeepIdOrder(false);
+    if (created.size() > 100 && doc) {
         // A document's plain add only appends, so the final order can be worked out at once
         // and the list rebuilt, without giving up any child.
         const std::vector<DV_Entity*> order = orderInPlace(container->childrenAsList(), created);
@@ -153,6 +159,8 @@ void DV_Modification::addCreated(const QList<DV_Entity*>& created) {
             if (e)
                 container->addEntityInPlace(e);
     }
+    if (doc)
+        doc->setKeepIdOrder(keepIdOrder);
     viewRedraw();
     container->computeBounds();
     DV_UndoScope scope(document, handleUndo);

@@ -190,6 +190,28 @@ TEST_P(KeepsOrder, ResultsTakeTheirSourcesPlaces) {
         EXPECT_DOUBLE_EQ(live[std::size_t(i)]->startPoint().x, 0.0);
 }
 
+// A tool that wraps several operations in its own undo scope gets one step and the same
+// order.
+TEST_P(KeepsOrder, InsideAnOuterUndoScope) {
+    const int n = GetParam();
+    Drawing d;
+    for (int i = 0; i < n; ++i)
+        d.line(DV_Vector(0, i), DV_Vector(1, i), i % 2 == 0);
+    {
+        DV_UndoScope outer(&d.g, true);
+        DV_Modification m(&d.g, nullptr, true);
+        DV_MoveData md;
+        md.offset = DV_Vector(1, 0);
+        ASSERT_TRUE(m.move(md));
+        ASSERT_TRUE(m.move(md));
+    }
+    EXPECT_EQ(d.g.countUndoCycles(), 1);
+    const std::vector<DV_Entity*> live = d.live();
+    ASSERT_EQ(live.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        EXPECT_DOUBLE_EQ(live[std::size_t(i)]->startPoint().y, i);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modification, KeepsOrder, ::testing::Values(30, 400));
 
 // ---- copies mode ----
@@ -333,6 +355,84 @@ TEST(ModificationSelection, EntityRefusingTheOffsetAddsNothingButIsStillRetired)
     expectNear(d.live()[0]->startPoint(), DV_Vector(0, 6));
     // offset results are new entities
     EXPECT_NE(d.live()[0]->getEntityId(), line->getEntityId());
+}
+
+TEST(ModificationOther, StretchMovesEndsInsideTheWindowOnly) {
+    Drawing d;
+    DV_Line* touched = d.line(DV_Vector(0, 0), DV_Vector(10, 0), false);
+    DV_Line* outside = d.line(DV_Vector(20, 20), DV_Vector(30, 20));
+    DV_Modification m(&d.g, nullptr, true);
+    EXPECT_FALSE(m.stretch(DV_Vector(-1, -1), DV_Vector(1, 1), DV_Vector(false)));
+    ASSERT_TRUE(m.stretch(DV_Vector(-1, -1), DV_Vector(1, 1), DV_Vector(0, 5)));
+    EXPECT_TRUE(touched->isUndone());
+    EXPECT_FALSE(outside->isUndone());
+    EXPECT_TRUE(outside->isSelected());
+    ASSERT_EQ(d.live().size(), 2u);
+    expectNear(d.live()[0]->startPoint(), DV_Vector(0, 5));
+    expectNear(d.live()[0]->endPoint(), DV_Vector(10, 0));
+
+    // A window that touches nothing changes nothing.
+    const unsigned before = d.g.count();
+    ASSERT_TRUE(m.stretch(DV_Vector(100, 100), DV_Vector(101, 101), DV_Vector(1, 1)));
+    EXPECT_EQ(d.g.count(), before);
+    EXPECT_TRUE(outside->isSelected());
+}
+
+TEST(ModificationOther, MoveRefMovesTheGrabbedPoint) {
+    Drawing d;
+    d.line(DV_Vector(0, 0), DV_Vector(10, 0));
+    DV_Modification m(&d.g, nullptr, true);
+    DV_MoveRefData rd;
+    rd.ref = DV_Vector(10, 0);
+    rd.offset = DV_Vector(0, 3);
+    ASSERT_TRUE(m.moveRef(rd));
+    ASSERT_EQ(d.live().size(), 1u);
+    expectNear(d.live()[0]->endPoint(), DV_Vector(10, 3));
+    EXPECT_TRUE(d.live()[0]->isSelected());
+}
+
+TEST(ModificationOther, RemoveRecordsHistoryEvenWithoutUndoHandling) {
+    Drawing d;
+    DV_Line* a = d.line(DV_Vector(0, 0), DV_Vector(1, 0));
+    DV_Line* locked = d.line(DV_Vector(0, 1), DV_Vector(1, 1));
+    locked->setLocked(true);
+    DV_Modification m(&d.g, nullptr, false);
+    m.remove();
+    EXPECT_TRUE(a->isUndone());
+    EXPECT_FALSE(locked->isUndone());
+    EXPECT_EQ(d.g.countUndoCycles(), 1);
+    m.remove(); // nothing selected: no step
+    EXPECT_EQ(d.g.countUndoCycles(), 1);
+    ASSERT_TRUE(d.g.undo());
+    EXPECT_FALSE(a->isUndone());
+}
+
+TEST(ModificationOther, ViewIsRedrawnWhenOneIsSet) {
+    static int redraws, listChanges, erased, drawn, lastFlags;
+    redraws = listChanges = erased = drawn = lastFlags = 0;
+    DV_ModificationViewHooks& h = DV_Modification::viewHooks();
+    const DV_ModificationViewHooks saved = h;
+    h.redraw = [](DV_GraphicView*, int flags) { ++redraws; lastFlags = flags; };
+    h.entityListChanged = [](DV_GraphicView*) { ++listChanges; };
+    h.eraseEntity = [](DV_GraphicView*, DV_Entity*) { ++erased; };
+    h.drawEntity = [](DV_GraphicView*, DV_Entity*) { ++drawn; };
+    int dummy = 0;
+    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+
+    Drawing d;
+    d.line(DV_Vector(0, 0), DV_Vector(1, 0));
+    DV_MoveData md;
+    DV_Modification(&d.g, nullptr, true).move(md);
+    EXPECT_EQ(redraws, 0);
+    DV_Modification(&d.g, view, true).move(md);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(listChanges, 1);
+    EXPECT_EQ(lastFlags, DV_Modification::RedrawDrawing);
+    DV_AttributesData ad;
+    DV_Modification(&d.g, view, true).changeAttributes(ad);
+    EXPECT_EQ(erased, 1);
+    EXPECT_EQ(drawn, 1);
+    h = saved;
 }
 
 // ---- layer, CAD pen and laser pen survive every edit ----
