@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/base/dv_units.h"
@@ -113,6 +114,8 @@ const TransformCase kTransformCases[] = {
      },
      DV_Vector(0, 2), DV_Vector(10, 2), true},
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class Transform : public ::testing::TestWithParam<TransformCase> {};
 
@@ -259,6 +262,8 @@ const CopiesCase kCopiesCases[] = {
      },
      {DV_Vector(10, 2)}},
 };
+
+void PrintTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
 
 class Copies : public ::testing::TestWithParam<CopiesCase> {};
 
@@ -459,6 +464,8 @@ const KeepCase kKeepCases[] = {
          m.changeAttributes(d);
      }},
 };
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
 class KeepsAttributes : public ::testing::TestWithParam<KeepCase> {};
 
