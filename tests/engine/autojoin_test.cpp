@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct JoinCase {
     double length;
     std::vector<Seg> out;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
 
 const double s = 0.005;
 

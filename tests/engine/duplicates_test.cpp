@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct DupCase {
     bool changed;
     std::vector<Shape> out;
 };
+
+void PrintTo(const DupCase& c, std::ostream* os) { *os << c.name; }
 
 const double h1 = std::atan2(0.5, 5.0) / 2.0; // half-gap angle of g = 1 on r = 5
 const double g04 = 2.0 * std::tan(0.2);        // gives a half-gap angle of 0.1 on r = 1
