@@ -344,6 +344,33 @@ TEST(DuplicatesRecord, SplineThroughPointsOpensAGap) {
     EXPECT_NEAR(result[2]->startPoint().x, 0.5, 0.05);
 }
 
+TEST(DuplicatesRecord, ClosedSplineThroughPointsBecomesTwoOpenPieces) {
+    DV_Graphic g;
+    make(g, {'L', {-10, 0.1, 10, 0.1}});
+    auto* sp = new NQ_SplinePoints(&g, NQ_SplinePointsData(true, false));
+    for (const DV_Vector& p : {DV_Vector(5, 0), DV_Vector(0, 5), DV_Vector(-5, 0), DV_Vector(0, -5)})
+        sp->addPoint(p);
+    sp->update();
+    g.addEntity(sp);
+    sp->setSelected(true);
+    DV_ModifyVXQ m(&g, nullptr, true);
+    m.setLength(0.5);
+    ASSERT_TRUE(m.removeDuplicatePoint());
+    const auto result = live(g);
+    ASSERT_EQ(result.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_EQ(result[i]->entityType(), DV2::EntitySplinePoints);
+        const auto* piece = static_cast<const NQ_SplinePoints*>(result[i]);
+        EXPECT_FALSE(piece->isClosed());
+        // Each piece ends about half a gap away from the line at y = 0.1.
+        EXPECT_NEAR(std::fabs(piece->startPoint().y - 0.1), 0.25, 0.05);
+        EXPECT_NEAR(std::fabs(piece->endPoint().y - 0.1), 0.25, 0.05);
+    }
+    // The pieces follow each other round the ring, each gap about 0.5 wide.
+    EXPECT_NEAR(result[1]->endPoint().distanceTo(result[2]->startPoint()), 0.5, 0.05);
+    EXPECT_NEAR(result[2]->endPoint().distanceTo(result[1]->startPoint()), 0.5, 0.05);
+}
+
 TEST(DuplicatesRecord, SplineGapWiderThanItsSegmentIsIgnored) {
     DV_Graphic g;
     make(g, {'L', {0, -5, 0, 5}});
