@@ -18,7 +18,8 @@ void openSquares(DV_Graphic& g, int strokes) {
     const int perRow = int(std::ceil(std::sqrt(double(squares))));
     for (int i = 0; i < squares; ++i) {
         const double x = 2.0 * (i % perRow), y = 2.0 * (i / perRow);
-        const DV_Vector p[4] = {DV_Vector(x, y), DV_Vector(x + 1, y), DV_Vector(x + 1, y + 1), DV_Vector(x, y + 1)};
+        const DV_Vector p[4] = {DV_Vector(x, y), DV_Vector(x + 1, y), DV_Vector(x + 1, y + 1),
+                                DV_Vector(x, y + 1)};
         for (int k = 0; k < 4; ++k) {
             const DV_Vector a = p[k], b = p[(k + 1) % 4];
             const DV_Vector d = (b - a);

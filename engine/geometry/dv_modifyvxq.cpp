@@ -50,8 +50,12 @@ double boxDistance(const DV_Vector& p, const DV_Entity* e) {
     return std::hypot(dx, dy);
 }
 
-DV_Vector around(const DV_Vector& p, double r) { return DV_Vector(p.x - r, p.y - r); }
-DV_Vector aroundHi(const DV_Vector& p, double r) { return DV_Vector(p.x + r, p.y + r); }
+DV_Vector around(const DV_Vector& p, double r) {
+    return DV_Vector(p.x - r, p.y - r);
+}
+DV_Vector aroundHi(const DV_Vector& p, double r) {
+    return DV_Vector(p.x + r, p.y + r);
+}
 
 // Moves one end of a line or spline to p; false for other types.
 bool moveEnd(DV_Entity* e, bool start, const DV_Vector& p) {
@@ -111,6 +115,12 @@ DV_ModifyVXQ::~DV_ModifyVXQ() {
 void DV_ModifyVXQ::setLength(double value) {
     crossMode = !(value < 0.0);
     length = value >= 0.0 ? value : 0.0;
+    // An endless length would join everything to everything or cut every crossed piece away.
+    if (std::isinf(length)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "DV_ModifyVXQ::setLength: length is not finite, 0 used");
+        length = 0.0;
+    }
 }
 
 void DV_ModifyVXQ::notifyView() {

@@ -87,10 +87,10 @@ struct DV_ModifyVXQHooks {
 class DV_ModifyVXQ {
 public:
     // Tolerances of the two operations.
-    static constexpr double EndTolerance = 1e-5;        // ends that meet, parallel test
+    static constexpr double EndTolerance = 1e-5;          // ends that meet, parallel test
     static constexpr double CrossingEndTolerance = 1e-10; // a crossing at an end is no crossing
-    static constexpr double OnEntityTolerance = 2e-9;   // a crossing lies on an entity
-    static constexpr double PointKeyTolerance = 1e-10;  // crossing points that are one
+    static constexpr double OnEntityTolerance = 2e-9;     // a crossing lies on an entity
+    static constexpr double PointKeyTolerance = 1e-10;    // crossing points that are one
     static constexpr int RedrawDrawing = 4;
 
     DV_ModifyVXQ(DV_EntityContainer* container, DV_GraphicView* graphicView, bool handleUndo);

@@ -70,7 +70,8 @@ void DV_ModifyVXQ::collectSelection() {
         }
     };
     // Depth-first over what a walk at "all but texts and images" meets.
-    std::function<void(DV_EntityContainer*, DV_Entity*)> walk = [&](DV_EntityContainer* c, DV_Entity* source) {
+    std::function<void(DV_EntityContainer*, DV_Entity*)> walk = [&](DV_EntityContainer* c,
+                                                                    DV_Entity* source) {
         for (DV_Entity* e : c->getEntityList()) {
             if (!e || e->isUndone())
                 continue;
@@ -117,7 +118,8 @@ bool DV_ModifyVXQ::collectCrossings() {
     std::vector<int> ids;
     for (std::size_t i = 0; i < n; ++i) {
         const DV_Entity* a = workList[i];
-        grid.query(DV_Vector(mins[i].x - eps, mins[i].y - eps), DV_Vector(maxs[i].x + eps, maxs[i].y + eps), ids);
+        grid.query(DV_Vector(mins[i].x - eps, mins[i].y - eps), DV_Vector(maxs[i].x + eps, maxs[i].y + eps),
+                   ids);
         const DV_Vector as = a->startPoint(), ae = a->endPoint();
         for (int jj : ids) {
             const std::size_t j = std::size_t(jj);
@@ -279,10 +281,9 @@ void DV_ModifyVXQ::splitArc(const DV_Entity* e, const std::vector<DV_Vector>& po
         angles.push_back(DV_Math::correctAngle(c.angleTo(p)));
     const double g = crossMode ? length : 0.0;
     const double h = g > 0.0 ? std::atan2(g / 2.0, r) / 2.0 : 0.0;
-    splitAngles(e, angles, DV_Math::correctAngle(arc->getStartAngle()), DV_Math::correctAngle(arc->getEndAngle()),
-                true, h, false, [&](double s, double t) {
-                    return new DV_Arc(container, DV_ArcData(c, r, s, t, false));
-                });
+    splitAngles(e, angles, DV_Math::correctAngle(arc->getStartAngle()),
+                DV_Math::correctAngle(arc->getEndAngle()), true, h, false,
+                [&](double s, double t) { return new DV_Arc(container, DV_ArcData(c, r, s, t, false)); });
 }
 
 void DV_ModifyVXQ::splitCircle(const DV_Entity* e, const std::vector<DV_Vector>& points) {
@@ -294,9 +295,8 @@ void DV_ModifyVXQ::splitCircle(const DV_Entity* e, const std::vector<DV_Vector>&
         angles.push_back(c.angleTo(p));
     const double g = crossMode ? length : 0.0;
     const double h = g > 0.0 ? std::atan2(g / 2.0, r) / 2.0 : 0.0;
-    splitAngles(e, angles, 0.0, 0.0, false, h, true, [&](double s, double t) {
-        return new DV_Arc(container, DV_ArcData(c, r, s, t, false));
-    });
+    splitAngles(e, angles, 0.0, 0.0, false, h, true,
+                [&](double s, double t) { return new DV_Arc(container, DV_ArcData(c, r, s, t, false)); });
 }
 
 void DV_ModifyVXQ::splitEllipse(const DV_Entity* e, const std::vector<DV_Vector>& points) {
@@ -404,8 +404,9 @@ void DV_ModifyVXQ::splitSplinePoints(const DV_Entity* e, const std::vector<DV_Ve
 
 bool DV_ModifyVXQ::removeDuplicatePoint() {
     if (!container) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "DV_ModifyVXQ::removeDuplicatePoint: no valid container for addinge entities");
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_WARNING,
+            "DV_ModifyVXQ::removeDuplicatePoint: no valid container for addinge entities");
         return false;
     }
     if (!container->isVisible())

@@ -51,24 +51,47 @@ struct JoinCase {
     std::vector<Seg> out;
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const double s = 0.005;
 
 const JoinCase kJoinCases[] = {
-    {"TwoLinesShortOfOneCorner", {{0, 0, 10 - s, 0}, {10, s, 10, 10}}, 0.01, {{0, 0, 10, 0}, {10, 0, 10, 10}}},
+    {"TwoLinesShortOfOneCorner",
+     {{0, 0, 10 - s, 0}, {10, s, 10, 10}},
+     0.01,
+     {{0, 0, 10, 0}, {10, 0, 10, 10}}},
     {"ReversedSegments", {{10 - s, 0, 0, 0}, {10, 10, 10, s}}, 0.01, {{10, 0, 0, 0}, {10, 10, 10, 0}}},
     {"LineShortOfAnotherLinesMiddle", {{0, 0, 10, 0}, {5, 0.004, 5, 5}}, 0.01, {{0, 0, 10, 0}, {5, 0, 5, 5}}},
-    {"GapLargerThanLengthStaysOpen", {{0, 0, 9.98, 0}, {10, 0.02, 10, 10}}, 0.01,
+    {"GapLargerThanLengthStaysOpen",
+     {{0, 0, 9.98, 0}, {10, 0.02, 10, 10}},
+     0.01,
      {{0, 0, 9.98, 0}, {10, 0.02, 10, 10}}},
-    {"GapOfExactlyTheLengthStaysOpen", {{0, 0, 9.5, 0}, {10, 0, 10, 10}}, 0.5, {{0, 0, 9.5, 0}, {10, 0, 10, 10}}},
-    {"ParallelLinesNeverJoin", {{0, 0, 10, 0}, {10.005, 0, 20, 0}}, 0.01, {{0, 0, 10, 0}, {10.005, 0, 20, 0}}},
-    {"LengthZeroExtendsNothing", {{0, 0, 10 - s, 0}, {10, s, 10, 10}}, 0.0, {{0, 0, 10 - s, 0}, {10, s, 10, 10}}},
-    {"NegativeLengthIsZero", {{0, 0, 10 - s, 0}, {10, s, 10, 10}}, -3.0, {{0, 0, 10 - s, 0}, {10, s, 10, 10}}},
-    {"ShortGapOnLongLineIsNoGap", {{0, 0, 1000 - s, 0}, {1000, -5, 1000, 5}}, 0.01,
+    {"GapOfExactlyTheLengthStaysOpen",
+     {{0, 0, 9.5, 0}, {10, 0, 10, 10}},
+     0.5,
+     {{0, 0, 9.5, 0}, {10, 0, 10, 10}}},
+    {"ParallelLinesNeverJoin",
+     {{0, 0, 10, 0}, {10.005, 0, 20, 0}},
+     0.01,
+     {{0, 0, 10, 0}, {10.005, 0, 20, 0}}},
+    {"LengthZeroExtendsNothing",
+     {{0, 0, 10 - s, 0}, {10, s, 10, 10}},
+     0.0,
+     {{0, 0, 10 - s, 0}, {10, s, 10, 10}}},
+    {"NegativeLengthIsZero",
+     {{0, 0, 10 - s, 0}, {10, s, 10, 10}},
+     -3.0,
+     {{0, 0, 10 - s, 0}, {10, s, 10, 10}}},
+    {"ShortGapOnLongLineIsNoGap",
+     {{0, 0, 1000 - s, 0}, {1000, -5, 1000, 5}},
+     0.01,
      {{0, 0, 1000 - s, 0}, {1000, -5, 1000, 5}}},
     // A far-away line whose extension passes the gap is no neighbour.
-    {"FarLineExtensionIgnored", {{0, 0, 10, 0}, {10.004, 1000, 10.004, 2000}}, 0.01,
+    {"FarLineExtensionIgnored",
+     {{0, 0, 10, 0}, {10.004, 1000, 10.004, 2000}},
+     0.01,
      {{0, 0, 10, 0}, {10.004, 1000, 10.004, 2000}}},
     // L1 touches at both ends: L4's line passes near its end, yet it keeps its length.
     {"BothEndsTouchingKeepsLength",
@@ -115,7 +138,8 @@ TEST(AutoJoinRecord, SetLengthCarriesModeAndLength) {
         double in;
         bool cross;
         double length;
-    } cases[] = {{0.5, true, 0.5}, {0.0, true, 0.0}, {-1.0, false, 0.0}, {-3.0, false, 0.0}, {NAN, true, 0.0}};
+    } cases[] = {{0.5, true, 0.5}, {0.0, true, 0.0},      {-1.0, false, 0.0},     {-3.0, false, 0.0},
+                 {NAN, true, 0.0}, {INFINITY, true, 0.0}, {-INFINITY, false, 0.0}};
     DV_ModifyVXQ m(nullptr, nullptr, true);
     for (const Case& c : cases) {
         m.setLength(c.in);

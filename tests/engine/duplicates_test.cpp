@@ -91,10 +91,12 @@ struct DupCase {
     std::vector<Shape> out;
 };
 
-void PrintTo(const DupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const double h1 = std::atan2(0.5, 5.0) / 2.0; // half-gap angle of g = 1 on r = 5
-const double g04 = 2.0 * std::tan(0.2);        // gives a half-gap angle of 0.1 on r = 1
+const double g04 = 2.0 * std::tan(0.2);       // gives a half-gap angle of 0.1 on r = 1
 
 const DupCase kCases[] = {
     {"XCrossModeFirstStaysWhole",
@@ -400,7 +402,8 @@ TEST(PointSet, KeysNearACellBorderStillMatch) {
     } cases[] = {
         {"either side of a border", DV_Vector(7 * tol - 1e-13, 0), DV_Vector(7 * tol + 1e-13, 0), true},
         {"diagonal over a corner", DV_Vector(-1e-13, -1e-13), DV_Vector(1e-13, 1e-13), true},
-        {"large coordinates", DV_Vector(1234.5678, -987.654321), DV_Vector(1234.5678 + 4e-11, -987.654321), true},
+        {"large coordinates", DV_Vector(1234.5678, -987.654321), DV_Vector(1234.5678 + 4e-11, -987.654321),
+         true},
         {"apart by more than the tolerance", DV_Vector(0.5, 0), DV_Vector(0.5 + 1.5 * tol, 0), false},
         {"apart in y only", DV_Vector(0.5, 0.25), DV_Vector(0.5, 0.25 + 3 * tol), false},
         {"apart in z only", DV_Vector(0, 0, 0), DV_Vector(0, 0, 3 * tol), false},
