@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/base/dv_debug.h"
@@ -54,8 +55,8 @@ QList<DV_Entity*> makeCopies(const QList<DV_Entity*>& sources, const mt::PassOpt
                              const mt::Step& step,
                              const std::function<void(DV_Entity*, bool, bool)>& applyCurrent) {
     QList<DV_Entity*> out;
-    const int passes = opt.number > 0 ? opt.number : 1;
-    out.reserve(passes * sources.size());
+    // number 0 is the selection itself; a negative count makes nothing.
+    const int passes = opt.number == 0 ? 1 : std::max(opt.number, 0);
     for (int i = 1; i <= passes; ++i) {
         for (DV_Entity* src : sources) {
             DV_Entity* c = src->clone();

@@ -293,6 +293,19 @@ TEST_P(Copies, AddsSelectedCopiesAndKeepsTheSourcesDeselected) {
 INSTANTIATE_TEST_SUITE_P(Modification, Copies, ::testing::ValuesIn(kCopiesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ModificationCopies, NegativeCountMakesNothing) {
+    Drawing d;
+    DV_Line* src = d.line(DV_Vector(0, 0), DV_Vector(1, 0));
+    DV_Modification m(&d.g, nullptr, true);
+    DV_MoveData md;
+    md.number = -2;
+    md.offset = DV_Vector(1, 0);
+    ASSERT_TRUE(m.move(md));
+    EXPECT_EQ(d.g.count(), 1u);
+    EXPECT_FALSE(src->isUndone());
+    EXPECT_EQ(d.g.countUndoCycles(), 0);
+}
+
 // ---- who takes part ----
 
 TEST(ModificationSelection, LockedAndUndoneEntitiesAreLeftAlone) {
