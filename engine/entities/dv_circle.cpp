@@ -8,6 +8,7 @@
 #include "engine/base/dv_math.h"
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_arc.h"
+#include "engine/geometry/dv_information.h"
 
 namespace {
 
@@ -275,12 +276,10 @@ std::vector<DV_Vector> DV_Circle::tangentCentersForRadius(const std::vector<DV_E
         return out;
     std::vector<DV_Entity*> o1 = entities[0]->offsetBothSides(radius);
     std::vector<DV_Entity*> o2 = entities[1]->offsetBothSides(radius);
-    if (hooks().intersection) {
-        for (DV_Entity* a : o1)
-            for (DV_Entity* b : o2)
-                for (const DV_Vector& v : hooks().intersection(a, b, false))
-                    out.push_back(v);
-    }
+    for (DV_Entity* a : o1)
+        for (DV_Entity* b : o2)
+            for (const DV_Vector& v : DV_Information::getIntersection(a, b, false))
+                out.push_back(v);
     for (DV_Entity* e : o1)
         delete e;
     for (DV_Entity* e : o2)

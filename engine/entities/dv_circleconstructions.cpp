@@ -8,6 +8,7 @@
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_multiarc.h"
+#include "engine/geometry/dv_information.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ DV_VectorSolutions NQ_CircleConstructions::intersectUnbounded(const DV_Entity* e
 {
     if (!e1 || !e2)
         return DV_VectorSolutions();
-    if (DV_Entity::hooks().intersection)
-        return DV_Entity::hooks().intersection(e1, e2, false);
-    return NQ_Quadratic::getIntersection(e1->toQuadratic(), e2->toQuadratic());
+    return DV_Information::getIntersection(e1, e2, false);
 }
 
 // ---- constructions of DV_MultiArc ----

@@ -22,8 +22,7 @@ NQ_Quadratic centresTouchingThrough(const DV_Entity* entity, const DV_Vector& p)
 bool isLineLike(const DV_Entity* entity);
 bool isCircleLike(const DV_Entity* entity);
 
-// Intersections of two entities as unbounded curves: the geometry operations when they are
-// installed, else the entities' conic forms.
+// Intersections of two entities as unbounded curves (DV_Information::getIntersection).
 DV_VectorSolutions intersectUnbounded(const DV_Entity* e1, const DV_Entity* e2);
 
 } // namespace NQ_CircleConstructions

@@ -13,6 +13,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_multiarc.h"
+#include "engine/text/dv_hatch.h"
 
 namespace {
 
@@ -340,15 +341,15 @@ void DV_Combine::addOne(const DV_Entity* e, bool usePenStep, int depth) {
     case DV2::EntityImage:
         addImage(e);
         return;
-    case DV2::EntityHatch: {
-        const DV_CombineHooks& h = combineHooks();
-        if (h.hatchMarkingEntities) {
-            for (const DV_Entity* child : h.hatchMarkingEntities(e))
+    case DV2::EntityHatch:
+        // Its contours and fill results in marking order; a class that only answers the
+        // type number gives its children, like any container.
+        if (const auto* hatch = dynamic_cast<const DV_Hatch*>(e)) {
+            for (const DV_Entity* child : hatch->orderedEntities())
                 addOne(child, usePenStep, depth + 1);
             return;
         }
-        break;  // without the hatch service: its children, like any container
-    }
+        break;
     default:
         break;
     }

@@ -81,12 +81,9 @@ struct cb_part {
     std::unique_ptr<cb_cir> geometry;  // set for kinds 13, 14, 15 and 38 only
 };
 
-// Services of the hatch and the painter. An unset entry makes the combined entity behave as
-// if there were no such service (see each line).
+// Services of the painter. An unset entry makes the combined entity behave as if there were
+// no such service (see each line).
 struct DV_CombineHooks {
-    // The entities that stand for a hatch when it is gathered (its fill combinations and
-    // boundary). Unset: the hatch's children.
-    std::function<QList<DV_Entity*>(const DV_Entity* hatch)> hatchMarkingEntities;
     // Draws a batch of screen pixels with the painter's current pen. Unset: huge image
     // parts are not drawn.
     void (*drawPoints)(DV_Painter*, const std::vector<DV_Vector>& pixels) = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
+#include "engine/text/dv_hatch.h"
 
 bool MarkPanelState::operator==(const MarkPanelState& o) const {
     return syncRowPointer == o.syncRowPointer && productionTarget == o.productionTarget &&
@@ -38,6 +39,43 @@ bool isText(const DV_Entity* e) {
     return t == DV2::EntityText || t == DV2::EntityMText;
 }
 
+} // namespace
+
+namespace {
+namespace doc_sources {
+
+// The boundary entities a hatch was made from; a class that only answers the hatch's
+// type number has none.
+QList<DV_Entity*> hatchBoundary(const DV_Entity* e) {
+    const auto* h = dynamic_cast<const DV_Hatch*>(e);
+    return h ? h->getOriginalEntities() : QList<DV_Entity*>();
+}
+
+// Whether a live hatch or spiral among the children was made from e. Such an entity stays
+// hidden in the document: the hatch rebuilds its contours from it after an edit.
+bool usedByLiveChild(const DV_EntityContainer::EntityList& children, const DV_Entity* e) {
+    const DV_DocumentHooks& dh = DV_Document::documentHooks();
+    for (const DV_Entity* c : children) {
+        if (c == e || c->isUndone())
+            continue;
+        switch (c->entityType()) {
+        case DV2::EntityHatch:
+            if (const auto* h = dynamic_cast<const DV_Hatch*>(c))
+                if (h->madeFrom(e))
+                    return true;
+            break;
+        case DV2::EntityLuoxuanxian:
+            if (dh.spiralSourceEntities && dh.spiralSourceEntities(c).contains(const_cast<DV_Entity*>(e)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace doc_sources
 } // namespace
 
 namespace {
@@ -139,8 +177,13 @@ void DV_Document::removeUndoable(DV_Undoable* undoable) {
     auto* entity = dynamic_cast<DV_Entity*>(undoable);
     if (!entity)
         return;
-    if (std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end())
-        removeEntity(entity);
+    if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end())
+        return;
+    // The history may give up the cycle that hid a hatch's boundary while the hatch lives
+    // on; the boundary then waits for the purge, which decides as here.
+    if (doc_sources::usedByLiveChild(m_entities, entity))
+        return;
+    removeEntity(entity);
 }
 
 void DV_Document::setActivePen(const DV_Pen& pen) {
@@ -205,8 +248,7 @@ void DV_Document::purgeUndone() {
         QList<DV_Entity*> sources;
         switch (e->entityType()) {
         case DV2::EntityHatch:
-            if (dh.hatchOriginalEntities)
-                sources = dh.hatchOriginalEntities(e);
+            sources = doc_sources::hatchBoundary(e);
             break;
         case DV2::EntityLuoxuanxian:
             if (dh.spiralSourceEntities)

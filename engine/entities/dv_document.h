@@ -37,11 +37,9 @@ struct MarkPanelState {
     bool operator!=(const MarkPanelState& o) const { return !(*this == o); }
 };
 
-// What the purge needs of the hatch and the marking objects. Each is installed by the class
-// that provides it; an unset entry means "no such entities".
+// What the purge needs of the marking objects. Installed by the class that provides it; an
+// unset entry means "no such entities".
 struct DV_DocumentHooks {
-    // Boundary entities a hatch (type 27) was made from.
-    std::function<QList<DV_Entity*>(const DV_Entity* hatch)> hatchOriginalEntities;
     // Entities a spiral (type 37) was made from.
     std::function<QList<DV_Entity*>(const DV_Entity* spiral)> spiralSourceEntities;
 };
@@ -80,6 +78,8 @@ public:
 
     // ---- undo slots ----
     void endUndoCycle() override;
+    // Deletes an undone direct child that the history gives up, unless a live hatch or
+    // spiral among the children was made from it.
     void removeUndoable(DV_Undoable* undoable) override;
     void setKeepIdOrder(bool keep) override { m_keepIdOrder = keep; }
     bool getKeepIdOrder() const { return m_keepIdOrder; }

@@ -22,11 +22,13 @@
 #include "engine/entities/dv_spline.h"
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
+#include "engine/geometry/dv_information.h"
 #include "engine/text/dv_dimaligned.h"
 #include "engine/text/dv_dimangular.h"
 #include "engine/text/dv_dimdiametric.h"
 #include "engine/text/dv_dimlinear.h"
 #include "engine/text/dv_dimradial.h"
+#include "engine/text/dv_hatch.h"
 #include "engine/text/dv_leader.h"
 
 namespace {
@@ -45,7 +47,11 @@ int clampPen(int n) { return (n < 0 || n >= DV_Entity::penCount) ? 0 : n; }
 } // namespace
 
 DV_EntityHooks& DV_Entity::hooks() {
-    static DV_EntityHooks h;
+    static DV_EntityHooks h = [] {
+        DV_EntityHooks init;
+        init.intersection = &DV_Information::getIntersection;
+        return init;
+    }();
     return h;
 }
 
@@ -255,13 +261,11 @@ bool DV_Entity::isVisibleInView(DV_GraphicView* view) const {
         return false;
     if (startPoint().isInWindowOrdered(lo, hi) || endPoint().isInWindowOrdered(lo, hi))
         return true;
-    if (hooks().intersection) {
-        const DV_Vector corners[4] = {lo, DV_Vector(hi.x, lo.y), hi, DV_Vector(lo.x, hi.y)};
-        for (int j = 0; j < 4; ++j) {
-            const DV_Line edge(corners[j], corners[(j + 1) % 4]);
-            if (!hooks().intersection(this, &edge, true).empty())
-                return true;
-        }
+    const DV_Vector corners[4] = {lo, DV_Vector(hi.x, lo.y), hi, DV_Vector(lo.x, hi.y)};
+    for (int j = 0; j < 4; ++j) {
+        const DV_Line edge(corners[j], corners[(j + 1) % 4]);
+        if (!DV_Information::getIntersection(this, &edge, true).empty())
+            return true;
     }
     return m_minV.isInWindowOrdered(lo, hi) || m_maxV.isInWindowOrdered(lo, hi);
 }
@@ -579,6 +583,7 @@ bool entityDumpOwnType(std::ostream& os, const DV_Entity& e) {
     case DV2::EntityImage: return entityDumpAs<DV_Image>(os, e);
     case DV2::EntitySpline: return entityDumpAs<DV_Spline>(os, e);
     case DV2::EntitySplinePoints: return entityDumpAs<NQ_SplinePoints>(os, e);
+    case DV2::EntityHatch: return entityDumpAs<DV_Hatch>(os, e);
     default: return false;
     }
 }
@@ -606,8 +611,7 @@ std::ostream& operator<<(std::ostream& os, const DV_Entity& e) {
     const auto t = e.entityType();
     if (t == DV2::EntityInsert || t == DV2::EntityMText) {
         os << static_cast<const DV_EntityContainer&>(e);
-    } else if (!entityDumpOwnType(os, e) &&
-               !(DV_Entity::hooks().dumpEntity && DV_Entity::hooks().dumpEntity(os, e))) {
+    } else if (!entityDumpOwnType(os, e)) {
         os << "Unknown Entity";
     }
     os << "}\n\n";

@@ -32,12 +32,14 @@ class NQ_Quadratic;
 // and drops entities by the billion never wraps into duplicate or negative ids.
 using DV_EntityId = std::int64_t;
 
-// Services the entity model reaches in layers above it (the graphic view and its painter,
-// the geometry operations) and in the hatch, without depending on their headers. Each
-// pointer is installed by the class that provides it; an unset pointer makes the entity
-// behave as if the neighbour were absent (no drawing, no intersection, ...).
+// Services the entity model reaches in the layers above it (the graphic view and its
+// painter), without depending on their headers. Each pointer is installed by the layer that
+// provides it; an unset pointer makes the entity behave as if that layer were absent (no
+// drawing, nothing visible).
 struct DV_EntityHooks {
-    // geometry operations
+    // The intersection query. Entity code calls DV_Information::getIntersection itself;
+    // this entry stays only for the scan-line cutter of the hatch fill, and starts out as
+    // that query so that no program depends on someone installing it.
     DV_VectorSolutions (*intersection)(const DV_Entity* e1, const DV_Entity* e2, bool onEntities) = nullptr;
     // view and painter
     bool (*viewWindow)(const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) = nullptr;
@@ -48,11 +50,6 @@ struct DV_EntityHooks {
     void (*painterDrawHandle)(DV_Painter*, const DV_Vector& pixel, const QColor& colour, int size) = nullptr;
     DV_Pen (*painterGetPen)(const DV_Painter*) = nullptr;
     void (*painterSetPen)(DV_Painter*, const DV_Pen&) = nullptr;
-    // hatch
-    void (*hatchRebuildFill)(DV_Entity* hatch, int mode) = nullptr;
-    // Diagnostic dump of the types the entity dump does not know itself (the hatch); false
-    // when the type has none.
-    bool (*dumpEntity)(std::ostream&, const DV_Entity&) = nullptr;
 };
 
 class DV_Entity : public DV_Undoable {

@@ -14,6 +14,7 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_dimension.h"
+#include "engine/text/dv_hatch.h"
 
 namespace {
 
@@ -575,8 +576,9 @@ std::vector<DV_Vector> DV_EntityContainer::visibleBox() const {
 
 void DV_EntityContainer::update() {
     for (DV_Entity* e : m_entities) {
-        if (e->entityType() == DV2::EntityHatch && hooks().hatchRebuildFill)
-            hooks().hatchRebuildFill(e, 0);
+        if (e->entityType() == DV2::EntityHatch)
+            if (auto* hatch = dynamic_cast<DV_Hatch*>(e))
+                hatch->initContour(0);
         e->update();
     }
     computeBounds();

@@ -7,6 +7,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_constructionline.h"
 #include "engine/entities/dv_solid.h"
+#include "engine/geometry/dv_information.h"
 
 namespace {
 
@@ -209,14 +210,14 @@ DV_Vector DV_EntityContainer::getNearestDist(double distance, const DV_Vector& c
 DV_Vector DV_EntityContainer::nearestIntersection(const DV_Vector& coord, double* dist) {
     DV_Entity* e = nullptr;
     getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, noDistance);
-    if (!e || !e->isVisible() || !hooks().intersection)
+    if (!e || !e->isVisible())
         return DV_Vector(false);
     Best best;
     for (DV_Entity* leaf = iterateFirst(DV2::ResolveAllButTextImage); leaf;
          leaf = iterateNext(DV2::ResolveAllButTextImage)) {
         if (leaf == e || !leaf->isVisible() || parentTextLikeOrInHatch(leaf))
             continue;
-        const DV_VectorSolutions s = hooks().intersection(e, leaf, true);
+        const DV_VectorSolutions s = DV_Information::getIntersection(e, leaf, true);
         double d = noDistance;
         const DV_Vector p = s.getClosest(coord, &d);
         best.offer(p, d);
@@ -230,10 +231,10 @@ DV_Vector DV_EntityContainer::nearestIntersectionAlong(const DV_Vector& coord, d
                                                        double* dist) {
     DV_Entity* e = nullptr;
     getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, noDistance);
-    if (!e || !e->isVisible() || !hooks().intersection)
+    if (!e || !e->isVisible())
         return coord;
     const DV_ConstructionLine ray(nullptr, DV_ConstructionLineData(coord, coord + DV_Vector(angle)));
-    const DV_VectorSolutions s = hooks().intersection(e, &ray, true);
+    const DV_VectorSolutions s = DV_Information::getIntersection(e, &ray, true);
     double d = noDistance;
     const DV_Vector p = s.getClosest(coord, &d);
     if (!p.valid)
@@ -308,10 +309,8 @@ unsigned DV_EntityContainer::countSelected(bool deep, const QList<DV2::EntityTyp
 bool DV_EntityContainer::crossesWindow(DV_Entity* child, const DV_EntityContainer& edges,
                                        const DV_Vector& c1, const DV_Vector& c2) {
     auto hitsEdges = [&](const DV_Entity* e) {
-        if (!hooks().intersection)
-            return false;
         for (const DV_Entity* edge : edges.m_entities)
-            if (hooks().intersection(e, edge, true).hasValid())
+            if (DV_Information::getIntersection(e, edge, true).hasValid())
                 return true;
         return false;
     };

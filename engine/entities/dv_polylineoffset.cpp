@@ -15,6 +15,7 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/geometry/dv_information.h"
 
 namespace DV_PolylineOffset {
 
@@ -541,23 +542,37 @@ bool insideRings(const DV_Vector& point, const std::vector<std::vector<DV_Vector
     return inside && !on;
 }
 
-InsideTest& insideContourTest() {
-    static InsideTest test = nullptr;
-    return test;
+namespace {
+
+// Whether the point lies within onContourTolerance of a leaf of the contour. The ray test
+// sees this only where a ray meets the leaf; this settles it for every leaf.
+bool nearContourLeaf(const DV_Vector& point, const DV_Entity* e) {
+    if (e->isContainer()) {
+        for (const DV_Entity* child : *static_cast<const DV_EntityContainer*>(e))
+            if (child && nearContourLeaf(point, child))
+                return true;
+        return false;
+    }
+    double d = DV_Entity::noDistance;
+    const DV_Vector nearest = e->getNearestPointOnEntity(point, true, &d);
+    return nearest.valid && d < onContourTolerance;
 }
+
+} // namespace
 
 bool isPointInsideContour(const DV_Vector& point, const DV_EntityContainer* contour, bool* onContour) {
     if (onContour)
         *onContour = false;
     if (!contour || !point.valid)
         return false;
-    if (InsideTest t = insideContourTest())
-        return t(point, contour);
-    const DV_Vector lo = contour->getMin(), hi = contour->getMax();
-    if (!inBox(point, DV_Vector(lo.x - onContourTolerance, lo.y - onContourTolerance),
-               DV_Vector(hi.x + onContourTolerance, hi.y + onContourTolerance)))
-        return false;
-    return insideRings(point, contourRings(contour), onContour);
+    bool on = false;
+    const bool inside = DV_Information::isPointInsideContour(point, contour, &on);
+    // The ray test may count a point on the contour as inside; here it never is.
+    if (!on && (inside || onContour))
+        on = nearContourLeaf(point, contour);
+    if (onContour)
+        *onContour = on;
+    return inside && !on;
 }
 
 namespace {
@@ -829,20 +844,10 @@ bool DV_Polyline::isHoleIn(const DV_EntityContainer* container) const {
 
 DV_Vector DV_Polyline::getInsidePoint() const {
     DV_Vector candidate(false);
-    const DV_PolylineOffset::InsideTest installed = DV_PolylineOffset::insideContourTest();
-    // Built once for all candidates: a long contour is not walked once per corner.
+    // Built only when the scan below needs them.
     std::vector<std::vector<DV_Vector>> rings;
     bool haveRings = false;
-    const DV_Vector lo = getMin(), hi = getMax();
-    auto inside = [&](const DV_Vector& p) {
-        if (installed)
-            return installed(p, this);
-        if (!haveRings) {
-            rings = DV_PolylineOffset::contourRings(this);
-            haveRings = true;
-        }
-        return DV_PolylineOffset::inBox(p, lo, hi) && DV_PolylineOffset::insideRings(p, rings);
-    };
+    auto inside = [this](const DV_Vector& p) { return DV_PolylineOffset::isPointInsideContour(p, this); };
     const std::size_t n = m_entities.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = i + 1;

@@ -74,11 +74,8 @@ std::vector<std::vector<DV_Vector>> contourRings(const DV_Entity* contour);
 bool insideRings(const DV_Vector& point, const std::vector<std::vector<DV_Vector>>& rings,
                  bool* onContour = nullptr);
 
-// Whether the point lies inside the closed contour. Uses the installed test when there is
-// one (the geometry operations' contour test), else the even-odd rule over the contour's
-// rings with bulges flattened. A point on the contour is not inside.
-using InsideTest = bool (*)(const DV_Vector& point, const DV_EntityContainer* contour);
-InsideTest& insideContourTest();
+// Whether the point lies inside the closed contour, by the ray test of the geometry
+// queries (DV_Information::isPointInsideContour). A point on the contour is not inside.
 bool isPointInsideContour(const DV_Vector& point, const DV_EntityContainer* contour,
                           bool* onContour = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_line.h"
+#include "engine/geometry/dv_information.h"
 
 namespace {
 
@@ -96,18 +97,12 @@ bool DV_Solid::isInCrossWindow(const DV_Vector& c1, const DV_Vector& c2) const {
         {m_minV.y < lo.y && m_maxV.y > lo.y, DV_Vector(lo.x, lo.y), DV_Vector(hi.x, lo.y)},
         {m_minV.y < hi.y && m_maxV.y > hi.y, DV_Vector(lo.x, hi.y), DV_Vector(hi.x, hi.y)},
     };
-    const auto intersection = hooks().intersection;
     for (const auto& side : sides) {
         if (!side.straddles)
             continue;
         const DV_Line border(side.a, side.b);
         for (const DV_Line& edge : edges) {
-            DV_VectorSolutions s;
-            if (intersection)
-                s = intersection(&edge, &border, true);
-            else
-                intersectLineSegments(edge.startPoint(), edge.endPoint(), side.a, side.b, s);
-            if (s.hasValid())
+            if (DV_Information::getIntersection(&edge, &border, true).hasValid())
                 return true;
         }
     }

@@ -1,7 +1,6 @@
 #include "engine/geometry/dv_information.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
@@ -12,9 +11,6 @@
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_line.h"
-#if __has_include("engine/entities/dv_polylineoffset.h")
-#include "engine/entities/dv_polylineoffset.h"
-#endif
 #include "engine/entities/nq_splinepoints.h"
 
 namespace {
@@ -396,54 +392,3 @@ DV_VectorSolutions DV_Information::getIntersectionCircleWithEllipse(const DV_Cir
     return info_isect::ellipsesGeom({circle->getCenter(), DV_Vector(circle->getRadius(), 0.0), 1.0},
                                     {ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio()});
 }
-
-namespace {
-namespace info_isect {
-
-// The entity model is moving from these hooks to direct calls: set each one only while
-// it still exists, so that this file builds either way.
-template <typename H, typename = void> struct HasIntersectionHook : std::false_type {};
-template <typename H>
-struct HasIntersectionHook<H, std::void_t<decltype(&H::intersection)>> : std::true_type {};
-
-template <typename H> void setIntersectionHook(H& hooks) {
-    if constexpr (HasIntersectionHook<H>::value)
-        hooks.intersection = [](const DV_Entity* e1, const DV_Entity* e2, bool onEntities) {
-            return DV_Information::getIntersection(e1, e2, onEntities);
-        };
-}
-
-struct NoInsideTest {};
-namespace fallback {
-// Loses against a plain insideContourTest() of the polyline offset when there is one.
-template <typename... Args> NoInsideTest insideContourTest(Args...) {
-    return {};
-}
-} // namespace fallback
-
-template <typename T> void setInsideTest(T& slot) {
-    if constexpr (!std::is_same_v<std::decay_t<T>, NoInsideTest>)
-        slot = [](const DV_Vector& p, const DV_EntityContainer* c) {
-            return DV_Information::isPointInsideContour(p, c);
-        };
-}
-
-} // namespace info_isect
-} // namespace
-
-void DV_Information::installHooks() {
-    info_isect::setIntersectionHook(DV_Entity::hooks());
-#if __has_include("engine/entities/dv_polylineoffset.h")
-    using namespace DV_PolylineOffset;
-#endif
-    using namespace info_isect::fallback;
-    auto&& slot = insideContourTest();
-    info_isect::setInsideTest(slot);
-}
-
-namespace {
-namespace info_isect {
-// Wherever the queries are linked in, the entity model uses them.
-const bool hooksInstalled = (DV_Information::installHooks(), true);
-} // namespace info_isect
-} // namespace

@@ -97,8 +97,4 @@ public:
     static DV_VectorSolutions getIntersectionArcWithEllipse(const DV_Arc* arc, const DV_Ellipse* ellipse);
     static DV_VectorSolutions getIntersectionCircleWithEllipse(const DV_Circle* circle,
                                                                const DV_Ellipse* ellipse);
-
-    // Makes the entity model and the polyline offset use these queries. Runs on its own
-    // at start-up wherever this file is linked in; callable again without harm.
-    static void installHooks();
 };

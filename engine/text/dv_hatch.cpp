@@ -21,21 +21,6 @@
 
 namespace {
 
-bool (*g_prevHatchDump)(std::ostream&, const DV_Entity&) = nullptr;
-
-bool dumpHatch(std::ostream& os, const DV_Entity& e) {
-    if (const auto* h = dynamic_cast<const DV_Hatch*>(&e)) {
-        os << *h;
-        return true;
-    }
-    return g_prevHatchDump ? g_prevHatchDump(os, e) : false;
-}
-
-void rebuildHatchFill(DV_Entity* e, int mode) {
-    if (auto* h = dynamic_cast<DV_Hatch*>(e))
-        h->initContour(mode);
-}
-
 QList<DV_Entity*> hatchChildList(const DV_Entity* e) {
     QList<DV_Entity*> out;
     if (e && e->isContainer())
@@ -43,8 +28,6 @@ QList<DV_Entity*> hatchChildList(const DV_Entity* e) {
             out.append(c);
     return out;
 }
-
-const bool g_hooksInstalled = (DV_Hatch::installHooks(), true);
 
 long long hatchElapsedMs(const QElapsedTimer& t) { return static_cast<long long>(t.elapsed()); }
 
@@ -102,35 +85,10 @@ DV_HatchHooks& DV_Hatch::hatchHooks() {
     return h;
 }
 
-void DV_Hatch::installHooks() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    (void)g_hooksInstalled;
-    g_prevHatchDump = hooks().dumpEntity;
-    hooks().dumpEntity = &dumpHatch;
-    hooks().hatchRebuildFill = &rebuildHatchFill;
-    DV_Combine::combineHooks().hatchMarkingEntities = [](const DV_Entity* e) {
-        const auto* h = dynamic_cast<const DV_Hatch*>(e);
-        if (!h)
-            return hatchChildList(e);
-        QList<DV_Entity*> out;
-        for (DV_Entity* x : h->orderedEntities())
-            out.append(x);
-        return out;
-    };
-    DV_Document::documentHooks().hatchOriginalEntities = [](const DV_Entity* e) {
-        const auto* h = dynamic_cast<const DV_Hatch*>(e);
-        return h ? h->getOriginalEntities() : QList<DV_Entity*>();
-    };
-}
-
 // ---- construction ----
 
 DV_Hatch::DV_Hatch(DV_EntityContainer* parent, const std::vector<DV_HatchData>& sets)
     : DV_EntityContainer(parent, true), m_sets(sets) {
-    installHooks();
     adoptSets();
 }
 
@@ -244,6 +202,15 @@ QList<DV_Entity*> DV_Hatch::getOriginalEntities() const {
         if (present.count(b.entity))
             keep(b);
     return out;
+}
+
+bool DV_Hatch::madeFrom(const DV_Entity* e) const {
+    if (!e)
+        return false;
+    for (const Boundary& b : m_originals)
+        if (b.entity == e && b.id == e->getId())
+            return true;
+    return false;
 }
 
 void DV_Hatch::setOriginalEntities(const QList<DV_Entity*>& list) {

@@ -34,9 +34,6 @@ public:
     DV_Hatch& operator=(const DV_Hatch&) = delete;
     ~DV_Hatch() override;
 
-    // Installs the hatch services of the entity model (contour rebuild, marking entities,
-    // boundary list for the purge, dump). Runs on its own; callable again without harm.
-    static void installHooks();
     static DV_HatchHooks& hatchHooks();
 
     // ---- entity slots ----
@@ -80,6 +77,9 @@ public:
     // deleted (the undo history gave them up) are left out and never dereferenced.
     QList<DV_Entity*> getOriginalEntities() const;
     void setOriginalEntities(const QList<DV_Entity*>& list);
+    // Whether e is one of the listed boundary entities (the very entity, not a new one at a
+    // reused address). e must be alive.
+    bool madeFrom(const DV_Entity* e) const;
     // Line copies waiting for the next update to become a contour.
     const QList<DV_Entity*>& pendingLooseLines() const { return m_looseLines; }
 

@@ -15,6 +15,7 @@
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/text/dv_fontlist.h"
+#include "engine/text/dv_hatch.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ void forEachDocumentText(DV_Document* doc, const DV_Entity* skip, Fn fn) {
             continue;
         if (e->entityType() == DV2::EntityMText) {
             fn(static_cast<DV_MText*>(e), nullptr);
-        } else if (e->entityType() == DV2::EntityHatch && DV_Document::documentHooks().hatchOriginalEntities) {
-            const QList<DV_Entity*> bounds = DV_Document::documentHooks().hatchOriginalEntities(e);
+        } else if (e->entityType() == DV2::EntityHatch) {
+            const auto* hatch = dynamic_cast<const DV_Hatch*>(e);
+            const QList<DV_Entity*> bounds = hatch ? hatch->getOriginalEntities() : QList<DV_Entity*>();
             for (DV_Entity* b : bounds) {
                 if (b && b != skip && b->entityType() == DV2::EntityMText) {
                     if (fn(static_cast<DV_MText*>(b), e))
@@ -111,8 +113,8 @@ bool holdsHookFor(const DV_VariableTextItemList& items, const QString& name) {
 }
 
 void refillHatch(DV_Entity* hatch) {
-    if (DV_Entity::hooks().hatchRebuildFill)
-        DV_Entity::hooks().hatchRebuildFill(hatch, 0);
+    if (auto* h = dynamic_cast<DV_Hatch*>(hatch))
+        h->initContour(0);
     hatch->update();
 }
 
@@ -744,8 +746,8 @@ void DV_MText::updateCompanion() {
         DV_Entity* hatch = nullptr;
         if (e->entityType() == DV2::EntityMText && e->getEntityId() == linkedEntityId) {
             target = static_cast<DV_MText*>(e);
-        } else if (e->entityType() == DV2::EntityHatch && DV_Document::documentHooks().hatchOriginalEntities) {
-            for (DV_Entity* b : DV_Document::documentHooks().hatchOriginalEntities(e)) {
+        } else if (e->entityType() == DV2::EntityHatch && dynamic_cast<const DV_Hatch*>(e)) {
+            for (DV_Entity* b : static_cast<const DV_Hatch*>(e)->getOriginalEntities()) {
                 if (b && b != this && b->entityType() == DV2::EntityMText && b->getEntityId() == linkedEntityId) {
                     target = static_cast<DV_MText*>(b);
                     hatch = e;

@@ -8,6 +8,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
+#include "engine/text/dv_hatch.h"
 #include "engine/text/dv_mtext_fields.h"
 #include "engine/text/dv_textsources.h"
 
@@ -318,10 +319,9 @@ QString DV_MText::evaluateHookItem(const Item& c) const {
         if (!e || e->isUndone()) continue;
         if (e->entityType() == DV2::EntityMText) {
             if (e->getName() == c.hookName) return static_cast<DV_MText*>(e)->getText();
-        } else if (e->entityType() == DV2::EntityHatch &&
-                   DV_Document::documentHooks().hatchOriginalEntities) {
+        } else if (e->entityType() == DV2::EntityHatch && dynamic_cast<const DV_Hatch*>(e)) {
             // A filled text: the hatch's boundary text stands for it.
-            for (DV_Entity* b : DV_Document::documentHooks().hatchOriginalEntities(e)) {
+            for (DV_Entity* b : static_cast<const DV_Hatch*>(e)->getOriginalEntities()) {
                 if (b && b->entityType() == DV2::EntityMText) {
                     if (b->getName() == c.hookName) return static_cast<DV_MText*>(b)->getText();
                     break;

@@ -19,6 +19,7 @@
 #include "engine/entities/dv_point.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
+#include "engine/text/dv_hatch.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -458,23 +459,36 @@ TEST(Combine, ImageLikeEntityOfAnotherClassAddsNothing) {
 }
 
 TEST(Combine, HatchGathersItsMarkingEntities) {
-    HookGuard guard;
-    TestGroup hatch(nullptr, DV2::EntityHatch);
-    hatch.addEntity(new TestSeg(&hatch, {0, 0}, {1, 0}));  // boundary
-    DV_Combine fill;
-    fill.addPointLists({run(2, 1), run(2, 2)}, 6);
-    DV_Combine::combineHooks().hatchMarkingEntities = [&](const DV_Entity*) {
-        return QList<DV_Entity*>{&fill, hatch.entityAt(0)};
+    DV_HatchData set;
+    set.enable = true;
+    set.enableContour = true;
+    set.contourFirst = false;
+    DV_Hatch hatch(nullptr, {set});
+    hatch.addEntity(new TestSeg(&hatch, {0, 0}, {1, 0}));  // contour
+    hatch.hatchSets()[0].result.addPointLists({run(2, 1), run(2, 2)}, 6);
+    struct Case {
+        const char* name;
+        bool contourFirst;
+        int fillPen;         // pen of the first fill line's part
+        std::size_t contour; // index of the contour's part
+    } cases[] = {
+        {"fill_then_contour", false, 0, 2},
+        {"contour_then_fill", true, 1, 0},
     };
-    DV_Combine cb;
-    cb.addEntity(&hatch, false);
-    ASSERT_EQ(cb.count(), 3u);
-    EXPECT_EQ(cb.parts()[0].pen, 6);
-    EXPECT_EQ(cb.parts()[2].points[0], DV_Vector(0, 0));
+    for (const Case& c : cases) {
+        hatch.hatchSets()[0].contourFirst = c.contourFirst;
+        DV_Combine cb;
+        cb.addEntity(&hatch, false);
+        ASSERT_EQ(cb.count(), 3u) << c.name;
+        EXPECT_EQ(cb.parts()[std::size_t(c.fillPen)].pen, 6) << c.name;
+        EXPECT_EQ(cb.parts()[c.contour].points[0], DV_Vector(0, 0)) << c.name;
+    }
 
-    DV_Combine::combineHooks().hatchMarkingEntities = nullptr;  // without the service: children
+    // A class that only answers the hatch's type number gives its children.
+    TestGroup fake(nullptr, DV2::EntityHatch);
+    fake.addEntity(new TestSeg(&fake, {0, 0}, {1, 0}));
     DV_Combine plain;
-    plain.addEntity(&hatch, false);
+    plain.addEntity(&fake, false);
     EXPECT_EQ(plain.count(), 1u);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_line.h"
+#include "engine/text/dv_hatch.h"
 
 namespace {
 
@@ -49,24 +50,13 @@ public:
     DV_Entity* clone() const override { return new CountedLine(*this); } // keeps the entity id
 };
 
-// Answers type 27 and lists the entities it was "made from", like a hatch does.
-class FakeHatch : public DV_EntityContainer {
-public:
-    explicit FakeHatch(DV_EntityContainer* p) : DV_EntityContainer(p, true) {}
-    DV2::EntityType entityType() const override { return DV2::EntityHatch; }
-    QList<DV_Entity*> sources;
-};
-
-class HatchHookGuard {
-public:
-    HatchHookGuard() : saved(DV_Document::documentHooks().hatchOriginalEntities) {
-        DV_Document::documentHooks().hatchOriginalEntities = [](const DV_Entity* h) {
-            return static_cast<const FakeHatch*>(h)->sources;
-        };
-    }
-    ~HatchHookGuard() { DV_Document::documentHooks().hatchOriginalEntities = saved; }
-    std::function<QList<DV_Entity*>(const DV_Entity*)> saved;
-};
+// A hatch without fill that was made from the given boundary entities.
+DV_Hatch* addHatch(DV_EntityContainer& doc, const QList<DV_Entity*>& boundary) {
+    auto* hatch = new DV_Hatch(&doc, {DV_HatchData()});
+    hatch->setOriginalEntities(boundary);
+    doc.addEntity(hatch);
+    return hatch;
+}
 
 CountedLine* addLine(DV_Document& d, double x) {
     auto* l = new CountedLine(&d, x);
@@ -209,15 +199,55 @@ TEST_F(DocumentTest, GivenUpUndoneChildIsDeletedNestedOneIsNot) {
     EXPECT_EQ(g_alive, 2);
 }
 
+// The history gives up the cycle that hid an entity: the document deletes it unless a live
+// hatch among its children was made from it (the purge decides the same way later).
+TEST_F(DocumentTest, GivenUpHatchBoundaryStaysWhileTheHatchLives) {
+    struct Case {
+        const char* name;
+        bool hatchFromIt; // the hatch lists the given-up entity (else a neighbour)
+        bool hatchUndone;
+        bool kept;
+    } cases[] = {
+        {"boundary_of_a_live_hatch", true, false, true},
+        {"boundary_of_an_undone_hatch", true, true, false},
+        {"entity_no_hatch_lists", false, false, false},
+    };
+    for (const Case& c : cases) {
+        g_alive = 0;
+        PlainDocument d;
+        CountedLine* given = addLine(d, 0);
+        CountedLine* neighbour = addLine(d, 5);
+        DV_Hatch* hatch = addHatch(d, {c.hatchFromIt ? given : neighbour});
+        {
+            DV_UndoScope scope(&d); // what the hatch tool does: hide the boundary
+            scope.addUndoable(given);
+            given->changeUndoState();
+        }
+        if (c.hatchUndone)
+            hatch->setUndoState(true);
+        ASSERT_TRUE(given->isUndone()) << c.name;
+        d.dropOldestCycles(1);
+        EXPECT_EQ(d.findEntity(given) >= 0, c.kept) << c.name;
+        EXPECT_EQ(g_alive, c.kept ? 2 : 1) << c.name;
+        EXPECT_GE(d.findEntity(neighbour), 0) << c.name;
+        if (!c.kept)
+            continue;
+        EXPECT_TRUE(given->isUndone()) << c.name; // still hidden
+        EXPECT_EQ(hatch->getOriginalEntities(), QList<DV_Entity*>{given}) << c.name;
+        // Once the hatch is gone too, the purge deletes the boundary.
+        hatch->setUndoState(true);
+        d.purgeUndone();
+        EXPECT_EQ(g_alive, 1) << c.name;
+        EXPECT_EQ(d.findEntity(given), -1) << c.name;
+    }
+}
+
 TEST_F(DocumentTest, PurgeKeepsHatchBoundaryAndDeletesOtherUndone) {
-    HatchHookGuard guard;
     CountedLine* early = addLine(doc, 0);
     CountedLine* boundary = addLine(doc, 1);
-    auto* hatch = new FakeHatch(&doc);
-    doc.addEntity(hatch);
+    DV_Hatch* hatch = addHatch(doc, {boundary});
     CountedLine* late = addLine(doc, 2);
     CountedLine* live = addLine(doc, 3);
-    hatch->sources = {boundary};
     for (DV_Entity* e : {static_cast<DV_Entity*>(early), static_cast<DV_Entity*>(boundary),
                          static_cast<DV_Entity*>(late)})
         e->setUndoState(true);
@@ -275,7 +305,6 @@ protected:
 };
 
 TEST_F(PurgeBlocksTest, KeepsEveryBlockStillReachableFromALiveInsert) {
-    HatchHookGuard guard;
     DV_Block* outer = block("Outer");
     block("Nested");
     block("DeepNested");
@@ -296,11 +325,9 @@ TEST_F(PurgeBlocksTest, KeepsEveryBlockStillReachableFromALiveInsert) {
     g.DV_Document::addEntity(group);
     insertOf(group, "InGroup");
 
-    auto* hatch = new FakeHatch(&g);
-    g.addEntity(hatch);
     DV_Insert* boundary = insertOf(&g, "HatchSource");
     boundary->setUndoState(true);
-    hatch->sources = {boundary};
+    addHatch(g, {boundary});
 
     g.purgeUndone();
     EXPECT_EQ(blockNames(),

@@ -1,7 +1,7 @@
 #pragma once
 // Small concrete entities for testing the entity base and the container without the real
-// line/arc/document classes: a segment (answers any type number), a circle, a typed
-// container, and hooks that intersect segments.
+// line/arc/document classes: a segment (answers any type number), a circle and a typed
+// container.
 
 #include <cmath>
 #include <memory>
@@ -147,31 +147,3 @@ public:
     bool document = false;
 };
 
-// Installs a segment intersection for the duration of a test: every entity counts as the
-// segment between its start and end point, a construction line as a very long one.
-struct SegmentHooks {
-    SegmentHooks() {
-        saved = DV_Entity::hooks();
-        DV_Entity::hooks().intersection = [](const DV_Entity* e1, const DV_Entity* e2, bool) {
-            DV_VectorSolutions s;
-            if (e1 == e2)
-                return s;
-            auto ends = [](const DV_Entity* e, DV_Vector& a, DV_Vector& b) {
-                a = e->startPoint();
-                b = e->endPoint();
-                if (e->entityType() == DV2::EntityConstructionLine) {
-                    const DV_Vector d = (b - a) * 1e6;
-                    a = a - d;
-                    b = b + d;
-                }
-            };
-            DV_Vector a1, b1, a2, b2;
-            ends(e1, a1, b1);
-            ends(e2, a2, b2);
-            s.addSegmentIntersection(a1, b1, a2, b2);
-            return s;
-        };
-    }
-    ~SegmentHooks() { DV_Entity::hooks() = saved; }
-    DV_EntityHooks saved;
-};

@@ -300,17 +300,19 @@ TEST(Entity, StretchMovesOnlyWhenWhollyInside) {
 }
 
 TEST(Entity, VisibleInViewByEndsCrossingOrBox) {
-    SegmentHooks hooks;
+    const DV_EntityHooks saved = DV_Entity::hooks();
     DV_Entity::hooks().viewWindow = [](const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) {
         lo = DV_Vector(0, 0);
         hi = DV_Vector(10, 10);
         return true;
     };
-    auto* view = reinterpret_cast<DV_GraphicView*>(&hooks); // only passed through
+    int dummyView = 0;
+    auto* view = reinterpret_cast<DV_GraphicView*>(&dummyView); // only passed through
     EXPECT_TRUE(TestSeg(nullptr, DV_Vector(5, 5), DV_Vector(50, 5)).isVisibleInView(view));
     EXPECT_TRUE(TestSeg(nullptr, DV_Vector(-5, 5), DV_Vector(50, 5)).isVisibleInView(view));
     EXPECT_FALSE(TestSeg(nullptr, DV_Vector(-5, 20), DV_Vector(50, 20)).isVisibleInView(view));
     EXPECT_FALSE(TestSeg(nullptr, O, O).isVisibleInView(nullptr));
+    DV_Entity::hooks() = saved;
 }
 
 TEST(Entity, DumpNamesIdFlagsAndVariables) {

@@ -618,8 +618,12 @@ TEST(HatchUndo, BoundaryDeletedByTheDocumentIsNeverTouched) {
     DV_Graphic g;
     DV_Polyline* rect = addRectangle(&g, 0, 0, 10, 10);
     DV_Hatch* h = makeHatch(g, {rect}, {lineSet(1.0, 0.0)});
-    // The history drops the creation cycle: the hidden boundary is deleted.
+    // The history drops the creation cycle: the hidden boundary stays for the live hatch.
     g.dropOldestCycles(1);
+    ASSERT_GE(g.findEntity(rect), 0);
+    ASSERT_EQ(h->getOriginalEntities(), QList<DV_Entity*>{rect});
+    // Deleted all the same: the hatch must never touch it again.
+    ASSERT_TRUE(g.removeEntity(rect));
     ASSERT_EQ(g.findEntity(rect), -1);
     EXPECT_TRUE(h->getOriginalEntities().isEmpty());
     EXPECT_FALSE(h->isTextFill());

@@ -17,7 +17,6 @@
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
-#include "engine/entities/dv_polylineoffset.h"
 #include "engine/entities/nq_splinepoints.h"
 
 namespace {
@@ -254,9 +253,10 @@ TEST(InformationIntersection, SplineThroughPointsAgainstLineAndSpline) {
     EXPECT_TRUE(DV_Information::getIntersection(a.get(), line(-1, 2, 3, 2)().get(), true).empty());
 }
 
-TEST(InformationIntersection, HookAnswersLikeTheQuery) {
-    ASSERT_NE(DV_Entity::hooks().intersection, nullptr);
-    ASSERT_NE(DV_PolylineOffset::insideContourTest(), nullptr);
+// The entry the hatch fill's cutter reads is the query from the start: nothing has to
+// install it.
+TEST(InformationIntersection, CutterEntryIsTheQuery) {
+    ASSERT_EQ(DV_Entity::hooks().intersection, &DV_Information::getIntersection);
     Ptr a = circle(0, 0, 1)(), b = line(-2, 0.5, 2, 0.5)();
     expectSamePoints(DV_Entity::hooks().intersection(a.get(), b.get(), true), {{-s3, 0.5}, {s3, 0.5}},
                      "hook");

@@ -11,6 +11,7 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_polylineoffset.h"
+#include "engine/geometry/dv_information.h"
 
 namespace {
 
@@ -499,43 +500,33 @@ TEST(PolylineInside, FirstChordInsideWins) {
     }
 }
 
-TEST(PolylineInside, InstalledContourTestDecides) {
-    auto& test = DV_PolylineOffset::insideContourTest();
-    const auto saved = test;
-    static int calls = 0;
+// The ray test of the geometry queries decides; a point on the contour (within the
+// tolerance) is never inside, whichever side the rays count it on.
+TEST(ContourInside, PointsOnTheContourAreNotInside) {
+    std::unique_ptr<DV_Polyline> sq(makeChain(nullptr, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true));
     struct Case {
         const char* name;
-        DV_PolylineOffset::InsideTest test;
-        int calls; // -1: at least one per corner
-        DV_Vector expected;
+        DV_Vector p;
+        bool inside;
+        bool on;
     } cases[] = {
-        {"always_inside",
-         [](const DV_Vector&, const DV_EntityContainer*) {
-             ++calls;
-             return true;
-         },
-         1, {0, 5}},
-        // Nothing is inside: the answer is the last corner candidate.
-        {"never_inside",
-         [](const DV_Vector&, const DV_EntityContainer*) {
-             ++calls;
-             return false;
-         },
-         -1, {5, 5}},
+        {"middle", {5, 5}, true, false},
+        {"left_side", {0, 5}, false, true},
+        {"bottom_side", {5, 0}, false, true},
+        {"right_side", {10, 5}, false, true},
+        {"corner", {10, 10}, false, true},
+        {"within_the_tolerance", {1e-6, 5}, false, true},
+        {"beyond_the_tolerance", {1e-3, 5}, true, false},
+        {"outside", {11, 5}, false, false},
     };
     for (const Case& c : cases) {
-        calls = 0;
-        test = c.test;
-        std::unique_ptr<DV_Polyline> tri(makeChain(nullptr, {{0, 0}, {10, 0}, {0, 10}}, true));
-        const DV_Vector got = tri->getInsidePoint();
-        if (c.calls >= 0)
-            EXPECT_EQ(calls, c.calls) << c.name;
-        else
-            EXPECT_GE(calls, 3) << c.name;
-        EXPECT_NEAR(got.x, c.expected.x, 1e-9) << c.name;
-        EXPECT_NEAR(got.y, c.expected.y, 1e-9) << c.name;
+        bool on = !c.on;
+        EXPECT_EQ(DV_PolylineOffset::isPointInsideContour(c.p, sq.get(), &on), c.inside) << c.name;
+        EXPECT_EQ(on, c.on) << c.name;
+        EXPECT_EQ(DV_PolylineOffset::isPointInsideContour(c.p, sq.get()), c.inside) << c.name;
+        if (!c.on)
+            EXPECT_EQ(DV_Information::isPointInsideContour(c.p, sq.get()), c.inside) << c.name;
     }
-    test = saved;
 }
 
 TEST(PolylineInside, ContourWhoseCornerChordsMissFindsItsInside) {

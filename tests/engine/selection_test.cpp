@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/entities/dv_line.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -70,13 +73,14 @@ TEST(Search, EndpointsInsideTextsAreNotSnapped) {
 }
 
 TEST(Search, NearestIntersections) {
-    SegmentHooks hooks;
     TestGroup g;
     DV_Vector coord(7, 7);
     EXPECT_EQ(g.nearestIntersectionAlong(coord, 0.0), coord); // nothing in the container
-    addSeg(g, DV_Vector(0, 0), DV_Vector(10, 10));
-    addSeg(g, DV_Vector(0, 10), DV_Vector(10, 0));
-    addSeg(g, DV_Vector(8, 0), DV_Vector(8, 10));
+    // Real lines: the ray along an angle is a construction line, met through line forms.
+    for (const auto& ends : {std::make_pair(DV_Vector(0, 0), DV_Vector(10, 10)),
+                             std::make_pair(DV_Vector(0, 10), DV_Vector(10, 0)),
+                             std::make_pair(DV_Vector(8, 0), DV_Vector(8, 10))})
+        g.addEntity(new DV_Line(&g, ends.first, ends.second));
     double d = 0;
     const DV_Vector p = g.nearestIntersection(DV_Vector(7.5, 7.6), &d);
     EXPECT_NEAR(p.x, 8, 1e-9);
@@ -128,7 +132,6 @@ TEST(Search, CountSelectedFiltersOnlyDirectChildren) {
 }
 
 TEST(Selection, WindowWithAndWithoutCrossing) {
-    SegmentHooks hooks;
     TestGroup doc;
     auto* inside = addSeg(doc, DV_Vector(1, 1), DV_Vector(2, 2));
     auto* crossing = addSeg(doc, DV_Vector(5, -5), DV_Vector(5, 15));

@@ -181,22 +181,6 @@ TEST(Solid, WindowCrossing) {
     }
 }
 
-TEST(Solid, WindowCrossingThroughTheIntersectionService) {
-    const DV_EntityHooks saved = DV_Entity::hooks();
-    static int calls = 0;
-    calls = 0;
-    DV_Entity::hooks().intersection = [](const DV_Entity* a, const DV_Entity* b, bool onEntities) {
-        ++calls;
-        EXPECT_TRUE(onEntities);
-        DV_VectorSolutions out;
-        intersectLineSegments(a->startPoint(), a->endPoint(), b->startPoint(), b->endPoint(), out);
-        return out;
-    };
-    EXPECT_TRUE(triangle().isInCrossWindow({4, 4}, {20, 20}));
-    EXPECT_GT(calls, 0);
-    DV_Entity::hooks() = saved;
-}
-
 TEST(Solid, DrawsOneOrTwoFilledTriangles) {
     const DV_EntityHooks saved = DV_Entity::hooks();
     const DV_StraightDrawHooks savedDraw = DV_Line::drawHooks();
