@@ -20,6 +20,8 @@ using namespace DV_HatchFill;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Scan-line positions and tilts this small relative to the spacing are rounding.
+constexpr double kSnap = 1e-9;
 
 void refuse(const char* text) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "%s", text);
@@ -182,30 +184,42 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     const double h = boxMax.y - boxMin.y;
     const DV_Vector centre = (boxMin + boxMax) * 0.5;
 
-    double c, m, from, to, step;
-    DV_Vector ts, te;
+    // A direction within rounding of an axis is taken as that axis: the ~1e-16 tilt that
+    // sin/cos leave at a quarter turn would otherwise move lines off the edges they are
+    // meant to lie on, and whether such an edge is marked would depend on rounding.
+    const double snap = kSnap * std::fabs(spacing);
+    double ca = std::cos(a), sa = std::sin(a);
+    double c, m, from, to, step, lo, hi;
     out.steep = std::fabs(a) > kPi / 4.0;
     if (out.steep) {
-        c = std::fabs(h / std::sin(a));
-        ts = DV_Vector(0.0, -c);
-        te = DV_Vector(0.0, c);
-        ts.rotate(a - kPi / 2.0);
-        te.rotate(a - kPi / 2.0);
-        m = std::fabs(std::cos(a) * c * 1.1);
-        from = boxMin.x - m;
-        to = boxMax.x + m;
-        step = std::fabs(spacing / std::sin(a));
+        c = std::fabs(h / sa);
+        if (std::fabs(ca) * c <= snap) {
+            ca = 0.0;
+            sa = sa < 0.0 ? -1.0 : 1.0;
+            c = std::fabs(h);
+        }
+        m = std::fabs(ca * c * 1.1);
+        lo = boxMin.x;
+        hi = boxMax.x;
+        step = std::fabs(spacing / sa);
     } else {
-        c = std::fabs(w / std::cos(a));
-        ts = DV_Vector(-c, 0.0);
-        te = DV_Vector(c, 0.0);
-        ts.rotate(a);
-        te.rotate(a);
-        m = std::fabs(std::sin(a) * c * 1.1);
-        from = boxMin.y - m;
-        to = boxMax.y + m;
-        step = std::fabs(spacing / std::cos(a));
+        c = std::fabs(w / ca);
+        if (std::fabs(sa) * c <= snap) {
+            sa = 0.0;
+            ca = ca < 0.0 ? -1.0 : 1.0;
+            c = std::fabs(w);
+        }
+        m = std::fabs(sa * c * 1.1);
+        lo = boxMin.y;
+        hi = boxMax.y;
+        step = std::fabs(spacing / ca);
     }
+    from = lo - m;
+    to = hi + m;
+    // The template, (0, -c)..(0, c) turned by a - pi/2 or (-c, 0)..(c, 0) turned by a; both
+    // come to -c..c along (cos a, sin a).
+    const DV_Vector ts(-c * ca, -c * sa);
+    const DV_Vector te(c * ca, c * sa);
     // Written so that a NaN anywhere refuses instead of slipping through a comparison.
     if (!(c >= 1e-6 && c <= 1e10)) {
         refuse(kLenRefusal);
@@ -237,14 +251,26 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     out.templateEnd = te;
     out.centre = centre;
     out.offsets.reserve(std::size_t(estimate) + 2);
-    for (double g = from; g <= to; g += step) {
-        out.offsets.push_back(g);
-        // A step lost in the magnitude of g would never end the loop.
-        if (g + step == g || out.offsets.size() > std::size_t(DV_HatchData::maxScanLines)) {
+    // Each position from its index, not by adding steps, so that no drift builds up; a
+    // position within rounding of the box's edge is that edge (the last one is kept even
+    // when rounding puts it a hair beyond the range).
+    const double tol = kSnap * step;
+    for (std::size_t i = 0;; ++i) {
+        double g = from + double(i) * step;
+        if (!(g <= to + tol))
+            break;
+        if (std::fabs(g - lo) <= tol)
+            g = lo;
+        else if (std::fabs(g - hi) <= tol)
+            g = hi;
+        // A step lost in the magnitude of g would repeat lines without end.
+        if ((!out.offsets.empty() && !(g > out.offsets.back())) ||
+            out.offsets.size() >= std::size_t(DV_HatchData::maxScanLines)) {
             out = ScanLines();
             refuse(kSizeRefusal);
             return false;
         }
+        out.offsets.push_back(g);
     }
     return true;
 }

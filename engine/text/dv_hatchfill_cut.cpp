@@ -64,6 +64,13 @@ bool collinearOverlap(const Seg& a, const Seg& b) {
     return overlaps(a, b);
 }
 
+// How far beyond its own extent an edge can still give a hit: the cut accepts hits within
+// its tolerances, so a scan line lying on an edge up to rounding must still see that edge's
+// neighbours, or the edge is decided on that rounding.
+double reachSlack(const Edge& e) {
+    return e.line ? 1e-6 * (1.0 + dist(e.seg.s, e.seg.e)) : 1e-3;
+}
+
 // Hash grid over points, so that "the nearest stored point within a tolerance" stays
 // cheap on scan lines that cross thousands of edges.
 struct CellKey {
@@ -456,12 +463,12 @@ public:
                 m_hi[i] = std::numeric_limits<double>::infinity();
                 continue;
             }
-            double lo, hi, slack;
+            double lo, hi;
+            const double slack = reachSlack(e);
             if (e.line) {
                 const double a = e.seg.s.dotP(normal), b = e.seg.e.dotP(normal);
                 lo = std::min(a, b);
                 hi = std::max(a, b);
-                slack = 1e-6 * (1.0 + dist(e.seg.s, e.seg.e));
             } else {
                 const double c[4] = {DV_Vector(e.lo.x, e.lo.y).dotP(normal),
                                      DV_Vector(e.hi.x, e.lo.y).dotP(normal),
@@ -469,7 +476,6 @@ public:
                                      DV_Vector(e.hi.x, e.hi.y).dotP(normal)};
                 lo = *std::min_element(c, c + 4);
                 hi = *std::max_element(c, c + 4);
-                slack = 1e-3;
             }
             // Unusable numbers never leave the list.
             m_lo[i] = std::isfinite(lo) ? lo - slack : -std::numeric_limits<double>::infinity();
@@ -548,9 +554,12 @@ bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, Segmen
         DV_Vector hi = DV_Vector::maximum(lines.start(first), lines.end(first));
         lo = DV_Vector::minimum(lo, DV_Vector::minimum(lines.start(last), lines.end(last)));
         hi = DV_Vector::maximum(hi, DV_Vector::maximum(lines.start(last), lines.end(last)));
-        for (const Edge& e : edges)
-            if (e.anyBand || (e.hi.x >= lo.x && e.lo.x <= hi.x && e.hi.y >= lo.y && e.lo.y <= hi.y))
+        for (const Edge& e : edges) {
+            const double r = reachSlack(e);
+            if (e.anyBand || (e.hi.x + r >= lo.x && e.lo.x - r <= hi.x && e.hi.y + r >= lo.y &&
+                              e.lo.y - r <= hi.y))
                 lists[std::size_t(c)].push_back(&e);
+        }
     }
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "scanline size: %d", n);
 

@@ -352,6 +352,147 @@ TEST(HatchFillAngles, CrossFillSecondPassTurnsByNinety) {
     }
 }
 
+// ---- edges lying on scan lines, whatever the direction ----
+
+// A turn of the fill direction that maps the contour onto itself must give the same lines:
+// an edge lying on a scan line is marked on a counter-clockwise outline and left out on a
+// clockwise one, at every such angle, not only where the rounding happens to favour it.
+struct SymmetryCase {
+    const char* name;
+    Ring ring;
+    double spacing;
+    std::vector<double> anglesDeg;
+    int segments;     // per angle
+    double length;    // per angle; < 0: not checked
+};
+
+void PrintTo(const SymmetryCase& c, std::ostream* os) { *os << c.name; }
+
+class Symmetry : public ::testing::TestWithParam<SymmetryCase> {};
+
+TEST_P(Symmetry, SameLinesAtEveryAngle) {
+    const SymmetryCase& c = GetParam();
+    auto contour = makeContour({c.ring});
+    for (double deg : c.anglesDeg) {
+        DV_HatchData set = plainSet(c.spacing, deg * kPi / 180.0);
+        ASSERT_TRUE(set.generateFill(contour.get(), 0)) << deg;
+        const Totals t = totals(set.result);
+        EXPECT_EQ(t.parts, c.segments) << "angle " << deg;
+        if (c.length >= 0.0) {
+            EXPECT_NEAR(t.length, c.length, 1e-6) << "angle " << deg;
+        }
+        expectInside(set.result, [&](const DV_Vector& p) { return insideRings({c.ring}, p); });
+    }
+}
+
+const std::vector<double> kQuarterTurns = {0, 90, 180, 270, -90, 360, 450};
+const std::vector<double> kDiagonals = {45, 135, 225, 315, -45};
+const Ring kDiamond = {{5, 0}, {10, 5}, {5, 10}, {0, 5}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, Symmetry,
+    ::testing::Values(
+        SymmetryCase{"CounterClockwise_1", rect(0, 0, 10, 10), 1.0, kQuarterTurns, 11, 110.0},
+        SymmetryCase{"Clockwise_1", reversed(rect(0, 0, 10, 10)), 1.0, kQuarterTurns, 9, 90.0},
+        SymmetryCase{"CounterClockwise_05", rect(0, 0, 10, 10), 0.5, kQuarterTurns, 21, 210.0},
+        SymmetryCase{"Clockwise_05", reversed(rect(0, 0, 10, 10)), 0.5, kQuarterTurns, 19,
+                     190.0},
+        SymmetryCase{"OffsetCounterClockwise_1", rect(0.3, 0.7, 10.3, 10.7), 1.0, kQuarterTurns,
+                     11, 110.0},
+        SymmetryCase{"OffsetClockwise_1", reversed(rect(0.3, 0.7, 10.3, 10.7)), 1.0,
+                     kQuarterTurns, 9, 90.0},
+        SymmetryCase{"OffsetCounterClockwise_05", rect(0.3, 0.7, 10.3, 10.7), 0.5,
+                     kQuarterTurns, 21, 210.0},
+        SymmetryCase{"OffsetClockwise_05", reversed(rect(0.3, 0.7, 10.3, 10.7)), 0.5,
+                     kQuarterTurns, 19, 190.0},
+        // A hundred steps of a spacing with no exact binary form: no drift may move the
+        // last line off the far edge.
+        SymmetryCase{"OffsetCounterClockwise_01", rect(0.3, 0.7, 10.3, 10.7), 0.1,
+                     kQuarterTurns, 101, 1010.0},
+        SymmetryCase{"OffsetClockwise_01", reversed(rect(0.3, 0.7, 10.3, 10.7)), 0.1,
+                     kQuarterTurns, 99, 990.0},
+        // Diagonal lines: no edge lies on a line; the orientation does not matter.
+        SymmetryCase{"DiagonalCounterClockwise_1", rect(0, 0, 10, 10), 1.0, kDiagonals, 14, -1},
+        SymmetryCase{"DiagonalClockwise_1", reversed(rect(0, 0, 10, 10)), 1.0, kDiagonals, 14,
+                     -1},
+        SymmetryCase{"DiagonalOffset_05", rect(0.3, 0.7, 10.3, 10.7), 0.5, kDiagonals, 28, -1},
+        // The square turned by 45 degrees under diagonal lines 1/sqrt(2) apart: its edges
+        // (x + y = 5 and 15, y - x = -5 and 5) lie on scan lines only up to rounding.
+        SymmetryCase{"DiamondCounterClockwise", kDiamond, std::sqrt(0.5), kDiagonals, 11,
+                     11 * std::sqrt(50.0)},
+        SymmetryCase{"DiamondClockwise", reversed(kDiamond), std::sqrt(0.5), kDiagonals, 9,
+                     9 * std::sqrt(50.0)}),
+    [](const ::testing::TestParamInfo<SymmetryCase>& i) { return std::string(i.param.name); });
+
+// The scan lines of a quarter turn lie exactly on the box's edges and run exactly along
+// the axis, so an edge of the box is on the first and last line, not 1e-16 beside it.
+struct AxisLayoutCase {
+    const char* name;
+    double angleDeg;
+    double spacing;
+    std::size_t lines;
+};
+
+void PrintTo(const AxisLayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class AxisLayout : public ::testing::TestWithParam<AxisLayoutCase> {};
+
+TEST_P(AxisLayout, FirstAndLastLineOnTheBoxEdges) {
+    const AxisLayoutCase& c = GetParam();
+    const DV_Vector lo(0.3, 0.7), hi(10.3, 10.7);
+    DV_HatchFill::ScanLines s;
+    ASSERT_TRUE(DV_HatchFill::makeScanLines(lo, hi, c.angleDeg * kPi / 180.0, c.spacing, false, s));
+    ASSERT_EQ(s.size(), c.lines);
+    const DV_Vector first = s.start(0), last = s.start(s.size() - 1);
+    if (s.steep) {
+        EXPECT_EQ(s.templateStart.x, s.templateEnd.x);
+        EXPECT_EQ(first.x, lo.x);
+        EXPECT_EQ(last.x, hi.x);
+    } else {
+        EXPECT_EQ(s.templateStart.y, s.templateEnd.y);
+        EXPECT_EQ(first.y, lo.y);
+        EXPECT_EQ(last.y, hi.y);
+    }
+    for (std::size_t i = 1; i < s.size(); ++i)
+        EXPECT_NEAR(s.offsets[i] - s.offsets[i - 1], c.spacing, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuarterTurns, AxisLayout,
+    ::testing::Values(AxisLayoutCase{"Zero", 0, 0.1, 101}, AxisLayoutCase{"Ninety", 90, 0.1, 101},
+                      AxisLayoutCase{"HalfTurn", 180, 0.1, 101},
+                      AxisLayoutCase{"TwoSeventy", 270, 0.1, 101},
+                      AxisLayoutCase{"MinusNinety", -90, 0.25, 41},
+                      AxisLayoutCase{"FourFifty", 450, 1.0, 11}),
+    [](const ::testing::TestParamInfo<AxisLayoutCase>& i) { return std::string(i.param.name); });
+
+// However finely the work is chunked, a scan line lying on an edge up to rounding sees the
+// edge's neighbours: many threads, one line per chunk at a quarter turn.
+TEST(HatchFillRules, LineBesideAnEdgeByRoundingSeesTheNeighbours) {
+    auto contour = makeContour({rect(0, 0, 10, 10)});
+    DV_HatchFill::ScanLines lines;
+    ASSERT_TRUE(DV_HatchFill::makeScanLines(contour->getMin(), contour->getMax(), kPi / 2, 1.0,
+                                            false, lines));
+    // Push every line a rounding-sized step off its place, to the outside at the first.
+    for (double& g : lines.offsets)
+        g -= 7e-16;
+    std::vector<DV_HatchFill::Edge> edges;
+    for (DV_Entity* e : *contour) {
+        DV_HatchFill::Edge ed;
+        ed.entity = e;
+        ed.line = true;
+        ed.seg = {e->startPoint(), e->endPoint()};
+        ed.lo = DV_Vector::minimum(ed.seg.s, ed.seg.e);
+        ed.hi = DV_Vector::maximum(ed.seg.s, ed.seg.e);
+        edges.push_back(ed);
+    }
+    DV_HatchFill::SegmentList out;
+    ASSERT_TRUE(DV_HatchFill::cutLineMulti(lines, edges, out));
+    ASSERT_EQ(out.size(), 11u) << "the edges x = 0 and x = 10 of a counter-clockwise square";
+    EXPECT_NEAR(out.front()[0].x, 0.0, 1e-12);
+    EXPECT_NEAR(out.back()[0].x, 10.0, 1e-12);
+}
+
 // ---- marking orders ----
 
 struct OrderCase {
