@@ -843,6 +843,23 @@ TEST_F(ModificationClipboard, PasteAsBlockTakesAFreeNameAndActiveLayerAndPen) {
     EXPECT_EQ(insert->getPen(false).getColor().rgb(), active.getColor().rgb());
 }
 
+TEST_F(ModificationClipboard, PasteAsBlockWithZeroFactorUsesScaleOne) {
+    Drawing d;
+    d.line(DV_Vector(0, 0), DV_Vector(4, 0));
+    DV_Modification m(&d.g, nullptr, false);
+    m.copy(DV_Vector(0, 0), false);
+    m.paste(DV_PasteData(DV_Vector(0, 0), 0.0, 0.0, true, "named"));
+    DV_Insert* insert = nullptr;
+    for (DV_Entity* e : d.live())
+        if (e->entityType() == DV2::EntityInsert)
+            insert = static_cast<DV_Insert*>(e);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->getBlockName(), QString("named"));
+    EXPECT_DOUBLE_EQ(insert->getScale().x, 1.0);
+    EXPECT_DOUBLE_EQ(insert->getScale().y, 1.0);
+    EXPECT_EQ(d.g.countUndoCycles(), 0);
+}
+
 TEST_F(ModificationClipboard, PasteAsBlockStopsAtAnInsertWithoutBlock) {
     Drawing d;
     auto* ins = new DV_Insert(&d.g, DV_InsertData("missing", DV_Vector(0, 0), DV_Vector(1, 1), 0, 1, 1,
