@@ -1,9 +1,26 @@
 #include "engine/entities/dv_atomicentity.h"
 
+#include <cmath>
+
 DV_AtomicEntity::DV_AtomicEntity(DV_EntityContainer* parent) : DV_Entity(parent) {}
 
 DV_Vector DV_AtomicEntity::startPoint() const { return DV_Vector(false); }
 DV_Vector DV_AtomicEntity::endPoint() const { return DV_Vector(false); }
+
+DV_Vector DV_AtomicEntity::closestEndpoint(const DV_Vector& coord, double* dist) const {
+    const DV_Vector s = startPoint();
+    const DV_Vector e = endPoint();
+    const double ds = coord.squaredTo(s);
+    const double de = coord.squaredTo(e);
+    if (de < ds) {
+        if (dist)
+            *dist = std::sqrt(de);
+        return e;
+    }
+    if (dist)
+        *dist = std::sqrt(ds);
+    return s;
+}
 
 DV_Vector DV_AtomicEntity::closestCenter(const DV_Vector&, double*) const { return DV_Vector(false); }
 

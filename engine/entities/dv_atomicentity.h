@@ -26,6 +26,8 @@ public:
     DV_Vector endPoint() const override;
     double startDirection() const override { return 0.0; }
     double endDirection() const override { return 0.0; }
+    // The nearer of startPoint() and endPoint(); the start wins a tie.
+    DV_Vector closestEndpoint(const DV_Vector& coord, double* dist = nullptr) const override;
     DV_Vector closestCenter(const DV_Vector& coord, double* dist = nullptr) const override;
     bool offset(const DV_Vector& coord, double distance) override;
     void reverseDirection() override {}

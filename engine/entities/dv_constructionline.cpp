@@ -80,20 +80,6 @@ DV_Vector DV_ConstructionLine::getNearestPointOnEntity(const DV_Vector& coord, b
     return data.point1 + a * (a.dotP(coord - data.point1) / (la * la));
 }
 
-DV_Vector DV_ConstructionLine::closestEndpoint(const DV_Vector& coord, double* dist) const
-{
-    const double d1 = coord.squaredTo(data.point1);
-    const double d2 = coord.squaredTo(data.point2);
-    if (d2 < d1) {
-        if (dist)
-            *dist = std::sqrt(d2);
-        return data.point2;
-    }
-    if (dist)
-        *dist = std::sqrt(d1);
-    return data.point1;
-}
-
 DV_Vector DV_ConstructionLine::closestCenter(const DV_Vector&, double* dist) const
 {
     if (dist)

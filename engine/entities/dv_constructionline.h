@@ -34,7 +34,6 @@ public:
     DV_Vector endPoint() const override { return data.point2; }
     double startDirection() const override;
     double endDirection() const override;
-    DV_Vector closestEndpoint(const DV_Vector& coord, double* dist = nullptr) const override;
     DV_Vector getNearestPointOnEntity(const DV_Vector& coord, bool onEntity = true,
                                       double* dist = nullptr,
                                       DV_Entity** entity = nullptr) const override;
