@@ -251,13 +251,14 @@ std::vector<DV_Line> boxSides(const DV_Vector& lo, const DV_Vector& hi) {
     return sides;
 }
 
-}  // namespace
-
-DV_Vector DV_Combine::getNearestDist(double distance, const DV_Vector& coord, double* dist) const {
+// The point nearest to coord among those that onSide finds on each side of the box.
+template <class F>
+DV_Vector nearestOnBoxSides(const DV_Vector& lo, const DV_Vector& hi, const DV_Vector& coord, double* dist,
+                            F onSide) {
     DV_Vector best(false);
-    double bestD = noDistance;
-    for (const DV_Line& side : boxSides(m_minV, m_maxV)) {
-        const DV_Vector p = side.getNearestDist(distance, coord);
+    double bestD = DV_Entity::noDistance;
+    for (const DV_Line& side : boxSides(lo, hi)) {
+        const DV_Vector p = onSide(side);
         const double d = coord.distanceTo(p);
         if (d < bestD) {
             bestD = d;
@@ -269,23 +270,19 @@ DV_Vector DV_Combine::getNearestDist(double distance, const DV_Vector& coord, do
     return best;
 }
 
+}  // namespace
+
+DV_Vector DV_Combine::getNearestDist(double distance, const DV_Vector& coord, double* dist) const {
+    return nearestOnBoxSides(m_minV, m_maxV, coord, dist,
+                             [&](const DV_Line& side) { return side.getNearestDist(distance, coord); });
+}
+
 DV_Vector DV_Combine::getNearestPointOnEntity(const DV_Vector& coord, bool onEntity, double* dist,
                                               DV_Entity** entity) const {
     if (entity)
         *entity = const_cast<DV_Combine*>(this);
-    DV_Vector best(false);
-    double bestD = noDistance;
-    for (const DV_Line& side : boxSides(m_minV, m_maxV)) {
-        const DV_Vector p = side.getNearestPointOnEntity(coord, onEntity);
-        const double d = coord.distanceTo(p);
-        if (d < bestD) {
-            bestD = d;
-            best = p;
-        }
-    }
-    if (dist)
-        *dist = bestD;
-    return best;
+    return nearestOnBoxSides(m_minV, m_maxV, coord, dist,
+                             [&](const DV_Line& side) { return side.getNearestPointOnEntity(coord, onEntity); });
 }
 
 // ---- transformations ----
