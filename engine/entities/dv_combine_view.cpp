@@ -95,7 +95,7 @@ void setMultiArcRecord(cb_multiArc& r, const DV_MultiArcData& d) {
     r.direction = d.reversed;
 }
 
-// Circles and multi-arcs keep their records exactly as the entities themselves would
+// Circles, ellipses and multi-arcs keep their records exactly as the entities themselves would
 // change, so that exploding after a transformation gives the transformed entity.
 template <class Entity, class Record, class ToData, class FromData, class Op>
 void followEntity(Record& r, ToData toData, FromData fromData, Op op) {
@@ -336,9 +336,8 @@ void DV_Combine::rotate(const DV_Vector& center, double angle) {
             a->endAngle = DV_Math::correctAngle(A + a->endAngle);
         } else if (cb_cir* c = part.circle()) {
             // As the circle itself turns: its shown part turns with the points.
-            DV_Circle tmp(nullptr, circleData(*c));
-            tmp.rotate(center, angle);
-            setCircleRecord(*c, tmp.getData());
+            followEntity<DV_Circle>(*c, circleData, setCircleRecord,
+                                    [&](DV_Circle& e) { e.rotate(center, angle); });
         } else if (cb_ell* e = part.ellipse()) {
             e->center.rotate(center, av);
             e->majorP.rotate(av);
@@ -365,13 +364,11 @@ void DV_Combine::scale(const DV_Vector& center, const DV_Vector& factor) {
             a->center.scale(center, factor);
             a->radius = std::fabs(a->radius * factor.x);
         } else if (cb_cir* c = part.circle()) {
-            DV_Circle tmp(nullptr, circleData(*c));
-            tmp.scale(center, factor);
-            setCircleRecord(*c, tmp.getData());
+            followEntity<DV_Circle>(*c, circleData, setCircleRecord,
+                                    [&](DV_Circle& e) { e.scale(center, factor); });
         } else if (cb_ell* e = part.ellipse()) {
-            DV_Ellipse tmp(nullptr, ellipseData(*e));
-            tmp.scale(center, factor);
-            setEllipseRecord(*e, tmp.getData());
+            followEntity<DV_Ellipse>(*e, ellipseData, setEllipseRecord,
+                                     [&](DV_Ellipse& el) { el.scale(center, factor); });
         } else if (cb_multiArc* m = part.multiArc()) {
             followEntity<DV_MultiArc>(*m, multiArcData, setMultiArcRecord,
                                       [&](DV_MultiArc& e) { e.scale(center, factor); });
@@ -406,9 +403,8 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
             double& second = a->reversed ? a->startAngle : a->endAngle;
             second = first + std::fmod(second - first, twoPi);
         } else if (cb_cir* c = part.circle()) {
-            DV_Circle tmp(nullptr, circleData(*c));
-            tmp.mirror(axisPoint1, axisPoint2);
-            setCircleRecord(*c, tmp.getData());
+            followEntity<DV_Circle>(*c, circleData, setCircleRecord,
+                                    [&](DV_Circle& e) { e.mirror(axisPoint1, axisPoint2); });
         } else if (cb_ell* e = part.ellipse()) {
             DV_Vector tip = e->center + e->majorP;
             mirrorXY(e->center, axisPoint1, dx, dy, len2);
