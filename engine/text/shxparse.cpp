@@ -390,6 +390,17 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
     auto have = [&](int n) { return j + n <= len; };
     auto s8 = [&]() { return int(static_cast<signed char>(def[j++])); };
     auto u8 = [&]() { return int(def[j++]); };
+    // Offsets count in half units of the pen's scale.
+    auto drawBy = [&](int dx, int dy) {
+        moveDraw(objects, pen.x + 2.0 * dx * pen.scale, pen.y + 2.0 * dy * pen.scale);
+    };
+    // Octant arcs: first octant in bits 4-6, octant count in bits 0-2, clockwise in bit 7.
+    struct Octants {
+        int first;
+        int count;
+        bool cw;
+    };
+    auto octants = [](int c) { return Octants{(c >> 4) & 7, c & 7, (c & 0x80) != 0}; };
 
     while (j < len) {
         if (++pen.steps > maxStepsPerLetter || pen.exhausted) {
@@ -505,7 +516,7 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
                 return 0;
             const int dx = s8();
             const int dy = s8();
-            moveDraw(objects, pen.x + 2.0 * dx * pen.scale, pen.y + 2.0 * dy * pen.scale);
+            drawBy(dx, dy);
             break;
         }
         case 9:
@@ -516,19 +527,16 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
                 const int dy = s8();
                 if (dx == 0 && dy == 0)
                     break;
-                moveDraw(objects, pen.x + 2.0 * dx * pen.scale, pen.y + 2.0 * dy * pen.scale);
+                drawBy(dx, dy);
             }
             break;
         case 10: {
             if (!have(2))
                 return 0;
             const int r = u8();
-            const int c = u8();
-            const int a = (c >> 4) & 7;
-            const int n = c & 7;
-            const bool cw = (c & 0x80) != 0;
-            const int e = cw ? a - n : a + n;
-            drawArc(objects, 2.0 * r * pen.scale, 45.0 * a, 45.0 * e, cw);
+            const Octants o = octants(u8());
+            const int e = o.cw ? o.first - o.count : o.first + o.count;
+            drawArc(objects, 2.0 * r * pen.scale, 45.0 * o.first, 45.0 * e, o.cw);
             break;
         }
         case 11: {
@@ -538,22 +546,19 @@ int Shxparse::runShape(ObjectList& objects, int code, int depth) {
             const int endOffset = u8();
             const int radiusHigh = u8();
             const int radiusLow = u8();
-            const int c = u8();
-            const int a = (c >> 4) & 7;
-            const int n = c & 7;
-            const bool cw = (c & 0x80) != 0;
+            const Octants o = octants(u8());
             const double radius = 2.0 * (256.0 * radiusHigh + radiusLow) * pen.scale;
-            const double start = 45.0 * a + 45.0 * startOffset / 256.0;
+            const double start = 45.0 * o.first + 45.0 * startOffset / 256.0;
             int endOctant;
             double end;
-            if (!cw) {
-                endOctant = endOffset != 0 ? a + n - 1 : a + n;
+            if (!o.cw) {
+                endOctant = endOffset != 0 ? o.first + o.count - 1 : o.first + o.count;
                 end = 45.0 * endOctant + 45.0 * endOffset / 256.0;
             } else {
-                endOctant = endOffset != 0 ? a - n + 1 : a - n;
+                endOctant = endOffset != 0 ? o.first - o.count + 1 : o.first - o.count;
                 end = 45.0 * endOctant - 45.0 * endOffset / 256.0;
             }
-            drawArc(objects, radius, start, end, cw);
+            drawArc(objects, radius, start, end, o.cw);
             break;
         }
         case 12: {
