@@ -681,28 +681,35 @@ void DV_Font::barcodeLetters(const QString& content) {
         sources().barcodeLetters(*this, content);
 }
 
-double DV_Font::glyphAdvance(const QString& letter) const {
-    double advance = 1.0, bearing = 1.0;
+namespace {
+
+// Unscaled metrics of one TrueType letter; all 1 when the face or glyph is missing.
+struct FontGlyphMetrics {
+    double advance = 1.0;
+    double bearing = 1.0;
     int width = 1;
-    if (!sources().glyphMetrics || !sources().glyphMetrics(filePath, letter, advance, bearing, width))
-        return 1.0;
-    return advance;
+};
+
+FontGlyphMetrics fontGlyphMetrics(const QString& path, const QString& letter) {
+    FontGlyphMetrics m;
+    const auto& read = DV_Font::sources().glyphMetrics;
+    if (!read || !read(path, letter, m.advance, m.bearing, m.width))
+        return FontGlyphMetrics();
+    return m;
+}
+
+}  // namespace
+
+double DV_Font::glyphAdvance(const QString& letter) const {
+    return fontGlyphMetrics(filePath, letter).advance;
 }
 
 double DV_Font::glyphBearingX(const QString& letter) const {
-    double advance = 1.0, bearing = 1.0;
-    int width = 1;
-    if (!sources().glyphMetrics || !sources().glyphMetrics(filePath, letter, advance, bearing, width))
-        return 1.0;
-    return bearing;
+    return fontGlyphMetrics(filePath, letter).bearing;
 }
 
 int DV_Font::glyphWidth(const QString& letter) const {
-    double advance = 1.0, bearing = 1.0;
-    int width = 1;
-    if (!sources().glyphMetrics || !sources().glyphMetrics(filePath, letter, advance, bearing, width))
-        return 1;
-    return width;
+    return fontGlyphMetrics(filePath, letter).width;
 }
 
 std::ostream& operator<<(std::ostream& os, const DV_Font& f) {
