@@ -263,14 +263,7 @@ void DV_Polyline::setClosed(bool closed) {
     if (!closing)
         return;
     dropChild(closing);
-    if (!m_entities.empty()) {
-        DV_Entity* last = m_entities.back();
-        if (last->isAtomic())
-            data.endpoint = last->endPoint();
-        else
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                        "DV_Polyline::removeLastVertex: polyline contains non-atomic entity");
-    }
+    endAtLastSegment();
     computeBounds();
 }
 
@@ -331,18 +324,22 @@ double DV_Polyline::getClosingBulge() const {
 
 // ---- editing ----
 
+void DV_Polyline::endAtLastSegment() {
+    if (m_entities.empty())
+        return;
+    DV_Entity* last = m_entities.back();
+    if (last->isAtomic())
+        data.endpoint = last->endPoint();
+    else
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "DV_Polyline::removeLastVertex: polyline contains non-atomic entity");
+}
+
 void DV_Polyline::removeLastVertex() {
     if (m_entities.empty())
         return;
     dropChild(m_entities.back());
-    if (!m_entities.empty()) {
-        DV_Entity* last = m_entities.back();
-        if (last->isAtomic())
-            data.endpoint = last->endPoint();
-        else
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                        "DV_Polyline::removeLastVertex: polyline contains non-atomic entity");
-    }
+    endAtLastSegment();
     computeBounds();
 }
 

@@ -153,6 +153,8 @@ protected:
     // updateClosingSegment for the building paths: the box is grown, not re-measured, so
     // that a long chain is built in linear time.
     void refreshClosingSegment();
+    // After the last segment went: the end point follows the new last segment.
+    void endAtLastSegment();
     // The offset's pieces (dv_polylineoffset.cpp); false when the offset is refused.
     bool offsetPieces(const DV_Vector& coord, double distance,
                       std::vector<DV_PolylineOffset::Piece>& pieces) const;
