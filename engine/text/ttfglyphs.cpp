@@ -138,49 +138,51 @@ int lineTo(const FT_Vector* to, void* user) {
     return 0;
 }
 
-int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    Conversion& c = state(user);
+// A curve from the current point to `to`: its start, then curveSteps + 1 points from
+// pointAt(t, 1 - t, x, y).
+template <class PointAt>
+void curveTo(Conversion& c, const FT_Vector* to, PointAt pointAt) {
     if (c.measuring) {
         measure(c, to);
-        return 0;
+        return;
     }
-    const double px = c.curX, py = c.curY;
-    const double qx = double(control->x), qy = double(control->y);
-    const double ex = double(to->x), ey = double(to->y);
     separate(c);
-    writePoint(c, px, py);
+    writePoint(c, c.curX, c.curY);
     for (int i = 0; i <= c.curveSteps; ++i) {
         const double t = double(i) / c.curveSteps;
         const double u = 1.0 - t;
+        double x = 0.0, y = 0.0;
+        pointAt(t, u, x, y);
         separate(c);
-        writePoint(c, u * u * px + 2.0 * t * u * qx + t * t * ex, u * u * py + 2.0 * t * u * qy + t * t * ey);
+        writePoint(c, x, y);
     }
-    c.curX = ex;
-    c.curY = ey;
+    c.curX = double(to->x);
+    c.curY = double(to->y);
+}
+
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    Conversion& c = state(user);
+    const double px = c.curX, py = c.curY;
+    const double qx = double(control->x), qy = double(control->y);
+    const double ex = double(to->x), ey = double(to->y);
+    curveTo(c, to, [&](double t, double u, double& x, double& y) {
+        x = u * u * px + 2.0 * t * u * qx + t * t * ex;
+        y = u * u * py + 2.0 * t * u * qy + t * t * ey;
+    });
     return 0;
 }
 
 int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
     Conversion& c = state(user);
-    if (c.measuring) {
-        measure(c, to);
-        return 0;
-    }
     const double px = c.curX, py = c.curY;
     const double ax = double(control1->x), ay = double(control1->y);
     const double bx = double(control2->x), by = double(control2->y);
     const double ex = double(to->x), ey = double(to->y);
-    separate(c);
-    writePoint(c, px, py);
-    for (int i = 0; i <= c.curveSteps; ++i) {
-        const double t = double(i) / c.curveSteps;
-        const double u = 1.0 - t;
+    curveTo(c, to, [&](double t, double u, double& x, double& y) {
         const double w0 = u * u * u, w1 = 3.0 * t * u * u, w2 = 3.0 * t * t * u, w3 = t * t * t;
-        separate(c);
-        writePoint(c, w0 * px + w1 * ax + w2 * bx + w3 * ex, w0 * py + w1 * ay + w2 * by + w3 * ey);
-    }
-    c.curX = ex;
-    c.curY = ey;
+        x = w0 * px + w1 * ax + w2 * bx + w3 * ex;
+        y = w0 * py + w1 * ay + w2 * by + w3 * ey;
+    });
     return 0;
 }
 
