@@ -13,61 +13,13 @@ std::ostream& operator<<(std::ostream& os, const DV_DimRadialData& d) {
     return os;
 }
 
-DV_Entity* DV_DimRadial::clone() const {
-    auto* c = new DV_DimRadial(*this);
-    c->initId();
-    c->replaceChildrenWithCopies();
-    return c;
-}
-
-DV_VectorSolutions DV_DimRadial::referencePoints() const {
-    return {edata.definitionPoint, data.definitionPoint, data.middleOfText};
-}
-
-QString DV_DimRadial::getMeasuredLabel() const {
-    return formatLength(data.definitionPoint.valid && edata.definitionPoint.valid
-                            ? data.definitionPoint.distanceTo(edata.definitionPoint)
-                            : 0.0);
-}
-
-void DV_DimRadial::move(const DV_Vector& offset) {
-    DV_Dimension::move(offset);
-    dimutil::moveValid(edata.definitionPoint, offset);
-    update();
-}
-
-void DV_DimRadial::shear(const DV_Vector& base, double angleX, double angleY) {
-    DV_Dimension::shear(base, angleX, angleY);
-    dimutil::shearValid(edata.definitionPoint, base, angleX, angleY);
-    update();
-}
-
-void DV_DimRadial::rotate(const DV_Vector& center, double angle) {
-    DV_Dimension::rotate(center, angle);
-    dimutil::rotateValid(edata.definitionPoint, center, angle);
-    update();
-}
-
-void DV_DimRadial::scale(const DV_Vector& center, const DV_Vector& factor) {
-    DV_Dimension::scale(center, factor);
-    dimutil::scaleValid(edata.definitionPoint, center, factor);
-    edata.leader *= factor.x;
-    update();
-}
-
-void DV_DimRadial::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
-    DV_Dimension::mirror(axisPoint1, axisPoint2);
-    dimutil::mirrorValid(edata.definitionPoint, axisPoint1, axisPoint2);
-    update();
-}
-
 std::ostream& operator<<(std::ostream& os, const DV_DimRadial& d) {
     os << " DimRadial: " << d.getData() << "\n" << d.getEData() << "\n";
     return os;
 }
 
 DV_DimRadial::DV_DimRadial(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimRadialData& ed)
-    : DV_Dimension(parent, d), edata(ed) {}
+    : DV_DimCentred(parent, d, ed) {}
 
 void DV_DimRadial::update(bool autoText) {
     if (!beginUpdate("DV_DimRadial::update"))
