@@ -14,23 +14,8 @@ std::ostream& operator<<(std::ostream& os, const DV_DimAlignedData& d) {
 
 DV_DimAligned::DV_DimAligned(DV_EntityContainer* parent, const DV_DimensionData& d,
                              const DV_DimAlignedData& ed)
-    : DV_Dimension(parent, d), edata(ed) {
+    : DV_DimExtensions(parent, d, ed) {
     computeBounds();
-}
-
-DV_Entity* DV_DimAligned::clone() const {
-    auto* c = new DV_DimAligned(*this);
-    c->initId();
-    c->replaceChildrenWithCopies();
-    return c;
-}
-
-bool DV_DimAligned::hasEndpointInWindow(const DV_Vector& c1, const DV_Vector& c2) const {
-    return edata.extensionPoint1.isInWindow(c1, c2) || edata.extensionPoint2.isInWindow(c1, c2);
-}
-
-DV_VectorSolutions DV_DimAligned::referencePoints() const {
-    return {edata.extensionPoint1, edata.extensionPoint2, data.definitionPoint, data.middleOfText};
 }
 
 QString DV_DimAligned::getMeasuredLabel() const {
@@ -74,40 +59,17 @@ void DV_DimAligned::alignDefinitionPoint() {
         data.definitionPoint += edata.extensionPoint2 - foot;
 }
 
-void DV_DimAligned::move(const DV_Vector& offset) {
-    DV_Dimension::move(offset);
-    edata.extensionPoint1.move(offset);
-    edata.extensionPoint2.move(offset);
-    update();
-}
-
-void DV_DimAligned::shear(const DV_Vector& base, double angleX, double angleY) {
-    DV_Dimension::shear(base, angleX, angleY);
-    edata.extensionPoint1.shear(base, angleX, angleY);
-    edata.extensionPoint2.shear(base, angleX, angleY);
-    update();
-}
-
 void DV_DimAligned::rotate(const DV_Vector& center, double angle) {
     if (std::fabs(angle) < DV_Tolerance::Length)
         return;
     DV_Dimension::rotate(center, angle);
-    dimutil::rotateValid(edata.extensionPoint1, center, angle);
-    dimutil::rotateValid(edata.extensionPoint2, center, angle);
-    update();
-}
-
-void DV_DimAligned::scale(const DV_Vector& center, const DV_Vector& factor) {
-    DV_Dimension::scale(center, factor);
-    dimutil::scaleValid(edata.extensionPoint1, center, factor);
-    dimutil::scaleValid(edata.extensionPoint2, center, factor);
+    rotateExtensionPoints(center, angle);
     update();
 }
 
 void DV_DimAligned::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
     DV_Dimension::mirror(axisPoint1, axisPoint2);
-    dimutil::mirrorValid(edata.extensionPoint1, axisPoint1, axisPoint2);
-    dimutil::mirrorValid(edata.extensionPoint2, axisPoint1, axisPoint2);
+    mirrorExtensionPoints(axisPoint1, axisPoint2);
     update();
 }
 

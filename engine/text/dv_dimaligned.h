@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "engine/text/dv_dimension.h"
+#include "engine/text/dv_dimextensions.h"
 
 class DV_DimAlignedData {
 public:
@@ -19,7 +19,7 @@ public:
 
 std::ostream& operator<<(std::ostream& os, const DV_DimAlignedData& d);
 
-class DV_DimAligned : public DV_Dimension {
+class DV_DimAligned : public DV_DimExtensions<DV_DimAligned, DV_DimAlignedData> {
 public:
     DV_DimAligned(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimAlignedData& ed);
     DV_DimAligned(const DV_DimAligned& other) = default;
@@ -28,15 +28,9 @@ public:
     using DV_Dimension::update;
 
     // ---- entity slots ----
-    DV_Entity* clone() const override;
     DV2::EntityType entityType() const override { return DV2::EntityDimAligned; }
-    bool hasEndpointInWindow(const DV_Vector& c1, const DV_Vector& c2) const override;
     void update() override { update(false); }
-    DV_VectorSolutions referencePoints() const override;
-    void move(const DV_Vector& offset) override;
-    void shear(const DV_Vector& base, double angleX, double angleY) override;
     void rotate(const DV_Vector& center, double angle) override;
-    void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
@@ -45,18 +39,9 @@ public:
     QString getMeasuredLabel() const override;
     void update(bool autoText) override;
 
-    const DV_DimAlignedData& getEData() const { return edata; }
-    DV_Vector& getExtensionPoint1() { return edata.extensionPoint1; }
-    DV_Vector& getExtensionPoint2() { return edata.extensionPoint2; }
-    const DV_Vector& getExtensionPoint1() const { return edata.extensionPoint1; }
-    const DV_Vector& getExtensionPoint2() const { return edata.extensionPoint2; }
-
     // Puts the definition point on the perpendicular through extension point 2, at its
     // old distance from the measured edge (native files store it elsewhere on the line).
     void alignDefinitionPoint();
-
-private:
-    DV_DimAlignedData edata;
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_DimAligned& d);

@@ -19,23 +19,8 @@ std::ostream& operator<<(std::ostream& os, const DV_DimLinearData& d) {
 }
 
 DV_DimLinear::DV_DimLinear(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimLinearData& ed)
-    : DV_Dimension(parent, d), edata(ed) {
+    : DV_DimExtensions(parent, d, ed) {
     computeBounds();
-}
-
-DV_Entity* DV_DimLinear::clone() const {
-    auto* c = new DV_DimLinear(*this);
-    c->initId();
-    c->replaceChildrenWithCopies();
-    return c;
-}
-
-bool DV_DimLinear::hasEndpointInWindow(const DV_Vector& c1, const DV_Vector& c2) const {
-    return edata.extensionPoint1.isInWindow(c1, c2) || edata.extensionPoint2.isInWindow(c1, c2);
-}
-
-DV_VectorSolutions DV_DimLinear::referencePoints() const {
-    return {edata.extensionPoint1, edata.extensionPoint2, data.definitionPoint, data.middleOfText};
 }
 
 void DV_DimLinear::setAngle(double angle) {
@@ -94,39 +79,16 @@ void DV_DimLinear::update(bool autoText) {
     computeBounds();
 }
 
-void DV_DimLinear::move(const DV_Vector& offset) {
-    DV_Dimension::move(offset);
-    edata.extensionPoint1.move(offset);
-    edata.extensionPoint2.move(offset);
-    update();
-}
-
-void DV_DimLinear::shear(const DV_Vector& base, double angleX, double angleY) {
-    DV_Dimension::shear(base, angleX, angleY);
-    edata.extensionPoint1.shear(base, angleX, angleY);
-    edata.extensionPoint2.shear(base, angleX, angleY);
-    update();
-}
-
 void DV_DimLinear::rotate(const DV_Vector& center, double angle) {
     DV_Dimension::rotate(center, angle);
-    dimutil::rotateValid(edata.extensionPoint1, center, angle);
-    dimutil::rotateValid(edata.extensionPoint2, center, angle);
+    rotateExtensionPoints(center, angle);
     edata.angle = DV_Math::correctAngle(edata.angle + angle);
-    update();
-}
-
-void DV_DimLinear::scale(const DV_Vector& center, const DV_Vector& factor) {
-    DV_Dimension::scale(center, factor);
-    dimutil::scaleValid(edata.extensionPoint1, center, factor);
-    dimutil::scaleValid(edata.extensionPoint2, center, factor);
     update();
 }
 
 void DV_DimLinear::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
     DV_Dimension::mirror(axisPoint1, axisPoint2);
-    dimutil::mirrorValid(edata.extensionPoint1, axisPoint1, axisPoint2);
-    dimutil::mirrorValid(edata.extensionPoint2, axisPoint1, axisPoint2);
+    mirrorExtensionPoints(axisPoint1, axisPoint2);
     DV_Vector dir(edata.angle);
     dir.mirror(DV_Vector(0.0, 0.0), axisPoint2 - axisPoint1);
     edata.angle = dir.angle();

@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "engine/text/dv_dimension.h"
+#include "engine/text/dv_dimextensions.h"
 
 class DV_DimLinearData {
 public:
@@ -22,7 +22,7 @@ public:
 
 std::ostream& operator<<(std::ostream& os, const DV_DimLinearData& d);
 
-class DV_DimLinear : public DV_Dimension {
+class DV_DimLinear : public DV_DimExtensions<DV_DimLinear, DV_DimLinearData> {
 public:
     DV_DimLinear(DV_EntityContainer* parent, const DV_DimensionData& d, const DV_DimLinearData& ed);
     DV_DimLinear(const DV_DimLinear& other) = default;
@@ -31,15 +31,9 @@ public:
     using DV_Dimension::update;
 
     // ---- entity slots ----
-    DV_Entity* clone() const override;
     DV2::EntityType entityType() const override { return DV2::EntityDimLinear; }
-    bool hasEndpointInWindow(const DV_Vector& c1, const DV_Vector& c2) const override;
     void update() override { update(false); }
-    DV_VectorSolutions referencePoints() const override;
-    void move(const DV_Vector& offset) override;
-    void shear(const DV_Vector& base, double angleX, double angleY) override;
     void rotate(const DV_Vector& center, double angle) override;
-    void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
@@ -48,11 +42,6 @@ public:
     QString getMeasuredLabel() const override;
     void update(bool autoText) override;
 
-    const DV_DimLinearData& getEData() const { return edata; }
-    DV_Vector& getExtensionPoint1() { return edata.extensionPoint1; }
-    DV_Vector& getExtensionPoint2() { return edata.extensionPoint2; }
-    const DV_Vector& getExtensionPoint1() const { return edata.extensionPoint1; }
-    const DV_Vector& getExtensionPoint2() const { return edata.extensionPoint2; }
     double getAngle() const { return edata.angle; }
     // Stores the direction normalised to [0, 2pi).
     void setAngle(double angle);
@@ -62,8 +51,6 @@ public:
 private:
     // Feet of the extension points on the dimension line.
     DV_Vector foot(const DV_Vector& p) const;
-
-    DV_DimLinearData edata;
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_DimLinear& d);
