@@ -161,15 +161,9 @@ bool DV_ModifyVXQ::autoConnection() {
     }
 
     const std::size_t n = cand.size();
-    std::vector<DV_Vector> mins(n), maxs(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        mins[i] = cand[i]->getMin();
-        maxs[i] = cand[i]->getMax();
-    }
+    std::vector<DV_Vector> mins, maxs;
     DV_BoxGrid grid;
-    grid.reset(mins, maxs, std::max(4.0 * length, 1e-6));
-    for (std::size_t i = 0; i < n; ++i)
-        grid.insert(int(i), mins[i], maxs[i]);
+    grid.build(cand, std::max(4.0 * length, 1e-6), mins, maxs);
 
     std::vector<int> ids, ids2;
     const double touchBox = 2.0 * EndTolerance;

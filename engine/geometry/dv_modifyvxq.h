@@ -61,6 +61,10 @@ public:
     void reset(const std::vector<DV_Vector>& mins, const std::vector<DV_Vector>& maxs, double minCell);
     // Adds item id with box [lo, hi]; adding the same id again with a larger box is allowed.
     void insert(int id, const DV_Vector& lo, const DV_Vector& hi);
+    // reset and insert for a list of entities, each under its index; their boxes are
+    // returned in mins and maxs for the caller's exact tests.
+    void build(const std::vector<DV_Entity*>& entities, double minCell, std::vector<DV_Vector>& mins,
+               std::vector<DV_Vector>& maxs);
     // Sorted, unique ids whose cells meet [lo, hi] (a superset: callers test exactly).
     void query(const DV_Vector& lo, const DV_Vector& hi, std::vector<int>& out) const;
     double cellSize() const { return m_cell; }

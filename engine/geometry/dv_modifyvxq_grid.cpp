@@ -1,5 +1,7 @@
 #include "engine/geometry/dv_modifyvxq.h"
 
+#include "engine/entities/dv_entity.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +111,20 @@ void DV_BoxGrid::reset(const std::vector<DV_Vector>& mins, const std::vector<DV_
     m_cell = std::max({typical, minCell, 1e-9});
     if (!std::isfinite(m_cell))
         m_cell = 1.0;
+}
+
+void DV_BoxGrid::build(const std::vector<DV_Entity*>& entities, double minCell, std::vector<DV_Vector>& mins,
+                       std::vector<DV_Vector>& maxs) {
+    const std::size_t n = entities.size();
+    mins.assign(n, DV_Vector());
+    maxs.assign(n, DV_Vector());
+    for (std::size_t i = 0; i < n; ++i) {
+        mins[i] = entities[i]->getMin();
+        maxs[i] = entities[i]->getMax();
+    }
+    reset(mins, maxs, minCell);
+    for (std::size_t i = 0; i < n; ++i)
+        insert(int(i), mins[i], maxs[i]);
 }
 
 std::uint64_t DV_BoxGrid::cellKey(std::int64_t x, std::int64_t y) {

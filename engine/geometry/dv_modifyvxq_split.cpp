@@ -103,15 +103,9 @@ void DV_ModifyVXQ::collectSelection() {
 bool DV_ModifyVXQ::collectCrossings() {
     crossings.clear();
     const std::size_t n = workList.size();
-    std::vector<DV_Vector> mins(n), maxs(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        mins[i] = workList[i]->getMin();
-        maxs[i] = workList[i]->getMax();
-    }
+    std::vector<DV_Vector> mins, maxs;
     DV_BoxGrid grid;
-    grid.reset(mins, maxs, 1e-6);
-    for (std::size_t i = 0; i < n; ++i)
-        grid.insert(int(i), mins[i], maxs[i]);
+    grid.build(workList, 1e-6, mins, maxs);
 
     // Only pairs whose boxes meet can cross; the pairs are still taken i < j in order.
     const double eps = 1e-6;
