@@ -7,6 +7,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
 #include "engine/base/nq_quadratic.h"
+#include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
 
 namespace {
@@ -384,12 +385,12 @@ DV_Vector DV_Arc::pointAtDistanceFromEnd(double distance, bool fromStart) const
     return data.center + DV_Vector::polar(data.radius, a);
 }
 
-DV_Vector DV_Arc::closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
-                                           const DV_Vector& lineEnd, bool onEntity) const
+DV_Vector DV_Arc::closestOrthogonalTangent(const DV_Vector& coord, const DV_Line& normal,
+                                           bool onEntity) const
 {
     if (!coord.valid)
         return DV_Vector(false);
-    const double a = lineStart.angleTo(lineEnd);
+    const double a = normal.startPoint().angleTo(normal.endPoint());
     const DV_Vector c1 = DV_Vector::polar(data.radius, a);
     const DV_Vector c2 = -c1;
     const bool ok1 = !onEntity || DV_Math::isAngleBetween(a, data.startAngle, data.endAngle, data.reversed);

@@ -8,6 +8,7 @@
 #include "engine/base/dv_math.h"
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_line.h"
 #include "engine/geometry/dv_information.h"
 
 namespace {
@@ -61,32 +62,6 @@ bool tangentToEntity(const DV_CircleData& cand, const DV_Entity* e)
     if (d < m)
         return std::fabs(d - std::fabs(r0 - r1)) <= tol;
     return std::fabs(d - (r0 + r1)) <= tol;
-}
-
-// Distance from p to the infinite line through a and b.
-double distanceToLine(const DV_Vector& a, const DV_Vector& b, const DV_Vector& p)
-{
-    const DV_Vector d = b - a;
-    const double len = std::hypot(d.x, d.y);
-    if (len < DV_Tolerance::Length)
-        return p.distanceTo(a);
-    return std::fabs(d.x * (p.y - a.y) - d.y * (p.x - a.x)) / len;
-}
-
-// The crossing of two infinite lines, as the geometry operations judge them.
-bool crossLines(const DV_Vector& a1, const DV_Vector& b1, const DV_Vector& a2, const DV_Vector& b2,
-                DV_Vector& out)
-{
-    const DV_Vector d = b1 - a1;
-    const DV_Vector e = b2 - a2;
-    const double cr = d.x * e.y - d.y * e.x;
-    if (std::fabs(cr) <= DV_Tolerance::Length)
-        return false;
-    if (std::fabs(std::remainder(d.angle() - e.angle(), kPi)) < 1e-9)
-        return false;
-    const double t = ((a2.x - a1.x) * e.y - (a2.y - a1.y) * e.x) / cr;
-    out = DV_Vector(a1.x + t * d.x, a1.y + t * d.y, 0.0);
-    return true;
 }
 
 } // namespace
@@ -223,22 +198,25 @@ bool DV_Circle::createInscribe(const DV_Vector& coord, const std::vector<DV_Atom
 {
     if (lines.size() < 3 || !lines[0] || !lines[1] || !lines[2])
         return false;
-    std::vector<DV_AtomicEntity*> l(lines.begin(), lines.begin() + 3);
-    auto cross = [&](int i, int j, DV_Vector& out) {
-        return crossLines(l[i]->startPoint(), l[i]->endPoint(), l[j]->startPoint(), l[j]->endPoint(), out);
-    };
-    DV_Vector A, B;
-    if (!cross(0, 1, A)) {
+    std::vector<const DV_Entity*> l(lines.begin(), lines.begin() + 3);
+    // Corners of the infinite lines; when lines 0 and 1 are parallel, line 2 takes the
+    // place of line 1.
+    DV_VectorSolutions sa = DV_Information::getIntersectionLineLin(l[0], l[1]);
+    if (sa.empty()) {
         std::swap(l[1], l[2]);
-        if (!cross(0, 1, A))
+        sa = DV_Information::getIntersectionLineLin(l[0], l[1]);
+        if (sa.empty())
             return false;
     }
-    if (!cross(2, 1, B))
+    const DV_VectorSolutions sb = DV_Information::getIntersectionLineLin(l[2], l[1]);
+    if (sb.empty())
         return false;
+    const DV_Vector A = sa.get(0), B = sb.get(0);
     const DV_Vector d = B - A;
     const double dd = d.x * d.x + d.y * d.y;
     if (dd < DV_Tolerance::Squared)
         return false;
+    // coord's offset from line 1, which decides the side of each bisector.
     DV_Vector v = coord - A;
     v = v - d * (d.dotP(v) / dd);
     const double theta = d.angle();
@@ -250,11 +228,13 @@ bool DV_Circle::createInscribe(const DV_Vector& coord, const std::vector<DV_Atom
     double psi = (dir2.angle() + theta + kPi) / 2.0;
     if (v.dotP(dir2) < 0.0)
         psi += kHalfPi;
-    DV_Vector cand;
-    if (!crossLines(A, A + DV_Vector(std::cos(phi), std::sin(phi), 0.0), B,
-                    B + DV_Vector(std::cos(psi), std::sin(psi), 0.0), cand))
+    const DV_Line bisector1(A, A + DV_Vector::polar(1.0, phi));
+    const DV_Line bisector2(B, B + DV_Vector::polar(1.0, psi));
+    const DV_VectorSolutions sc = DV_Information::getIntersectionLineLin(&bisector1, &bisector2);
+    if (sc.empty())
         return false;
-    const double r = distanceToLine(l[1]->startPoint(), l[1]->endPoint(), cand);
+    const DV_Vector cand = sc.get(0);
+    const double r = std::fabs(l[1]->getDistanceToPoint(cand));
     if (r > DV_Tolerance::Length && cand.valid) {
         data.radius = r;
         data.center = cand;
@@ -474,12 +454,11 @@ DV_Vector DV_Circle::getNearestDist(double, const DV_Vector&, double* dist) cons
     return DV_Vector(false);
 }
 
-DV_Vector DV_Circle::closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
-                                              const DV_Vector& lineEnd) const
+DV_Vector DV_Circle::closestOrthogonalTangent(const DV_Vector& coord, const DV_Line& normal, bool) const
 {
     if (!coord.valid)
         return DV_Vector(false);
-    const DV_Vector u(std::cos(lineStart.angleTo(lineEnd)), std::sin(lineStart.angleTo(lineEnd)), 0.0);
+    const DV_Vector u = DV_Vector::polar(1.0, normal.startPoint().angleTo(normal.endPoint()));
     if ((coord - data.center).dotP(u) >= 0.0)
         return data.center + u * data.radius;
     return data.center - u * data.radius;

@@ -90,10 +90,9 @@ public:
     DV_Vector pointAtDistanceFromEnd(double distance, bool fromStart) const override;
     DV_Vector getNearestDist(double distance, const DV_Vector& coord,
                              double* dist = nullptr) const override;
-    using DV_Entity::closestOrthogonalTangent;
-    // The point where the tangent is perpendicular to the line lineStart -> lineEnd.
-    DV_Vector closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
-                                       const DV_Vector& lineEnd) const;
+    // The whole circle answers: onEntity plays no part.
+    DV_Vector closestOrthogonalTangent(const DV_Vector& coord, const DV_Line& normal,
+                                       bool onEntity = false) const override;
     bool offset(const DV_Vector& coord, double distance) override;
     std::vector<DV_Entity*> offsetBothSides(double distance) const override;
     void transform(const double* matrix, const double* offset) override;

@@ -13,6 +13,7 @@
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
 
 namespace {
@@ -485,12 +486,12 @@ DV_Vector DV_Ellipse::getNearestDist(double distance, const DV_Vector& coord, do
     return r;
 }
 
-DV_Vector DV_Ellipse::closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
-                                               const DV_Vector& lineEnd, bool onEntity) const
+DV_Vector DV_Ellipse::closestOrthogonalTangent(const DV_Vector& coord, const DV_Line& normal,
+                                               bool onEntity) const
 {
     if (!coord.valid)
         return DV_Vector(false);
-    DV_Vector d = lineEnd - lineStart;
+    DV_Vector d = normal.endPoint() - normal.startPoint();
     if (d.x * d.x + d.y * d.y < 1.5e-15)
         return DV_Vector(false);
     const double phi = getMajorAxisAngle();

@@ -75,6 +75,10 @@ public:
     // Centred ellipse A x^2 + B xy + C y^2 = 1; the centre is not touched.
     bool createFromQuadratic(const std::vector<double>& coefficients);
     bool createFromQuadratic(const NQ_Quadratic& q);
+    // The ellipse touching the four sides of the quadrilateral the four lines make (the
+    // image of a square's inscribed circle); false for other shapes, for a trapezoid that
+    // is not isosceles and when the lines make no quadrilateral.
+    bool createInscribeQuadrilateral(const std::vector<DV_Line*>& lines);
     bool swapAxes();
 
     // ---- entity interface ----
@@ -101,10 +105,8 @@ public:
                                int middlePoints = 1) const override;
     DV_Vector getNearestDist(double distance, const DV_Vector& coord,
                              double* dist = nullptr) const override;
-    using DV_Entity::closestOrthogonalTangent;
-    // The point where the tangent is perpendicular to the line lineStart -> lineEnd.
-    DV_Vector closestOrthogonalTangent(const DV_Vector& coord, const DV_Vector& lineStart,
-                                       const DV_Vector& lineEnd, bool onEntity) const;
+    DV_Vector closestOrthogonalTangent(const DV_Vector& coord, const DV_Line& normal,
+                                       bool onEntity = false) const override;
     bool liesOnEntity(const DV_Vector& coord, double tolerance) const override;
     void transform(const double* matrix, const double* offset) override;
     void move(const DV_Vector& offset) override;

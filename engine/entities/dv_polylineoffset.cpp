@@ -267,10 +267,6 @@ void collectRings(const DV_Entity* e, std::vector<Ring>& rings) {
     flushRing(loose, rings);
 }
 
-bool inBox(const DV_Vector& p, const DV_Vector& lo, const DV_Vector& hi) {
-    return !(p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y);
-}
-
 // A point inside the rings found along horizontal scan lines: the middle of the widest
 // inside stretch. For contours whose corner chords all miss the inside.
 DV_Vector scanInsidePoint(const std::vector<Ring>& rings, const std::function<bool(const DV_Vector&)>& inside);

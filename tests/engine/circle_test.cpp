@@ -8,6 +8,7 @@
 #include "engine/base/dv_math.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_line.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ TEST(CircleQueries, TouchesAndTangents)
     EXPECT_TRUE(c.touchesCircle(DV_CircleData(DV_Vector(1, 0), 1)));
     EXPECT_FALSE(c.touchesCircle(DV_CircleData(DV_Vector(2, 0), 1)));
     EXPECT_EQ(c.tangentPointsFrom(DV_Vector(4, 0)).size(), 2u);
-    EXPECT_TRUE(near(c.closestOrthogonalTangent(DV_Vector(0, 5), DV_Vector(0, 0), DV_Vector(0, 1)), DV_Vector(0, 2)));
+    EXPECT_TRUE(near(c.closestOrthogonalTangent(DV_Vector(0, 5), DV_Line(DV_Vector(0, 0), DV_Vector(0, 1))),
+                     DV_Vector(0, 2)));
 }
 
 TEST(CircleEditing, OffsetBothSides)
