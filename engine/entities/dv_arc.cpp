@@ -297,22 +297,6 @@ DV_Vector DV_Arc::getNearestPointOnEntity(const DV_Vector& coord, bool onEntity,
     return p;
 }
 
-DV_Vector DV_Arc::closestEndpoint(const DV_Vector& coord, double* dist) const
-{
-    const DV_Vector s = startPoint();
-    const DV_Vector e = endPoint();
-    const double ds = coord.squaredTo(s);
-    const double de = coord.squaredTo(e);
-    if (de < ds) {
-        if (dist)
-            *dist = std::sqrt(de);
-        return e;
-    }
-    if (dist)
-        *dist = std::sqrt(ds);
-    return s;
-}
-
 DV_Vector DV_Arc::closestCenter(const DV_Vector& coord, double* dist) const
 {
     if (dist)

@@ -116,7 +116,6 @@ public:
     DV_VectorSolutions tangentPointsFrom(const DV_Vector& point) const override;
     DV_Vector tangentDirectionAt(const DV_Vector& point) const override;
     DV_VectorSolutions referencePoints() const override;
-    DV_Vector closestEndpoint(const DV_Vector& coord, double* dist = nullptr) const override;
     DV_Vector getNearestPointOnEntity(const DV_Vector& coord, bool onEntity = true,
                                       double* dist = nullptr,
                                       DV_Entity** entity = nullptr) const override;

@@ -340,22 +340,6 @@ DV_Vector DV_Ellipse::getNearestPointOnEntity(const DV_Vector& coord, bool onEnt
     return result;
 }
 
-DV_Vector DV_Ellipse::closestEndpoint(const DV_Vector& coord, double* dist) const
-{
-    const DV_Vector s = startPoint();
-    const DV_Vector e = endPoint();
-    const double ds = coord.squaredTo(s);
-    const double de = coord.squaredTo(e);
-    if (de < ds) {
-        if (dist)
-            *dist = std::sqrt(de);
-        return e;
-    }
-    if (dist)
-        *dist = std::sqrt(ds);
-    return s;
-}
-
 DV_Vector DV_Ellipse::closestCenter(const DV_Vector& coord, double* dist) const
 {
     const DV_VectorSolutions foci = getFoci();
