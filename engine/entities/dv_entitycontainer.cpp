@@ -220,11 +220,16 @@ void DV_EntityContainer::addEntityInPlace(DV_Entity* entity) {
     if (!entity)
         return;
     addEntity(entity);
-    const std::size_t last = m_entities.size() - 1;
-    for (std::size_t i = 0; i < last; ++i) {
+    // A subclass may not append (a document keeping replacement order places the entity behind
+    // the one it replaces), so find where it went instead of assuming the end.
+    const auto found = std::find(m_entities.rbegin(), m_entities.rend(), entity);
+    if (found == m_entities.rend())
+        return;
+    const std::size_t pos = std::size_t(m_entities.rend() - found) - 1;
+    for (std::size_t i = 0; i < m_entities.size(); ++i) {
         DV_Entity* e = m_entities[i];
-        if (e->isUndone() && e->getEntityId() == entity->getEntityId()) {
-            std::swap(m_entities[i], m_entities[last]);
+        if (i != pos && e->isUndone() && e->getEntityId() == entity->getEntityId()) {
+            std::swap(m_entities[i], m_entities[pos]);
             break;
         }
     }

@@ -149,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentOrderTest,
                                            OrderCase{"Appended", false, false, 6}),
                          [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
+// Adding in place must swap the replacement with its original wherever the document put it,
+// not whatever child happens to be last.
+TEST_P(DocumentOrderTest, InPlaceReplacementTakesTheOriginalsSlot) {
+    const OrderCase& c = GetParam();
+    for (int i = 0; i < 6; ++i)
+        addLine(doc, i);
+    DV_Entity* third = doc.entityAt(3);
+    DV_Entity* last = doc.entityAt(5);
+    third->setUndoState(true);
+    DV_Entity* replacement = third->clone();
+    doc.setKeepIdOrder(c.keepIdOrder);
+    doc.addEntityInPlace(replacement);
+    EXPECT_EQ(doc.findEntity(replacement), 3);
+    EXPECT_EQ(doc.count(), 7u);
+    EXPECT_GT(doc.findEntity(last), doc.findEntity(replacement));
+    EXPECT_NE(doc.findEntity(third), -1);
+}
+
 TEST_F(DocumentTest, KeepOrderNeverAddsAChildTwice) {
     DV_Entity* a = addLine(doc, 0);
     addLine(doc, 5);
