@@ -8,20 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace dotmatrix_detail {
-
-struct FaceHandle {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FaceHandle() {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
-
-} // namespace dotmatrix_detail
+#include "engine/text/ft_facehandle.h"
 
 QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter) {
     // Read through QFile: any file name works, and FreeType sees only memory.
@@ -35,7 +22,7 @@ QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter
     if (data.isEmpty())
         return QString();
 
-    dotmatrix_detail::FaceHandle h;
+    FtFaceHandle h;
     if (FT_Init_FreeType(&h.library) != 0) {
         h.library = nullptr;
         return QString();

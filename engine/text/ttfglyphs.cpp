@@ -14,6 +14,7 @@
 
 #include "engine/text/dv_dotmatrix.h"
 #include "engine/text/dv_font.h"
+#include "engine/text/ft_facehandle.h"
 #include "engine/text/shxparse.h"
 
 namespace ttf_detail {
@@ -43,21 +44,9 @@ void report(const QString& prefix, FT_Error error) {
     std::fprintf(stderr, "%s%s\n", qUtf8Printable(prefix), ftErrorText(error));
 }
 
-// Library and face of one call, released in the right order whatever happens.
-struct FaceHandle {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FaceHandle() {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
-
 // Opens face 0 of a font file; reports and returns false on failure. The path goes
 // through Qt's file name encoding, which round-trips every name the file system holds.
-bool openFace(FaceHandle& h, const QString& fontFile) {
+bool openFace(FtFaceHandle& h, const QString& fontFile) {
     FT_Error err = FT_Init_FreeType(&h.library);
     if (err) {
         h.library = nullptr;
@@ -309,7 +298,7 @@ QString Ttfparse::formatCoordinate(double value) {
 
 QString Ttfparse::parse(const QString& fontFile, const QString& letter, bool bold, bool italic) {
     const FT_ULong code = letter.isEmpty() ? 0 : letter.at(0).unicode();
-    ttf_detail::FaceHandle h;
+    FtFaceHandle h;
     if (!ttf_detail::openFace(h, fontFile))
         return QString();
 
@@ -331,7 +320,7 @@ bool Ttfparse::glyphMetrics(const QString& fontFile, const QString& letter, doub
                             int& width) {
     if (letter.isEmpty())
         return false;
-    ttf_detail::FaceHandle h;
+    FtFaceHandle h;
     if (!ttf_detail::openFace(h, fontFile))
         return false;
     const FT_UInt index = FT_Get_Char_Index(h.face, letter.at(0).unicode());
@@ -347,7 +336,7 @@ bool Ttfparse::glyphMetrics(const QString& fontFile, const QString& letter, doub
 }
 
 QString Ttfparse::renderDotMatrix(const QString& fontFile, const QString& letter) {
-    ttf_detail::FaceHandle h;
+    FtFaceHandle h;
     if (FT_Init_FreeType(&h.library) != 0) {
         h.library = nullptr;
         return QString();
