@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "engine/entities/dv_block.h"
+#include "engine/entities/dv_entitywalk.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_layer.h"
 
 namespace {
-
-// Calls f on root and everything below it (children of containers, inserts' generated
-// content), without recursion: copied groups may nest deeply.
-template <typename F> void forEachBelow(DV_Entity* root, F f) {
-    std::vector<DV_Entity*> todo{root};
-    while (!todo.empty()) {
-        DV_Entity* e = todo.back();
-        todo.pop_back();
-        if (!e)
-            continue;
-        f(e);
-        if (e->isContainer())
-            for (DV_Entity* child : *static_cast<DV_EntityContainer*>(e))
-                todo.push_back(child);
-    }
-}
 
 // Puts e and everything below it on target's layers of the same names; a layer the target
 // lacks is copied into it.

@@ -17,6 +17,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_units.h"
+#include "engine/entities/dv_entitywalk.h"
 #include "engine/entities/dv_insert.h"
 
 namespace {
@@ -123,27 +124,6 @@ DV_Graphic::~DV_Graphic() {
     if (!m_autoSaveFilename.isEmpty() && QFile::exists(m_autoSaveFilename))
         QFile::remove(m_autoSaveFilename);
 }
-
-namespace {
-
-// Calls f on root and everything below it (children of containers, inserts' generated
-// content, blocks' entities), undone entities included.
-template <typename F>
-void forEachBelow(DV_Entity* root, F f) {
-    std::vector<DV_Entity*> todo{root};
-    while (!todo.empty()) {
-        DV_Entity* e = todo.back();
-        todo.pop_back();
-        if (!e)
-            continue;
-        f(e);
-        if (e->isContainer())
-            for (DV_Entity* child : *static_cast<DV_EntityContainer*>(e))
-                todo.push_back(child);
-    }
-}
-
-} // namespace
 
 void DV_Graphic::adoptLayersAndBlocks(const EntityList& roots, const DV_Graphic& from) {
     QHash<const DV_Layer*, DV_Layer*> layerMap;
