@@ -46,6 +46,23 @@ void mirrorAsFlags(QImage& picture, bool mirrorX, bool mirrorY) {
         picture = picture.mirrored(false, true);
 }
 
+// The point of pts nearest to coord, ties keeping the earlier one; invalid and 1e10 for none.
+template <class Points>
+DV_Vector nearestImagePoint(const Points& pts, const DV_Vector& coord, double* dist) {
+    DV_Vector best(false);
+    double bestDist = DV_Entity::noDistance;
+    for (const DV_Vector& p : pts) {
+        const double d = p.distanceTo(coord);
+        if (d < bestDist) {
+            bestDist = d;
+            best = p;
+        }
+    }
+    if (dist)
+        *dist = bestDist;
+    return best;
+}
+
 } // namespace
 
 // ---- data ----
@@ -142,18 +159,7 @@ double DV_Image::length() const {
 }
 
 DV_Vector DV_Image::closestEndpoint(const DV_Vector& coord, double* dist) const {
-    DV_Vector best(false);
-    double bestDist = noDistance;
-    for (const DV_Vector& c : getCorners()) {
-        const double d = c.distanceTo(coord);
-        if (d < bestDist) {
-            bestDist = d;
-            best = c;
-        }
-    }
-    if (dist)
-        *dist = bestDist;
-    return best;
+    return nearestImagePoint(getCorners(), coord, dist);
 }
 
 DV_Vector DV_Image::getNearestPointOnEntity(const DV_Vector& coord, bool onEntity, double* dist,
@@ -187,18 +193,7 @@ DV_Vector DV_Image::closestCenter(const DV_Vector& coord, double* dist) const {
     const DV_Vector candidates[5] = {(c[0] + c[1]) / 2.0, (c[1] + c[2]) / 2.0,
                                      (c[2] + c[3]) / 2.0, (c[3] + c[0]) / 2.0,
                                      (c[0] + c[2]) / 2.0};
-    DV_Vector best(false);
-    double bestDist = noDistance;
-    for (const DV_Vector& p : candidates) {
-        const double d = p.distanceTo(coord);
-        if (d < bestDist) { // ties keep the earlier candidate
-            bestDist = d;
-            best = p;
-        }
-    }
-    if (dist)
-        *dist = bestDist;
-    return best;
+    return nearestImagePoint(candidates, coord, dist);
 }
 
 DV_Vector DV_Image::getNearestMiddle(const DV_Vector& coord, double* dist, int) const {
