@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr double kPi = DV_Math::Pi;
-constexpr double kTwoPi = DV_Math::TwoPi;
-constexpr double kHalfPi = DV_Math::HalfPi;
-
 // Where the shown part [start, start + sweep] (counter-clockwise) goes under the linear
 // part m of a map: a reflection walks it the other way, so the new counter-clockwise
 // start is the image of the old end and the direction flips.
@@ -112,10 +108,10 @@ DV_Entity* DV_Circle::clone() const
     return c;
 }
 
-double DV_Circle::angleLength() const { return kTwoPi; }
-double DV_Circle::length() const { return kTwoPi * data.radius; }
-double DV_Circle::areaContribution() const { return kPi * data.radius * data.radius; }
-double DV_Circle::startDirection() const { return kHalfPi; }
+double DV_Circle::angleLength() const { return DV_Math::TwoPi; }
+double DV_Circle::length() const { return DV_Math::TwoPi * data.radius; }
+double DV_Circle::areaContribution() const { return DV_Math::Pi * data.radius * data.radius; }
+double DV_Circle::startDirection() const { return DV_Math::HalfPi; }
 double DV_Circle::endDirection() const { return 4.71238898038469; }
 
 DV_VectorSolutions DV_Circle::referencePoints() const
@@ -224,10 +220,10 @@ bool DV_Circle::createInscribe(const DV_Vector& coord, const std::vector<DV_Atom
     const DV_Vector dir2 = l[2]->endPoint() - l[2]->startPoint();
     double phi = (dir0.angle() + theta) / 2.0;
     if (v.dotP(dir0) < 0.0)
-        phi += kHalfPi;
-    double psi = (dir2.angle() + theta + kPi) / 2.0;
+        phi += DV_Math::HalfPi;
+    double psi = (dir2.angle() + theta + DV_Math::Pi) / 2.0;
     if (v.dotP(dir2) < 0.0)
-        psi += kHalfPi;
+        psi += DV_Math::HalfPi;
     const DV_Line bisector1(A, A + DV_Vector::polar(1.0, phi));
     const DV_Line bisector2(B, B + DV_Vector::polar(1.0, psi));
     const DV_VectorSolutions sc = DV_Information::getIntersectionLineLin(&bisector1, &bisector2);
@@ -416,10 +412,10 @@ DV_Vector DV_Circle::getNearestMiddle(const DV_Vector& coord, double* dist, int 
         return p;
     }
     const double b = data.center.angleTo(p);
-    const double s = kHalfPi / (middlePoints + 1);
+    const double s = DV_Math::HalfPi / (middlePoints + 1);
     int i = int((s / 2.0 + b) / s);
     if (middlePoints > 0) {
-        const int q = int(2.0 * b / kPi) * (middlePoints + 1);
+        const int q = int(2.0 * b / DV_Math::Pi) * (middlePoints + 1);
         if (i == q)
             ++i;
         if (i - q == middlePoints + 1)
@@ -474,7 +470,7 @@ DV_Vector DV_Circle::tangentDirectionAt(const DV_Vector& point) const
 
 DV_VectorSolutions DV_Circle::tangentPointsFrom(const DV_Vector& point) const
 {
-    return DV_Arc(nullptr, DV_ArcData(data.center, data.radius, 0.0, kTwoPi, false)).tangentPointsFrom(point);
+    return DV_Arc(nullptr, DV_ArcData(data.center, data.radius, 0.0, DV_Math::TwoPi, false)).tangentPointsFrom(point);
 }
 
 bool DV_Circle::touchesCircle(const DV_CircleData& other) const

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = DV_Math::Pi;
-constexpr double kHalfPi = DV_Math::HalfPi;
 // Candidates closer than this (squared centre distance) are one circle.
 constexpr double kSameCentre2 = 1.5e-15;
 // Relative precision of centres from the conic solver.
@@ -180,10 +178,10 @@ bool DV_MultiArc::createTangentTo3Lines(const DV_Vector& coord, const std::vecto
     v = v - w * (w.dotP(v) / ww);
     double phi = (w.angle() + dirL.angle()) / 2.0;
     if (v.dotP(dirL) < 0.0)
-        phi += kHalfPi;
-    double psi = (dirN.angle() + w.angle() + kPi) / 2.0;
+        phi += DV_Math::HalfPi;
+    double psi = (dirN.angle() + w.angle() + DV_Math::Pi) / 2.0;
     if (v.dotP(dirN) < 0.0)
-        psi += kHalfPi;
+        psi += DV_Math::HalfPi;
     DV_Vector centre;
     const bool found = crossLines(A, A + DV_Vector(phi), B, B + DV_Vector(psi), centre);
     const double r = found ? distanceToCarrier(M->startPoint(), M->endPoint(), centre) : 0.0;
