@@ -12,11 +12,7 @@
 
 namespace {
 
-constexpr double kPi = DV_Math::Pi;
-constexpr double kTwoPi = DV_Math::TwoPi;
-constexpr double kHalfPi = DV_Math::HalfPi;
-
-double remTurn(double a) { return std::remainder(a, kTwoPi); }
+double remTurn(double a) { return std::remainder(a, DV_Math::TwoPi); }
 
 // Crossing of the infinite lines p + t*d and q + s*e, judged as the geometry operations
 // judge two lines: none when the cross product or the angle between them vanishes.
@@ -26,7 +22,7 @@ bool crossInfiniteLines(const DV_Vector& p, const DV_Vector& d, const DV_Vector&
     const double cr = d.x * e.y - d.y * e.x;
     if (std::fabs(cr) <= DV_Tolerance::Length)
         return false;
-    if (std::fabs(std::remainder(d.angle() - e.angle(), kPi)) < 1e-9)
+    if (std::fabs(std::remainder(d.angle() - e.angle(), DV_Math::Pi)) < 1e-9)
         return false;
     const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / cr;
     out = DV_Vector(p.x + t * d.x, p.y + t * d.y, 0.0);
@@ -120,7 +116,7 @@ double DV_Arc::angleLength() const
     const double l = data.reversed ? DV_Math::correctAngle(data.startAngle - data.endAngle)
                                    : DV_Math::correctAngle(data.endAngle - data.startAngle);
     if (std::fabs(remTurn(l)) < DV_Tolerance::Turn)
-        return kTwoPi;
+        return DV_Math::TwoPi;
     return l;
 }
 
@@ -136,7 +132,7 @@ void DV_Arc::normalizeEndAngle()
 {
     double& a = data.reversed ? data.endAngle : data.startAngle;
     double& b = data.reversed ? data.startAngle : data.endAngle;
-    b = a + std::fmod(b - a, kTwoPi);
+    b = a + std::fmod(b - a, DV_Math::TwoPi);
 }
 
 DV_Vector DV_Arc::startPoint() const
@@ -151,12 +147,12 @@ DV_Vector DV_Arc::endPoint() const
 
 double DV_Arc::startDirection() const
 {
-    return DV_Math::correctAngle(data.reversed ? data.startAngle - kHalfPi : data.startAngle + kHalfPi);
+    return DV_Math::correctAngle(data.reversed ? data.startAngle - DV_Math::HalfPi : data.startAngle + DV_Math::HalfPi);
 }
 
 double DV_Arc::endDirection() const
 {
-    return DV_Math::correctAngle(data.reversed ? data.endAngle + kHalfPi : data.endAngle - kHalfPi);
+    return DV_Math::correctAngle(data.reversed ? data.endAngle + DV_Math::HalfPi : data.endAngle - DV_Math::HalfPi);
 }
 
 DV_VectorSolutions DV_Arc::referencePoints() const
@@ -174,11 +170,11 @@ void DV_Arc::computeBounds()
     const double E = data.reversed ? data.startAngle : data.endAngle;
     const DV_Vector& c = data.center;
     const double r = data.radius;
-    if (DV_Math::isAngleBetween(kHalfPi, S, E, false))
+    if (DV_Math::isAngleBetween(DV_Math::HalfPi, S, E, false))
         hi.y = c.y + r;
-    if (DV_Math::isAngleBetween(kPi + kHalfPi, S, E, false))
+    if (DV_Math::isAngleBetween(DV_Math::Pi + DV_Math::HalfPi, S, E, false))
         lo.y = c.y - r;
-    if (DV_Math::isAngleBetween(kPi, S, E, false))
+    if (DV_Math::isAngleBetween(DV_Math::Pi, S, E, false))
         lo.x = c.x - r;
     if (DV_Math::isAngleBetween(0.0, S, E, false))
         hi.x = c.x + r;
@@ -217,9 +213,9 @@ bool DV_Arc::createFromBulge(const DV_Vector& p1, const DV_Vector& p2, double bu
     const double h = p1.distanceTo(p2) / 2.0;
     data.radius = std::fabs(h / std::sin(alpha / 2.0));
     double d = std::sqrt(std::fabs(data.radius * data.radius - h * h));
-    if (std::fabs(alpha) > kPi)
+    if (std::fabs(alpha) > DV_Math::Pi)
         d = -d;
-    const double phi = p1.angleTo(p2) + (bulge > 0.0 ? kHalfPi : -kHalfPi);
+    const double phi = p1.angleTo(p2) + (bulge > 0.0 ? DV_Math::HalfPi : -DV_Math::HalfPi);
     data.center = m + DV_Vector::polar(d, phi);
     data.startAngle = data.center.angleTo(p1);
     data.endAngle = data.center.angleTo(p2);
@@ -230,7 +226,7 @@ bool DV_Arc::createFromBulge(const DV_Vector& p1, const DV_Vector& p2, double bu
 bool DV_Arc::createTangentialByRadius(const DV_Vector& p1, const DV_Vector& p2, double direction,
                                       double r)
 {
-    const DV_Vector u = DV_Vector::polar(r, direction + kHalfPi);
+    const DV_Vector u = DV_Vector::polar(r, direction + DV_Math::HalfPi);
     const DV_Vector c1 = p1 + u;
     const DV_Vector c2 = p1 - u;
     data.center = c1.squaredTo(p2) < c2.squaredTo(p2) ? c1 : c2;
@@ -238,7 +234,7 @@ bool DV_Arc::createTangentialByRadius(const DV_Vector& p1, const DV_Vector& p2, 
     data.startAngle = data.center.angleTo(p1);
     data.endAngle = data.center.angleTo(p2);
     data.reversed = false;
-    if (std::fabs(DV_Math::correctAngle(startDirection() - direction) - kPi) < 0.1)
+    if (std::fabs(DV_Math::correctAngle(startDirection() - direction) - DV_Math::Pi) < 0.1)
         data.reversed = true;
     computeBounds();
     return true;
@@ -247,7 +243,7 @@ bool DV_Arc::createTangentialByRadius(const DV_Vector& p1, const DV_Vector& p2, 
 bool DV_Arc::createTangentialByAngle(const DV_Vector& p1, const DV_Vector& p2, double direction,
                                      double sweep)
 {
-    if (!(sweep > DV_Tolerance::Turn) || sweep > kTwoPi - DV_Tolerance::Turn)
+    if (!(sweep > DV_Tolerance::Turn) || sweep > DV_Math::TwoPi - DV_Tolerance::Turn)
         return false;
     // Chord candidates: the backward tangent turned by +-sweep/2 about p1.
     DV_Vector back(-std::cos(direction), -std::sin(direction), 0.0);
@@ -262,8 +258,8 @@ bool DV_Arc::createTangentialByAngle(const DV_Vector& p1, const DV_Vector& p2, d
     DV_Vector chordDir = useB ? dirB : dirA;
     // Perpendicular bisector of the chord p1-q against the normal at p1.
     const DV_Vector mid = (p1 + q) / 2.0;
-    chordDir.rotate(kHalfPi);
-    const DV_Vector normal(std::cos(direction + kHalfPi), std::sin(direction + kHalfPi), 0.0);
+    chordDir.rotate(DV_Math::HalfPi);
+    const DV_Vector normal(std::cos(direction + DV_Math::HalfPi), std::sin(direction + DV_Math::HalfPi), 0.0);
     DV_Vector c;
     if (!crossInfiniteLines(mid, chordDir, p1, normal, c))
         return false;
@@ -271,7 +267,7 @@ bool DV_Arc::createTangentialByAngle(const DV_Vector& p1, const DV_Vector& p2, d
     data.radius = c.distanceTo(p1);
     data.startAngle = c.angleTo(p1);
     data.reversed = false;
-    if (std::fabs(DV_Math::correctAngle(startDirection() - direction) - kPi) < 0.1) {
+    if (std::fabs(DV_Math::correctAngle(startDirection() - direction) - DV_Math::Pi) < 0.1) {
         data.endAngle = DV_Math::correctAngle(data.startAngle - sweep);
         data.reversed = true;
     } else {
@@ -323,12 +319,12 @@ DV_Vector DV_Arc::getNearestMiddle(const DV_Vector& coord, double* dist, int mid
         middlePoints = 0;
     const double amin = data.reversed ? data.endAngle : data.startAngle;
     const double amax = data.reversed ? data.startAngle : data.endAngle;
-    double da = std::fmod(amax - amin + kTwoPi, kTwoPi);
+    double da = std::fmod(amax - amin + DV_Math::TwoPi, DV_Math::TwoPi);
     if (da < DV_Tolerance::Length)
-        da = kTwoPi;
+        da = DV_Math::TwoPi;
     const DV_Vector p = getNearestPointOnEntity(coord, true, dist);
     const int n = middlePoints + 1;
-    int i = int(std::fmod(data.center.angleTo(p) - amin + kTwoPi, kTwoPi) / da * n + 0.5);
+    int i = int(std::fmod(data.center.angleTo(p) - amin + DV_Math::TwoPi, DV_Math::TwoPi) / da * n + 0.5);
     if (i == 0)
         i = 1;
     if (i == n)
@@ -379,7 +375,7 @@ DV_Vector DV_Arc::closestOrthogonalTangent(const DV_Vector& coord, const DV_Line
     const DV_Vector c2 = -c1;
     const bool ok1 = !onEntity || DV_Math::isAngleBetween(a, data.startAngle, data.endAngle, data.reversed);
     const bool ok2 = !onEntity
-        || DV_Math::isAngleBetween(DV_Math::correctAngle(a + kPi), data.startAngle, data.endAngle, data.reversed);
+        || DV_Math::isAngleBetween(DV_Math::correctAngle(a + DV_Math::Pi), data.startAngle, data.endAngle, data.reversed);
     if (!ok1 && !ok2)
         return DV_Vector(false);
     DV_Vector chosen;
@@ -532,7 +528,7 @@ void DV_Arc::trimEndTo(const DV_Vector& point)
 void DV_Arc::setStartPoint(const DV_Vector& point)
 {
     const double b = bulge();
-    if (std::fabs(b - kHalfPi) < DV_Tolerance::Turn)
+    if (std::fabs(b - DV_Math::HalfPi) < DV_Tolerance::Turn)
         return;
     createFromBulge(point, endPoint(), b);
     normalizeEndAngle();
@@ -554,7 +550,7 @@ void DV_Arc::reverseDirection() { reverse(); }
 
 void DV_Arc::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset)
 {
-    if (std::fabs(std::fabs(angleLength() - kPi) - kPi) < DV_Tolerance::Turn) {
+    if (std::fabs(std::fabs(angleLength() - DV_Math::Pi) - DV_Math::Pi) < DV_Tolerance::Turn) {
         move(offset);
         return;
     }
@@ -747,7 +743,7 @@ DV_VectorSolutions DV_Arc::samplePoints(double step, bool limitStep) const
         return out;
     }
     if (a1 <= a0 + DV_Tolerance::Length)
-        a1 += kTwoPi;
+        a1 += DV_Math::TwoPi;
     const double span = std::fabs(a1 - a0);
     if (!std::isfinite(span))
         return out;
@@ -804,7 +800,7 @@ std::vector<double> DV_Arc::windowParameters(const DV_Vector& lo, const DV_Vecto
                 continue;
             // A touching edge does not cut the arc.
             const DV_Vector tan = tangentDirectionAt(p);
-            if (std::fabs(std::remainder(tan.angle() - d.angle(), kPi)) < DV_Tolerance::Turn)
+            if (std::fabs(std::remainder(tan.angle() - d.angle(), DV_Math::Pi)) < DV_Tolerance::Turn)
                 continue;
             t.push_back(DV_Math::getAngleDifference(S, pa, false));
         }
@@ -846,11 +842,11 @@ std::vector<std::pair<double, double>> DV_Arc::dashAngles(double startAngle, dou
     double cur;
     if (!reversed) {
         if (a1 + DV_Tolerance::Turn > a2)
-            a2 += kTwoPi;
+            a2 += DV_Math::TwoPi;
         cur = a1 + off / radiusPx;
     } else {
         if (a2 + DV_Tolerance::Turn > a1)
-            a2 -= kTwoPi;
+            a2 -= DV_Math::TwoPi;
         cur = a1 - off / radiusPx;
     }
     // The pattern may start before the arc (negative offset): walk until the end is

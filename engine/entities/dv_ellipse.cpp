@@ -18,14 +18,11 @@
 
 namespace {
 
-constexpr double kPi = DV_Math::Pi;
-constexpr double kTwoPi = DV_Math::TwoPi;
-constexpr double kHalfPi = DV_Math::HalfPi;
 // The root search along the perimeter converges in a handful of steps; a cap keeps a
 // pathological input from spinning the GUI thread.
 constexpr std::uintmax_t kMaxRootIterations = 100;
 
-double remTurn(double a) { return std::remainder(a, kTwoPi); }
+double ellipseRemTurn(double a) { return std::remainder(a, DV_Math::TwoPi); }
 
 DV_Vector linearMap(const double* m, const DV_Vector& v)
 {
@@ -124,16 +121,16 @@ void DV_Ellipse::correctAngles()
 {
     double& p = data.reversed ? data.endAngle : data.startAngle;
     double& q = data.reversed ? data.startAngle : data.endAngle;
-    q = p + std::fmod(q - p, kTwoPi);
+    q = p + std::fmod(q - p, DV_Math::TwoPi);
     if (std::fabs(data.startAngle - data.endAngle) < DV_Tolerance::Turn)
-        q += kTwoPi;
+        q += DV_Math::TwoPi;
 }
 
 double DV_Ellipse::getAngleLength() const
 {
     const double l = data.reversed ? DV_Math::correctAngle(data.startAngle - data.endAngle)
                                    : DV_Math::correctAngle(data.endAngle - data.startAngle);
-    return l < DV_Tolerance::Turn ? kTwoPi : l;
+    return l < DV_Tolerance::Turn ? DV_Math::TwoPi : l;
 }
 
 DV_VectorSolutions DV_Ellipse::getFoci() const
@@ -195,17 +192,17 @@ void DV_Ellipse::computeBounds()
     const double alpha = u.angle();
     double lo = DV_Math::correctAngle(data.startAngle + alpha);
     double hi = DV_Math::correctAngle(data.endAngle + alpha);
-    const double minX = DV_Math::isAngleBetween(kPi, lo, hi, data.reversed) ? data.center.x - u.magnitude()
+    const double minX = DV_Math::isAngleBetween(DV_Math::Pi, lo, hi, data.reversed) ? data.center.x - u.magnitude()
                                                                              : std::min(s.x, e.x);
-    const double maxX = DV_Math::isAngleBetween(kTwoPi, lo, hi, data.reversed) ? data.center.x + u.magnitude()
+    const double maxX = DV_Math::isAngleBetween(DV_Math::TwoPi, lo, hi, data.reversed) ? data.center.x + u.magnitude()
                                                                                 : std::max(s.x, e.x);
     const DV_Vector w(m.y, -data.ratio * m.x, 0.0);
     const double beta = w.angle();
     lo = DV_Math::correctAngle(data.startAngle + beta);
     hi = DV_Math::correctAngle(data.endAngle + beta);
-    const double minY = DV_Math::isAngleBetween(kPi, lo, hi, data.reversed) ? data.center.y - w.magnitude()
+    const double minY = DV_Math::isAngleBetween(DV_Math::Pi, lo, hi, data.reversed) ? data.center.y - w.magnitude()
                                                                              : std::min(s.y, e.y);
-    const double maxY = DV_Math::isAngleBetween(kTwoPi, lo, hi, data.reversed) ? data.center.y + w.magnitude()
+    const double maxY = DV_Math::isAngleBetween(DV_Math::TwoPi, lo, hi, data.reversed) ? data.center.y + w.magnitude()
                                                                                 : std::max(s.y, e.y);
     m_minV = DV_Vector(minX, minY, 0.0);
     m_maxV = DV_Vector(maxX, maxY, 0.0);
@@ -220,14 +217,14 @@ double DV_Ellipse::arcLength(double t1, double t2) const
     t1 = DV_Math::correctAngle(t1);
     t2 = DV_Math::correctAngle(t2);
     if (t2 < t1 + DV_Tolerance::Turn)
-        t2 += kTwoPi;
+        t2 += DV_Math::TwoPi;
     double L = 0.0;
-    if (t2 >= kPi) {
-        const double n = std::trunc((t2 + DV_Tolerance::Turn) / kPi) - std::trunc((t1 + DV_Tolerance::Turn) / kPi);
+    if (t2 >= DV_Math::Pi) {
+        const double n = std::trunc((t2 + DV_Tolerance::Turn) / DV_Math::Pi) - std::trunc((t1 + DV_Tolerance::Turn) / DV_Math::Pi);
         L = 2.0 * n * boost::math::ellint_2(e);
     }
-    t1 = std::fmod(t1, kPi);
-    t2 = std::fmod(t2, kPi);
+    t1 = std::fmod(t1, DV_Math::Pi);
+    t2 = std::fmod(t2, DV_Math::Pi);
     if (std::fabs(t2 - t1) > DV_Tolerance::Turn)
         L += DV_Math::ellipticE(e, t2) - DV_Math::ellipticE(e, t1);
     return a * L;
@@ -252,7 +249,7 @@ double DV_Ellipse::areaContribution() const
     const double a = getMajorRadius();
     const double b = getMinorRadius();
     if (!isEllipticArc())
-        return kPi * a * b;
+        return DV_Math::Pi * a * b;
     const double phi = getMajorAxisAngle();
     const double K = (a * a + b * b) / 4.0 * std::sin(2.0 * phi);
     const double Q = a * b / 4.0;
@@ -383,11 +380,11 @@ DV_Vector DV_Ellipse::getNearestMiddle(const DV_Vector& coord, double* dist, int
     double amax = data.center.angleTo(endPoint());
     if (data.reversed)
         std::swap(amin, amax);
-    double da = std::fmod(amax - amin + kTwoPi, kTwoPi);
+    double da = std::fmod(amax - amin + DV_Math::TwoPi, DV_Math::TwoPi);
     if (da < DV_Tolerance::Length)
-        da = kTwoPi;
+        da = DV_Math::TwoPi;
     const DV_Vector p = getNearestPointOnEntity(coord, true, dist);
-    const double r = std::fmod(data.center.angleTo(p) - amin + kTwoPi, kTwoPi);
+    const double r = std::fmod(data.center.angleTo(p) - amin + DV_Math::TwoPi, DV_Math::TwoPi);
     const int n = middlePoints + 1;
     int i = int(std::trunc(r / da * n + 0.5));
     if (i == 0)
@@ -431,7 +428,7 @@ DV_Vector DV_Ellipse::getNearestDist(double distance, const DV_Vector& coord, do
     }
     double endT = w.data.endAngle;
     if (endT < w.data.startAngle + DV_Tolerance::Turn)
-        endT += kTwoPi;
+        endT += DV_Math::TwoPi;
     const double L = w.arcLength(w.data.startAngle, endT);
     if (distance > L + DV_Tolerance::Length)
         return DV_Vector(false);
@@ -457,7 +454,7 @@ DV_Vector DV_Ellipse::getNearestDist(double distance, const DV_Vector& coord, do
     std::uintmax_t iterations = kMaxRootIterations;
     double t;
     try {
-        t = boost::math::tools::halley_iterate(f, t0 + kPi, t0, t0 + kTwoPi - DV_Tolerance::Turn,
+        t = boost::math::tools::halley_iterate(f, t0 + DV_Math::Pi, t0, t0 + DV_Math::TwoPi - DV_Tolerance::Turn,
                                                std::numeric_limits<double>::digits, iterations);
     } catch (const std::exception&) {
         return DV_Vector(false);
@@ -485,7 +482,7 @@ DV_Vector DV_Ellipse::closestOrthogonalTangent(const DV_Vector& coord, const DV_
     const DV_Vector c(a * std::cos(t), a * data.ratio * std::sin(t), 0.0);
     const bool ok1 = !onEntity || DV_Math::isAngleBetween(t, data.startAngle, data.endAngle, data.reversed);
     const bool ok2 = !onEntity
-        || DV_Math::isAngleBetween(DV_Math::correctAngle(t + kPi), data.startAngle, data.endAngle, data.reversed);
+        || DV_Math::isAngleBetween(DV_Math::correctAngle(t + DV_Math::Pi), data.startAngle, data.endAngle, data.reversed);
     if (!ok1 && !ok2)
         return DV_Vector(false);
     DV_Vector c1 = c, c2 = -c;
@@ -594,7 +591,7 @@ DV_Vector DV_Ellipse::prepareTrim(const DV_Vector& trimCoord, const DV_VectorSol
     for (const DV_Vector& v : sol) {
         const double a = getParamAngle(v);
         angles.push_back(a);
-        const double d = std::fabs(remTurn(a - m));
+        const double d = std::fabs(ellipseRemTurn(a - m));
         if (d < best) {
             best = d;
             ia = a;
@@ -630,15 +627,15 @@ DV_Vector DV_Ellipse::prepareTrim(const DV_Vector& trimCoord, const DV_VectorSol
             data.startAngle = ia2;
             data.endAngle = ia;
         }
-        const bool startNearer = std::fabs(remTurn(data.startAngle - m)) <= std::fabs(remTurn(data.endAngle - m));
+        const bool startNearer = std::fabs(ellipseRemTurn(data.startAngle - m)) <= std::fabs(ellipseRemTurn(data.endAngle - m));
         const double nearAngle = startNearer ? data.startAngle : data.endAngle;
         R = DV_Math::anglesEqual(nearAngle, ia, DV_Tolerance::Length) ? P : P2;
         return R;
     }
-    const double dia = std::fabs(remTurn(ia - m));
-    const double dia2 = std::fabs(remTurn(ia2 - m));
-    double d1 = std::fabs(remTurn(data.startAngle - m));
-    double d2 = std::fabs(remTurn(data.endAngle - m));
+    const double dia = std::fabs(ellipseRemTurn(ia - m));
+    const double dia2 = std::fabs(ellipseRemTurn(ia2 - m));
+    double d1 = std::fabs(ellipseRemTurn(data.startAngle - m));
+    double d2 = std::fabs(ellipseRemTurn(data.endAngle - m));
     if (std::min(dia, dia2) > std::min(d1, d2)) {
         const bool v = DV_Math::isAngleBetween(m, ia2, ia, rev);
         if (onArc(ia) && onArc(ia2)) {
@@ -649,8 +646,8 @@ DV_Vector DV_Ellipse::prepareTrim(const DV_Vector& trimCoord, const DV_VectorSol
                 data.startAngle = ia;
                 data.endAngle = ia2;
             }
-            d1 = std::fabs(remTurn(data.startAngle - m));
-            d2 = std::fabs(remTurn(data.endAngle - m));
+            d1 = std::fabs(ellipseRemTurn(data.startAngle - m));
+            d2 = std::fabs(ellipseRemTurn(data.endAngle - m));
         }
         if ((d1 < d2 && DV_Math::isAngleBetween(ia2, ia, data.startAngle, rev))
             || (d1 > d2 && DV_Math::isAngleBetween(ia2, data.endAngle, ia, rev)))
@@ -970,7 +967,7 @@ NQ_Quadratic DV_Ellipse::toQuadratic() const
 DV_VectorSolutions DV_Ellipse::samplePoints(double step, bool limitAngle) const
 {
     DV_VectorSolutions out;
-    double t1 = 0.0, t2 = kTwoPi;
+    double t1 = 0.0, t2 = DV_Math::TwoPi;
     bool rev = false;
     if (isEllipticArc()) {
         t1 = data.startAngle;
@@ -981,10 +978,10 @@ DV_VectorSolutions DV_Ellipse::samplePoints(double step, bool limitAngle) const
         std::swap(t1, t2);
     double span = DV_Math::getAngleDifference(t1, t2, false);
     if (span <= DV_Tolerance::Turn)
-        span = kTwoPi;
+        span = DV_Math::TwoPi;
     double h;
     if (DV_CurveSampling::usableStep(step)) {
-        h = kTwoPi * std::fabs(step) / length();
+        h = DV_Math::TwoPi * std::fabs(step) / length();
     } else if (limitAngle) {
         h = 0.0;
     } else {
@@ -992,7 +989,7 @@ DV_VectorSolutions DV_Ellipse::samplePoints(double step, bool limitAngle) const
         return out;
     }
     if (limitAngle)
-        h = std::min(kPi / 60.0, std::max(span / 1024.0, h));
+        h = std::min(DV_Math::Pi / 60.0, std::max(span / 1024.0, h));
     if (!(h > 0.0))
         h = span; // a flat or degenerate ellipse: its two ends
     h = DV_CurveSampling::cappedStep(h, span);
@@ -1084,7 +1081,7 @@ void DV_Ellipse::draw(DV_Painter* painter, DV_GraphicView* view, double&)
     piece.setPen(getPen(true));
     piece.setSelected(isSelected());
     if (!isEllipticArc()) {
-        piece.data.endAngle = kTwoPi;
+        piece.data.endAngle = DV_Math::TwoPi;
         piece.data.reversed = false;
         piece.drawDashed(painter, view);
         return;
@@ -1101,7 +1098,7 @@ void DV_Ellipse::draw(DV_Painter* painter, DV_GraphicView* view, double&)
         const double edgeAngle = a.angleTo(b);
         for (const DV_Vector& g : segmentIntersections(a, b)) {
             const DV_Vector tan = tangentDirectionAt(g);
-            if (std::fabs(std::remainder(edgeAngle - tan.angle(), kPi)) < DV_Tolerance::Turn)
+            if (std::fabs(std::remainder(edgeAngle - tan.angle(), DV_Math::Pi)) < DV_Tolerance::Turn)
                 continue;
             t.push_back(DV_Math::getAngleDifference(t0, getParamAngle(g), false));
         }
@@ -1176,7 +1173,7 @@ void DV_Ellipse::drawDashed(DV_Painter* painter, DV_GraphicView* view)
     if (data.reversed)
         std::swap(t1, t2);
     if (t2 < t1 + DV_Tolerance::Turn)
-        t2 += kTwoPi;
+        t2 += DV_Math::TwoPi;
     if (pattern->count == 0) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "Invalid pattern when drawing ellipse");
         dh.drawEllipse(painter, cp, ra, rb, phi, t1, t2, false);

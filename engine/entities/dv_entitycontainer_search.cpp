@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kSelectionMargin = 1.0;
+constexpr double kSearchSelectionMargin = 1.0;
 constexpr double kTurnTol = 1e-6;
 
 bool parentTextLike(const DV_Entity* e) {
@@ -271,7 +271,7 @@ DV_Vector DV_EntityContainer::closestSelectionHandle(const DV_Vector& coord, dou
         return best.point;
     }
     const std::vector<DV_Vector> box = selectionBox();
-    const DV_Vector m(kSelectionMargin, kSelectionMargin);
+    const DV_Vector m(kSearchSelectionMargin, kSearchSelectionMargin);
     DV_VectorSolutions handles;
     boxHandles(box[0] - m, box[1] + m, handles);
     double d = noDistance;

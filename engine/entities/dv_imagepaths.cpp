@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_image.h"
 #include "modules/raster/pixelview.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnsetDistance = 1e10;
 
 DV_VectorSolutions toSolutions(const RasterPolyline& line) {
@@ -254,7 +254,7 @@ void DV_Image::traceForMarking(DV_Image* image, DV_ImageTraceCallback callback,
 
     const QImage picture = image->pictureForTrace();
     RasterPathTracer tracer(&picture, true); // dark pixels are the marks
-    if (!tracer.setScanAngle(image->data.angle / 180.0 * kPi, false)) {
+    if (!tracer.setScanAngle(image->data.angle / 180.0 * DV_Math::Pi, false)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
                                     "DV_Image::traceForMarking: picture of %d x %d pixels is "
                                     "too large to trace",

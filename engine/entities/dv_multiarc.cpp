@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = DV_Math::Pi;
-constexpr double kHalfPi = DV_Math::HalfPi;
 // Straight sampling: points closer than this coincide.
 constexpr double kSampleEps = 1e-9;
 constexpr double kDefaultStraightStep = 0.1;
@@ -220,14 +218,14 @@ double DV_MultiArc::startDirection() const
 {
     if (data.segments.empty())
         return 0.0;
-    return DV_Math::correctAngle(DV_Math::deg2rad(data.segments.begin()->second.first) + kHalfPi);
+    return DV_Math::correctAngle(DV_Math::deg2rad(data.segments.begin()->second.first) + DV_Math::HalfPi);
 }
 
 double DV_MultiArc::endDirection() const
 {
     if (data.segments.empty())
         return 0.0;
-    return DV_Math::correctAngle(DV_Math::deg2rad(data.segments.rbegin()->second.second) - kHalfPi);
+    return DV_Math::correctAngle(DV_Math::deg2rad(data.segments.rbegin()->second.second) - DV_Math::HalfPi);
 }
 
 DV_VectorSolutions DV_MultiArc::tangentPointsFrom(const DV_Vector& point) const
@@ -309,11 +307,11 @@ DV_Vector DV_MultiArc::getNearestMiddle(const DV_Vector& coord, double* dist, in
     const int m = std::max(0, middlePoints);
     const DV_Vector p = getNearestPointOnEntity(coord, true, nullptr, nullptr);
     const double b = data.center.angleTo(p);
-    const double c = kHalfPi / double(m + 1);
+    const double c = DV_Math::HalfPi / double(m + 1);
     int k = int((c / 2.0 + b) / c);
     if (m >= 1) {
         // Quadrant points are end points, not middles.
-        const int q = (m + 1) * int(2.0 * b / kPi);
+        const int q = (m + 1) * int(2.0 * b / DV_Math::Pi);
         if (k == q)
             ++k;
         else if (k - q == m + 1)
@@ -576,4 +574,4 @@ void DV_MultiArc::computeBounds()
 
 NQ_Quadratic DV_MultiArc::toQuadratic() const { return NQ_Quadratic::fromCircle(data.center, data.radius); }
 
-double DV_MultiArc::areaContribution() const { return kPi * data.radius * data.radius; }
+double DV_MultiArc::areaContribution() const { return DV_Math::Pi * data.radius * data.radius; }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTouchTolerance = 5e-9;
+constexpr double kPointTouchTolerance = 5e-9;
 
 } // namespace
 
@@ -118,7 +118,7 @@ void DV_Point::computeBounds() {
 }
 
 bool DV_Point::touchesCircle(const DV_CircleData& circle) const {
-    return std::fabs(data.pos.distanceTo(circle.center) - std::fabs(circle.radius)) < kTouchTolerance;
+    return std::fabs(data.pos.distanceTo(circle.center) - std::fabs(circle.radius)) < kPointTouchTolerance;
 }
 
 void DV_Point::setStartPoint(const DV_Vector& point) {

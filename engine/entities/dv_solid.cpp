@@ -9,7 +9,7 @@
 
 namespace {
 
-double cross(const DV_Vector& u, const DV_Vector& v) { return u.x * v.y - u.y * v.x; }
+double solidCross(const DV_Vector& u, const DV_Vector& v) { return u.x * v.y - u.y * v.x; }
 
 // Same sign for all three, a zero counting as positive.
 bool sameSign(double a, double b, double c) {
@@ -18,7 +18,7 @@ bool sameSign(double a, double b, double c) {
 }
 
 bool inTriangle(const DV_Vector& p, const DV_Vector& a, const DV_Vector& b, const DV_Vector& c) {
-    return sameSign(cross(b - p, c - p), cross(a - p, b - p), cross(c - p, a - p));
+    return sameSign(solidCross(b - p, c - p), solidCross(a - p, b - p), solidCross(c - p, a - p));
 }
 
 } // namespace
