@@ -22,6 +22,7 @@
 #include "engine/entities/dv_spline.h"
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_hatch.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -89,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  " Text: "},
         DumpCase{"splinePoints",
                  [] { return new NQ_SplinePoints(nullptr, NQ_SplinePointsData(false, false)); },
-                 " SplinePoints: "}),
+                 " SplinePoints: "},
+        DumpCase{"hatch",
+                 [] { return new DV_Hatch(nullptr, {DV_HatchData(false, 1.0, 0.0, "ANSI31")}); },
+                 " Hatch: (ANSI31)"}),
     [](const ::testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.name); });
 
 TEST(EntityDumpFallback, ClassesThatOnlyClaimATypeAreUnknown) {
