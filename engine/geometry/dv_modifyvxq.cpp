@@ -11,22 +11,21 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
 
-namespace {
-
-// What a walk at "all but texts and images" enters.
-bool descendsLevel3(const DV_Entity* e) {
+bool dvDescendsLevel3(const DV_Entity* e) {
     if (!e->isContainer())
         return false;
     const auto t = e->entityType();
     return t != DV2::EntityText && t != DV2::EntityMText;
 }
 
+namespace {
+
 // Selected, unlocked, visible atomic leaves, in walk order.
 void collectLeaves(const DV_EntityContainer* c, std::vector<DV_Entity*>& out) {
     for (DV_Entity* e : c->getEntityList()) {
         if (!e)
             continue;
-        if (descendsLevel3(e)) {
+        if (dvDescendsLevel3(e)) {
             collectLeaves(static_cast<const DV_EntityContainer*>(e), out);
             continue;
         }

@@ -17,6 +17,9 @@ class DV_EntityContainer;
 class DV_Graphic;
 class DV_GraphicView;
 
+// What a walk at "all but texts and images" enters.
+bool dvDescendsLevel3(const DV_Entity* e);
+
 // A set of points in which points that agree within a tolerance in every coordinate are one
 // element. Keys are quantised to cells of the tolerance's size and a lookup looks into the
 // neighbouring cells as well, so two close points on either side of a cell border still

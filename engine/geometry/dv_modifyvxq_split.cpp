@@ -23,13 +23,6 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * M_PI;
 
-bool descendsLevel3(const DV_Entity* e) {
-    if (!e->isContainer())
-        return false;
-    const auto t = e->entityType();
-    return t != DV2::EntityText && t != DV2::EntityMText;
-}
-
 } // namespace
 
 // ---- collecting ----
@@ -75,7 +68,7 @@ void DV_ModifyVXQ::collectSelection() {
         for (DV_Entity* e : c->getEntityList()) {
             if (!e || e->isUndone())
                 continue;
-            if (descendsLevel3(e))
+            if (dvDescendsLevel3(e))
                 walk(static_cast<DV_EntityContainer*>(e), source);
             else if (e->entityType() == DV2::EntityCombine)
                 explode(e, source);
