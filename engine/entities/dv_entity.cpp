@@ -47,11 +47,7 @@ int clampPen(int n) { return (n < 0 || n >= DV_Entity::penCount) ? 0 : n; }
 } // namespace
 
 DV_EntityHooks& DV_Entity::hooks() {
-    static DV_EntityHooks h = [] {
-        DV_EntityHooks init;
-        init.intersection = &DV_Information::getIntersection;
-        return init;
-    }();
+    static DV_EntityHooks h;
     return h;
 }
 

@@ -37,10 +37,6 @@ using DV_EntityId = std::int64_t;
 // provides it; an unset pointer makes the entity behave as if that layer were absent (no
 // drawing, nothing visible).
 struct DV_EntityHooks {
-    // The intersection query. Entity code calls DV_Information::getIntersection itself;
-    // this entry stays only for the scan-line cutter of the hatch fill, and starts out as
-    // that query so that no program depends on someone installing it.
-    DV_VectorSolutions (*intersection)(const DV_Entity* e1, const DV_Entity* e2, bool onEntities) = nullptr;
     // view and painter
     bool (*viewWindow)(const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) = nullptr;
     void (*viewDrawEntity)(DV_GraphicView*, DV_Painter*, DV_Entity*) = nullptr;

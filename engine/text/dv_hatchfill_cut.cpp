@@ -1,5 +1,7 @@
 #include "engine/text/dv_hatchfill_cut.h"
 
+#include "engine/geometry/dv_information.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -191,38 +193,11 @@ private:
 void Cutter::curveHits(const DV_Vector& p, const DV_Vector& q, const DV_Entity* e,
                        std::unique_ptr<DV_Line>& probe) {
     curvePoints.clear();
-    if (auto intersect = DV_Entity::hooks().intersection) {
-        if (!probe)
-            probe = std::make_unique<DV_Line>(p, q);
-        for (const DV_Vector& v : intersect(probe.get(), e, true))
-            curvePoints.push_back(v);
-    } else {
-        // Without the geometry service: circles and arcs directly, other curves through
-        // their implicit forms.
-        const auto t = e->entityType();
-        const DV_Vector d = q - p;
-        if (t == DV2::EntityCircle || t == DV2::EntityArc) {
-            const DV_Vector c = e->centerPoint();
-            const double r = e->radius();
-            const DV_Vector w = p - c;
-            const double A = d.dotP(d), B = 2.0 * w.dotP(d), C = w.dotP(w) - r * r;
-            const double disc = B * B - 4.0 * A * C;
-            if (A > 0.0 && disc >= 0.0) {
-                const double s = std::sqrt(disc);
-                const double t1 = (-B - s) / (2.0 * A), t2 = (-B + s) / (2.0 * A);
-                curvePoints.push_back(p + d * t1);
-                if (s > 0.0)
-                    curvePoints.push_back(p + d * t2);
-            }
-        } else {
-            const NQ_Quadratic form = e->toQuadratic();
-            if (form.isValid())
-                for (const DV_Vector& v :
-                     NQ_Quadratic::getIntersection(NQ_Quadratic::fromLine(p, q), form))
-                    if (inParam(param({p, q}, v)))
-                        curvePoints.push_back(v);
-        }
-    }
+    // The query keeps no state, so worker threads of the fill may call it at once.
+    if (!probe)
+        probe = std::make_unique<DV_Line>(p, q);
+    for (const DV_Vector& v : DV_Information::getIntersection(probe.get(), e, true))
+        curvePoints.push_back(v);
     for (const DV_Vector& v : curvePoints) {
         if (!finitePoint(v))
             continue;

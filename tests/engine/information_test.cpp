@@ -253,15 +253,6 @@ TEST(InformationIntersection, SplineThroughPointsAgainstLineAndSpline) {
     EXPECT_TRUE(DV_Information::getIntersection(a.get(), line(-1, 2, 3, 2)().get(), true).empty());
 }
 
-// The entry the hatch fill's cutter reads is the query from the start: nothing has to
-// install it.
-TEST(InformationIntersection, CutterEntryIsTheQuery) {
-    ASSERT_EQ(DV_Entity::hooks().intersection, &DV_Information::getIntersection);
-    Ptr a = circle(0, 0, 1)(), b = line(-2, 0.5, 2, 0.5)();
-    expectSamePoints(DV_Entity::hooks().intersection(a.get(), b.get(), true), {{-s3, 0.5}, {s3, 0.5}},
-                     "hook");
-}
-
 // ---- the circle pair in closed form ----
 
 TEST(InformationCircles, OrderTangentAndRefusals) {
