@@ -7,6 +7,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
 #include "engine/base/nq_quadratic.h"
+#include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
 
@@ -186,19 +187,14 @@ void DV_Arc::computeBounds()
 
 bool DV_Arc::createFrom3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3)
 {
-    const DV_Vector u = p2 - p1;
-    const DV_Vector w = p3 - p1;
-    const double a = u.x * u.x + u.y * u.y;
-    const double b = w.x * w.x + w.y * w.y;
-    const double det = w.y * u.x - w.x * u.y;
-    if (std::fabs(det) < DV_Tolerance::Squared) {
+    DV_Vector centre;
+    if (!DV_Circle::centreThrough3P(p1, p2, p3, centre)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DV_Arc::createFrom3P(): Cannot create a arc with radius 0.0.");
         return false;
     }
-    const DV_Vector c((w.y * a / 2.0 - u.y * b / 2.0) / det, (u.x * b / 2.0 - w.x * a / 2.0) / det, 0.0);
-    data.radius = std::hypot(c.x, c.y);
-    data.center = p1 + c;
+    data.radius = std::hypot(centre.x - p1.x, centre.y - p1.y);
+    data.center = centre;
     data.startAngle = data.center.angleTo(p1);
     data.endAngle = data.center.angleTo(p3);
     data.reversed = DV_Math::isAngleBetween(data.center.angleTo(p2), data.startAngle, data.endAngle, true);

@@ -148,21 +148,29 @@ bool DV_Circle::createFrom2P(const DV_Vector& p1, const DV_Vector& p2)
     return true;
 }
 
-bool DV_Circle::createFrom3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3)
+bool DV_Circle::centreThrough3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3, DV_Vector& centre)
 {
     const DV_Vector u = p2 - p1;
     const DV_Vector w = p3 - p1;
     const double a = u.x * u.x + u.y * u.y;
     const double b = w.x * w.x + w.y * w.y;
     const double det = w.y * u.x - w.x * u.y;
-    if (std::fabs(det) < DV_Tolerance::Squared) {
+    if (std::fabs(det) < DV_Tolerance::Squared)
+        return false;
+    centre = p1 + DV_Vector((w.y * a / 2.0 - u.y * b / 2.0) / det, (u.x * b / 2.0 - w.x * a / 2.0) / det, 0.0);
+    return true;
+}
+
+bool DV_Circle::createFrom3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3)
+{
+    DV_Vector centre;
+    if (!centreThrough3P(p1, p2, p3, centre)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DV_Circle::createFrom3P(): Cannot create a circle with radius 0.0.");
         return false;
     }
-    const DV_Vector c((w.y * a / 2.0 - u.y * b / 2.0) / det, (u.x * b / 2.0 - w.x * a / 2.0) / det, 0.0);
-    data.radius = std::hypot(c.x, c.y);
-    data.center = p1 + c;
+    data.radius = std::hypot(centre.x - p1.x, centre.y - p1.y);
+    data.center = centre;
     return true;
 }
 

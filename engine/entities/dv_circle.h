@@ -48,6 +48,8 @@ public:
     // ---- constructions (fill centre and radius; angles and direction stay) ----
     bool createFrom2P(const DV_Vector& p1, const DV_Vector& p2);
     bool createFrom3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3);
+    // Centre of the circle through three points; false when they are (nearly) collinear.
+    static bool centreThrough3P(const DV_Vector& p1, const DV_Vector& p2, const DV_Vector& p3, DV_Vector& centre);
     bool createFrom3P(const DV_VectorSolutions& points);
     bool createFromCR(const DV_Vector& center, double radius);
     // The circle inside three lines (given as entities with start and end points), on
