@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
 args=(-S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}")
 if command -v ccache >/dev/null; then
+  # Build folders share one cache: paths below the checkout are hashed relative to it.
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake "${args[@]}" "$@" >/dev/null
