@@ -1,0 +1,400 @@
+#include "exchange/dxfreader.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+struct Range {
+    int from;
+    int to;
+};
+
+template <std::size_t N>
+bool inRanges(const Range (&ranges)[N], int code) {
+    for (const Range& r : ranges)
+        if (code >= r.from && code <= r.to)
+            return true;
+    return false;
+}
+
+// The system's own codes 10000..22225.
+const Range kOwnText[] = {{10002, 10002}, {10006, 10011}, {10022, 10022}, {10024, 10029}, {10032, 10033},
+                          {10051, 10051}, {10058, 10058}, {10095, 10097}, {10108, 10108}, {10501, 10501},
+                          {10531, 10531}, {10563, 10564}, {10600, 10614}, {10711, 10711}, {10720, 10720},
+                          {10803, 10803}, {10820, 10820}, {11001, 11001}, {22225, 22225}};
+const Range kOwnInt[] = {{10001, 10001}, {10003, 10003}, {10012, 10012}, {10020, 10021}, {10023, 10023},
+                         {10030, 10031}, {10045, 10046}, {10049, 10049}, {10064, 10065}, {10076, 10076},
+                         {10082, 10094}, {10098, 10098}, {10100, 10107}, {10114, 10118}, {10500, 10500},
+                         {10548, 10562}, {10615, 10615}, {10700, 10704}, {10713, 10713}, {10804, 10807},
+                         {10819, 10819}, {10821, 10822}, {10848, 10853}, {10857, 10857}, {10863, 10863},
+                         {10871, 10873}, {10906, 10906}, {10912, 10912}, {10914, 10914}, {20000, 20001}};
+const Range kOwnReal[] = {{10041, 10042}, {10044, 10044}, {10052, 10056}, {10060, 10063}, {10066, 10066},
+                          {10070, 10075}, {10109, 10113}, {10200, 10200}, {10502, 10530}, {10705, 10710},
+                          {10714, 10719}, {10800, 10802}, {10810, 10818}, {10823, 10838}, {10854, 10856},
+                          {10860, 10862}, {10864, 10867}, {10870, 10870}, {10874, 10874}, {10901, 10904},
+                          {10907, 10911}, {10913, 10913}, {22223, 22223}};
+const Range kOwnBool[] = {{10000, 10000}, {10040, 10040}, {10043, 10043}, {10047, 10048}, {10050, 10050},
+                          {10057, 10057}, {10059, 10059}, {10067, 10069}, {10077, 10081}, {10712, 10712},
+                          {10839, 10847}, {10858, 10859}, {10900, 10900}, {10905, 10905}, {10915, 10916},
+                          {10950, 10950}, {22224, 22224}};
+
+// Integer codes the published format stores in 16 bits.
+bool isPublished16(int c) {
+    return (c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
+           (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070);
+}
+
+// Groups the binary form stores as a length byte and raw bytes; the text form as hexadecimal.
+bool isBinaryChunk(int c) { return (c >= 310 && c <= 319) || c == 1004; }
+
+// Leading blanks, optional sign, decimal digits; stops at anything else; 0 without digits.
+long long parseDecimal(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' ||
+                            s[i] == '\f'))
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    long long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (v < 1000000000000000000LL)
+            v = v * 10 + (s[i] - '0');
+        ++i;
+    }
+    return neg ? -v : v;
+}
+
+double parseReal(const std::string& s) {
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\v' || *p == '\f'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    double v = 0.0;
+    const auto res = std::from_chars(p, end, v, std::chars_format::general);
+    if (res.ec != std::errc())
+        return 0.0;
+    return v;
+}
+
+int clampInt(long long v) {
+    if (v > 2147483647LL)
+        return 2147483647;
+    if (v < -2147483648LL)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+dxfReader::ValueKind dxfReader::kindOf(int code) {
+    if (code < 10)
+        return KindString;
+    if (code < 10000) {
+        if (code <= 59)
+            return KindDouble;
+        if (code <= 99)
+            return isPublished16(code) ? KindInt16 : KindInt32;
+        if (code == 100 || code == 102 || code == 105)
+            return KindString;
+        if (code <= 109)
+            return KindInt32;
+        if (code <= 149)
+            return KindDouble;
+        if (code <= 159)
+            return KindInt32;
+        if (code <= 169)
+            return KindInt64;
+        if (code <= 179)
+            return KindInt16;
+        if (code <= 209)
+            return KindBool;
+        if (code <= 239)
+            return KindDouble;
+        if (code <= 269)
+            return KindBool;
+        if (code <= 289)
+            return KindInt16;
+        if (code <= 299)
+            return KindBool;
+        if (code <= 369)
+            return KindString;
+        if (code <= 389)
+            return KindInt16;
+        if (code <= 399)
+            return KindString;
+        if (code <= 409)
+            return KindInt16;
+        if (code <= 419)
+            return KindString;
+        if (code <= 429)
+            return KindInt32;
+        if (code <= 439)
+            return KindString;
+        if (code <= 459)
+            return KindInt32;
+        if (code <= 469)
+            return KindDouble;
+        if (code <= 481)
+            return KindString; // 480 and 481 are handles, text like every handle
+        if (code <= 998)
+            return KindDouble;
+        if (code == 999)
+            return KindString;
+        if (code <= 1008)
+            return KindString;
+        if (code <= 1059)
+            return KindDouble;
+        if (code <= 1070)
+            return KindInt16;
+        if (code == 1071)
+            return KindInt32;
+        return KindUnknown;
+    }
+    if (code > 22225)
+        return KindUnknown;
+    if (inRanges(kOwnText, code))
+        return KindString;
+    if (inRanges(kOwnInt, code))
+        return KindInt32;
+    if (inRanges(kOwnReal, code))
+        return KindDouble;
+    if (inRanges(kOwnBool, code))
+        return KindBool;
+    return KindUnknown;
+}
+
+bool dxfReader::readGroup(int& code) {
+    for (;;) {
+        int c = 0;
+        if (!readGroupCode(c))
+            return false;
+        code = c;
+        if (c == 999 && skipComments_) {
+            if (!readStringValue())
+                return false;
+            continue; // comments after the first record never reach the caller
+        }
+        bool ok = false;
+        switch (kindOf(c)) {
+        case KindString:
+            ok = readStringValue();
+            break;
+        case KindInt16:
+            ok = readInt16Value();
+            break;
+        case KindInt32:
+            ok = readInt32Value();
+            break;
+        case KindInt64:
+            ok = readInt64Value();
+            break;
+        case KindDouble:
+            ok = readDoubleValue();
+            break;
+        case KindBool:
+            ok = readBoolValue();
+            break;
+        case KindUnknown:
+            if (!skipUnknown_)
+                return false; // the width of the value is unknown
+            ok = readStringValue();
+            break;
+        }
+        return ok && filestr.good();
+    }
+}
+
+int dxfReader::heldHandle() const {
+    std::size_t i = 0;
+    while (i < strData.size() && (strData[i] == ' ' || strData[i] == '\t'))
+        ++i;
+    unsigned int v = 0;
+    bool any = false;
+    for (; i < strData.size(); ++i) {
+        const char c = strData[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            break;
+        v = (v << 4) | static_cast<unsigned int>(d);
+        any = true;
+    }
+    return any ? static_cast<int>(v) : 0;
+}
+
+// ---------------------------------------------------------------- text form
+
+bool dxfReaderAscii::readLine(std::string& line) {
+    std::getline(filestr, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return filestr.good();
+}
+
+bool dxfReaderAscii::readGroupCode(int& code) {
+    std::string line;
+    if (!readLine(line))
+        return false;
+    code = clampInt(parseDecimal(line));
+    return true;
+}
+
+bool dxfReaderAscii::readStringValue() { return readLine(strData); }
+
+bool dxfReaderAscii::readStringTo(std::string& text) { return readLine(text); }
+
+bool dxfReaderAscii::readInt16Value() { return readInt32Value(); }
+
+bool dxfReaderAscii::readInt32Value() {
+    const bool ok = readLine(strData);
+    intData = clampInt(parseDecimal(strData));
+    return ok;
+}
+
+bool dxfReaderAscii::readInt64Value() { return readInt32Value(); }
+
+bool dxfReaderAscii::readDoubleValue() {
+    const bool ok = readLine(strData);
+    doubleData = parseReal(strData);
+    return ok;
+}
+
+bool dxfReaderAscii::readBoolValue() { return readInt32Value(); }
+
+// ---------------------------------------------------------------- binary form
+
+bool dxfReaderBinary::readBytes(void* dst, std::size_t n) {
+    filestr.read(static_cast<char*>(dst), static_cast<std::streamsize>(n));
+    return filestr.good() && static_cast<std::size_t>(filestr.gcount()) == n;
+}
+
+bool dxfReaderBinary::detectCodeWidth() {
+    // R12 files use 1-byte codes: the first record, 0 "SECTION", then starts 00 'S';
+    // later files start 00 00.
+    char probe[2] = {1, 1};
+    const std::streampos start = filestr.tellg();
+    filestr.read(probe, 2);
+    const bool got = filestr.gcount() == 2;
+    filestr.clear();
+    filestr.seekg(start);
+    codeWidth_ = (got && probe[0] == 0 && probe[1] != 0) ? 1 : 2;
+    return filestr.good();
+}
+
+bool dxfReaderBinary::readGroupCode(int& code) {
+    if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 0 && !detectCodeWidth())
+        return false;
+    unsigned char b[2];
+    if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 1) {
+        if (!readBytes(b, 1))
+            return false;
+        if (b[0] != 255) {
+            code = b[0];
+        } else {
+            if (!readBytes(b, 2))
+                return false;
+            code = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+        }
+    } else {
+        if (!readBytes(b, 2))
+            return false;
+        code = b[0] | (b[1] << 8);
+        if (layout_ == DRW_BinaryLayout::Native4 && lastCode_ == 90 && code > 2000) {
+            // Files whose group 90 value took 2 bytes: the code starts 2 bytes earlier.
+            filestr.seekg(-4, std::ios::cur);
+            if (!readBytes(b, 2))
+                return false;
+            code = b[0] | (b[1] << 8);
+        }
+    }
+    lastCode_ = code;
+    currentCode_ = code;
+    return true;
+}
+
+bool dxfReaderBinary::readStringTo(std::string& text) {
+    std::getline(filestr, text, '\0');
+    return filestr.good();
+}
+
+bool dxfReaderBinary::readChunkValue() {
+    unsigned char len = 0;
+    if (!readBytes(&len, 1))
+        return false;
+    std::string raw(len, '\0');
+    if (len > 0 && !readBytes(&raw[0], len))
+        return false;
+    static const char digits[] = "0123456789ABCDEF";
+    strData.clear();
+    strData.reserve(2u * len);
+    for (unsigned char c : raw) {
+        strData += digits[c >> 4];
+        strData += digits[c & 15];
+    }
+    return true;
+}
+
+bool dxfReaderBinary::readStringValue() {
+    if (layout_ == DRW_BinaryLayout::Published && isBinaryChunk(currentCode_))
+        return readChunkValue();
+    return readStringTo(strData);
+}
+
+bool dxfReaderBinary::readInt16Value() {
+    if (layout_ == DRW_BinaryLayout::Native4)
+        return readInt32Value();
+    unsigned char b[2];
+    if (!readBytes(b, 2))
+        return false;
+    intData = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+    return true;
+}
+
+bool dxfReaderBinary::readInt32Value() {
+    unsigned char b[4];
+    if (!readBytes(b, 4))
+        return false;
+    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    intData = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool dxfReaderBinary::readInt64Value() {
+    unsigned char b[8];
+    if (!readBytes(b, 8))
+        return false;
+    std::uint64_t v = 0;
+    for (int k = 7; k >= 0; --k)
+        v = (v << 8) | b[k];
+    int64Data = v;
+    return true;
+}
+
+bool dxfReaderBinary::readDoubleValue() {
+    unsigned char b[8];
+    if (!readBytes(b, 8))
+        return false;
+    std::uint64_t v = 0;
+    for (int k = 7; k >= 0; --k)
+        v = (v << 8) | b[k];
+    std::memcpy(&doubleData, &v, sizeof doubleData);
+    return true;
+}
+
+bool dxfReaderBinary::readBoolValue() {
+    signed char b = 0;
+    if (!readBytes(&b, 1))
+        return false;
+    intData = b;
+    return true;
+}

@@ -1,0 +1,297 @@
+// Group-code streams: exact bytes of both forms, type table, edge cases and round trips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/dxfreader.h"
+#include "exchange/dxfwriter.h"
+
+namespace {
+
+std::string bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int v : b)
+        s += static_cast<char>(v);
+    return s;
+}
+
+TEST(TypeTable, OwnCodeCounts) {
+    int text = 0, integer = 0, real = 0, boolean = 0;
+    for (int c = 10000; c <= 22225; ++c) {
+        switch (dxfReader::kindOf(c)) {
+        case dxfReader::KindString: ++text; break;
+        case dxfReader::KindInt16:
+        case dxfReader::KindInt32: ++integer; break;
+        case dxfReader::KindDouble: ++real; break;
+        case dxfReader::KindBool: ++boolean; break;
+        default: break;
+        }
+    }
+    EXPECT_EQ(text, 47);
+    EXPECT_EQ(integer, 87);
+    EXPECT_EQ(real, 117);
+    EXPECT_EQ(boolean, 34);
+    EXPECT_EQ(dxfReader::kindOf(1072), dxfReader::KindUnknown);
+    EXPECT_EQ(dxfReader::kindOf(22226), dxfReader::KindUnknown);
+    EXPECT_EQ(dxfReader::kindOf(-5), dxfReader::KindString);
+    EXPECT_EQ(dxfReader::kindOf(160), dxfReader::KindInt64);
+}
+
+TEST(TextReader, CodeAndValueLines) {
+    std::istringstream in("  0\r\nSECTION\r\n0\r\n  lead and trail  \n  5\n1F\n  5\nxyz\n 10\n  1.5e2 \n 70\n   -6\n");
+    dxfReaderAscii r(in);
+    int code = -1;
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.heldString(), "SECTION");
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(r.heldString(), "  lead and trail  ");
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(r.heldHandle(), 31);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(r.heldHandle(), 0);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_DOUBLE_EQ(r.heldDouble(), 150.0);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 70);
+    EXPECT_EQ(r.heldInt(), -6);
+    EXPECT_FALSE(r.readGroup(code));
+}
+
+TEST(TextReader, CommentsSkippedOnlyWhenAsked) {
+    std::istringstream in("999\nhead\n  0\nSECTION\n999\nlater\n  2\nHEADER\n");
+    dxfReaderAscii r(in);
+    int code = 0;
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 999);
+    EXPECT_EQ(r.heldString(), "head");
+    ASSERT_TRUE(r.readGroup(code));
+    r.setSkipComments(true);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(r.heldString(), "HEADER");
+}
+
+TEST(TextReader, UnknownCodeReadAsTextLastLineWithoutFeedFails) {
+    std::istringstream in("1072\nwhatever\n  0\nEOF");
+    dxfReaderAscii r(in);
+    int code = 0;
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 1072);
+    EXPECT_EQ(r.heldString(), "whatever");
+    EXPECT_FALSE(r.readGroup(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.heldString(), "EOF");
+}
+
+TEST(TextWriter, Layout) {
+    std::ostringstream out;
+    dxfWriterAscii w(out);
+    w.writeStringGroup(0, "SECTION");
+    w.writeInt16Group(70, 6);
+    w.writeInt32Group(90, 123456);
+    w.writeDoubleGroup(10, 1.0);
+    w.writeDoubleGroup(20, 0.1);
+    w.writeDoubleGroup(30, 1e-5);
+    w.writeDoubleGroup(40, 1.0 / 3.0);
+    w.writeDoubleGroup(41, 1e16);
+    w.writeBoolGroup(290, true);
+    w.writeInt32Group(10082, 3);
+    w.writeInt64Group(160, 7);
+    EXPECT_EQ(out.str(), "  0\nSECTION\n 70\n    6\n 90\n123456\n 10\n1\n 20\n0.1\n 30\n1e-05\n 40\n"
+                         "0.3333333333333333\n 41\n1e+16\n290\n1\n10082\n    3\n160\n    7\n");
+}
+
+TEST(TextWriter, UpperGroupTouchesOnlyAsciiLetters) {
+    std::ostringstream out;
+    dxfWriterAscii w(out);
+    w.encoding().selectVersion(AC1015, true);
+    w.writeUtf8UpperGroup(8, "layer\xC3\xA9x");
+    EXPECT_EQ(out.str(), "  8\nLAYER\xE9X\n");
+}
+
+struct BinaryCase {
+    const char* name;
+    DRW_BinaryLayout layout;
+    int kind; // 0 string, 1 int, 2 double, 3 bool
+    int code;
+    int i;
+    double d;
+    const char* s;
+    std::string expected;
+};
+
+class BinaryBytes : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(BinaryBytes, ExactBytesAndBack) {
+    const BinaryCase& c = GetParam();
+    std::ostringstream out;
+    dxfWriterBinary w(out, c.layout);
+    if (c.kind == 0)
+        w.writeStringGroup(c.code, c.s);
+    else if (c.kind == 1)
+        w.writeInt16Group(c.code, c.i);
+    else if (c.kind == 2)
+        w.writeDoubleGroup(c.code, c.d);
+    else
+        w.writeBoolGroup(c.code, c.i != 0);
+    EXPECT_EQ(out.str(), c.expected) << c.name;
+
+    std::istringstream in(out.str() + bytes({0, 0}) + "EOF" + std::string(1, '\0'));
+    dxfReaderBinary r(in, c.layout);
+    int code = -1;
+    ASSERT_TRUE(r.readGroup(code)) << c.name;
+    EXPECT_EQ(code, c.code);
+    if (c.kind == 0)
+        EXPECT_EQ(r.heldString(), c.s);
+    else if (c.kind == 2)
+        EXPECT_EQ(r.heldDouble(), c.d);
+    else
+        EXPECT_EQ(r.heldInt(), c.i);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BinaryBytes,
+    ::testing::Values(
+        BinaryCase{"int16 published", DRW_BinaryLayout::Published, 1, 70, 6, 0, "", bytes({0x46, 0, 6, 0})},
+        BinaryCase{"int16 native", DRW_BinaryLayout::Native4, 1, 70, 6, 0, "", bytes({0x46, 0, 6, 0, 0, 0})},
+        BinaryCase{"int32 published", DRW_BinaryLayout::Published, 1, 90, -2, 0, "",
+                   bytes({0x5A, 0, 0xFE, 0xFF, 0xFF, 0xFF})},
+        BinaryCase{"370 published", DRW_BinaryLayout::Published, 1, 370, -3, 0, "", bytes({0x72, 1, 0xFD, 0xFF})},
+        BinaryCase{"own int published", DRW_BinaryLayout::Published, 1, 10082, 5, 0, "",
+                   bytes({0x62, 0x27, 5, 0, 0, 0})},
+        BinaryCase{"bool", DRW_BinaryLayout::Published, 3, 290, 1, 0, "", bytes({0x22, 1, 1})},
+        BinaryCase{"bool native", DRW_BinaryLayout::Native4, 3, 290, 1, 0, "", bytes({0x22, 1, 1})},
+        BinaryCase{"real", DRW_BinaryLayout::Published, 2, 10, 0, 1.5, "",
+                   bytes({0x0A, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
+        BinaryCase{"text", DRW_BinaryLayout::Native4, 0, 1, 0, 0, "AB", bytes({1, 0, 0x41, 0x42, 0})},
+        BinaryCase{"chunk", DRW_BinaryLayout::Published, 0, 310, 0, 0, "00FF10", bytes({0x36, 1, 3, 0, 0xFF, 0x10})}));
+
+TEST(BinaryReader, UnknownCodeStops) {
+    std::istringstream in(bytes({0x30, 0x04, 'x', 0}));
+    dxfReaderBinary r(in);
+    int code = 0;
+    EXPECT_FALSE(r.readGroup(code));
+    EXPECT_EQ(code, 1072);
+}
+
+TEST(BinaryReader, NativeFormStepsBackAfterShortGroup90) {
+    // Group 90 whose value took 2 bytes, then group 1: reading 4 bytes for the value swallows
+    // the next code, and the 2 bytes that follow look like a code above 2000.
+    std::string s = bytes({90, 0, 7, 0, 1, 0}) + "ABCD" + std::string(1, '\0');
+    std::istringstream in(s);
+    dxfReaderBinary r(in, DRW_BinaryLayout::Native4);
+    int code = 0;
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 90);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(r.heldString(), "ABCD");
+}
+
+TEST(BinaryReader, TruncatedValueFails) {
+    std::istringstream in(bytes({10, 0, 0, 0, 0}));
+    dxfReaderBinary r(in);
+    int code = 0;
+    EXPECT_FALSE(r.readGroup(code));
+}
+
+// Every form reads back exactly what it wrote.
+struct Group {
+    int code;
+    int kind; // 0 string, 1 int16, 2 int32, 3 double, 4 bool, 5 int64
+    std::string s;
+    long long i;
+    double d;
+};
+
+void writeAll(dxfWriter& w, const std::vector<Group>& groups) {
+    for (const Group& g : groups) {
+        switch (g.kind) {
+        case 0: w.writeStringGroup(g.code, g.s); break;
+        case 1: w.writeInt16Group(g.code, static_cast<int>(g.i)); break;
+        case 2: w.writeInt32Group(g.code, static_cast<int>(g.i)); break;
+        case 3: w.writeDoubleGroup(g.code, g.d); break;
+        case 4: w.writeBoolGroup(g.code, g.i != 0); break;
+        case 5: w.writeInt64Group(g.code, static_cast<std::uint64_t>(g.i)); break;
+        }
+    }
+}
+
+void checkAll(dxfReader& r, const std::vector<Group>& groups, bool text) {
+    for (const Group& g : groups) {
+        int code = -1;
+        ASSERT_TRUE(r.readGroup(code)) << g.code;
+        ASSERT_EQ(code, g.code);
+        switch (g.kind) {
+        case 0: EXPECT_EQ(r.heldString(), g.s); break;
+        case 1:
+        case 2:
+        case 4: EXPECT_EQ(r.heldInt(), g.i) << g.code; break;
+        case 3: EXPECT_NEAR(r.heldDouble(), g.d, std::abs(g.d) * 1e-15) << g.code; break;
+        case 5:
+            if (text)
+                EXPECT_EQ(r.heldInt(), g.i);
+            else
+                EXPECT_EQ(r.heldInt64(), static_cast<std::uint64_t>(g.i));
+            break;
+        }
+    }
+    int code = 0;
+    EXPECT_FALSE(r.readGroup(code));
+}
+
+const std::vector<Group>& sample() {
+    static const std::vector<Group> g = {
+        {0, 0, "SECTION", 0, 0},   {2, 0, "HEADER", 0, 0},      {9, 0, "$ACADVER", 0, 0},
+        {1, 0, "AC1015", 0, 0},    {70, 1, "", -32768, 0},      {62, 1, "", 256, 0},
+        {90, 2, "", 2147483647, 0}, {420, 2, "", 0x123456, 0},  {1071, 2, "", -7, 0},
+        {1070, 1, "", 12, 0},      {10, 3, "", 0, -1234.5678},  {40, 3, "", 0, 1e-300},
+        {50, 3, "", 0, 3.141592653589793}, {290, 4, "", 1, 0},  {280, 1, "", 3, 0},
+        {160, 5, "", 123456789, 0}, {10500, 2, "", 42, 0},      {10502, 3, "", 0, 0.25},
+        {10000, 4, "", 1, 0},      {11001, 0, "name", 0, 0},    {310, 0, "DEADBEEF", 0, 0},
+        {1004, 0, "", 0, 0},       {1, 0, "", 0, 0},    {300, 0, "with blanks ", 0, 0},
+        {0, 0, "EOF", 0, 0}};
+    return g;
+}
+
+TEST(RoundTrip, TextForm) {
+    std::stringstream s;
+    dxfWriterAscii w(s);
+    writeAll(w, sample());
+    dxfReaderAscii r(s);
+    checkAll(r, sample(), true);
+}
+
+TEST(RoundTrip, BinaryForms) {
+    struct Form {
+        DRW_BinaryLayout layout;
+        bool shortCodes;
+    } forms[] = {{DRW_BinaryLayout::Published, false}, {DRW_BinaryLayout::Published, true},
+                 {DRW_BinaryLayout::Native4, false}};
+    for (const Form& f : forms) {
+        std::stringstream s;
+        dxfWriterBinary w(s, f.layout, f.shortCodes);
+        writeAll(w, sample());
+        std::istringstream in(s.str());
+        dxfReaderBinary r(in, f.layout);
+        checkAll(r, sample(), false);
+    }
+}
+
+TEST(Patching, ValueWrittenEarlierIsReplacedInPlace) {
+    std::stringstream s;
+    dxfWriterAscii w(s);
+    w.writeStringGroup(9, "$HANDSEED");
+    std::streamoff at = -1;
+    ASSERT_TRUE(w.writeStringGroupAt(5, "00000000", &at));
+    w.writeStringGroup(0, "EOF");
+    ASSERT_TRUE(w.overwriteAt(at, "0000002A"));
+    EXPECT_EQ(s.str(), "  9\n$HANDSEED\n  5\n0000002A\n  0\nEOF\n");
+}
+
+} // namespace
