@@ -61,7 +61,8 @@ void DRW_Entity::parseCode(int code, dxfReader* reader) {
         ltypeScale = reader->heldDouble();
         break;
     case 60:
-        visible = reader->heldInt() != 0;
+        // Group 60 is the invisibility flag of the published format: 0 visible, 1 invisible.
+        visible = reader->heldInt() == 0;
         break;
     case 420:
         color24 = reader->heldInt();
