@@ -1,0 +1,137 @@
+#pragma once
+// Snap settings of a tool and the snapper that turns a mouse position into a drawing
+// coordinate (end points, centres, middles, distances, intersections, entities, grid).
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+#include "engine/base/dv_pen.h"
+#include "engine/base/dv_vector.h"
+#include "engine/entities/dv_entitytype.h"
+
+class DV_Entity;
+class DV_EntityContainer;
+class DV_GraphicView;
+class QMouseEvent;
+
+namespace DV2 {
+enum SnapRestriction {
+    RestrictNothing = 0,
+    RestrictHorizontal = 1,
+    RestrictVertical = 2,
+    RestrictOrthogonal = 3
+};
+}  // namespace DV2
+
+// Plain value record; its packed form is what the snap tool bar stores under "/Snap".
+struct DV_SnapMode {
+    bool snapIntersection = false;
+    bool snapOnEntity = false;
+    bool snapCenter = false;
+    bool snapDistance = false;
+    bool snapMiddle = false;
+    bool snapEndpoint = false;
+    bool snapGrid = false;
+    bool snapFree = false;
+    bool reservedFlag = false;  // only carried through packing so stored values survive
+    int restriction = DV2::RestrictNothing;
+    double onEntityThreshold = 5.0;
+
+    // Bits: 1 intersection, 2 on entity, 4 centre, 8 distance, 16 middle, 32 end point,
+    // 64 grid, 128 free, 0x400 reserved; restriction in bits 8-9.
+    int toInt() const;
+    static DV_SnapMode fromInt(int value);
+    DV_SnapMode& clear();
+    bool operator==(const DV_SnapMode& other) const;
+    bool operator!=(const DV_SnapMode& other) const { return !(*this == other); }
+};
+
+struct DV_SnapIndicator {
+    bool linesShown = false;
+    QString linesType;
+    DV_Pen linesPen;
+    bool shapeShown = false;
+    QString shapeType;
+    DV_Pen shapePen;
+};
+
+class DV_Snapper {
+public:
+    DV_Snapper(DV_EntityContainer* container, DV_GraphicView* graphicView);
+    virtual ~DV_Snapper();
+    DV_Snapper(const DV_Snapper&) = delete;
+    DV_Snapper& operator=(const DV_Snapper&) = delete;
+
+    void init();
+    void finish();
+    virtual void suspend();
+    virtual void resume();
+    virtual void hideOptions() {}
+    virtual void showOptions() {}
+
+    void setSnapMode(const DV_SnapMode& mode);
+    DV_SnapMode& getSnapMode() { return snapMode; }
+    const DV_SnapMode& getSnapMode() const { return snapMode; }
+
+    DV_Vector snapPoint(QMouseEvent* event);
+    DV_Vector snapFree(QMouseEvent* event);
+    DV_Vector snapToAngle(const DV_Vector& currentCoord, const DV_Vector& referenceCoord,
+                          double angleStep = 15.0);
+
+    DV_Entity* catchEntity(const DV_Vector& pos, DV2::ResolveLevel level = DV2::ResolveNone);
+    DV_Entity* catchEntity(const DV_Vector& pos, DV2::EntityType type,
+                           DV2::ResolveLevel level = DV2::ResolveNone);
+    DV_Entity* catchEntity(QMouseEvent* event, DV2::ResolveLevel level = DV2::ResolveNone);
+    DV_Entity* catchEntity(QMouseEvent* event, DV2::EntityType type,
+                           DV2::ResolveLevel level = DV2::ResolveNone);
+    DV_Entity* catchEntity(QMouseEvent* event, const QList<DV2::EntityType>& types,
+                           DV2::ResolveLevel level = DV2::ResolveNone);
+
+    void drawSnapIndicator();
+    void clearSnapIndicator();
+    double getSnapRange() const;
+
+    // Single-kind helpers, the building blocks of snapPoint.
+    DV_Vector snapEndpoint(const DV_Vector& coord);
+    DV_Vector snapCenter(const DV_Vector& coord);
+    DV_Vector snapMiddle(const DV_Vector& coord);
+    DV_Vector snapDist(const DV_Vector& coord);
+    DV_Vector snapIntersection(const DV_Vector& coord);
+    DV_Vector snapOnEntity(const DV_Vector& coord);
+    DV_Vector snapGrid(const DV_Vector& coord);
+    DV_Vector snapFreeCoord(const DV_Vector& coord);
+    DV_Vector restrictHorizontal(const DV_Vector& coord);
+    DV_Vector restrictVertical(const DV_Vector& coord);
+    DV_Vector restrictOrthogonal(const DV_Vector& coord);
+    DV_Vector snapToCoord(const DV_Vector& coord, bool setSpot = true);
+
+    DV_Vector getSnapCoord() const;
+    DV_Vector getSnapSpot() const;
+    DV_Entity* getCaughtEntity() const { return caughtEntity; }
+    const DV_SnapIndicator& getIndicator() const { return *indicator; }
+    DV_EntityContainer* getContainer() const { return container; }
+    DV_GraphicView* getGraphicView() const { return graphicView; }
+    bool isSnapperFinished() const { return finished; }
+
+protected:
+    struct SnapPoints {
+        DV_Vector snapCoord{false};
+        DV_Vector snapSpot{false};
+    };
+
+    DV_Vector relativeZero() const;
+    void reportCoordinate();
+
+    DV_EntityContainer* container;
+    DV_GraphicView* graphicView;
+    DV_Entity* caughtEntity = nullptr;
+    DV_SnapMode snapMode;
+    double distance = 1.0;
+    int middlePoints = 1;
+    int catchRange = 20;
+    bool finished = false;
+    std::unique_ptr<SnapPoints> pImpl;
+    std::unique_ptr<DV_SnapIndicator> indicator;
+};
