@@ -208,7 +208,12 @@ void storeWord(QMap<QString, int>& map, const QString& word, int id) {
 }  // namespace
 
 DV_Commands* DV_Commands::instance() {
-    static DV_Commands* commands = new DV_Commands();
+    // The user's aliases are loaded once, right after the built-in words.
+    static DV_Commands* commands = [] {
+        auto* c = new DV_Commands();
+        c->readAliasFile();
+        return c;
+    }();
     return commands;
 }
 
