@@ -11,7 +11,7 @@ namespace {
 
 // Below this both x and y of an extrusion direction count as zero (the arbitrary-axis rule).
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
-constexpr double kTwoPi = 2.0 * M_PI;
+constexpr double kEntityTwoPi = 2.0 * M_PI;
 
 std::uint32_t readHandle(dxfReader* reader) { return static_cast<std::uint32_t>(reader->heldHandle()); }
 
@@ -279,8 +279,8 @@ void DRW_Ellipse::extrudeToWorld() {
     extrudePointToWorld(extPoint, &secPoint);
     if (extPoint.z < 0.0) {
         const double oldStart = staparam;
-        staparam = kTwoPi - endparam;
-        endparam = kTwoPi - oldStart;
+        staparam = kEntityTwoPi - endparam;
+        endparam = kEntityTwoPi - oldStart;
     }
 }
 

@@ -15,7 +15,7 @@ constexpr int kPartEnd = 20001;
 // No group is waiting to be taken.
 constexpr int kNoPending = std::numeric_limits<int>::min();
 
-bool inRange(int code, int first, int last) { return code >= first && code <= last; }
+bool vxqCodeIn(int code, int first, int last) { return code >= first && code <= last; }
 
 // Reads records up to and including group 20000, handing each to `take`.
 template <typename Take>
@@ -323,7 +323,7 @@ void DRW_Screw::parseCode(int code, dxfReader* reader) {
 void DRW_ScalePlate::parseCode(int code, dxfReader* reader) {
     if (code == 10820)
         fontName = reader->heldUtf8String();
-    else if (inRange(code, 10821, 10822))
+    else if (vxqCodeIn(code, 10821, 10822))
         int10821[code - 10821] = reader->heldInt();
     else if (code == 10823)
         position.x = reader->heldDouble();
@@ -331,17 +331,17 @@ void DRW_ScalePlate::parseCode(int code, dxfReader* reader) {
         position.y = reader->heldDouble();
     else if (code == 10825)
         position.z = reader->heldDouble();
-    else if (inRange(code, 10826, 10828))
+    else if (vxqCodeIn(code, 10826, 10828))
         real10826[code - 10826] = reader->heldDouble();
-    else if (inRange(code, 10830, 10832))
+    else if (vxqCodeIn(code, 10830, 10832))
         real10830[code - 10830] = reader->heldDouble();
-    else if (inRange(code, 10834, 10838))
+    else if (vxqCodeIn(code, 10834, 10838))
         real10834[code - 10834] = reader->heldDouble();
-    else if (inRange(code, 10839, 10847))
+    else if (vxqCodeIn(code, 10839, 10847))
         flag10839[code - 10839] = reader->heldInt() != 0;
-    else if (inRange(code, 10848, 10853))
+    else if (vxqCodeIn(code, 10848, 10853))
         int10848[code - 10848] = reader->heldInt();
-    else if (inRange(code, 10854, 10856))
+    else if (vxqCodeIn(code, 10854, 10856))
         real10854[code - 10854] = reader->heldDouble();
     else if (code == 10857)
         int10857 = reader->heldInt();
@@ -353,7 +353,7 @@ void DRW_ScalePlate::parseCode(int code, dxfReader* reader) {
         flag10905 = reader->heldInt() != 0;
     else if (code == 10950)
         flag10950 = reader->heldInt() != 0;
-    else if (inRange(code, 10864, 10867))
+    else if (vxqCodeIn(code, 10864, 10867))
         transform[code - 10864] = reader->heldDouble();
     else
         DRW_Entity::parseCode(code, reader);
@@ -373,11 +373,11 @@ void DRW_InsertVxq::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_ImageVxq::parseCode(int code, dxfReader* reader) {
-    if (inRange(code, 10070, 10075))
+    if (vxqCodeIn(code, 10070, 10075))
         real10070[code - 10070] = reader->heldDouble();
     else if (code == 10076)
         int10076 = reader->heldInt();
-    else if (inRange(code, 10079, 10081))
+    else if (vxqCodeIn(code, 10079, 10081))
         flag10079[code - 10079] = reader->heldInt() != 0;
     else if (code == 10100)
         int10100 = reader->heldInt();
@@ -402,10 +402,10 @@ enum class ItemKind { None, Int, Text };
 
 ItemKind itemKindOf(int code) {
     if (code == 10001 || code == 10012 || code == 10020 || code == 10021 || code == 10023 || code == 10030 ||
-        code == 10031 || inRange(code, 10083, 10094) || code == 10713)
+        code == 10031 || vxqCodeIn(code, 10083, 10094) || code == 10713)
         return ItemKind::Int;
-    if (code == 10002 || inRange(code, 10006, 10011) || code == 10022 || inRange(code, 10024, 10029) ||
-        code == 10032 || code == 10033 || inRange(code, 10095, 10097) || inRange(code, 10600, 10614) ||
+    if (code == 10002 || vxqCodeIn(code, 10006, 10011) || code == 10022 || vxqCodeIn(code, 10024, 10029) ||
+        code == 10032 || code == 10033 || vxqCodeIn(code, 10095, 10097) || vxqCodeIn(code, 10600, 10614) ||
         code == 10720)
         return ItemKind::Text;
     return ItemKind::None;
@@ -488,17 +488,17 @@ void DRW_MTextVxq::parseCode(int code, dxfReader* reader) {
     default:
         break;
     }
-    if (inRange(code, 10052, 10056))
+    if (vxqCodeIn(code, 10052, 10056))
         real10052[code - 10052] = reader->heldDouble();
-    else if (inRange(code, 10060, 10063))
+    else if (vxqCodeIn(code, 10060, 10063))
         real10060[code - 10060] = reader->heldDouble();
-    else if (inRange(code, 10067, 10069))
+    else if (vxqCodeIn(code, 10067, 10069))
         flag10067[code - 10067] = flag;
-    else if (inRange(code, 10700, 10704))
+    else if (vxqCodeIn(code, 10700, 10704))
         int10700[code - 10700] = reader->heldInt();
-    else if (inRange(code, 10705, 10710))
+    else if (vxqCodeIn(code, 10705, 10710))
         real10705[code - 10705] = reader->heldDouble();
-    else if (inRange(code, 10716, 10719))
+    else if (vxqCodeIn(code, 10716, 10719))
         real10716[code - 10716] = reader->heldDouble();
     else
         DRW_Text::parseCode(code, reader);
@@ -602,7 +602,7 @@ int DRW_HatchVxq::takeGroup(int code, dxfReader* reader) {
             }
             if (next == 10108)
                 set.emplace_back(next, reader->heldUtf8String());
-            else if (inRange(next, 10109, 10113))
+            else if (vxqCodeIn(next, 10109, 10113))
                 set.emplace_back(next, reader->heldDouble());
             else
                 set.emplace_back(next, reader->heldInt());
@@ -650,11 +650,11 @@ int DRW_Luoxuanxian::takeGroup(int code, dxfReader* reader) {
 int DRW_LaserParam::parseCode(int code, dxfReader* reader) {
     for (;;) {
         for (;;) {
-            if (inRange(code, 10500, 10531))
+            if (vxqCodeIn(code, 10500, 10531))
                 code = parsePenGroups(code, reader);
-            else if (inRange(code, 10548, 10555))
+            else if (vxqCodeIn(code, 10548, 10555))
                 code = parseSettingGroups(code, reader);
-            else if (inRange(code, 10556, 10564))
+            else if (vxqCodeIn(code, 10556, 10564))
                 code = parseDocumentRecordGroups(code, reader);
             else
                 break;
@@ -684,7 +684,7 @@ int DRW_LaserParam::parsePenGroups(int code, dxfReader* reader) {
         }
         if (!reader->readGroup(code))
             return -1;
-        if (!inRange(code, 10500, 10531))
+        if (!vxqCodeIn(code, 10500, 10531))
             return code;
     }
 }
@@ -701,7 +701,7 @@ int DRW_LaserParam::parseSettingGroups(int code, dxfReader* reader) {
         }
         if (!reader->readGroup(code))
             return -1;
-        if (!inRange(code, 10548, 10555))
+        if (!vxqCodeIn(code, 10548, 10555))
             return code;
     }
 }
@@ -720,7 +720,7 @@ int DRW_LaserParam::parseDocumentRecordGroups(int code, dxfReader* reader) {
         }
         if (!reader->readGroup(code))
             return -1;
-        if (!inRange(code, 10556, 10564))
+        if (!vxqCodeIn(code, 10556, 10564))
             return code;
     }
 }
