@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <time.h>
 
 namespace vxlib {
@@ -36,6 +37,19 @@ constexpr int kSenderNice = -5;
 void pcapCallback(u_char* user, const pcap_pkthdr* header, const u_char* bytes)
 {
     reinterpret_cast<VXSDKHandler*>(user)->packet_handler(header, bytes);
+}
+
+// One read with the adapter's read time-out. Linux's capture waits for a frame however long it takes, so
+// the time-out is kept here: poll the descriptor for 1 ms, then read without blocking.
+int nextFrame(pcap_t* p, pcap_pkthdr** header, const u_char** data)
+{
+    const int fd = pcap_get_selectable_fd(p);
+    if (fd >= 0) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, kReadTimeoutMs) == 0)
+            return 0;
+    }
+    return pcap_next_ex(p, header, data);
 }
 
 std::vector<std::string> splitNames(const std::string& text)
@@ -169,7 +183,9 @@ int16_t VXSDKHandler::connectCard()
                 permissionDenied = true;
             continue;
         }
+        pcap_setnonblock(m_adapter, 1, err);
         const int type = isTargetDevice();
+        pcap_setnonblock(m_adapter, 0, err);
         if (int16_t(type) < 0) {
             closeAdapter();
             continue;
@@ -350,7 +366,7 @@ int VXSDKHandler::recvMsg(uint8_t* reply, uint16_t index, int count)
     for (;;) {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
-        const int res = pcap_next_ex(m_adapter, &header, &data);
+        const int res = nextFrame(m_adapter, &header, &data);
         if (res < 0) {
             if (res == -1)
                 vxDebug() << "recvMsg::res == -1:" << pcap_geterr(m_adapter);
