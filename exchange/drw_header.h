@@ -38,9 +38,11 @@ public:
     // Body of the HEADER section, from 2 "HEADER" to the last variable, for the target version.
     // Consumes the variables it writes. Returns false when the stream failed.
     bool write(dxfWriter* writer, int version);
-    // Where the value of "$HANDSEED" was written by the last write(), -1 when unknown.
+    // "$HANDSEED" is written as a fixed-width hexadecimal field holding this seed (the next
+    // free handle); a writer that learns the final seed only later patches the field at
+    // handseedOffset(), where the last write() put it (-1 when unknown).
+    void setHandleSeed(std::uint32_t seed) { handSeed_ = seed; }
     std::int64_t handseedOffset() const { return handseedOffset_; }
-    // Width of the "$HANDSEED" placeholder: the writer patches the final seed in place.
     static constexpr int handseedWidth = 8;
 
     const std::string& getComments() const { return comments; }
@@ -68,5 +70,6 @@ private:
     std::string name_;
     DRW_Variant* curr_ = nullptr;
     int version_ = AC1021;
+    std::uint32_t handSeed_ = 0x20000;
     std::int64_t handseedOffset_ = -1;
 };
