@@ -556,12 +556,24 @@ void DRW_Text::parseCode(int code, dxfReader* reader) {
 void DRW_MText::parseCode(int code, dxfReader* reader) {
     switch (code) {
     case 3:
-        text += reader->heldString();
+        // The pieces may split a multi-byte character or an escape: the text is decoded as a
+        // whole when its last piece (group 1) arrives. Pieces after that one stand alone.
+        if (lastPieceRead_) {
+            text += reader->encoding().decode(reader->heldString());
+        } else {
+            rawText_ += reader->heldString();
+            text += reader->heldString();
+        }
         break;
     case 1:
-        // The pieces of groups 3 may split a multi-byte character: decode the whole text once.
-        text += reader->heldString();
-        text = reader->encoding().decode(text);
+        if (lastPieceRead_) {
+            text += reader->encoding().decode(reader->heldString());
+        } else {
+            rawText_ += reader->heldString();
+            text = reader->encoding().decode(rawText_);
+            rawText_.clear();
+            lastPieceRead_ = true;
+        }
         break;
     case 11:
         hasXAxisVec = true;

@@ -266,7 +266,7 @@ public:
     int smoothN = 0;
     int curvetype = 0;
     std::vector<std::shared_ptr<DRW_Vertex>> vertlist;
-    std::vector<std::uint32_t> hadlesList; // DWG vertex handles
+    std::vector<std::uint32_t> handlesList; // DWG vertex handles
 };
 
 class DRW_Text : public DRW_Line {
@@ -299,6 +299,10 @@ public:
 
     double interlin = 1.0; // line-spacing factor
     bool hasXAxisVec = false;
+
+private:
+    std::string rawText_; // the pieces of groups 3 and 1 as stored in the file
+    bool lastPieceRead_ = false;
 };
 
 class DRW_Spline : public DRW_Entity {

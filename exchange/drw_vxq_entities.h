@@ -169,6 +169,10 @@ public:
     double real10714 = 0.0;
     double real10715 = 0.0;
     double real10716[4] = {1.0, 1.0, 0.0, 0.0}; // 10716..10719
+
+private:
+    std::string rawText_; // the pieces of groups 3 and 1 as stored in the file
+    bool lastPieceRead_ = false;
 };
 
 class DRW_Combine;

@@ -262,6 +262,20 @@ TEST(RecordsGeometry, MTextPiecesAreDecodedOnce) {
     EXPECT_EQ(esc.text, "x\xC3\xA9y");
 }
 
+TEST(RecordsGeometry, MTextInACodePageIsDecodedOnceAndWhole) {
+    // Windows-1252 e-acute in every piece, and a second group 1 that must not decode twice.
+    const std::string text = "3\n\xE9\n1\na\xE9\n3\n\xE9\n1\n\xE9\n";
+    std::istringstream in(text);
+    dxfReaderAscii reader(in);
+    reader.encoding().selectVersion(AC1015, true);
+    reader.encoding().selectCodePage("ANSI_1252", true);
+    DRW_MText m;
+    int code = 0;
+    while (reader.readGroup(code))
+        m.parseCode(code, &reader);
+    EXPECT_EQ(m.text, "\xC3\xA9" "a\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
 TEST(RecordsGeometry, MTextRotationFromTheXAxis) {
     DRW_MText m;
     feed(m, {{11, "1"}, {21, "1"}, {31, "0"}});
