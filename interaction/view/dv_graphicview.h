@@ -213,6 +213,8 @@ protected:
     int rulerPad() const;
     void centerOn(const DV_Vector& min, const DV_Vector& size);
     void fitTo(const char* name, bool selection, bool axis, bool keepAspectRatio);
+    // Time source of the view history; tests step it instead of sleeping.
+    virtual QDateTime viewClock() const;
 
     DV_EntityContainer* container = nullptr;
     DV_EventHandler* eventHandler = nullptr;
