@@ -3,7 +3,9 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <mutex>
 
 namespace vxtest {
@@ -117,6 +119,9 @@ void BoardTest::TearDown()
     // Without an adapter the stop only resets the host's list state.
     sdk.stopBuffer();
     board->reset();
+    // Let replies still delayed inside the emulator go out now: the next device probe would take any
+    // board frame with index 0 as its answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 } // namespace vxtest
