@@ -125,6 +125,11 @@ void DRW_Entity::parseCode(int code, dxfReader* reader) {
     }
 }
 
+bool DRW_Entity::usesExtrusion(const DRW_Coord& n) const {
+    return haveExtrusion && (n.x != 0.0 || n.y != 0.0 || n.z != 0.0) && std::isfinite(n.x) &&
+           std::isfinite(n.y) && std::isfinite(n.z);
+}
+
 void DRW_Entity::computeExtrusionAxes(const DRW_Coord& n) {
     if (nearZAxis(n))
         extAxisX = DRW_Coord(n.z, 0.0, -n.x);
@@ -213,7 +218,7 @@ void DRW_Circle::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_Circle::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     computeExtrusionAxes(extPoint);
     extrudePointToWorld(extPoint, &basePoint);
@@ -243,7 +248,7 @@ void DRW_Arc::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_Arc::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     DRW_Circle::extrudeToWorld();
     // Seen from below the arc runs the other way round.
@@ -272,7 +277,7 @@ void DRW_Ellipse::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_Ellipse::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     // The major axis is relative to the centre; the centre itself is already in world terms.
     computeExtrusionAxes(extPoint);
@@ -311,7 +316,7 @@ void DRW_Trace::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_Trace::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     computeExtrusionAxes(extPoint);
     extrudePointToWorld(extPoint, &basePoint);
@@ -437,7 +442,7 @@ void DRW_LWPolyline::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_LWPolyline::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     computeExtrusionAxes(extPoint);
     for (const auto& v : vertlist) {

@@ -27,6 +27,9 @@ public:
     // Group 102: one list per group, holding the text after an opening brace.
     bool parseAppDataGroup(int code, dxfReader* reader);
 
+    // True when a direction was read (group 210) and it has a length: a zero direction would
+    // collapse every point into the origin.
+    bool usesExtrusion(const DRW_Coord& direction) const;
     void computeExtrusionAxes(const DRW_Coord& direction);
     void extrudePointToWorld(const DRW_Coord& direction, DRW_Coord* point) const;
 

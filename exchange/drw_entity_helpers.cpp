@@ -56,7 +56,8 @@ void DRW_Ellipse::correctAxis() {
 void DRW_Ellipse::toPolyline(DRW_Polyline* polyline, int parts) const {
     if (!polyline)
         return;
-    const int n = std::max(parts, 1);
+    // A caller's part count is bounded too: the polyline never exceeds this many vertices per turn.
+    const int n = std::min(std::max(parts, 1), 1 << 16);
     const double step = kHelperTwoPi / n;
 
     // The arc runs counter-clockwise from the start to the end parameter; an end below the start

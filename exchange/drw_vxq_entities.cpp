@@ -199,7 +199,7 @@ void DRW_MultiArc::parseCode(int code, dxfReader* reader) {
 }
 
 void DRW_MultiArc::extrudeToWorld() {
-    if (!haveExtrusion)
+    if (!usesExtrusion(extPoint))
         return;
     computeExtrusionAxes(extPoint);
     extrudePointToWorld(extPoint, &basePoint);

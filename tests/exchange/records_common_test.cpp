@@ -213,6 +213,20 @@ TEST(RecordsCommon, OnlyGroup210MarksAnExtrusion) {
     EXPECT_EQ(c.basePoint, DRW_Coord(3, 4, 0));
 }
 
+TEST(RecordsCommon, ZeroOrBrokenExtrusionLeavesPointsAlone) {
+    const std::vector<Groups> directions = {{{210, "0"}, {220, "0"}, {230, "0"}},
+                                            {{210, "nan"}, {220, "0"}, {230, "1"}}};
+    for (const auto& dir : directions) {
+        DRW_Circle c;
+        Groups g = {{10, "3"}, {20, "4"}};
+        g.insert(g.end(), dir.begin(), dir.end());
+        feed(c, g);
+        EXPECT_TRUE(c.haveExtrusion);
+        c.extrudeToWorld();
+        EXPECT_EQ(c.basePoint, DRW_Coord(3, 4, 0));
+    }
+}
+
 TEST(RecordsCommon, RecordsConvertTheirOwnPoints) {
     // Extrusion (0, 0, -1): x axis (-1, 0, 0), y axis (0, 1, 0), z flips.
     DRW_Solid s;
