@@ -158,6 +158,10 @@ public:
     DV_MarkRecordSettings& markRecordSettings() { return m_markRecord; }
     const DV_MarkRecordSettings& markRecordSettings() const { return m_markRecord; }
 
+    // ---- alignment reference: entity id of the child the alignment commands align to, 0 none ----
+    DV_EntityId alignReferenceId() const { return m_alignReferenceId; }
+    void setAlignReferenceId(DV_EntityId id) { m_alignReferenceId = id; }
+
     // ---- maintenance ----
     void updateDimensions(bool autoText);
 
@@ -204,6 +208,7 @@ protected:
     DV_Vector m_transformOffset;
     double m_transformMatrix[4] = {1.0, 0.0, 0.0, 1.0};
     DV_MarkRecordSettings m_markRecord;
+    DV_EntityId m_alignReferenceId = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_EntityContainer& c);

@@ -19,6 +19,10 @@ class DV_Graphic;
 class DV_Document;
 class DV_GraphicView;
 class DV_Block;
+class DV_AtomicEntity;
+class DV_Polyline;
+class DV_MText;
+class DV_Text;
 
 // Where and how the clipboard is pasted.
 struct DV_PasteData {
@@ -112,6 +116,57 @@ struct DV_AttributesData {
     bool applyToBlocks = false;
 };
 
+// Bevel of two picked entities: the bevel points lie length1 and length2 from the corner;
+// trim cuts the entities back to them.
+struct DV_BevelData {
+    double length1 = 0.0;
+    double length2 = 0.0;
+    bool trim = true;
+};
+
+struct DV_RoundData {
+    double radius = 0.0;
+    bool trim = true;
+};
+
+// mode: 0 top, 1 bottom, 2 left, 3 right, 4 zero point, 5 centre, 6 horizontal centre,
+// 7 vertical centre, 8 distribute along x, 9 along y, 10 equal width, 11 equal height.
+struct DV_AlignData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    int mode = 0;
+};
+
+// Percentages of half the shorter side: 0 top-left, 1 top-right, 2 bottom-left,
+// 3 bottom-right. 0 or less keeps the corner sharp.
+struct DV_CornerRoundData {
+    qint32 corner[4] = {0, 0, 0, 0};
+};
+
+// An annular (arrayType 1) or rectangular (arrayType 0) array. Every field starts defined:
+// the record is filled piecewise by the dialog and the array tool.
+struct DV_RotateArrayData {
+    int number = 0;
+    bool useCurrentAttributes = false;
+    bool useCurrentLayer = false;
+    DV_Vector center1{0.0, 0.0};
+    DV_Vector center2{0.0, 0.0};
+    double angle1 = 0.0;    // radians
+    double angle2 = 0.0;    // radians
+    double stepAngle = 0.0; // radians
+    double radius = 0.0;
+    int arrayType = 0;
+    int xCount = 1;
+    int yCount = 1;
+    double xSpacing = 0.0;
+    double ySpacing = 0.0;
+    int alignType = 0;
+    bool spacingBetweenGraphics = false;
+    bool isSerialnumAdd = false;
+    bool isGroupEntities = false;
+};
+
 // What the engine asks of the view; installed by the view layer. Unset entries are
 // skipped, as is everything when the engine has no view.
 struct DV_ModificationViewHooks {
@@ -175,6 +230,40 @@ public:
                      QHash<QString, QString> blockDict, const DV_Vector& insertionPoint);
     bool pasteEntity(DV_Entity* entity, DV_EntityContainer* target);
 
+    // ---- trim, cut, bevel and round (dv_modification_trim.cpp) ----
+    bool trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEntity, const DV_Vector& limitCoord,
+              DV_Entity* limitEntity, bool both);
+    bool trimAmount(const DV_Vector& trimCoord, DV_AtomicEntity* trimEntity, double dist);
+    bool cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity);
+    bool bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, const DV_Vector& coord2,
+               DV_AtomicEntity* entity2, DV_BevelData& data);
+    bool round(const DV_Vector& coord, const DV_Vector& coord1, DV_AtomicEntity* entity1,
+               const DV_Vector& coord2, DV_AtomicEntity* entity2, DV_RoundData& data);
+
+    // ---- polyline node editing (dv_modification_polyline.cpp) ----
+    DV_Polyline* addPolylineNode(DV_Polyline& polyline, const DV_AtomicEntity& segment,
+                                 const DV_Vector& node);
+    DV_Polyline* deletePolylineNode(DV_Polyline& polyline, const DV_Vector& node);
+    DV_Polyline* deletePolylineNodesBetween(DV_Polyline& polyline, DV_AtomicEntity& segment,
+                                            const DV_Vector& node1, const DV_Vector& node2);
+    DV_Polyline* polylineTrim(DV_Polyline& polyline, DV_AtomicEntity& segment1,
+                              DV_AtomicEntity& segment2);
+    bool splitPolyline(DV_Polyline& polyline, DV_Entity& e1, const DV_Vector& v1, DV_Entity& e2,
+                       const DV_Vector& v2, DV_Polyline** polyline1, DV_Polyline** polyline2);
+
+    // ---- explode (dv_modification_explode.cpp) ----
+    bool explodeTextIntoLetters();
+    bool explode(bool remove = true);
+    bool explodeMTextLetters(DV_MText* text, QList<DV_Entity*>& addList);
+    bool explodeTextLetters(DV_Text* text, QList<DV_Entity*>& addList);
+    void applyExplodedPen(DV_Entity* container, DV_Entity* source, DV_Entity* piece, int level,
+                          bool resolveLayer, bool resolvePen);
+
+    // ---- alignment, rounded rectangles, arrays ----
+    bool align(DV_AlignData& data);
+    void rectRound(DV_CornerRoundData& data);
+    bool rotateArray(DV_RotateArrayData& data);
+
 protected:
     // Direct children that take part: selected and not locked (undone ones are never
     // selected).
@@ -194,6 +283,9 @@ protected:
     void viewErase(DV_Entity* e) const;
     void viewDraw(DV_Entity* e) const;
     void viewRedraw() const;
+    // Tail of the polyline node edits: closes the new polyline, adds it and retires the old.
+    DV_Polyline* replacePolyline(DV_Polyline& old, DV_Polyline* created, const char* prefix, bool log,
+                                 double closingBulge);
 
     DV_EntityContainer* container = nullptr;
     DV_Graphic* graphic = nullptr;
