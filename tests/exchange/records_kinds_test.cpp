@@ -1,0 +1,118 @@
+// Every record kind: its entity type, and the groups it does not read itself reaching the common
+// part through its bases.
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/drw_vxq_entities.h"
+#include "exchange/dxfreader.h"
+
+namespace {
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+template <typename Record>
+std::unique_ptr<DRW_Entity> parsed(const Groups& groups) {
+    std::string text;
+    for (const auto& g : groups)
+        text += std::to_string(g.first) + "\n" + g.second + "\n";
+    std::istringstream in(text);
+    dxfReaderAscii reader(in);
+    auto rec = std::make_unique<Record>();
+    int code = 0;
+    while (reader.readGroup(code))
+        rec->parseCode(code, &reader);
+    return rec;
+}
+
+struct Kind {
+    const char* name;
+    DRW_EntityType type;
+    std::function<std::unique_ptr<DRW_Entity>(const Groups&)> parse;
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
+        {"POINT", EPOINT, parsed<DRW_Point>},
+        {"LINE", ELINE, parsed<DRW_Line>},
+        {"RAY", ERAY, parsed<DRW_Ray>},
+        {"XLINE", EXLINE, parsed<DRW_Xline>},
+        {"CIRCLE", ECIRCLE, parsed<DRW_Circle>},
+        {"ARC", EARC, parsed<DRW_Arc>},
+        {"ELLIPSE", EELLIPSE, parsed<DRW_Ellipse>},
+        {"TRACE", ETRACE, parsed<DRW_Trace>},
+        {"SOLID", ESOLID, parsed<DRW_Solid>},
+        {"3DFACE", E3DFACE, parsed<DRW_3Dface>},
+        {"BLOCK", EBLOCK, parsed<DRW_Block>},
+        {"INSERT", EINSERT, parsed<DRW_Insert>},
+        {"LWPOLYLINE", ELWPOLYLINE, parsed<DRW_LWPolyline>},
+        {"POLYLINE", EPOLYLINE, parsed<DRW_Polyline>},
+        {"VERTEX", EVERTEX, parsed<DRW_Vertex>},
+        {"TEXT", ETEXT, parsed<DRW_Text>},
+        {"MTEXT", EMTEXT, parsed<DRW_MText>},
+        {"SPLINE", ESPLINE, parsed<DRW_Spline>},
+        {"IMAGE", EIMAGE, parsed<DRW_Image>},
+        {"VIEWPORT", EVIEWPORT, parsed<DRW_Viewport>},
+        {"HATCH", EHATCH, parsed<DRW_Hatch>},
+        {"DIMENSION", EDIMENSION, parsed<DRW_Dimension>},
+        {"LEADER", ELEADER, parsed<DRW_Leader>},
+        {"MULTIARC", EMULTIARC, parsed<DRW_MultiArc>},
+        {"CLOCK", ECLOCK, parsed<DRW_Clock>},
+        {"IOCONTROL", EIOCONTROL, parsed<DRW_IOControl>},
+        {"SCREW", ESCREW, parsed<DRW_Screw>},
+        {"SCALEPLATE", ESCALEPLATE, parsed<DRW_ScalePlate>},
+        {"native INSERT", EINSERT, parsed<DRW_InsertVxq>},
+        {"native IMAGE", EIMAGE, parsed<DRW_ImageVxq>},
+        {"MTEXTVXQ", EMTEXT, parsed<DRW_MTextVxq>},
+        {"HATCHVXQ", EHATCH, parsed<DRW_HatchVxq>},
+        {"LUOXUANXIAN", ELUOXUANXIAN, parsed<DRW_Luoxuanxian>},
+        {"COMBINE", ECOMBINE, parsed<DRW_Combine>},
+    };
+    return all;
+}
+
+TEST(RecordsKinds, FreshRecordsCarryTheirTypeAndTheCommonDefaults) {
+    for (const auto& k : kinds()) {
+        auto rec = k.parse({});
+        EXPECT_EQ(rec->eType, k.type) << k.name;
+        EXPECT_EQ(rec->layer, "0") << k.name;
+        EXPECT_EQ(rec->color, 256) << k.name;
+        EXPECT_EQ(rec->penNumber, 0) << k.name;
+    }
+}
+
+TEST(RecordsKinds, CommonGroupsReachTheCommonPartOfEveryKind) {
+    const Groups common = {{100, "AcDbEntity"}, {8, "Marks"},   {62, "1"},     {420, "1"},  {370, "-2"},
+                           {10082, "17"},       {11001, "name"}, {1000, "xd"}, {999, "note"}};
+    for (const auto& k : kinds()) {
+        auto rec = k.parse(common);
+        EXPECT_EQ(rec->layer, "Marks") << k.name;
+        EXPECT_EQ(rec->color, 1) << k.name;
+        EXPECT_EQ(rec->color24, 1) << k.name;
+        EXPECT_EQ(rec->lWeight, widthByBlock) << k.name;
+        EXPECT_EQ(rec->penNumber, 17) << k.name;
+        EXPECT_EQ(rec->entityName, "name") << k.name;
+        ASSERT_EQ(rec->extData.size(), 1u) << k.name;
+        EXPECT_EQ(rec->extData[0]->str(), "xd") << k.name;
+    }
+}
+
+TEST(RecordsKinds, LaserParametersTakeCommonGroupsToo) {
+    std::istringstream in("8\nL\n10082\n3\n0\nENDSEC\n");
+    dxfReaderAscii reader(in);
+    DRW_LaserParam lp;
+    int code = 0;
+    ASSERT_TRUE(reader.readGroup(code));
+    EXPECT_EQ(lp.parseCode(code, &reader), 0);
+    EXPECT_EQ(lp.layer, "L");
+    EXPECT_EQ(lp.penNumber, 3);
+    EXPECT_TRUE(lp.penParams.empty());
+}
+
+} // namespace
