@@ -120,6 +120,7 @@ void BoardEmulator::reset()
     replyDelayUs = 0;
     dropReplies = 0;
     dropAcks = 0;
+    dropAckEvery = 0;
     duplicateReplies = false;
     wrongLengthReplies = 0;
     slotsBusy = false;
@@ -136,6 +137,7 @@ void BoardEmulator::reset()
     m_runQueue.clear();
     m_runPos = 0;
     m_haveListIndex = false;
+    m_listArrivals = 0;
     m_settings.clear();
     m_axisPos.clear();
     m_axisSpeed.clear();
@@ -373,10 +375,18 @@ void BoardEmulator::handleList(const uint8_t* f)
             }
         }
     }
+    bool drop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_listArrivals;
+        drop = dropAckEvery > 0 && m_listArrivals % dropAckEvery == 0;
+    }
     if (dropAcks > 0) {
         --dropAcks;
-        return;
+        drop = true;
     }
+    if (drop)
+        return;
     Bytes r = replyFrame(3);
     put16(&r[14], index);
     r[22] = f[22];

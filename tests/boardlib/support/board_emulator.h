@@ -43,6 +43,7 @@ public:
     std::atomic<int> replyDelayUs{0};         // before every reply
     std::atomic<int> dropReplies{0};          // the next k command replies are not sent
     std::atomic<int> dropAcks{0};             // the next k list-frame acknowledgements are not sent
+    std::atomic<int> dropAckEvery{0};         // every n-th list frame that arrives goes unacknowledged
     std::atomic<bool> duplicateReplies{false}; // every reply and acknowledgement goes out twice
     std::atomic<int> wrongLengthReplies{0};   // the next k command replies go out 1000 bytes long instead
     std::atomic<bool> slotsBusy{false};       // the list-state query reports a running list and both slots in use
@@ -108,6 +109,7 @@ private:
     size_t m_runPos = 0;
     bool m_haveListIndex = false;
     uint16_t m_lastListIndex = 0;
+    int m_listArrivals = 0;
     std::vector<Entry> m_executed;
     int m_rounds = 0;
     std::string m_slotLog;
