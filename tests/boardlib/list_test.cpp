@@ -318,8 +318,12 @@ TEST_F(ListTest, AHeartbeatFlagSetByAnotherThreadDoesNotHoldTheListBack)
 {
     const auto expected = appendList(200);
     sdk.closeBuffer(false);
-    // A command ending on another thread right after the close turns heartbeats back on.
-    engine().m_heartbeatEnable = true;
+    // Commands ending on another thread right after the close turn heartbeats back on.
+    const auto t0 = std::chrono::steady_clock::now();
+    while (msSince(t0) < 20) {
+        engine().m_heartbeatEnable = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     ASSERT_TRUE(waitListDone(3000));
     expectRunInOrder(expected);
 }
