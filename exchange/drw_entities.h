@@ -325,6 +325,7 @@ public:
     double tolcontrol = 0.0000001;
     double tolfit = 0.0000001;
     std::vector<double> knotslist;
+    std::vector<double> weightlist; // of rational hatch-boundary splines (group 42)
     std::vector<std::shared_ptr<DRW_Coord>> controllist;
     std::vector<std::shared_ptr<DRW_Coord>> fitlist;
     std::shared_ptr<DRW_Coord> controlpoint; // made by the last group 10
@@ -418,6 +419,10 @@ public:
     // Where the next edge group goes while the record is read.
     DRW_EdgeCursors cursors;
     bool ispol = false; // reading a polyline loop
+
+private:
+    // Groups of a spline boundary edge; false for a group that is not one of them.
+    bool takeSplineEdgeGroup(int code, dxfReader* reader);
 };
 
 class DRW_Dimension : public DRW_Entity {

@@ -191,9 +191,73 @@ void DRW_Hatch::parseCode(int code, dxfReader* reader) {
         cursors.clearEdges();
         break;
     default:
+        if (cursors.spline && takeSplineEdgeGroup(code, reader))
+            break;
         if (!cursors.takeEdgeGroup(code, reader))
             DRW_Point::parseCode(code, reader);
         break;
+    }
+}
+
+bool DRW_Hatch::takeSplineEdgeGroup(int code, dxfReader* reader) {
+    DRW_Spline& sp = *cursors.spline;
+    switch (code) {
+    case 94:
+        sp.degree = reader->heldInt();
+        return true;
+    case 73:
+        if (reader->heldInt() != 0)
+            sp.flags |= 4; // rational
+        return true;
+    case 74:
+        if (reader->heldInt() != 0)
+            sp.flags |= 2; // periodic
+        return true;
+    case 95:
+        sp.nknots = reader->heldInt();
+        DRW_RecordUtil::reserveDeclared(sp.knotslist, sp.nknots);
+        return true;
+    case 96:
+        sp.ncontrol = reader->heldInt();
+        DRW_RecordUtil::reserveDeclared(sp.controllist, sp.ncontrol);
+        return true;
+    case 40:
+        sp.knotslist.push_back(reader->heldDouble());
+        return true;
+    case 42:
+        sp.weightlist.push_back(reader->heldDouble());
+        return true;
+    case 10:
+        sp.controlpoint = std::make_shared<DRW_Coord>(reader->heldDouble(), 0.0, 0.0);
+        sp.controllist.push_back(sp.controlpoint);
+        return true;
+    case 20:
+        if (sp.controlpoint)
+            sp.controlpoint->y = reader->heldDouble();
+        return true;
+    case 11:
+        sp.fitpoint = std::make_shared<DRW_Coord>(reader->heldDouble(), 0.0, 0.0);
+        sp.fitlist.push_back(sp.fitpoint);
+        ++sp.nfit;
+        return true;
+    case 21:
+        if (sp.fitpoint)
+            sp.fitpoint->y = reader->heldDouble();
+        return true;
+    case 12:
+        sp.tgStart.x = reader->heldDouble();
+        return true;
+    case 22:
+        sp.tgStart.y = reader->heldDouble();
+        return true;
+    case 13:
+        sp.tgEnd.x = reader->heldDouble();
+        return true;
+    case 23:
+        sp.tgEnd.y = reader->heldDouble();
+        return true;
+    default:
+        return false;
     }
 }
 

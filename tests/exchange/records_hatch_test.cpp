@@ -107,17 +107,40 @@ TEST(RecordsHatch, EdgeLoopWithLineArcEllipseAndCircle) {
     EXPECT_EQ(circle->reversed, 1);
 }
 
-TEST(RecordsHatch, SplineEdgesStayEmptyAndStrayGroupsAreDropped) {
+TEST(RecordsHatch, SplineEdgesKeepTheirDefinition) {
     DRW_Hatch h;
-    // An edge before any loop makes nothing; the spline's own groups do not reach it.
-    feed(h, {{72, "1"}, {10, "9"}, {92, "1"}, {72, "4"}, {94, "3"}, {95, "4"}, {96, "5"}, {40, "0"},
-             {10, "1"}, {20, "1"}, {72, "9"}, {10, "2"}});
+    // An edge before any loop makes nothing.
+    feed(h, {{72, "1"}, {10, "9"}, {92, "1"}, {93, "2"}, {72, "4"}, {94, "3"}, {73, "1"}, {74, "0"},
+             {95, "8"}, {96, "4"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+             {40, "1"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "1"}, {20, "2"}, {42, "0.5"}, {10, "3"}, {20, "2"},
+             {42, "0.5"}, {10, "4"}, {20, "0"}, {42, "1"}, {97, "2"}, {11, "0"}, {21, "0"}, {11, "4"}, {21, "0"},
+             {12, "1"}, {22, "0"}, {13, "0"}, {23, "-1"}, {72, "1"}, {10, "4"}, {20, "0"}, {11, "0"}, {21, "0"},
+             {97, "1"}, {330, "1F"}, {41, "2"}, {98, "1"}, {10, "5"}, {20, "5"}});
     ASSERT_EQ(h.looplist.size(), 1u);
-    ASSERT_EQ(h.looplist[0]->objlist.size(), 1u);
-    auto sp = edgeAs<DRW_Spline>(*h.looplist[0], 0);
+    const DRW_HatchLoop& loop = *h.looplist[0];
+    ASSERT_EQ(loop.objlist.size(), 2u);
+    auto sp = edgeAs<DRW_Spline>(loop, 0);
     ASSERT_TRUE(sp);
-    EXPECT_TRUE(sp->controllist.empty());
-    EXPECT_TRUE(sp->knotslist.empty());
+    EXPECT_EQ(sp->degree, 3);
+    EXPECT_EQ(sp->flags, 4);
+    EXPECT_EQ(sp->nknots, 8);
+    EXPECT_EQ(sp->knotslist, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    ASSERT_EQ(sp->controllist.size(), 4u);
+    EXPECT_EQ(*sp->controllist[1], DRW_Coord(1, 2, 0));
+    EXPECT_EQ(sp->weightlist, (std::vector<double>{1, 0.5, 0.5, 1}));
+    ASSERT_EQ(sp->fitlist.size(), 2u);
+    EXPECT_EQ(*sp->fitlist[1], DRW_Coord(4, 0, 0));
+    EXPECT_EQ(sp->tgStart, DRW_Coord(1, 0, 0));
+    EXPECT_EQ(sp->tgEnd, DRW_Coord(0, -1, 0));
+    auto line = edgeAs<DRW_Line>(loop, 1);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->basePoint, DRW_Coord(4, 0, 0));
+    EXPECT_EQ(h.scale, 2.0);
+
+    // An unknown edge kind makes nothing.
+    DRW_Hatch odd;
+    feed(odd, {{92, "1"}, {72, "9"}, {10, "2"}});
+    EXPECT_TRUE(odd.looplist[0]->objlist.empty());
 }
 
 TEST(RecordsHatch, SeedPointsEndTheEdgeCursors) {
