@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_modification.h"
+#include "modification_drawing.h"
+
+namespace {
+
+void expectNear(const DV_Vector& a, const DV_Vector& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+}
+
+TEST(ArrayAnnular, CopiesTurnAboutTheCentreAndTheSourceStays) {
+    EditDrawing d;
+    DV_Line* l = d.line({10, 0}, {12, 0});
+    l->setName("bar");
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.arrayType = 1;
+    a.number = 3;
+    a.angle1 = M_PI / 2;
+    a.center1 = DV_Vector(0, 0);
+    a.center2 = DV_Vector(11, 0);
+    ASSERT_TRUE(m.rotateArray(a));
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_EQ(live[0], l);
+    EXPECT_FALSE(l->isSelected());
+    expectNear(live[1]->startPoint(), {0, 10});
+    expectNear(live[2]->startPoint(), {-10, 0});
+    expectNear(live[3]->startPoint(), {0, -10});
+    EXPECT_EQ(live[1]->getName(), "bar");
+    EXPECT_NE(live[1]->getEntityId(), l->getEntityId());
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(live[i]->isSelected());
+    ASSERT_TRUE(d.g.undo());
+    EXPECT_EQ(d.live().size(), 1u);
+}
+
+TEST(ArrayAnnular, SecondAngleTurnsEachCopyAboutItsCarriedReference) {
+    EditDrawing d;
+    d.line({10, 0}, {12, 0});
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.arrayType = 1;
+    a.number = 1;
+    a.angle1 = M_PI / 2;
+    a.angle2 = M_PI / 2;
+    a.center2 = DV_Vector(11, 0);
+    ASSERT_TRUE(m.rotateArray(a));
+    // Turned by 90 about the origin and another 90 about its own middle (0, 11).
+    DV_Entity* c = d.live()[1];
+    expectNear(c->startPoint(), {1, 11});
+    expectNear(c->endPoint(), {-1, 11});
+}
+
+TEST(ArrayRectangular, ReplacesTheSourcesByAGridMadeRowByRow) {
+    EditDrawing d;
+    DV_Line* l = d.line({0, 0}, {1, 0});
+    l->setPenIndex(6);
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.arrayType = 0;
+    a.xCount = 3;
+    a.yCount = 2;
+    a.xSpacing = 10;
+    a.ySpacing = -5;
+    a.alignType = 0;
+    ASSERT_TRUE(m.rotateArray(a));
+    EXPECT_TRUE(l->isUndone());
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 6u);
+    const DV_Vector want[6] = {{0, 0}, {10, 0}, {20, 0}, {0, -5}, {10, -5}, {20, -5}};
+    for (int i = 0; i < 6; ++i) {
+        expectNear(live[i]->startPoint(), want[i]);
+        EXPECT_EQ(live[i]->penIndex(), 6);
+    }
+}
+
+TEST(ArrayRectangular, TwoWayRowsRunBackwards) {
+    EditDrawing d;
+    d.line({0, 0}, {1, 0});
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.xCount = 3;
+    a.yCount = 2;
+    a.xSpacing = 10;
+    a.ySpacing = 5;
+    a.alignType = 1;
+    ASSERT_TRUE(m.rotateArray(a));
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 6u);
+    expectNear(live[3]->startPoint(), {20, 5});
+    expectNear(live[5]->startPoint(), {0, 5});
+}
+
+TEST(ArrayRectangular, VerticalOrderRunsColumnByColumn) {
+    EditDrawing d;
+    d.line({0, 0}, {1, 0});
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.xCount = 2;
+    a.yCount = 2;
+    a.xSpacing = 10;
+    a.ySpacing = 5;
+    a.alignType = 2;
+    ASSERT_TRUE(m.rotateArray(a));
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 4u);
+    expectNear(live[1]->startPoint(), {0, 5});
+    expectNear(live[2]->startPoint(), {10, 0});
+}
+
+TEST(ArrayRectangular, ACountOfZeroKeepsTheSources) {
+    EditDrawing d;
+    DV_Line* l = d.line({0, 0}, {1, 0});
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.xCount = 0;
+    a.yCount = 2;
+    ASSERT_TRUE(m.rotateArray(a));
+    EXPECT_FALSE(l->isUndone());
+    EXPECT_EQ(d.live().size(), 1u);
+}
+
+TEST(ArrayRectangular, GroupingMakesOneInsertPerRow) {
+    EditDrawing d;
+    DV_Line* l = d.line({0, 0}, {1, 0});
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.xCount = 3;
+    a.yCount = 2;
+    a.xSpacing = 10;
+    a.ySpacing = 5;
+    a.isGroupEntities = true;
+    ASSERT_TRUE(m.rotateArray(a));
+    EXPECT_TRUE(l->isUndone());
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 2u);
+    for (DV_Entity* e : live) {
+        ASSERT_EQ(e->entityType(), DV2::EntityInsert);
+        auto* ins = static_cast<DV_Insert*>(e);
+        EXPECT_TRUE(ins->getBlockName().startsWith("group"));
+        DV_Block* b = d.g.findBlock(ins->getBlockName());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->count(), 3u);
+        EXPECT_NEAR(e->getMax().x - e->getMin().x, 21, 1e-9);
+    }
+    EXPECT_NEAR(live[1]->getMin().y, 5, 1e-9);
+}
+
+TEST(ArrayAnnular, GroupingPutsTheSourceAndItsCopiesInOneBlock) {
+    EditDrawing d;
+    DV_Line* l = d.line({10, 0}, {12, 0});
+    {
+        DV_Modification m(&d.g, nullptr);
+        DV_RotateArrayData a;
+        a.arrayType = 1;
+        a.number = 3;
+        a.angle1 = M_PI / 2;
+        a.isGroupEntities = true;
+        ASSERT_TRUE(m.rotateArray(a));
+    }
+    // The source stays owned by the drawing, retired.
+    EXPECT_TRUE(l->isUndone());
+    EXPECT_EQ(l->getParent(), &d.g);
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 1u);
+    ASSERT_EQ(live[0]->entityType(), DV2::EntityInsert);
+    EXPECT_EQ(d.g.findBlock(static_cast<DV_Insert*>(live[0])->getBlockName())->count(), 4u);
+    ASSERT_TRUE(d.g.undo());
+    EXPECT_FALSE(l->isUndone());
+}
+
+TEST(Array, MissingContainerIsRefused) {
+    DV_Modification m(nullptr, nullptr);
+    DV_RotateArrayData a;
+    EXPECT_FALSE(m.rotateArray(a));
+}
+
+} // namespace
