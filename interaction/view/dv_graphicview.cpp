@@ -53,6 +53,11 @@ DV_GraphicView::DV_GraphicView(QWidget* parent, Qt::WindowFlags f)
 }
 
 DV_GraphicView::~DV_GraphicView() {
+    // Tools go first, while the view they point at is still whole; once the QWidget base
+    // deleted them as children, their clean-up would call into a half-destroyed view.
+    cleaningUp = true;
+    delete eventHandler;
+    eventHandler = nullptr;
     for (auto& kv : overlayEntities)
         delete kv.second;
     overlayEntities.clear();

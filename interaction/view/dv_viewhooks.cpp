@@ -97,7 +97,7 @@ void installAll() {
         DV_Vector s = v ? v->graphToScreen(pt) : pt;
         if (p)
             s += p->getOffset();
-        return DV_Vector(std::round(s.x), std::round(s.y));
+        return DV_Vector(std::rint(s.x), std::rint(s.y));
     };
 
     DV_Text::drawHooks().viewIsPanning = [](const DV_GraphicView* v) { return v && v->isPanning(); };

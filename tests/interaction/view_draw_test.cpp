@@ -10,6 +10,8 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_linetypepattern.h"
+#include "interaction/input/dv_eventhandler.h"
+#include "interaction/input/dv_previewactioninterface.h"
 #include "tests/engine/entity_fixture.h"
 #include "view_testutil.h"
 
@@ -290,6 +292,18 @@ TEST_F(DrawTest, GridLayerDrawsPointsAndMetaLines) {
     view.drawLayer1(&painter);
     EXPECT_GT(painter.count("point"), 1000); // 41 x 31 visible lattice points and a border
     EXPECT_GT(painter.count("line"), 60);
+}
+
+TEST_F(DrawTest, ViewWithARunningPreviewToolIsDestroyedCleanly) {
+    DV_Graphic g;
+    auto* v = new ClockedView(200, 100);
+    v->setContainer(&g);
+    auto* tool = new DV_PreviewActionInterface("PreviewTool", &g, v);
+    v->setCurrentAction(tool);
+    ASSERT_EQ(v->getCurrentAction(), tool);
+    EXPECT_EQ(v->getOverlayContainer(DV_GraphicView::OverlayPreview)->count(), 1u);
+    delete v; // tools, overlays and grid go together, without touching a dead view
+    SUCCEED();
 }
 
 } // namespace
