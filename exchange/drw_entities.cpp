@@ -13,7 +13,9 @@ namespace {
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
 constexpr double kEntityTwoPi = 2.0 * M_PI;
 
-std::uint32_t readHandle(dxfReader* reader) { return static_cast<std::uint32_t>(reader->heldHandle()); }
+std::uint32_t readHandle(dxfReader* reader) {
+    return static_cast<std::uint32_t>(reader->heldHandle());
+}
 
 DRW_Coord crossProduct(const DRW_Coord& a, const DRW_Coord& b) {
     return DRW_Coord(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);

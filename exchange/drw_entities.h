@@ -40,15 +40,15 @@ public:
     int space = 0; // 0 model space, 1 paper space
     std::string layer = "0";
     std::string lineType = "BYLAYER";
-    int color = 256;       // native files: 1 = hidden
+    int color = 256; // native files: 1 = hidden
     DRW_LineWidth lWeight = widthByLayer;
     double ltypeScale = 1.0;
     bool visible = true;
-    int color24 = -1;      // native files: 1 = locked
+    int color24 = -1; // native files: 1 = locked
     std::string colorName;
     bool haveExtrusion = false;
     std::vector<std::shared_ptr<DRW_Variant>> extData;
-    int penNumber = 0;     // laser pen 0..99
+    int penNumber = 0; // laser pen 0..99
     std::string entityName;
     DRW_Coord extAxisX;
     DRW_Coord extAxisY;
@@ -318,7 +318,7 @@ public:
     DRW_Coord tgEnd;
     int flags = 0;
     int degree = 0;
-    int nknots = 0;    // declared counts, kept as read
+    int nknots = 0; // declared counts, kept as read
     int ncontrol = 0;
     int nfit = 0;
     double tolknot = 0.0000001;
@@ -368,7 +368,7 @@ public:
     DRW_HatchLoop() = default;
     explicit DRW_HatchLoop(int loopType) : type(loopType) {}
 
-    int type = 0;    // flags of group 92; bit 2: polyline loop
+    int type = 0;     // flags of group 92; bit 2: polyline loop
     int numedges = 0; // declared count (group 93)
     std::vector<std::shared_ptr<DRW_Entity>> objlist;
 };
@@ -473,9 +473,7 @@ public:
 class DRW_DimDiametric : public DRW_Dimension {
 public:
     DRW_DimDiametric() { eType = EDIMDIAMETRIC; }
-    explicit DRW_DimDiametric(const DRW_Dimension& d) : DRW_Dimension(d) {
-        eType = EDIMDIAMETRIC;
-    }
+    explicit DRW_DimDiametric(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMDIAMETRIC; }
 };
 
 class DRW_DimAngular : public DRW_Dimension {
@@ -487,9 +485,7 @@ public:
 class DRW_DimAngular3p : public DRW_Dimension {
 public:
     DRW_DimAngular3p() { eType = EDIMANGULAR3P; }
-    explicit DRW_DimAngular3p(const DRW_Dimension& d) : DRW_Dimension(d) {
-        eType = EDIMANGULAR3P;
-    }
+    explicit DRW_DimAngular3p(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMANGULAR3P; }
 };
 
 class DRW_DimOrdinate : public DRW_Dimension {

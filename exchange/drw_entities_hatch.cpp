@@ -87,6 +87,12 @@ bool DRW_EdgeCursors::takeEdgeGroup(int code, dxfReader* reader) {
         else if (ellipse)
             ellipse->ratio = reader->heldDouble();
         return true;
+    case 30:
+        // Native circle edges carry their centre's height; elsewhere 30 is the record's own.
+        if (!circle)
+            return false;
+        circle->basePoint.z = reader->heldDouble();
+        return true;
     case 42:
         if (plvert)
             plvert->bulge = reader->heldDouble();

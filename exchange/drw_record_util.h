@@ -11,8 +11,7 @@ namespace DRW_RecordUtil {
 // more than a file of ordinary size could fill. Sequences grow as their items are read.
 constexpr int kMaxReserve = 4096;
 
-template <typename T>
-void reserveDeclared(std::vector<T>& list, int declared) {
+template <typename T> void reserveDeclared(std::vector<T>& list, int declared) {
     if (declared <= 0)
         return;
     const std::size_t want = static_cast<std::size_t>(std::min(declared, kMaxReserve));
@@ -22,6 +21,8 @@ void reserveDeclared(std::vector<T>& list, int declared) {
 
 // Degrees as stored in files to radians as held in the records.
 constexpr double kDegPerRad = 57.29577951308232;
-inline double degToRad(double deg) { return deg / kDegPerRad; }
+inline double degToRad(double deg) {
+    return deg / kDegPerRad;
+}
 
 } // namespace DRW_RecordUtil

@@ -15,11 +15,12 @@ constexpr int kPartEnd = 20001;
 // No group is waiting to be taken.
 constexpr int kNoPending = std::numeric_limits<int>::min();
 
-bool vxqCodeIn(int code, int first, int last) { return code >= first && code <= last; }
+bool vxqCodeIn(int code, int first, int last) {
+    return code >= first && code <= last;
+}
 
 // Reads records up to and including group 20000, handing each to `take`.
-template <typename Take>
-void readNested(dxfReader* reader, Take take) {
+template <typename Take> void readNested(dxfReader* reader, Take take) {
     int code = 0;
     while (reader->readGroup(code)) {
         if (code == kNestedEnd)
@@ -473,31 +474,81 @@ void DRW_MTextVxq::parseCode(int code, dxfReader* reader) {
 
     const bool flag = reader->heldInt() != 0;
     switch (code) {
-    case 10000: flag10000 = flag; return;
-    case 10003: int10003 = reader->heldInt(); return;
-    case 10040: flag10040 = flag; return;
-    case 10041: real10041 = reader->heldDouble(); return;
-    case 10042: real10042 = reader->heldDouble(); return;
-    case 10043: flag10043 = flag; return;
-    case 10044: real10044 = reader->heldDouble(); return;
-    case 10045: int10045 = reader->heldInt(); return;
-    case 10046: int10046 = reader->heldInt(); return;
-    case 10047: flag10047 = flag; return;
-    case 10048: flag10048 = flag; return;
-    case 10049: int10049 = reader->heldInt(); return;
-    case 10050: flag10050 = flag; return;
-    case 10051: text10051 = reader->heldUtf8String(); return;
-    case 10057: flag10057 = flag; return;
-    case 10058: text10058 = reader->heldUtf8String(); return;
-    case 10059: flag10059 = flag; return;
-    case 10064: int10064 = reader->heldInt(); return;
-    case 10065: int10065 = reader->heldInt(); return;
-    case 10066: real10066 = reader->heldDouble(); return;
-    case 10098: int10098 = reader->heldInt(); return;
-    case 10711: text10711 = reader->heldUtf8String(); return;
-    case 10712: flag10712 = flag; return;
-    case 10714: real10714 = reader->heldDouble(); return;
-    case 10715: real10715 = reader->heldDouble(); return;
+    case 10000:
+        flag10000 = flag;
+        return;
+    case 10003:
+        int10003 = reader->heldInt();
+        return;
+    case 10040:
+        flag10040 = flag;
+        return;
+    case 10041:
+        real10041 = reader->heldDouble();
+        return;
+    case 10042:
+        real10042 = reader->heldDouble();
+        return;
+    case 10043:
+        flag10043 = flag;
+        return;
+    case 10044:
+        real10044 = reader->heldDouble();
+        return;
+    case 10045:
+        int10045 = reader->heldInt();
+        return;
+    case 10046:
+        int10046 = reader->heldInt();
+        return;
+    case 10047:
+        flag10047 = flag;
+        return;
+    case 10048:
+        flag10048 = flag;
+        return;
+    case 10049:
+        int10049 = reader->heldInt();
+        return;
+    case 10050:
+        flag10050 = flag;
+        return;
+    case 10051:
+        text10051 = reader->heldUtf8String();
+        return;
+    case 10057:
+        flag10057 = flag;
+        return;
+    case 10058:
+        text10058 = reader->heldUtf8String();
+        return;
+    case 10059:
+        flag10059 = flag;
+        return;
+    case 10064:
+        int10064 = reader->heldInt();
+        return;
+    case 10065:
+        int10065 = reader->heldInt();
+        return;
+    case 10066:
+        real10066 = reader->heldDouble();
+        return;
+    case 10098:
+        int10098 = reader->heldInt();
+        return;
+    case 10711:
+        text10711 = reader->heldUtf8String();
+        return;
+    case 10712:
+        flag10712 = flag;
+        return;
+    case 10714:
+        real10714 = reader->heldDouble();
+        return;
+    case 10715:
+        real10715 = reader->heldDouble();
+        return;
     default:
         break;
     }
@@ -550,13 +601,27 @@ void DRW_Combine::readChild(int kind, dxfReader* reader) {
         return;
     std::shared_ptr<DRW_Entity> part;
     switch (kind) {
-    case 0: part = std::make_shared<DRW_Point>(); break;
-    case 1: part = std::make_shared<DRW_Line>(); break;
-    case 2: part = std::make_shared<DRW_Arc>(); break;
-    case 3: part = std::make_shared<DRW_Ellipse>(); break;
-    case 6: part = std::make_shared<DRW_LWPolyline>(); break;
-    case 7: part = std::make_shared<DRW_Circle>(); break;
-    case 8: part = std::make_shared<DRW_MultiArc>(); break;
+    case 0:
+        part = std::make_shared<DRW_Point>();
+        break;
+    case 1:
+        part = std::make_shared<DRW_Line>();
+        break;
+    case 2:
+        part = std::make_shared<DRW_Arc>();
+        break;
+    case 3:
+        part = std::make_shared<DRW_Ellipse>();
+        break;
+    case 6:
+        part = std::make_shared<DRW_LWPolyline>();
+        break;
+    case 7:
+        part = std::make_shared<DRW_Circle>();
+        break;
+    case 8:
+        part = std::make_shared<DRW_MultiArc>();
+        break;
     default:
         return;
     }
@@ -567,14 +632,29 @@ void DRW_Combine::readChild(int kind, dxfReader* reader) {
         if (code == kPartEnd || code == 97 || code == 98)
             return;
         switch (kind) {
-        case 0: static_cast<DRW_Point*>(rec)->parseCode(code, reader); break;
-        case 1: static_cast<DRW_Line*>(rec)->parseCode(code, reader); break;
-        case 2: static_cast<DRW_Arc*>(rec)->parseCode(code, reader); break;
-        case 3: static_cast<DRW_Ellipse*>(rec)->parseCode(code, reader); break;
-        case 6: static_cast<DRW_LWPolyline*>(rec)->parseCode(code, reader); break;
-        case 7: static_cast<DRW_Circle*>(rec)->parseCode(code, reader); break;
-        case 8: static_cast<DRW_MultiArc*>(rec)->parseCode(code, reader); break;
-        default: break;
+        case 0:
+            static_cast<DRW_Point*>(rec)->parseCode(code, reader);
+            break;
+        case 1:
+            static_cast<DRW_Line*>(rec)->parseCode(code, reader);
+            break;
+        case 2:
+            static_cast<DRW_Arc*>(rec)->parseCode(code, reader);
+            break;
+        case 3:
+            static_cast<DRW_Ellipse*>(rec)->parseCode(code, reader);
+            break;
+        case 6:
+            static_cast<DRW_LWPolyline*>(rec)->parseCode(code, reader);
+            break;
+        case 7:
+            static_cast<DRW_Circle*>(rec)->parseCode(code, reader);
+            break;
+        case 8:
+            static_cast<DRW_MultiArc*>(rec)->parseCode(code, reader);
+            break;
+        default:
+            break;
         }
     }
 }

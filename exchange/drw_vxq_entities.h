@@ -63,14 +63,14 @@ public:
     DRW_Screw() { eType = ESCREW; }
     void parseCode(int code, dxfReader* reader);
 
-    DRW_Coord position;            // 10810..10812
-    double sizeX = 0.0;            // 10813
-    double sizeY = 0.0;            // 10814
-    double radius = 0.0;           // 10815
-    double density = 0.0;          // 10816
-    double value10818 = 0.0;       // second real of the screw data
-    int count = 0;                 // 10819; below 3 read as 20
-    bool flag = false;             // 10900
+    DRW_Coord position;                         // 10810..10812
+    double sizeX = 0.0;                         // 10813
+    double sizeY = 0.0;                         // 10814
+    double radius = 0.0;                        // 10815
+    double density = 0.0;                       // 10816
+    double value10818 = 0.0;                    // second real of the screw data
+    int count = 0;                              // 10819; below 3 read as 20
+    bool flag = false;                          // 10900
     double transform[4] = {1.0, 1.0, 0.0, 0.0}; // 10901..10904
 };
 
@@ -80,15 +80,15 @@ public:
     DRW_ScalePlate() { eType = ESCALEPLATE; }
     void parseCode(int code, dxfReader* reader);
 
-    std::string fontName;                // 10820
-    int int10821[2] = {0, 0};            // 10821, 10822
-    DRW_Coord position;                  // 10823..10825
-    double real10826[3] = {0, 0, 0};     // 10826..10828
-    double real10830[3] = {0, 0, 0};     // 10830..10832
+    std::string fontName;                  // 10820
+    int int10821[2] = {0, 0};              // 10821, 10822
+    DRW_Coord position;                    // 10823..10825
+    double real10826[3] = {0, 0, 0};       // 10826..10828
+    double real10830[3] = {0, 0, 0};       // 10830..10832
     double real10834[5] = {0, 0, 0, 0, 0}; // 10834..10838
-    bool flag10839[9] = {};              // 10839..10847
-    int int10848[6] = {0, 0, 0, 0, 0, 0}; // 10848..10853
-    double real10854[3] = {0, 0, 0};     // 10854..10856
+    bool flag10839[9] = {};                // 10839..10847
+    int int10848[6] = {0, 0, 0, 0, 0, 0};  // 10848..10853
+    double real10854[3] = {0, 0, 0};       // 10854..10856
     int int10857 = 0;
     bool flag10858 = false;
     bool flag10859 = false;
@@ -162,9 +162,9 @@ public:
     double real10066 = 0.0;
     bool flag10067[3] = {false, false, false}; // 10067..10069
     int int10098 = 0;
-    int int10700[5] = {0, 0, 0, 0, 0};                     // 10700..10704
+    int int10700[5] = {0, 0, 0, 0, 0};                        // 10700..10704
     double real10705[6] = {24.5, 0.33, -1.0, -1.0, 1.0, 0.0}; // 10705..10710
-    std::string text10711 = "1&1&1#2&2&2#3&3&3#4&4&4";     // part spacing
+    std::string text10711 = "1&1&1#2&2&2#3&3&3#4&4&4";        // part spacing
     bool flag10712 = false;
     double real10714 = 0.0;
     double real10715 = 0.0;

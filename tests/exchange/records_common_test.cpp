@@ -24,8 +24,7 @@ std::string toText(const Groups& groups) {
 }
 
 // Feeds every group of the sequence to the record, as a reader does between two groups 0.
-template <typename Record>
-void feed(Record& rec, const Groups& groups) {
+template <typename Record> void feed(Record& rec, const Groups& groups) {
     std::istringstream in(toText(groups));
     dxfReaderAscii reader(in);
     int code = 0;
@@ -100,9 +99,9 @@ TEST(RecordsCommon, UnknownGroupsAndBadHandlesChangeNothing) {
 }
 
 TEST(RecordsCommon, LineWeightConversion) {
-    const std::vector<std::pair<int, int>> cases = {{0, 0},   {2, 0},   {3, 1},    {27, 8},  {204, 22},
-                                                    {205, 23}, {1000, 23}, {-1, 29}, {-2, 30}, {-3, 31},
-                                                    {-100, 31}};
+    const std::vector<std::pair<int, int>> cases = {{0, 0},    {2, 0},    {3, 1},     {27, 8},
+                                                    {204, 22}, {205, 23}, {1000, 23}, {-1, 29},
+                                                    {-2, 30},  {-3, 31},  {-100, 31}};
     for (const auto& c : cases) {
         DRW_Line l;
         feed(l, {{370, std::to_string(c.first)}});
@@ -112,7 +111,8 @@ TEST(RecordsCommon, LineWeightConversion) {
 
 // Group 60 holds the invisibility of the published format: 0 visible, anything else invisible.
 TEST(RecordsCommon, Group60HidesUnlessZero) {
-    const std::vector<std::pair<std::string, bool>> cases = {{"0", true}, {"1", false}, {"2", false}, {"-1", false}};
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"0", true}, {"1", false}, {"2", false}, {"-1", false}};
     for (const auto& c : cases) {
         DRW_Line l;
         feed(l, {{60, c.first}});
@@ -177,7 +177,7 @@ TEST(RecordsCommon, ExtrusionAxesFollowTheArbitraryAxisRule) {
         {{0, 0, 1}, {1, 0, 0}},
         {{0, 0, -1}, {-1, 0, 0}},
         {{0.01, 0, 1}, {k, 0, -0.01 * k}}, // below 1/64: first rule
-        {{0.02, 0, 1}, {0, 1, 0}},          // second rule
+        {{0.02, 0, 1}, {0, 1, 0}},         // second rule
     };
     for (const auto& c : cases) {
         DRW_Entity e;
@@ -195,8 +195,15 @@ TEST(RecordsCommon, ExtrusionAxesFollowTheArbitraryAxisRule) {
 
 TEST(RecordsCommon, ArcSeenFromBelowIsMirrored) {
     DRW_Arc a;
-    feed(a, {{10, "3"}, {20, "4"}, {30, "0"}, {40, "2"}, {50, "30"}, {51, "90"},
-             {210, "0"}, {220, "0"}, {230, "-1"}});
+    feed(a, {{10, "3"},
+             {20, "4"},
+             {30, "0"},
+             {40, "2"},
+             {50, "30"},
+             {51, "90"},
+             {210, "0"},
+             {220, "0"},
+             {230, "-1"}});
     a.extrudeToWorld();
     EXPECT_NEAR(a.basePoint.x, -3.0, kEps);
     EXPECT_NEAR(a.basePoint.y, 4.0, kEps);
@@ -230,8 +237,17 @@ TEST(RecordsCommon, ZeroOrBrokenExtrusionLeavesPointsAlone) {
 TEST(RecordsCommon, RecordsConvertTheirOwnPoints) {
     // Extrusion (0, 0, -1): x axis (-1, 0, 0), y axis (0, 1, 0), z flips.
     DRW_Solid s;
-    feed(s, {{10, "1"}, {20, "1"}, {11, "2"}, {21, "1"}, {12, "2"}, {22, "2"}, {13, "1"}, {23, "2"},
-             {210, "0"}, {220, "0"}, {230, "-1"}});
+    feed(s, {{10, "1"},
+             {20, "1"},
+             {11, "2"},
+             {21, "1"},
+             {12, "2"},
+             {22, "2"},
+             {13, "1"},
+             {23, "2"},
+             {210, "0"},
+             {220, "0"},
+             {230, "-1"}});
     s.extrudeToWorld();
     EXPECT_EQ(s.basePoint, DRW_Coord(-1, 1, 0));
     EXPECT_EQ(s.fourPoint, DRW_Coord(-1, 2, 0));
@@ -246,8 +262,16 @@ TEST(RecordsCommon, RecordsConvertTheirOwnPoints) {
 
     // The ellipse's centre stays; its major axis and parameters turn.
     DRW_Ellipse e;
-    feed(e, {{10, "5"}, {20, "6"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0.5"}, {42, "1.5"},
-             {210, "0"}, {220, "0"}, {230, "-1"}});
+    feed(e, {{10, "5"},
+             {20, "6"},
+             {11, "2"},
+             {21, "0"},
+             {40, "0.5"},
+             {41, "0.5"},
+             {42, "1.5"},
+             {210, "0"},
+             {220, "0"},
+             {230, "-1"}});
     e.extrudeToWorld();
     EXPECT_EQ(e.basePoint, DRW_Coord(5, 6, 0));
     EXPECT_EQ(e.secPoint, DRW_Coord(-2, 0, 0));
@@ -264,7 +288,8 @@ TEST(RecordsCommon, RecordsConvertTheirOwnPoints) {
 TEST(RecordsCommon, TiltedExtrusionMapsObjectPointsIntoThePlane) {
     DRW_Circle c;
     const double s = std::sqrt(0.5);
-    feed(c, {{10, "1"}, {20, "0"}, {30, "2"}, {210, std::to_string(s)}, {220, "0"}, {230, std::to_string(s)}});
+    feed(c,
+         {{10, "1"}, {20, "0"}, {30, "2"}, {210, std::to_string(s)}, {220, "0"}, {230, std::to_string(s)}});
     c.extrudeToWorld();
     // x axis (0, 1, 0) by the second rule, y axis n x xaxis = (-s, 0, s).
     EXPECT_NEAR(c.basePoint.x, 2 * s, 1e-6);

@@ -16,8 +16,7 @@ namespace {
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-template <typename Record>
-void feed(Record& rec, const Groups& groups) {
+template <typename Record> void feed(Record& rec, const Groups& groups) {
     std::string text;
     for (const auto& g : groups)
         text += std::to_string(g.first) + "\n" + g.second + "\n";
@@ -121,8 +120,17 @@ TEST(RecordsGeometry, AnglesInRadiansOrAsStored) {
 
 TEST(RecordsGeometry, EveryOwnGroupIsStored) {
     DRW_Insert ins;
-    feed(ins, {{2, "BLK"}, {10, "1"}, {20, "2"}, {30, "3"}, {41, "2"}, {42, "3"}, {43, "4"},
-               {70, "5"}, {71, "6"}, {44, "7"}, {45, "8"}});
+    feed(ins, {{2, "BLK"},
+               {10, "1"},
+               {20, "2"},
+               {30, "3"},
+               {41, "2"},
+               {42, "3"},
+               {43, "4"},
+               {70, "5"},
+               {71, "6"},
+               {44, "7"},
+               {45, "8"}});
     EXPECT_EQ(ins.name, "BLK");
     EXPECT_EQ(ins.basePoint, DRW_Coord(1, 2, 3));
     EXPECT_EQ(ins.xscale, 2.0);
@@ -134,13 +142,21 @@ TEST(RecordsGeometry, EveryOwnGroupIsStored) {
     EXPECT_EQ(ins.rowspace, 8.0);
 
     DRW_3Dface f;
-    feed(f, {{10, "1"}, {11, "2"}, {12, "3"}, {22, "4"}, {32, "5"}, {13, "6"}, {23, "7"}, {33, "8"}, {70, "5"}});
+    feed(f,
+         {{10, "1"}, {11, "2"}, {12, "3"}, {22, "4"}, {32, "5"}, {13, "6"}, {23, "7"}, {33, "8"}, {70, "5"}});
     EXPECT_EQ(f.thirdPoint, DRW_Coord(3, 4, 5));
     EXPECT_EQ(f.fourPoint, DRW_Coord(6, 7, 8));
     EXPECT_EQ(f.invisibleflag, 5);
 
     DRW_Polyline p;
-    feed(p, {{30, "2"}, {70, "1"}, {40, "0.5"}, {41, "0.25"}, {71, "3"}, {72, "4"}, {73, "5"}, {74, "6"},
+    feed(p, {{30, "2"},
+             {70, "1"},
+             {40, "0.5"},
+             {41, "0.25"},
+             {71, "3"},
+             {72, "4"},
+             {73, "5"},
+             {74, "6"},
              {75, "8"}});
     EXPECT_EQ(p.basePoint.z, 2.0);
     EXPECT_EQ(p.flags, 1);
@@ -153,8 +169,17 @@ TEST(RecordsGeometry, EveryOwnGroupIsStored) {
     EXPECT_EQ(p.curvetype, 8);
 
     DRW_Vertex v;
-    feed(v, {{10, "1"}, {40, "2"}, {41, "3"}, {42, "0.5"}, {50, "30"}, {70, "32"}, {71, "1"}, {72, "2"},
-             {73, "3"}, {74, "4"}, {91, "9"}});
+    feed(v, {{10, "1"},
+             {40, "2"},
+             {41, "3"},
+             {42, "0.5"},
+             {50, "30"},
+             {70, "32"},
+             {71, "1"},
+             {72, "2"},
+             {73, "3"},
+             {74, "4"},
+             {91, "9"}});
     EXPECT_EQ(v.stawidth, 2.0);
     EXPECT_EQ(v.endwidth, 3.0);
     EXPECT_EQ(v.bulge, 0.5);
@@ -164,8 +189,18 @@ TEST(RecordsGeometry, EveryOwnGroupIsStored) {
     EXPECT_EQ(v.identifier, 9);
 
     DRW_Image im;
-    feed(im, {{10, "1"}, {11, "0.1"}, {21, "0"}, {12, "0"}, {22, "0.1"}, {13, "640"}, {23, "480"}, {340, "2B"},
-              {280, "1"}, {281, "60"}, {282, "70"}, {283, "10"}});
+    feed(im, {{10, "1"},
+              {11, "0.1"},
+              {21, "0"},
+              {12, "0"},
+              {22, "0.1"},
+              {13, "640"},
+              {23, "480"},
+              {340, "2B"},
+              {280, "1"},
+              {281, "60"},
+              {282, "70"},
+              {283, "10"}});
     EXPECT_EQ(im.secPoint.x, 0.1);
     EXPECT_EQ(im.vVector.y, 0.1);
     EXPECT_EQ(im.sizeu, 640.0);
@@ -188,8 +223,20 @@ TEST(RecordsGeometry, EveryOwnGroupIsStored) {
 
 TEST(RecordsGeometry, LightweightPolylineVerticesFollowGroup10) {
     DRW_LWPolyline pl;
-    feed(pl, {{20, "9"}, {42, "9"}, {90, "2"}, {70, "1"}, {43, "0.5"}, {10, "0"}, {20, "0"}, {42, "1"},
-              {10, "1"}, {20, "0"}, {40, "0.1"}, {41, "0.2"}, {10, "1"}, {20, "1"}});
+    feed(pl, {{20, "9"},
+              {42, "9"},
+              {90, "2"},
+              {70, "1"},
+              {43, "0.5"},
+              {10, "0"},
+              {20, "0"},
+              {42, "1"},
+              {10, "1"},
+              {20, "0"},
+              {40, "0.1"},
+              {41, "0.2"},
+              {10, "1"},
+              {20, "1"}});
     EXPECT_EQ(pl.vertexnum, 2); // as read, not as counted
     ASSERT_EQ(pl.vertlist.size(), 3u);
     EXPECT_EQ(pl.vertlist[0]->bulge, 1.0);
@@ -225,11 +272,11 @@ TEST(RecordsGeometry, HugeOrNegativeDeclaredCountsReserveLittle) {
 
 TEST(RecordsGeometry, SplineSequences) {
     DRW_Spline s;
-    feed(s, {{20, "5"}, {210, "0"}, {220, "0"}, {230, "1"}, {12, "1"}, {22, "2"}, {32, "3"}, {13, "4"},
-             {23, "5"}, {33, "6"}, {70, "8"}, {71, "2"}, {72, "1"}, {42, "1e-6"}, {43, "2e-6"}, {44, "3e-6"},
-             {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
-             {10, "0"}, {20, "0"}, {30, "0"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "0"},
-             {11, "7"}, {21, "8"}, {31, "9"}});
+    feed(s,
+         {{20, "5"}, {210, "0"}, {220, "0"}, {230, "1"}, {12, "1"}, {22, "2"},    {32, "3"},    {13, "4"},
+          {23, "5"}, {33, "6"},  {70, "8"},  {71, "2"},  {72, "1"}, {42, "1e-6"}, {43, "2e-6"}, {44, "3e-6"},
+          {40, "0"}, {40, "0"},  {40, "0"},  {40, "1"},  {40, "1"}, {40, "1"},    {10, "0"},    {20, "0"},
+          {30, "0"}, {10, "1"},  {20, "2"},  {10, "3"},  {20, "0"}, {11, "7"},    {21, "8"},    {31, "9"}});
     EXPECT_EQ(s.normalVec, DRW_Coord(0, 0, 1));
     EXPECT_FALSE(s.haveExtrusion);
     EXPECT_EQ(s.tgStart, DRW_Coord(1, 2, 3));
@@ -273,7 +320,8 @@ TEST(RecordsGeometry, MTextInACodePageIsDecodedOnceAndWhole) {
     int code = 0;
     while (reader.readGroup(code))
         m.parseCode(code, &reader);
-    EXPECT_EQ(m.text, "\xC3\xA9" "a\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(m.text, "\xC3\xA9"
+                      "a\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
 TEST(RecordsGeometry, MTextRotationFromTheXAxis) {
@@ -347,9 +395,9 @@ TEST(RecordsGeometry, EllipseToPolyline) {
     };
     const std::vector<Case> cases = {
         {"full from zero", 0, 2 * M_PI, 128, true},
-        {"quarter from zero", 0, M_PI / 2, 33, false},     // 0..32 steps, the end not repeated
+        {"quarter from zero", 0, M_PI / 2, 33, false},        // 0..32 steps, the end not repeated
         {"crossing zero", 3 * M_PI / 2, M_PI / 2, 65, false}, // half a turn through parameter 0
-        {"full from one", 1.0, 1.0 + 2 * M_PI, 129, true},  // start plus 128 multiples
+        {"full from one", 1.0, 1.0 + 2 * M_PI, 129, true},    // start plus 128 multiples
         {"between steps", 0.01, 0.02, 2, false},
     };
     for (const auto& c : cases) {

@@ -17,8 +17,7 @@ namespace {
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-template <typename Record>
-std::unique_ptr<DRW_Entity> parsed(const Groups& groups) {
+template <typename Record> std::unique_ptr<DRW_Entity> parsed(const Groups& groups) {
     std::string text;
     for (const auto& g : groups)
         text += std::to_string(g.first) + "\n" + g.second + "\n";
@@ -88,7 +87,7 @@ TEST(RecordsKinds, FreshRecordsCarryTheirTypeAndTheCommonDefaults) {
 }
 
 TEST(RecordsKinds, CommonGroupsReachTheCommonPartOfEveryKind) {
-    const Groups common = {{100, "AcDbEntity"}, {8, "Marks"},   {62, "1"},     {420, "1"},  {370, "-2"},
+    const Groups common = {{100, "AcDbEntity"}, {8, "Marks"},    {62, "1"},    {420, "1"},   {370, "-2"},
                            {10082, "17"},       {11001, "name"}, {1000, "xd"}, {999, "note"}};
     for (const auto& k : kinds()) {
         auto rec = k.parse(common);

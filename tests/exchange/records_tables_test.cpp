@@ -14,8 +14,7 @@ namespace {
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-template <typename Record>
-void feed(Record& rec, const Groups& groups) {
+template <typename Record> void feed(Record& rec, const Groups& groups) {
     std::string text;
     for (const auto& g : groups)
         text += std::to_string(g.first) + "\n" + g.second + "\n";
@@ -82,8 +81,18 @@ TEST(RecordsTables, TypesAndDefaults) {
 
 TEST(RecordsTables, CommonGroupsAndExtendedData) {
     DRW_Layer l;
-    feed(l, {{2, "Walls"}, {5, "2F"}, {330, "2"}, {70, "4"}, {1001, "APP"}, {1071, "5"}, {1010, "1.5"},
-             {1020, "2.5"}, {1030, "3.5"}, {1020, "9"}, {1040, "0.5"}, {1070, "3"}});
+    feed(l, {{2, "Walls"},
+             {5, "2F"},
+             {330, "2"},
+             {70, "4"},
+             {1001, "APP"},
+             {1071, "5"},
+             {1010, "1.5"},
+             {1020, "2.5"},
+             {1030, "3.5"},
+             {1020, "9"},
+             {1040, "0.5"},
+             {1070, "3"}});
     EXPECT_EQ(l.name, "Walls");
     EXPECT_EQ(l.handle, 0x2Fu);
     EXPECT_EQ(l.ownerHandle, 2u);
@@ -161,10 +170,11 @@ TEST(RecordsTables, StyleVportAndDimstyleGroups) {
     EXPECT_EQ(s.generationFlags, 2);
 
     DRW_Vport v;
-    feed(v, {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {12, "5"}, {22, "6"}, {13, "7"}, {23, "8"}, {14, "9"},
-             {24, "10"}, {15, "11"}, {25, "12"}, {16, "0"}, {26, "1"}, {36, "0"}, {17, "1"}, {27, "2"},
-             {37, "3"}, {40, "20"}, {41, "1.5"}, {42, "35"}, {43, "1"}, {44, "2"}, {50, "5"}, {51, "6"},
-             {71, "1"}, {72, "50"}, {73, "0"}, {74, "1"}, {75, "1"}, {76, "1"}, {77, "1"}, {78, "2"}});
+    feed(v, {{10, "1"}, {20, "2"}, {11, "3"},  {21, "4"},  {12, "5"},  {22, "6"},   {13, "7"},
+             {23, "8"}, {14, "9"}, {24, "10"}, {15, "11"}, {25, "12"}, {16, "0"},   {26, "1"},
+             {36, "0"}, {17, "1"}, {27, "2"},  {37, "3"},  {40, "20"}, {41, "1.5"}, {42, "35"},
+             {43, "1"}, {44, "2"}, {50, "5"},  {51, "6"},  {71, "1"},  {72, "50"},  {73, "0"},
+             {74, "1"}, {75, "1"}, {76, "1"},  {77, "1"},  {78, "2"}});
     EXPECT_EQ(v.lowerLeft, DRW_Coord(1, 2, 0));
     EXPECT_EQ(v.UpperRight, DRW_Coord(3, 4, 0));
     EXPECT_EQ(v.viewCenter, DRW_Coord(5, 6, 0));
@@ -184,9 +194,25 @@ TEST(RecordsTables, StyleVportAndDimstyleGroups) {
     EXPECT_EQ(v.snapIsopair, 2);
 
     DRW_Dimstyle d;
-    feed(d, {{2, "ISO"}, {105, "1A"}, {3, "mm"}, {5, "DOT"}, {342, "ARROW"}, {6, "A"}, {344, "B"}, {40, "2"},
-             {140, "3.5"}, {148, "0.1"}, {71, "1"}, {79, "2"}, {170, "1"}, {179, "3"}, {271, "2"}, {278, "44"},
-             {290, "1"}, {340, "Text"}, {341, "LDR"}});
+    feed(d, {{2, "ISO"},
+             {105, "1A"},
+             {3, "mm"},
+             {5, "DOT"},
+             {342, "ARROW"},
+             {6, "A"},
+             {344, "B"},
+             {40, "2"},
+             {140, "3.5"},
+             {148, "0.1"},
+             {71, "1"},
+             {79, "2"},
+             {170, "1"},
+             {179, "3"},
+             {271, "2"},
+             {278, "44"},
+             {290, "1"},
+             {340, "Text"},
+             {341, "LDR"}});
     EXPECT_EQ(d.name, "ISO");
     EXPECT_EQ(d.handle, 0x1Au);
     EXPECT_EQ(d.dimpost, "mm");
@@ -209,8 +235,18 @@ TEST(RecordsTables, StyleVportAndDimstyleGroups) {
 
 TEST(RecordsTables, ImageDefAndPlotSettingsTakeOnlyTheirOwnGroups) {
     DRW_ImageDef im;
-    feed(im, {{2, "name"}, {70, "3"}, {1001, "APP"}, {1, "pic.png"}, {5, "3C"}, {10, "640"}, {20, "480"},
-              {11, "0.1"}, {12, "0.5"}, {21, "0.25"}, {280, "1"}, {281, "2"}});
+    feed(im, {{2, "name"},
+              {70, "3"},
+              {1001, "APP"},
+              {1, "pic.png"},
+              {5, "3C"},
+              {10, "640"},
+              {20, "480"},
+              {11, "0.1"},
+              {12, "0.5"},
+              {21, "0.25"},
+              {280, "1"},
+              {281, "2"}});
     EXPECT_TRUE(im.name.empty());
     EXPECT_EQ(im.flags, 0);
     EXPECT_TRUE(im.extendedData.empty());
@@ -224,7 +260,8 @@ TEST(RecordsTables, ImageDefAndPlotSettingsTakeOnlyTheirOwnGroups) {
     EXPECT_EQ(im.resolutionUnits, 2);
 
     DRW_PlotSettings ps;
-    feed(ps, {{2, "ignored"}, {70, "1"}, {5, "A"}, {6, "297x210"}, {40, "1"}, {41, "2"}, {42, "3"}, {43, "4"}});
+    feed(ps,
+         {{2, "ignored"}, {70, "1"}, {5, "A"}, {6, "297x210"}, {40, "1"}, {41, "2"}, {42, "3"}, {43, "4"}});
     EXPECT_TRUE(ps.name.empty());
     EXPECT_EQ(ps.flags, 0);
     EXPECT_EQ(ps.handle, 0xAu);

@@ -23,8 +23,7 @@ std::string toText(const Groups& groups) {
     return text;
 }
 
-template <typename Record>
-void feed(Record& rec, const Groups& groups) {
+template <typename Record> void feed(Record& rec, const Groups& groups) {
     std::istringstream in(toText(groups));
     dxfReaderAscii reader(in);
     int code = 0;
@@ -42,8 +41,7 @@ int feedLaser(DRW_LaserParam& rec, const Groups& groups) {
     return rec.parseCode(code, &reader);
 }
 
-template <typename T>
-std::shared_ptr<T> edgeAs(const DRW_HatchLoop& loop, std::size_t i) {
+template <typename T> std::shared_ptr<T> edgeAs(const DRW_HatchLoop& loop, std::size_t i) {
     return i < loop.objlist.size() ? std::dynamic_pointer_cast<T>(loop.objlist[i]) : nullptr;
 }
 
@@ -61,8 +59,17 @@ TEST(RecordsVxq, MultiArcDefaultsAndGroups) {
     EXPECT_EQ(m.endAngle, 360.0);
     EXPECT_EQ(m.value10913, 25.0);
     EXPECT_EQ(m.count10914, 1);
-    feed(m, {{10, "1"}, {20, "2"}, {40, "3"}, {10910, "10"}, {10911, "20"}, {10912, "1"}, {10913, "4.5"},
-             {10914, "6"}, {10915, "1"}, {10916, "1"}, {10082, "9"}});
+    feed(m, {{10, "1"},
+             {20, "2"},
+             {40, "3"},
+             {10910, "10"},
+             {10911, "20"},
+             {10912, "1"},
+             {10913, "4.5"},
+             {10914, "6"},
+             {10915, "1"},
+             {10916, "1"},
+             {10082, "9"}});
     EXPECT_EQ(m.basePoint, DRW_Coord(1, 2, 0));
     EXPECT_EQ(m.radious, 3.0);
     EXPECT_EQ(m.startAngle, 10.0);
@@ -85,8 +92,15 @@ TEST(RecordsVxq, StepsAndScrew) {
     DRW_IOControl io;
     EXPECT_EQ(io.axisNumber, 4);
     EXPECT_EQ(io.moveMode, 1);
-    feed(io, {{10800, "1"}, {10803, "wait"}, {10804, "3"}, {10805, "2"}, {10806, "1"}, {10807, "1"},
-              {10870, "12.5"}, {10871, "2"}, {10874, "7.5"}});
+    feed(io, {{10800, "1"},
+              {10803, "wait"},
+              {10804, "3"},
+              {10805, "2"},
+              {10806, "1"},
+              {10807, "1"},
+              {10870, "12.5"},
+              {10871, "2"},
+              {10874, "7.5"}});
     EXPECT_EQ(io.eType, EIOCONTROL);
     EXPECT_EQ(io.text, "wait");
     EXPECT_EQ(io.port, 3);
@@ -97,15 +111,26 @@ TEST(RecordsVxq, StepsAndScrew) {
     EXPECT_EQ(io.axisNumber, 4);
     EXPECT_EQ(io.moveMode, 1);
 
-    const std::vector<std::pair<std::string, int>> counts = {{"2", 20}, {"0", 20}, {"-4", 20}, {"3", 3}, {"50", 50}};
+    const std::vector<std::pair<std::string, int>> counts = {
+        {"2", 20}, {"0", 20}, {"-4", 20}, {"3", 3}, {"50", 50}};
     for (const auto& c : counts) {
         DRW_Screw s;
         feed(s, {{10819, c.first}});
         EXPECT_EQ(s.count, c.second) << c.first;
     }
     DRW_Screw s;
-    feed(s, {{10810, "1"}, {10811, "2"}, {10812, "3"}, {10813, "4"}, {10814, "5"}, {10815, "6"}, {10816, "7"},
-             {10817, "99"}, {10818, "8"}, {10900, "1"}, {10901, "2"}, {10904, "0.5"}});
+    feed(s, {{10810, "1"},
+             {10811, "2"},
+             {10812, "3"},
+             {10813, "4"},
+             {10814, "5"},
+             {10815, "6"},
+             {10816, "7"},
+             {10817, "99"},
+             {10818, "8"},
+             {10900, "1"},
+             {10901, "2"},
+             {10904, "0.5"}});
     EXPECT_EQ(s.position, DRW_Coord(1, 2, 3));
     EXPECT_EQ(s.sizeX, 4.0);
     EXPECT_EQ(s.sizeY, 5.0);
@@ -122,9 +147,23 @@ TEST(RecordsVxq, ScalePlateRuns) {
     DRW_ScalePlate p;
     EXPECT_EQ(p.transform[0], 1.0);
     EXPECT_EQ(p.transform[2], 0.0);
-    feed(p, {{10820, "Arial"}, {10822, "4"}, {10823, "1"}, {10825, "3"}, {10828, "6"}, {10829, "99"},
-             {10832, "7"}, {10833, "99"}, {10838, "8"}, {10847, "1"}, {10853, "9"}, {10856, "10"}, {10857, "11"},
-             {10858, "1"}, {10905, "1"}, {10950, "1"}, {10867, "0.25"}});
+    feed(p, {{10820, "Arial"},
+             {10822, "4"},
+             {10823, "1"},
+             {10825, "3"},
+             {10828, "6"},
+             {10829, "99"},
+             {10832, "7"},
+             {10833, "99"},
+             {10838, "8"},
+             {10847, "1"},
+             {10853, "9"},
+             {10856, "10"},
+             {10857, "11"},
+             {10858, "1"},
+             {10905, "1"},
+             {10950, "1"},
+             {10867, "0.25"}});
     EXPECT_EQ(p.fontName, "Arial");
     EXPECT_EQ(p.int10821[1], 4);
     EXPECT_EQ(p.position, DRW_Coord(1, 0, 3));
@@ -159,8 +198,19 @@ TEST(RecordsVxq, NativeInsertAndImage) {
 
     DRW_ImageVxq im;
     EXPECT_EQ(im.eType, EIMAGE);
-    feed(im, {{10, "1"}, {11, "0.1"}, {13, "20"}, {10070, "1"}, {10075, "6"}, {10076, "3"}, {10077, "1"},
-              {10081, "1"}, {10100, "4"}, {10101, "5"}, {22223, "0.5"}, {22224, "1"}, {22225, "a;b"}});
+    feed(im, {{10, "1"},
+              {11, "0.1"},
+              {13, "20"},
+              {10070, "1"},
+              {10075, "6"},
+              {10076, "3"},
+              {10077, "1"},
+              {10081, "1"},
+              {10100, "4"},
+              {10101, "5"},
+              {22223, "0.5"},
+              {22224, "1"},
+              {22225, "a;b"}});
     EXPECT_EQ(im.secPoint.x, 0.1);
     EXPECT_EQ(im.sizeu, 20.0);
     EXPECT_EQ(im.real10070[0], 1.0);
@@ -194,10 +244,11 @@ TEST(RecordsVxq, VariableTextDefaults) {
 
 TEST(RecordsVxq, VariableTextSettingsAndText) {
     DRW_MTextVxq t;
-    feed(t, {{3, "ab"}, {1, "cd"}, {7, "Std"}, {40, "2.5"}, {11, "0"}, {21, "1"}, {44, "1.5"}, {10000, "1"},
-             {10003, "3"}, {10041, "0.5"}, {10046, "6"}, {10048, "1"}, {10051, "font"}, {10054, "4"},
-             {10058, "x"}, {10063, "9"}, {10069, "1"}, {10098, "2"}, {10702, "7"}, {10706, "0.5"},
-             {10711, "1&2"}, {10712, "1"}, {10715, "3"}, {10719, "8"}, {10004, "5"}});
+    feed(t, {{3, "ab"},      {1, "cd"},    {7, "Std"},      {40, "2.5"},  {11, "0"},
+             {21, "1"},      {44, "1.5"},  {10000, "1"},    {10003, "3"}, {10041, "0.5"},
+             {10046, "6"},   {10048, "1"}, {10051, "font"}, {10054, "4"}, {10058, "x"},
+             {10063, "9"},   {10069, "1"}, {10098, "2"},    {10702, "7"}, {10706, "0.5"},
+             {10711, "1&2"}, {10712, "1"}, {10715, "3"},    {10719, "8"}, {10004, "5"}});
     EXPECT_EQ(t.text, "abcd");
     EXPECT_EQ(t.style, "Std");
     EXPECT_EQ(t.height, 2.5);
@@ -242,9 +293,21 @@ TEST(RecordsVxq, VariableTextItems) {
 
     // Every item code of the list lands in the item with its kind.
     DRW_MTextVxq all;
-    feed(all, {{10001, "1"}, {10006, "a"}, {10020, "1"}, {10022, "b"}, {10029, "yyyy"}, {10031, "2"},
-               {10032, "c"}, {10083, "3"}, {10094, "4"}, {10096, "@@"}, {10600, "d"}, {10614, "-1"},
-               {10713, "5"}, {10720, "name"}, {10033, ""}});
+    feed(all, {{10001, "1"},
+               {10006, "a"},
+               {10020, "1"},
+               {10022, "b"},
+               {10029, "yyyy"},
+               {10031, "2"},
+               {10032, "c"},
+               {10083, "3"},
+               {10094, "4"},
+               {10096, "@@"},
+               {10600, "d"},
+               {10614, "-1"},
+               {10713, "5"},
+               {10720, "name"},
+               {10033, ""}});
     ASSERT_EQ(all.varItems.size(), 1u);
     EXPECT_EQ(all.varItems[0].size(), 15u);
     EXPECT_EQ(all.varItems[0][11].code(), 10614);
@@ -315,13 +378,13 @@ TEST(RecordsVxq, LaserParametersAroundForeignGroupsAndAtTheEnd) {
 
 TEST(RecordsVxq, NativeHatchNestedEdges) {
     DRW_HatchVxq h;
-    feed(h, {{91, "1"},     {92, "1"},     {93, "3"},    {72, "6"},     {90, "3"},    {70, "1"},
-             {10, "0"},     {20, "0"},     {10, "1"},    {20, "0"},     {10, "1"},    {20, "1"},
-             {20000, "0"},  {72, "5"},     {0, "MTEXTVXQ"}, {1, "hello"}, {10, "4"},  {10001, "0"},
-             {10033, ""},   {20000, "0"},  {72, "1"},    {10, "2"},     {20, "3"},    {11, "4"},
-             {21, "5"},     {72, "15"},    {2, "BLK"},   {10200, "2"},  {20000, "0"}, {72, "33"},
-             {10819, "5"},  {20000, "0"},  {72, "32"},   {10820, "F"},  {20000, "0"}, {72, "7"},
-             {10, "1"},     {40, "2"},     {10911, "90"}, {97, "0"},    {98, "0"}});
+    feed(h,
+         {{91, "1"},       {92, "1"},    {93, "3"},    {72, "6"},     {90, "3"},   {70, "1"},    {10, "0"},
+          {20, "0"},       {10, "1"},    {20, "0"},    {10, "1"},     {20, "1"},   {20000, "0"}, {72, "5"},
+          {0, "MTEXTVXQ"}, {1, "hello"}, {10, "4"},    {10001, "0"},  {10033, ""}, {20000, "0"}, {72, "1"},
+          {10, "2"},       {20, "3"},    {11, "4"},    {21, "5"},     {72, "15"},  {2, "BLK"},   {10200, "2"},
+          {20000, "0"},    {72, "33"},   {10819, "5"}, {20000, "0"},  {72, "32"},  {10820, "F"}, {20000, "0"},
+          {72, "7"},       {10, "1"},    {40, "2"},    {10911, "90"}, {97, "0"},   {98, "0"}});
     ASSERT_EQ(h.looplist.size(), 1u);
     const DRW_HatchLoop& loop = *h.looplist[0];
     ASSERT_EQ(loop.objlist.size(), 7u);
@@ -422,9 +485,9 @@ TEST(RecordsVxq, SpiralParameterListAndLoops) {
     DRW_Luoxuanxian s;
     EXPECT_EQ(s.eType, ELUOXUANXIAN);
     feed(s, {{10906, "2"}, {10907, "0.5"}, {10908, "1.5"}, {10909, "3"}, {10906, "1"}, {10907, "1"},
-             {10908, "2"}, {10909, "4"}, {2, "ignored"}, {91, "1"}, {92, "0"}, {72, "2"}, {10, "1"},
-             {40, "5"}, {50, "90"}, {72, "31"}, {92, "0"}, {72, "1"}, {10, "7"}, {20001, "0"}, {97, "0"},
-             {20000, "0"}});
+             {10908, "2"}, {10909, "4"},   {2, "ignored"}, {91, "1"},    {92, "0"},    {72, "2"},
+             {10, "1"},    {40, "5"},      {50, "90"},     {72, "31"},   {92, "0"},    {72, "1"},
+             {10, "7"},    {20001, "0"},   {97, "0"},      {20000, "0"}});
     ASSERT_EQ(s.params.size(), 8u);
     EXPECT_EQ(s.params[0].type(), DRW_Variant::INTEGER);
     EXPECT_EQ(s.params[0].i(), 2);
@@ -452,12 +515,20 @@ TEST(RecordsVxq, SpiralParameterListAndLoops) {
 TEST(RecordsVxq, CombinedObjectParts) {
     DRW_Combine c;
     EXPECT_EQ(c.eType, ECOMBINE);
-    feed(c, {{8, "Top"},      {100, "AcDbCombine"}, {91, "1"},  {92, "0"},      {93, "4"},
-             {72, "2"},       {0, "ARC"},           {10, "1"},  {40, "2"},      {50, "90"},
-             {73, "0"},       {10082, "3"},         {20001, "0"}, {72, "7"},    {0, "CIRCLE"},
-             {40, "4"},       {10911, "180"},       {10082, "5"}, {20001, "0"}, {72, "8"},
-             {10913, "3.5"},  {20001, "0"},         {72, "6"},  {10, "1"},      {10, "2"},
-             {20001, "0"},    {97, "0"},            {98, "0"}});
+    feed(c, {{8, "Top"},     {100, "AcDbCombine"},
+             {91, "1"},      {92, "0"},
+             {93, "4"},      {72, "2"},
+             {0, "ARC"},     {10, "1"},
+             {40, "2"},      {50, "90"},
+             {73, "0"},      {10082, "3"},
+             {20001, "0"},   {72, "7"},
+             {0, "CIRCLE"},  {40, "4"},
+             {10911, "180"}, {10082, "5"},
+             {20001, "0"},   {72, "8"},
+             {10913, "3.5"}, {20001, "0"},
+             {72, "6"},      {10, "1"},
+             {10, "2"},      {20001, "0"},
+             {97, "0"},      {98, "0"}});
     EXPECT_EQ(c.layer, "Top");
     ASSERT_EQ(c.looplist.size(), 1u);
     const DRW_HatchLoop& loop = *c.looplist[0];
