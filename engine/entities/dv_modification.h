@@ -205,7 +205,11 @@ public:
     bool moveRotate(DV_MoveRotateData& data);
     bool offset(DV_OffsetData& data);
     bool moveRef(DV_MoveRefData& data);
+    // Refused (false, nothing changes) for an angle within shearAngleTolerance of +-90
+    // degrees, where the slant has no finite result.
     bool shear(DV_ShearData& data);
+    static constexpr double shearAngleTolerance = 1e-3; // radians
+    static bool shearAngleUsable(double angle);
     bool stretch(const DV_Vector& firstCorner, const DV_Vector& secondCorner,
                  const DV_Vector& offset);
     void revertDirection();

@@ -245,14 +245,31 @@ bool DV_Modification::moveRef(DV_MoveRefData& data) {
 bool DV_Modification::shear(DV_ShearData& data) {
     if (noContainer(container, "shear"))
         return false;
+    if (!shearAngleUsable(data.angleX) || !shearAngleUsable(data.angleY)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "DV_Modification::shear: angle too close to 90 degrees");
+        return false;
+    }
+    // The whole selection slants about one point, the centre of its box, so that entities
+    // drawn as one figure stay joined.
+    const QList<DV_Entity*> sources = selectedUnlocked();
+    DV_Vector lo(false);
+    DV_Vector hi(false);
+    for (DV_Entity* src : sources) {
+        if (!src->hasValidBounds())
+            continue;
+        lo = lo.valid ? DV_Vector(std::min(lo.x, src->getMin().x), std::min(lo.y, src->getMin().y))
+                      : src->getMin();
+        hi = hi.valid ? DV_Vector(std::max(hi.x, src->getMax().x), std::max(hi.y, src->getMax().y))
+                      : src->getMax();
+    }
+    const DV_Vector base = lo.valid ? DV_Vector((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0) : DV_Vector(0.0, 0.0);
     QList<DV_Entity*> created;
-    for (DV_Entity* src : selectedUnlocked()) {
+    for (DV_Entity* src : sources) {
         DV_Entity* c = src->clone();
         if (!c)
             continue;
         c->setSelected(true);
-        const DV_Vector base((src->getMin().x + src->getMax().x) / 2.0,
-                             (src->getMin().y + src->getMax().y) / 2.0);
         c->shear(base, data.angleX, data.angleY);
         applyCurrent(c, data.useCurrentLayer, data.useCurrentAttributes);
         created.append(c);
