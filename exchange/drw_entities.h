@@ -381,8 +381,8 @@ struct DRW_EdgeCursors {
     // Makes an edge of kind 1 line, 2 arc, 3 ellipse, 4 spline or 7 circle in the current loop;
     // false for another kind or when no loop is current.
     bool makeEdge(int kind);
-    // Groups 10, 20, 11, 21, 40, 42, 50, 51, 73 and 10910..10912 of the current edge; false when the
-    // code is none of them.
+    // Groups 10, 20, 30, 11, 21, 40, 42, 50, 51, 73 and 10910..10912 of the current edge; false when
+    // the code is none of them (and for 30 without an edge).
     bool takeEdgeGroup(int code, dxfReader* reader);
 
     std::shared_ptr<DRW_HatchLoop> loop;

@@ -67,6 +67,12 @@ bool DRW_EdgeCursors::takeEdgeGroup(int code, dxfReader* reader) {
         else if (plvert)
             plvert->y = reader->heldDouble();
         return true;
+    case 30:
+        // The height of an edge's point; without an edge it is the record's own elevation.
+        if (!pt)
+            return false;
+        pt->basePoint.z = reader->heldDouble();
+        return true;
     case 11:
         if (line)
             line->secPoint.x = reader->heldDouble();
@@ -87,12 +93,6 @@ bool DRW_EdgeCursors::takeEdgeGroup(int code, dxfReader* reader) {
         else if (ellipse)
             ellipse->ratio = reader->heldDouble();
         return true;
-    case 30:
-        // Native circle edges carry their centre's height; elsewhere 30 is the record's own.
-        if (!circle)
-            return false;
-        circle->basePoint.z = reader->heldDouble();
-        return true;
     case 42:
         if (plvert)
             plvert->bulge = reader->heldDouble();
@@ -112,6 +112,8 @@ bool DRW_EdgeCursors::takeEdgeGroup(int code, dxfReader* reader) {
     case 73:
         if (arc)
             arc->isccw = reader->heldInt();
+        else if (ellipse)
+            ellipse->isccw = reader->heldInt();
         else if (pline)
             pline->flags = reader->heldInt();
         return true;

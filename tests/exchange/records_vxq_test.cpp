@@ -417,6 +417,22 @@ TEST(RecordsVxq, NativeHatchNestedEdges) {
     EXPECT_EQ(circle->endAngle, 90.0);
 }
 
+TEST(RecordsVxq, EdgeHeightsAndDirectionsStayWithTheirEdges) {
+    DRW_Luoxuanxian s;
+    feed(s, {{30, "4"}, {92, "0"}, {72, "7"}, {10, "1"}, {20, "2"}, {30, "3"}, {40, "1"}, {72, "3"}, {10, "0"},
+             {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {50, "90"}, {51, "180"}, {73, "0"}, {98, "0"}});
+    EXPECT_EQ(s.basePoint.z, 4.0);
+    const DRW_HatchLoop& loop = *s.looplist[0];
+    auto circle = edgeAs<DRW_Circle>(loop, 0);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->basePoint, DRW_Coord(1, 2, 3));
+    auto el = edgeAs<DRW_Ellipse>(loop, 1);
+    ASSERT_TRUE(el);
+    EXPECT_NEAR(el->staparam, M_PI / 2, 1e-12);
+    EXPECT_NEAR(el->endparam, M_PI, 1e-12);
+    EXPECT_EQ(el->isccw, 0);
+}
+
 TEST(RecordsVxq, NativeHatchNestedEdgeWithoutLoopIsConsumed) {
     DRW_HatchVxq h;
     feed(h, {{72, "6"}, {10, "1"}, {20, "1"}, {20000, "0"}, {2, "after"}, {92, "0"}, {72, "1"}});
