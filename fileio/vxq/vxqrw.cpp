@@ -1,6 +1,7 @@
 #include "fileio/vxq/vxqrw.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -169,6 +170,14 @@ void vxqRW::putInt(int code, int value) {
 }
 
 void vxqRW::putDouble(int code, double value) {
+    if (!std::isfinite(value)) {
+        // The binary form keeps the value as it is; the text form has no spelling for it and
+        // writes 0. Either way the caller learns of it.
+        const std::string issue = "group " + std::to_string(code) + " holds a value that is not a number";
+        if (m_writeIssues.size() < 1000)
+            m_writeIssues.push_back(issue);
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "vxqRW: %s: %s", m_fileName.c_str(), issue.c_str());
+    }
     bool ok = true;
     switch (vxqGroupType(code)) {
     case VxqGroupType::Double:
@@ -258,6 +267,7 @@ void vxqRW::writeHeaderSection(std::ostream& out) {
 bool vxqRW::write(DRW_Interface* iface, int version, bool binary) {
     m_error.clear();
     m_writeFailed = false;
+    m_writeIssues.clear();
     m_version = version;
     m_binary = binary;
     m_iface = iface;

@@ -84,6 +84,9 @@ public:
     /// LASERPARAM as NaN).
     const std::vector<std::string>& numberIssues() const { return m_numberIssues; }
 
+    /// Values of the last write that were not numbers (NaN or infinite), by group code.
+    const std::vector<std::string>& writeIssues() const { return m_writeIssues; }
+
     /// Pens of a document.
     static constexpr int kPenCount = 100;
     bool isBinary() const { return m_binary; }
@@ -246,5 +249,6 @@ private:
     int m_pensRead = 0;
     std::vector<std::string> m_laserIssues;
     std::vector<std::string> m_numberIssues;
+    std::vector<std::string> m_writeIssues;
     vxqReaderAscii* m_ascii = nullptr; // the text reader of a text-form read, owned by m_reader
 };
