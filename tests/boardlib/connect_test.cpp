@@ -10,9 +10,9 @@ using namespace vxtest;
 
 namespace {
 
-class ConnectTest : public BoardTest {
+class VxlibConnectTest : public BoardTest {
 protected:
-    ConnectTest() { connectInSetUp = false; }
+    VxlibConnectTest() { connectInSetUp = false; }
 };
 
 std::vector<uint8_t> hex(const char* text)
@@ -27,7 +27,7 @@ std::vector<uint8_t> hex(const char* text)
 
 } // namespace
 
-TEST_F(ConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone)
+TEST_F(VxlibConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone)
 {
     board->deviceType = 884;
     uint16_t p = 0x1111, q = 0x2222;
@@ -48,7 +48,7 @@ TEST_F(ConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone)
         ASSERT_EQ(probe[i], 0) << i;
 }
 
-TEST_F(ConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
+TEST_F(VxlibConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
 {
     connect();
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() >= 20; }, 2000));
@@ -59,7 +59,7 @@ TEST_F(ConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
         ASSERT_EQ(hb[i], 0) << i;
     // Fresh status replies: the port read costs no traffic.
     board->inputByte = 0x0C;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(BoardEmulator::waitUntil([&] { return engine().m_inputIOValue == 0x0C; }, 1000));
     uint16_t v = 0;
     EXPECT_EQ(sdk.readInputIOPort(&v), 0);
     EXPECT_EQ(v, 0x0C);
@@ -68,7 +68,7 @@ TEST_F(ConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
     EXPECT_TRUE(board->linkProbes().empty());
 }
 
-TEST_F(ConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard)
+TEST_F(VxlibConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard)
 {
     board->deviceType = 0x8000;
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), -1);
@@ -82,12 +82,13 @@ TEST_F(ConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 1000);
+    BoardEmulator::waitUntil([&] { return board->frames().size() >= 22u; }, 500); // frames still on their way in
     EXPECT_EQ(board->frames().size(), 22u); // the probe is sent 22 times, then given up
     EXPECT_FALSE(engine().isConnected());
     EXPECT_NE(sdk.lastError(), std::string());
 }
 
-TEST_F(ConnectTest, TheFirstAdapterWithoutABoardIsClosedAndTheNextOneTried)
+TEST_F(VxlibConnectTest, TheFirstAdapterWithoutABoardIsClosedAndTheNextOneTried)
 {
     engine().setAdapterName("lo," + NetnsRig::get()->hostIf);
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), 440);
@@ -95,7 +96,7 @@ TEST_F(ConnectTest, TheFirstAdapterWithoutABoardIsClosedAndTheNextOneTried)
     EXPECT_EQ(LogCapture::instance().count("try connect Network Device:: lo"), 1);
 }
 
-TEST_F(ConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing)
+TEST_F(VxlibConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing)
 {
     connect();
     const size_t before = engine().entryPool().inUse();
@@ -117,16 +118,17 @@ TEST_F(ConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing)
     EXPECT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() > 3; }, 1000));
 }
 
-TEST_F(ConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms)
+TEST_F(VxlibConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms)
 {
     connect();
     board->silent = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // replies already on the wire arrive first
     engine().m_lastRecvTime = vxlib::monoMs() - 2990;
     EXPECT_TRUE(sdk.getLinkState());
     EXPECT_TRUE(board->linkProbes().empty());
     engine().m_lastRecvTime = vxlib::monoMs() - 3000;
     EXPECT_FALSE(sdk.getLinkState());
+    BoardEmulator::waitUntil([&] { return board->linkProbes().size() >= 11u; }, 500); // frames still on their way in
     EXPECT_EQ(board->linkProbes().size(), 11u);
     EXPECT_EQ(LogCapture::instance().count("checkLinkStat::Timeout while waiting for respond resendTimes:"), 11);
     board->silent = false;
@@ -137,7 +139,7 @@ TEST_F(ConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms)
     EXPECT_EQ(slice(probe, 0, 23), hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 00 00 00 00 00 02 AB CD"));
 }
 
-TEST_F(ConnectTest, ConnectingTwiceLeavesOneWorkingConnection)
+TEST_F(VxlibConnectTest, ConnectingTwiceLeavesOneWorkingConnection)
 {
     connect();
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), 440);

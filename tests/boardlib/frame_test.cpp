@@ -48,7 +48,7 @@ std::vector<uint8_t> boardFrame(uint16_t kind, uint16_t index, uint16_t command,
     return f;
 }
 
-class OfflineTest : public ::testing::Test {
+class VxlibOfflineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST(Packing, NumbersTravelHighByteFirstAndFloatsLowHalfFirst)
+TEST(VxlibPacking, NumbersTravelHighByteFirstAndFloatsLowHalfFirst)
 {
     uint8_t b[4];
     putFloat(b, 1.0f);
@@ -82,7 +82,7 @@ TEST(Packing, NumbersTravelHighByteFirstAndFloatsLowHalfFirst)
     EXPECT_FLOAT_EQ(getFloat(right), 100.0f);
 }
 
-TEST(Packing, PackerStopsAtTheAreaEnd)
+TEST(VxlibPacking, PackerStopsAtTheAreaEnd)
 {
     uint8_t area[12] = {};
     Packer p(area + 2, 10);
@@ -92,7 +92,7 @@ TEST(Packing, PackerStopsAtTheAreaEnd)
     EXPECT_EQ(getI32(area + 8), 3);
 }
 
-TEST(Frames, FixedFramesStartWithThePinnedBytes)
+TEST(VxlibFrames, FixedFramesStartWithThePinnedBytes)
 {
     uint8_t f[kFrameSize];
     buildHeartbeatFrame(f);
@@ -105,7 +105,7 @@ TEST(Frames, FixedFramesStartWithThePinnedBytes)
         ASSERT_EQ(f[i], 0) << i;
 }
 
-TEST(Frames, CommandFrameCarriesCodeAndParameters)
+TEST(VxlibFrames, CommandFrameCarriesCodeAndParameters)
 {
     uint8_t params[10] = {};
     Packer(params, 10).u16(3).i32(-20000);
@@ -122,7 +122,7 @@ struct EntryCase {
     const char* bytes;
 };
 
-TEST_F(OfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
+TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
 {
     const std::vector<EntryCase> cases = {
         {"markXY2", [](VX_SDK& s) { s.markXY2(5, -100, 200, 1000); }, "00 02 00 05 FF 9C 00 C8 03 E8 00 00"},
@@ -174,7 +174,7 @@ TEST_F(OfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
     }
 }
 
-TEST_F(OfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue)
+TEST_F(VxlibOfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue)
 {
     EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 1);
     EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 2);
@@ -187,7 +187,7 @@ TEST_F(OfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue)
     EXPECT_EQ(other.getBufferListSize(), 5); // every handle drives the same engine
 }
 
-TEST_F(OfflineTest, StopGivesEveryQueuedRecordBackToThePool)
+TEST_F(VxlibOfflineTest, StopGivesEveryQueuedRecordBackToThePool)
 {
     const size_t before = engine().entryPool().inUse();
     for (int i = 0; i < 500; ++i)
@@ -202,7 +202,7 @@ TEST_F(OfflineTest, StopGivesEveryQueuedRecordBackToThePool)
     EXPECT_EQ(engine().entryPool().freeCount(), freeBefore - 1);
 }
 
-TEST_F(OfflineTest, MembersBeforeConnectFailWithoutWaiting)
+TEST_F(VxlibOfflineTest, MembersBeforeConnectFailWithoutWaiting)
 {
     const auto t0 = std::chrono::steady_clock::now();
     int32_t first = 11, second = 22;
@@ -223,7 +223,7 @@ TEST_F(OfflineTest, MembersBeforeConnectFailWithoutWaiting)
     EXPECT_EQ(LogCapture::instance().count("Timeout while waiting for respond resendTimes"), 0);
 }
 
-TEST_F(OfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames)
+TEST_F(VxlibOfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames)
 {
     auto& e = engine();
     e.m_pkg_index = 7;
@@ -258,7 +258,7 @@ TEST_F(OfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames)
     EXPECT_EQ(e.m_ackIndex, 7);
 }
 
-TEST_F(OfflineTest, FramesOfAnotherLengthAreLoggedAndDropped)
+TEST_F(VxlibOfflineTest, FramesOfAnotherLengthAreLoggedAndDropped)
 {
     auto& e = engine();
     e.m_lastRecvTime = 0;
@@ -273,7 +273,7 @@ TEST_F(OfflineTest, FramesOfAnotherLengthAreLoggedAndDropped)
     EXPECT_EQ(LogCapture::instance().lines().size(), 0u);
 }
 
-TEST_F(OfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne)
+TEST_F(VxlibOfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne)
 {
     auto& e = engine();
     auto status = boardFrame(3, 0, 0, true);
@@ -305,7 +305,7 @@ TEST_F(OfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne)
     EXPECT_EQ(level, 1);
 }
 
-TEST(Delay, PreciseDelayWaitsAtLeastTheTime)
+TEST(VxlibDelay, PreciseDelayWaitsAtLeastTheTime)
 {
     for (int us : {100, 500, 2500}) {
         const auto t0 = std::chrono::steady_clock::now();

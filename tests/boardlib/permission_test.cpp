@@ -29,7 +29,7 @@ bool dropNetRaw()
 
 } // namespace
 
-TEST(Permission, AMissingCaptureRightIsReportedAsSuch)
+TEST(VxlibPermission, AMissingCaptureRightIsReportedAsSuch)
 {
     vxtest::NetnsRig* rig = vxtest::NetnsRig::get();
     if (!rig)
