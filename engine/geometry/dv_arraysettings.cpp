@@ -10,7 +10,7 @@
 
 const char* const DV_ArraySettings::group = "array";
 
-namespace {
+namespace dv_arraysettings {
 
 QString read(const char* key, const QString& def) {
     return DV_System::instance()->getLaserParam(DV_ArraySettings::group, key, def);
@@ -45,57 +45,59 @@ double spacing(int type, double step, double total, int count, int order) {
     return order == 1 ? -s : s;
 }
 
-} // namespace
+} // namespace dv_arraysettings
+
+namespace dvas = dv_arraysettings;
 
 void DV_ArraySettings::load() {
-    arrayType = readChoice("arrayType", 0);
-    circleNum = readInt("circlenum", 1);
-    radius = readDouble("radius", 10);
-    angleA = readDouble("anglea", 0);
-    angleB = readDouble("angleb", 0);
-    angleType = readChoice("angletype", 0);
-    angleC = readDouble("anglec", 30);
-    angleD = readDouble("angled", 360);
-    row = readInt("row", 2);
-    rowType = readChoice("rowtype", 0);
-    rowStepSpacing = readDouble("rowStepSpacing", 10);
-    rowTotalSpacing = readDouble("rowTotalSpacing", 100);
-    rowOrderType = readChoice("rowordertype", 0);
-    column = readInt("column", 2);
-    columnType = readChoice("columntype", 0);
-    columnStepSpacing = readDouble("columnStepSpacing", 10);
-    columnTotalSpacing = readDouble("columnTotalSpacing", 100);
-    columnOrderType = readChoice("columordertype", 1);
-    isGraphi = readChoice("isGraphi", 1);
-    const int order = readInt("alignType", 0);
+    arrayType = dvas::readChoice("arrayType", 0);
+    circleNum = dvas::readInt("circlenum", 1);
+    radius = dvas::readDouble("radius", 10);
+    angleA = dvas::readDouble("anglea", 0);
+    angleB = dvas::readDouble("angleb", 0);
+    angleType = dvas::readChoice("angletype", 0);
+    angleC = dvas::readDouble("anglec", 30);
+    angleD = dvas::readDouble("angled", 360);
+    row = dvas::readInt("row", 2);
+    rowType = dvas::readChoice("rowtype", 0);
+    rowStepSpacing = dvas::readDouble("rowStepSpacing", 10);
+    rowTotalSpacing = dvas::readDouble("rowTotalSpacing", 100);
+    rowOrderType = dvas::readChoice("rowordertype", 0);
+    column = dvas::readInt("column", 2);
+    columnType = dvas::readChoice("columntype", 0);
+    columnStepSpacing = dvas::readDouble("columnStepSpacing", 10);
+    columnTotalSpacing = dvas::readDouble("columnTotalSpacing", 100);
+    columnOrderType = dvas::readChoice("columordertype", 1);
+    isGraphi = dvas::readChoice("isGraphi", 1);
+    const int order = dvas::readInt("alignType", 0);
     alignType = order >= 0 && order <= 3 ? order : 0;
-    isSerialnumAdd = readChoice("isSerialnumAdd", 0) == 1;
-    isGroupEntities = readChoice("isGroupEntities", 0) == 1;
+    isSerialnumAdd = dvas::readChoice("isSerialnumAdd", 0) == 1;
+    isGroupEntities = dvas::readChoice("isGroupEntities", 0) == 1;
 }
 
 void DV_ArraySettings::save() const {
-    write("arrayType", QString::number(arrayType));
-    write("circlenum", QString::number(circleNum));
-    write("radius", twoDecimals(radius));
-    write("anglea", twoDecimals(angleA));
-    write("angleb", twoDecimals(angleB));
-    write("angletype", QString::number(angleType));
-    write("anglec", twoDecimals(angleC));
-    write("angled", twoDecimals(angleD));
-    write("row", QString::number(row));
-    write("rowtype", QString::number(rowType));
-    write("rowStepSpacing", twoDecimals(rowStepSpacing));
-    write("rowTotalSpacing", twoDecimals(rowTotalSpacing));
-    write("rowordertype", QString::number(rowOrderType));
-    write("column", QString::number(column));
-    write("columntype", QString::number(columnType));
-    write("columnStepSpacing", twoDecimals(columnStepSpacing));
-    write("columnTotalSpacing", twoDecimals(columnTotalSpacing));
-    write("columordertype", QString::number(columnOrderType));
-    write("isGraphi", QString::number(isGraphi));
-    write("alignType", QString::number(alignType));
-    write("isSerialnumAdd", isSerialnumAdd ? "1" : "0");
-    write("isGroupEntities", isGroupEntities ? "1" : "0");
+    dvas::write("arrayType", QString::number(arrayType));
+    dvas::write("circlenum", QString::number(circleNum));
+    dvas::write("radius", dvas::twoDecimals(radius));
+    dvas::write("anglea", dvas::twoDecimals(angleA));
+    dvas::write("angleb", dvas::twoDecimals(angleB));
+    dvas::write("angletype", QString::number(angleType));
+    dvas::write("anglec", dvas::twoDecimals(angleC));
+    dvas::write("angled", dvas::twoDecimals(angleD));
+    dvas::write("row", QString::number(row));
+    dvas::write("rowtype", QString::number(rowType));
+    dvas::write("rowStepSpacing", dvas::twoDecimals(rowStepSpacing));
+    dvas::write("rowTotalSpacing", dvas::twoDecimals(rowTotalSpacing));
+    dvas::write("rowordertype", QString::number(rowOrderType));
+    dvas::write("column", QString::number(column));
+    dvas::write("columntype", QString::number(columnType));
+    dvas::write("columnStepSpacing", dvas::twoDecimals(columnStepSpacing));
+    dvas::write("columnTotalSpacing", dvas::twoDecimals(columnTotalSpacing));
+    dvas::write("columordertype", QString::number(columnOrderType));
+    dvas::write("isGraphi", QString::number(isGraphi));
+    dvas::write("alignType", QString::number(alignType));
+    dvas::write("isSerialnumAdd", isSerialnumAdd ? "1" : "0");
+    dvas::write("isGroupEntities", isGroupEntities ? "1" : "0");
 }
 
 void DV_ArraySettings::applyTo(DV_RotateArrayData& data) const {
@@ -113,8 +115,8 @@ void DV_ArraySettings::applyTo(DV_RotateArrayData& data) const {
     } else if (arrayType == 0) {
         data.xCount = row;
         data.yCount = column;
-        data.xSpacing = spacing(rowType, rowStepSpacing, rowTotalSpacing, row, rowOrderType);
-        data.ySpacing = spacing(columnType, columnStepSpacing, columnTotalSpacing, column, columnOrderType);
+        data.xSpacing = dvas::spacing(rowType, rowStepSpacing, rowTotalSpacing, row, rowOrderType);
+        data.ySpacing = dvas::spacing(columnType, columnStepSpacing, columnTotalSpacing, column, columnOrderType);
         data.alignType = alignType;
         data.spacingBetweenGraphics = isGraphi != 1;
     }

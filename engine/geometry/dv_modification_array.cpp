@@ -14,7 +14,7 @@
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_mtext.h"
 
-namespace {
+namespace dv_modification_array {
 
 // Members of one group: copies nobody owns yet, and sources that belong to the drawing.
 struct Group {
@@ -48,9 +48,6 @@ bool needsUpdateAfterMove(const DV_Entity* c) {
     return t == DV2::EntityInsert || t == DV2::EntityScalePlate || t == DV2::EntityScrew;
 }
 
-} // namespace
-
-namespace dv_modification_array {
 
 // Turns a group into a block named name (made unique) and an insert of it at the block's
 // centre on the active layer with the active pen. The copies move into the block; the
@@ -110,7 +107,7 @@ bool DV_Modification::rotateArray(DV_RotateArrayData& data) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Modification::rotateArray: no valid container");
         return false;
     }
-    using dv_modification_array::makeGroup;
+    using namespace dv_modification_array;
     DV_UndoScope scope(document, handleUndo);
     QList<DV_Entity*> created;
     const bool grouping = data.isGroupEntities && graphic;

@@ -15,7 +15,7 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/geometry/dv_information.h"
 
-namespace {
+namespace dv_modification_polyline {
 
 constexpr double kNodeTolerance = 1.0e-6;
 
@@ -76,23 +76,25 @@ double partBulge(const DV_Entity* seg, const DV_Vector& from, const DV_Vector& t
     return part->bulge();
 }
 
-} // namespace
+} // namespace dv_modification_polyline
+
+namespace dmpoly = dv_modification_polyline;
 
 // The shared tail: closing segment, swap of old and new, one undo step. The old polyline
 // is retired whether or not history is kept: it must never stay beside its replacement.
 DV_Polyline* DV_Modification::replacePolyline(DV_Polyline& old, DV_Polyline* created, const char* prefix,
                                               bool log, double closingBulge) {
     if (log)
-        debug(prefix, ": ending polyline");
+        dmpoly::debug(prefix, ": ending polyline");
     created->setNextBulge(closingBulge);
     created->updateClosingSegment();
     if (log)
-        debug(prefix, ": adding new polyline");
+        dmpoly::debug(prefix, ": adding new polyline");
     container->addEntity(created);
     viewErase(&old);
     viewDraw(created);
     if (log)
-        debug(prefix, ": handling undo");
+        dmpoly::debug(prefix, ": handling undo");
     DV_UndoScope scope(document, handleUndo);
     old.setSelected(false);
     old.setUndoState(true);
@@ -104,45 +106,45 @@ DV_Polyline* DV_Modification::replacePolyline(DV_Polyline& old, DV_Polyline* cre
 DV_Polyline* DV_Modification::addPolylineNode(DV_Polyline& polyline, const DV_AtomicEntity& segment,
                                               const DV_Vector& node) {
     static const char* prefix = "DV_Modification::addPolylineNode";
-    debug(prefix, "");
+    dmpoly::debug(prefix, "");
     if (!container) {
-        warning(prefix, ": no valid container");
+        dmpoly::warning(prefix, ": no valid container");
         return nullptr;
     }
     if (segment.getParent() != &polyline) {
-        warning(prefix, ": segment not part of the polyline");
+        dmpoly::warning(prefix, ": segment not part of the polyline");
         return nullptr;
     }
     if (!node.valid)
         return nullptr;
 
-    DV_Polyline* created = startReplacement(container, polyline);
+    DV_Polyline* created = dmpoly::startReplacement(container, polyline);
     const DV_Entity* lastEntity = polyline.count() ? polyline.lastEntity() : nullptr;
     const bool closed = polyline.isClosed();
     double closingBulge = polyline.getClosingBulge();
     bool first = true;
     for (DV_Entity* e : polyline) {
         double bulge = 0.0;
-        if (!segmentBulge(e, prefix, bulge))
+        if (!dmpoly::segmentBulge(e, prefix, bulge))
             continue;
         const bool isLast = closed && e == lastEntity;
         if (first) {
-            debugPoint(prefix, ": first segment", e->startPoint());
-            addVertex(created, e->startPoint(), bulge);
+            dmpoly::debugPoint(prefix, ": first segment", e->startPoint());
+            dmpoly::addVertex(created, e->startPoint(), bulge);
         }
         if (e == &segment) {
-            debug(prefix, ": split segment found");
-            debugPoint(prefix, ": node", node);
-            addVertex(created, node, 0.0);
-            debugPoint(prefix, ": after node", e->endPoint());
+            dmpoly::debug(prefix, ": split segment found");
+            dmpoly::debugPoint(prefix, ": node", node);
+            dmpoly::addVertex(created, node, 0.0);
+            dmpoly::debugPoint(prefix, ": after node", e->endPoint());
             if (!isLast)
-                addVertex(created, e->endPoint(), 0.0);
+                dmpoly::addVertex(created, e->endPoint(), 0.0);
             else
                 closingBulge = 0.0; // a split closing arc becomes two straight segments
         } else {
-            debugPoint(prefix, ": normal vertex found", e->endPoint());
+            dmpoly::debugPoint(prefix, ": normal vertex found", e->endPoint());
             if (!isLast)
-                addVertex(created, e->endPoint(), bulge);
+                dmpoly::addVertex(created, e->endPoint(), bulge);
         }
         first = false;
     }
@@ -151,20 +153,20 @@ DV_Polyline* DV_Modification::addPolylineNode(DV_Polyline& polyline, const DV_At
 
 DV_Polyline* DV_Modification::deletePolylineNode(DV_Polyline& polyline, const DV_Vector& node) {
     static const char* prefix = "DV_Modification::deletePolylineNode";
-    debug(prefix, "");
+    dmpoly::debug(prefix, "");
     if (!container) {
-        warning(prefix, ": no valid container");
+        dmpoly::warning(prefix, ": no valid container");
         return nullptr;
     }
     if (!node.valid) {
-        warning(prefix, ": node not valid");
+        dmpoly::warning(prefix, ": node not valid");
         return nullptr;
     }
     if (polyline.count() == 0)
         return nullptr;
     if (polyline.count() == 1) {
         DV_Entity* seg = polyline.firstEntity();
-        if (seg && seg->isAtomic() && (matches(node, seg->startPoint()) || matches(node, seg->endPoint()))) {
+        if (seg && seg->isAtomic() && (dmpoly::matches(node, seg->startPoint()) || dmpoly::matches(node, seg->endPoint()))) {
             viewErase(&polyline);
             DV_UndoScope scope(document, handleUndo);
             polyline.setSelected(false);
@@ -174,26 +176,26 @@ DV_Polyline* DV_Modification::deletePolylineNode(DV_Polyline& polyline, const DV
         return nullptr;
     }
 
-    DV_Polyline* created = startReplacement(container, polyline);
+    DV_Polyline* created = dmpoly::startReplacement(container, polyline);
     const DV_Entity* lastEntity = polyline.lastEntity();
     const bool closed = polyline.isClosed();
     bool first = true;
     for (DV_Entity* e : polyline) {
         double bulge = 0.0;
-        if (!segmentBulge(e, prefix, bulge))
+        if (!dmpoly::segmentBulge(e, prefix, bulge))
             continue;
         if (closed && e == lastEntity)
             continue;
-        if (first && !matches(node, e->startPoint())) {
-            debugPoint(prefix, ": first node", e->startPoint());
-            addVertex(created, e->startPoint(), bulge);
+        if (first && !dmpoly::matches(node, e->startPoint())) {
+            dmpoly::debugPoint(prefix, ": first node", e->startPoint());
+            dmpoly::addVertex(created, e->startPoint(), bulge);
             first = false;
         }
-        if (!first && !matches(node, e->endPoint())) {
-            debugPoint(prefix, ": normal vertex found", e->endPoint());
-            addVertex(created, e->endPoint(), bulge);
+        if (!first && !dmpoly::matches(node, e->endPoint())) {
+            dmpoly::debugPoint(prefix, ": normal vertex found", e->endPoint());
+            dmpoly::addVertex(created, e->endPoint(), bulge);
         } else {
-            debugPoint(prefix, ": deleting vertex", e->endPoint());
+            dmpoly::debugPoint(prefix, ": deleting vertex", e->endPoint());
         }
     }
     return replacePolyline(polyline, created, prefix, true, polyline.getClosingBulge());
@@ -202,17 +204,17 @@ DV_Polyline* DV_Modification::deletePolylineNode(DV_Polyline& polyline, const DV
 DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, DV_AtomicEntity& /*segment*/,
                                                          const DV_Vector& node1, const DV_Vector& node2) {
     static const char* prefix = "DV_Modification::deletePolylineNodesBetween";
-    debug(prefix, "");
+    dmpoly::debug(prefix, "");
     if (!container) {
-        warning(prefix, ": no valid container");
+        dmpoly::warning(prefix, ": no valid container");
         return nullptr;
     }
     if (!node1.valid || !node2.valid) {
-        warning(prefix, ": node not valid");
+        dmpoly::warning(prefix, ": node not valid");
         return nullptr;
     }
-    if (matches(node1, node2)) {
-        warning(prefix, ": nodes are identical");
+    if (dmpoly::matches(node1, node2)) {
+        dmpoly::warning(prefix, ": nodes are identical");
         return nullptr;
     }
     for (DV_Entity* e : polyline) {
@@ -220,12 +222,12 @@ DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, 
             continue;
         const DV_Vector s = e->startPoint();
         const DV_Vector t = e->endPoint();
-        if ((matches(s, node1) && matches(t, node2)) || (matches(s, node2) && matches(t, node1))) {
-            warning(prefix, ": nothing to delete");
+        if ((dmpoly::matches(s, node1) && dmpoly::matches(t, node2)) || (dmpoly::matches(s, node2) && dmpoly::matches(t, node1))) {
+            dmpoly::warning(prefix, ": nothing to delete");
             return nullptr;
         }
     }
-    const auto isNode = [&](const DV_Vector& p) { return matches(p, node1) || matches(p, node2); };
+    const auto isNode = [&](const DV_Vector& p) { return dmpoly::matches(p, node1) || dmpoly::matches(p, node2); };
     const bool closed = polyline.isClosed();
     const bool startpointInvolved = isNode(polyline.startPoint());
 
@@ -255,9 +257,9 @@ DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, 
         deleteStart = length1 < length2;
     }
 
-    DV_Polyline* created = startReplacement(container, polyline);
+    DV_Polyline* created = dmpoly::startReplacement(container, polyline);
     if (startpointInvolved && deleteStart && closed)
-        addVertex(created, polyline.startPoint(), 0.0);
+        dmpoly::addVertex(created, polyline.startPoint(), 0.0);
 
     const DV_Entity* lastEntity = polyline.count() ? polyline.lastEntity() : nullptr;
     bool first = true;
@@ -270,35 +272,35 @@ DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, 
         DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s: removing: %d", prefix, int(removing));
         ++index;
         double bulge = 0.0;
-        if (!segmentBulge(e, prefix, bulge))
+        if (!dmpoly::segmentBulge(e, prefix, bulge))
             continue;
         if (closed && e == lastEntity) {
-            debug(prefix, ": dropping last vertex of closed polyline");
+            dmpoly::debug(prefix, ": dropping last vertex of closed polyline");
             continue;
         }
         if (first && !removing) {
-            debugPoint(prefix, ": first node", e->startPoint());
-            addVertex(created, e->startPoint(), bulge);
+            dmpoly::debugPoint(prefix, ": first node", e->startPoint());
+            dmpoly::addVertex(created, e->startPoint(), bulge);
             first = false;
         }
         if (removing && isNode(e->endPoint())) {
-            debugPoint(prefix, ": stop removing at", e->endPoint());
+            dmpoly::debugPoint(prefix, ": stop removing at", e->endPoint());
             removing = false;
             done = true;
             if (!first)
                 nextIsStraight = true;
         }
         if (!removing && (!done || !deleteStart)) {
-            debugPoint(prefix, ": normal vertex found", e->endPoint());
-            addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
+            dmpoly::debugPoint(prefix, ": normal vertex found", e->endPoint());
+            dmpoly::addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
             nextIsStraight = false;
         } else {
-            debugPoint(prefix, ": deleting vertex", e->endPoint());
+            dmpoly::debugPoint(prefix, ": deleting vertex", e->endPoint());
         }
         if (done) {
             done = false;
         } else if (!removing && isNode(e->endPoint())) {
-            debugPoint(prefix, ": start removing at", e->endPoint());
+            dmpoly::debugPoint(prefix, ": start removing at", e->endPoint());
             removing = true;
         }
     }
@@ -308,22 +310,22 @@ DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, 
 DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntity& segment1,
                                            DV_AtomicEntity& segment2) {
     static const char* prefix = "DV_Modification::polylineTrim";
-    debug(prefix, "");
+    dmpoly::debug(prefix, "");
     if (!container) {
-        warning(prefix, ": no valid container");
+        dmpoly::warning(prefix, ": no valid container");
         return nullptr;
     }
     if (segment1.getParent() != &polyline || segment2.getParent() != &polyline) {
-        warning(prefix, ": segments not in polyline");
+        dmpoly::warning(prefix, ": segments not in polyline");
         return nullptr;
     }
     if (&segment1 == &segment2) {
-        warning(prefix, ": segments are identical");
+        dmpoly::warning(prefix, ": segments are identical");
         return nullptr;
     }
     const DV_VectorSolutions sol = DV_Information::getIntersection(&segment1, &segment2, false);
     if (!sol.hasValid()) {
-        warning(prefix, ": segments cannot be trimmed");
+        dmpoly::warning(prefix, ": segments cannot be trimmed");
         return nullptr;
     }
     DV_Vector trimPoint = sol.get(0);
@@ -339,7 +341,7 @@ DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntit
                                                    firstSegment->startPoint().angleTo(trimPoint), M_PI / 2.0);
     const auto isOneOf = [&](const DV_Entity* e) { return e == &segment1 || e == &segment2; };
 
-    DV_Polyline* created = startReplacement(container, polyline);
+    DV_Polyline* created = dmpoly::startReplacement(container, polyline);
     const DV_Entity* lastEntity = polyline.count() ? polyline.lastEntity() : nullptr;
     const bool closed = polyline.isClosed();
     bool nextIsStraight = false;
@@ -348,29 +350,29 @@ DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntit
         bool removing = false;
         for (DV_Entity* e : polyline) {
             double bulge = 0.0;
-            if (!segmentBulge(e, prefix, bulge))
+            if (!dmpoly::segmentBulge(e, prefix, bulge))
                 continue;
             if (closed && e == lastEntity) {
-                debug(prefix, ": dropping last vertex of closed polyline");
+                dmpoly::debug(prefix, ": dropping last vertex of closed polyline");
                 continue;
             }
             if (first) {
-                debugPoint(prefix, ": first node", e->startPoint());
-                addVertex(created, e->startPoint(), bulge);
+                dmpoly::debugPoint(prefix, ": first node", e->startPoint());
+                dmpoly::addVertex(created, e->startPoint(), bulge);
                 first = false;
             }
             if (removing && isOneOf(e)) {
-                debugPoint(prefix, ": stop removing at", e->endPoint());
+                dmpoly::debugPoint(prefix, ": stop removing at", e->endPoint());
                 removing = false;
             } else if (!removing && isOneOf(e)) {
-                debugPoint(prefix, ": start removing at trim point", trimPoint);
-                addVertex(created, trimPoint, 0.0);
+                dmpoly::debugPoint(prefix, ": start removing at trim point", trimPoint);
+                dmpoly::addVertex(created, trimPoint, 0.0);
                 nextIsStraight = true;
                 removing = true;
             }
             if (!removing) {
-                debugPoint(prefix, ": normal vertex found", e->endPoint());
-                addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
+                dmpoly::debugPoint(prefix, ": normal vertex found", e->endPoint());
+                dmpoly::addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
                 nextIsStraight = false;
             }
         }
@@ -378,25 +380,25 @@ DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntit
         bool removing = true;
         for (DV_Entity* e : polyline) {
             double bulge = 0.0;
-            if (!segmentBulge(e, prefix, bulge))
+            if (!dmpoly::segmentBulge(e, prefix, bulge))
                 continue;
             if (closed && e == lastEntity) {
-                debug(prefix, ": dropping last vertex of closed polyline");
+                dmpoly::debug(prefix, ": dropping last vertex of closed polyline");
                 continue;
             }
             if (removing && isOneOf(e)) {
-                debugPoint(prefix, ": stop removing at trim point", trimPoint);
-                addVertex(created, trimPoint, 0.0);
+                dmpoly::debugPoint(prefix, ": stop removing at trim point", trimPoint);
+                dmpoly::addVertex(created, trimPoint, 0.0);
                 nextIsStraight = true;
                 removing = false;
             } else if (!removing && isOneOf(e)) {
-                debugPoint(prefix, ": start removing at", e->endPoint());
-                addVertex(created, trimPoint, 0.0);
+                dmpoly::debugPoint(prefix, ": start removing at", e->endPoint());
+                dmpoly::addVertex(created, trimPoint, 0.0);
                 removing = true;
             }
             if (!removing) {
-                debugPoint(prefix, ": normal vertex found", e->endPoint());
-                addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
+                dmpoly::debugPoint(prefix, ": normal vertex found", e->endPoint());
+                dmpoly::addVertex(created, e->endPoint(), nextIsStraight ? 0.0 : bulge);
                 nextIsStraight = false;
             }
         }
@@ -410,8 +412,8 @@ bool DV_Modification::splitPolyline(DV_Polyline& polyline, DV_Entity& e1, const 
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Modification::splitPolyline: no valid container");
         return false;
     }
-    DV_Polyline* pl1 = startReplacement(container, polyline);
-    DV_Polyline* pl2 = startReplacement(container, polyline);
+    DV_Polyline* pl1 = dmpoly::startReplacement(container, polyline);
+    DV_Polyline* pl2 = dmpoly::startReplacement(container, polyline);
     pl1->setClosed(false);
     pl2->setClosed(false);
     pl1->setSelected(false);
@@ -439,22 +441,22 @@ bool DV_Modification::splitPolyline(DV_Polyline& polyline, DV_Entity& e1, const 
             const DV_Vector near = firstNearer ? v1 : v2;
             const DV_Vector far = firstNearer ? v2 : v1;
             if (current)
-                addVertex(current, near, partBulge(e, s, near));
+                dmpoly::addVertex(current, near, dmpoly::partBulge(e, s, near));
             current = pl2;
             current->setStartpoint(far);
-            addVertex(current, t, partBulge(e, far, t));
+            dmpoly::addVertex(current, t, dmpoly::partBulge(e, far, t));
         } else if (e == &e1 || e == &e2) {
             const DV_Vector p = e == &e1 ? v1 : v2;
             if (current == pl1) {
-                addVertex(pl1, p, partBulge(e, s, p));
+                dmpoly::addVertex(pl1, p, dmpoly::partBulge(e, s, p));
                 current = nullptr;
             } else {
                 current = pl2;
                 current->setStartpoint(p);
-                addVertex(current, t, partBulge(e, p, t));
+                dmpoly::addVertex(current, t, dmpoly::partBulge(e, p, t));
             }
         } else if (current) {
-            addVertex(current, t, bulge);
+            dmpoly::addVertex(current, t, bulge);
         }
     }
     container->addEntity(pl1);

@@ -21,7 +21,7 @@
 #include "engine/entities/nq_splinepoints.h"
 #include "engine/geometry/dv_information.h"
 
-namespace {
+namespace dv_modification_trim {
 
 void logDebug(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", text); }
 void logWarning(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text); }
@@ -60,16 +60,18 @@ int trimAtEnd(DV_AtomicEntity* e, const DV_Vector& pick, const DV_Vector& point)
 
 DV_Vector closestOf(const DV_VectorSolutions& sol, const DV_Vector& coord) { return sol.getClosest(coord); }
 
-} // namespace
+} // namespace dv_modification_trim
+
+namespace dmtrim = dv_modification_trim;
 
 bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEntity,
                            const DV_Vector& limitCoord, DV_Entity* limitEntity, bool both) {
     if (!trimEntity || !limitEntity) {
-        logWarning("DV_Modification::trim: At least one entity is nullptr");
+        dmtrim::logWarning("DV_Modification::trim: At least one entity is nullptr");
         return false;
     }
     if (both && !limitEntity->isAtomic()) {
-        logWarning("DV_Modification::trim: limitEntity is not atomic");
+        dmtrim::logWarning("DV_Modification::trim: limitEntity is not atomic");
         // A container cannot be trimmed itself: only the trim entity changes.
         both = false;
     }
@@ -135,7 +137,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
             }
         }
         trimmed1 = new DV_Arc(trimEntity->getParent(), DV_ArcData(c->getCenter(), c->getRadius(), a1, a2, false));
-        takeAttributes(trimmed1, trimEntity);
+        dmtrim::takeAttributes(trimmed1, trimEntity);
     } else {
         trimmed1 = static_cast<DV_AtomicEntity*>(trimEntity->clone());
         trimmed1->setHighlighted(false);
@@ -147,7 +149,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
         // The arc made from a circle already runs between the intersections around the
         // pick; preparing or trimming it again could only collapse it.
         is = sol.getClosest(trimCoord);
-    } else if (isTrimmableType(trimEntity)) {
+    } else if (dmtrim::isTrimmableType(trimEntity)) {
         is = trimmed1->prepareTrim(trimCoord, sol);
     } else {
         std::size_t ind = 0;
@@ -172,12 +174,12 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
     }
 
     if (!fromCircle)
-        trimAtEnd(trimmed1, trimCoord, is);
+        dmtrim::trimAtEnd(trimmed1, trimCoord, is);
 
     if (trimmed2) {
-        const DV_Vector is2 = isTrimmableType(limitAtomic) ? trimmed2->prepareTrim(limitCoord, sol)
-                                                           : closestOf(sol, trimCoord);
-        trimAtEnd(trimmed2, limitCoord, is2);
+        const DV_Vector is2 = dmtrim::isTrimmableType(limitAtomic) ? trimmed2->prepareTrim(limitCoord, sol)
+                                                           : dmtrim::closestOf(sol, trimCoord);
+        dmtrim::trimAtEnd(trimmed2, limitCoord, is2);
     }
 
     if (container) {
@@ -207,7 +209,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
 
 bool DV_Modification::trimAmount(const DV_Vector& trimCoord, DV_AtomicEntity* trimEntity, double dist) {
     if (!trimEntity) {
-        logWarning("DV_Modification::trimAmount: Entity is nullptr");
+        dmtrim::logWarning("DV_Modification::trimAmount: Entity is nullptr");
         return false;
     }
     if (trimEntity->isLocked() || !trimEntity->isVisible())
@@ -240,18 +242,18 @@ bool DV_Modification::trimAmount(const DV_Vector& trimCoord, DV_AtomicEntity* tr
 
 bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity) {
     if (!cutEntity) {
-        logWarning("DV_Modification::cut: Entity is nullptr");
+        dmtrim::logWarning("DV_Modification::cut: Entity is nullptr");
         return false;
     }
     if (cutEntity->isLocked() || !cutEntity->isVisible())
         return false;
     if (!cutCoord.valid) {
-        logWarning("DV_Modification::cut: Point invalid.");
+        dmtrim::logWarning("DV_Modification::cut: Point invalid.");
         return false;
     }
     if (cutCoord.distanceTo(cutEntity->startPoint()) < 1.0e-10 ||
         cutCoord.distanceTo(cutEntity->endPoint()) < 1.0e-10) {
-        logWarning("DV_Modification::cut: Cutting point on endpoint");
+        dmtrim::logWarning("DV_Modification::cut: Cutting point on endpoint");
         return false;
     }
 
@@ -265,22 +267,22 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         auto* c = static_cast<DV_Circle*>(cutEntity);
         const double a = c->getCenter().angleTo(cutCoord);
         cut1 = new DV_Arc(cutEntity->getParent(), DV_ArcData(c->getCenter(), c->getRadius(), a, a + 2.0 * M_PI, false));
-        takeAttributes(cut1, cutEntity);
+        dmtrim::takeAttributes(cut1, cutEntity);
     } else if (ellipse && DV_Math::anglesEqual(ellipse->getStartAngle(), ellipse->getEndAngle(), 1.0e-8) &&
                std::fabs(ellipse->getStartAngle()) < 1.0e-8 && std::fabs(ellipse->getEndAngle()) < 1.0e-8) {
         const double a = ellipse->getParamAngle(cutCoord);
         cut1 = new DV_Ellipse(cutEntity->getParent(),
                               DV_EllipseData(ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio(), a,
                                              a + 2.0 * M_PI, ellipse->isReversed()));
-        takeAttributes(cut1, cutEntity);
+        dmtrim::takeAttributes(cut1, cutEntity);
     } else if (type == DV2::EntitySplinePoints) {
         auto* first = static_cast<NQ_SplinePoints*>(cutEntity->clone());
         NQ_SplinePoints* second = first->cut(cutCoord);
         cut1 = first;
         cut2 = second;
-        takeAttributes(cut1, cutEntity);
+        dmtrim::takeAttributes(cut1, cutEntity);
         if (cut2)
-            takeAttributes(cut2, cutEntity);
+            dmtrim::takeAttributes(cut2, cutEntity);
     } else {
         cut1 = static_cast<DV_AtomicEntity*>(cutEntity->clone());
         cut2 = static_cast<DV_AtomicEntity*>(cutEntity->clone());
@@ -308,31 +310,18 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
     return true;
 }
 
-namespace {
-
-// Where the bevel or round of two polyline segments happens: a clone of the polyline with
-// history, the polyline itself without.
-struct PolylineSite {
-    DV_EntityContainer* base = nullptr;
-    bool isPolyline = false;
-    DV_AtomicEntity* e1 = nullptr;
-    DV_AtomicEntity* e2 = nullptr;
-};
-
-} // namespace
-
 bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, const DV_Vector& coord2,
                             DV_AtomicEntity* entity2, DV_BevelData& data) {
-    logDebug("DV_Modification::bevel");
+    dmtrim::logDebug("DV_Modification::bevel");
     if (!entity1 || !entity2) {
-        logWarning("DV_Modification::bevel: At least one entity is nullptr");
+        dmtrim::logWarning("DV_Modification::bevel: At least one entity is nullptr");
         return false;
     }
     if (!entity1->isVisible() || !entity2->isVisible())
         return false;
     // A locked entity is never edited, not even through its copy.
     if (entity1->isLocked() || entity2->isLocked()) {
-        logWarning("DV_Modification::bevel: entity is locked");
+        dmtrim::logWarning("DV_Modification::bevel: entity is locked");
         return false;
     }
     if (!container)
@@ -343,9 +332,9 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
     bool isPolyline = false;
     DV_Entity* parent1 = entity1->getParent();
     if (parent1 && parent1->entityType() == DV2::EntityPolyline) {
-        logDebug("DV_Modification::bevel: trimming polyline segments");
+        dmtrim::logDebug("DV_Modification::bevel: trimming polyline segments");
         if (entity2->getParent() != parent1) {
-            logWarning("DV_Modification::bevel: entities not in the same polyline");
+            dmtrim::logWarning("DV_Modification::bevel: entities not in the same polyline");
             return false;
         }
         auto* polyline = static_cast<DV_Polyline*>(parent1);
@@ -369,7 +358,7 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
         data.trim = true;
     }
 
-    logDebug("DV_Modification::bevel: getting intersection");
+    dmtrim::logDebug("DV_Modification::bevel: getting intersection");
     const DV_VectorSolutions sol = DV_Information::getIntersection(entity1, entity2, false);
     if (!sol.hasValid())
         return false;
@@ -386,18 +375,18 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
         }
     }
 
-    logDebug("DV_Modification::bevel: trim entities to intersection 01");
-    const int end1 = trimAtEnd(trimmed1, coord1, sol.getClosest(coord2));
+    dmtrim::logDebug("DV_Modification::bevel: trim entities to intersection 01");
+    const int end1 = dmtrim::trimAtEnd(trimmed1, coord1, sol.getClosest(coord2));
     const bool start1 = end1 == 0;
-    logDebug("DV_Modification::bevel: trim entities to intersection 02");
-    const int end2 = trimAtEnd(trimmed2, coord2, sol.getClosest(coord1));
+    dmtrim::logDebug("DV_Modification::bevel: trim entities to intersection 02");
+    const int end2 = dmtrim::trimAtEnd(trimmed2, coord2, sol.getClosest(coord1));
     const bool start2 = end2 == 0;
 
-    logDebug("DV_Modification::bevel: find definitive bevel points");
+    dmtrim::logDebug("DV_Modification::bevel: find definitive bevel points");
     const DV_Vector bp1 = trimmed1->pointAtDistanceFromEnd(data.length1, start1);
     const DV_Vector bp2 = trimmed2->pointAtDistanceFromEnd(data.length2, start2);
 
-    logDebug("DV_Modification::bevel: final trim");
+    dmtrim::logDebug("DV_Modification::bevel: final trim");
     if (data.trim) {
         if (start1)
             trimmed1->trimStartTo(bp1);
@@ -415,7 +404,7 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
         }
     }
 
-    logDebug("DV_Modification::bevel: add bevel line");
+    dmtrim::logDebug("DV_Modification::bevel: add bevel line");
     auto* bevelLine = new DV_Line(baseContainer, bp1, bp2);
     if (isPolyline) {
         auto* poly = static_cast<DV_Polyline*>(baseContainer);
@@ -443,12 +432,12 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
         poly->updateEndpoints();
         viewDraw(poly);
     } else {
-        takeAttributes(bevelLine, entity1);
+        dmtrim::takeAttributes(bevelLine, entity1);
         baseContainer->addEntity(bevelLine);
         viewDraw(bevelLine);
     }
 
-    logDebug("DV_Modification::bevel: handling undo");
+    dmtrim::logDebug("DV_Modification::bevel: handling undo");
     if (!isPolyline) {
         if (data.trim) {
             scope.addUndoable(trimmed1);
@@ -464,10 +453,10 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
     }
 
     if (!data.trim) {
-        logDebug("DV_Modification::bevel: delete trimmed elements");
+        dmtrim::logDebug("DV_Modification::bevel: delete trimmed elements");
         delete trimmed1;
         delete trimmed2;
-        logDebug("DV_Modification::bevel: delete trimmed elements: ok");
+        dmtrim::logDebug("DV_Modification::bevel: delete trimmed elements: ok");
     }
     return true;
 }
@@ -475,7 +464,7 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
 bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_AtomicEntity* entity1,
                             const DV_Vector& coord2, DV_AtomicEntity* entity2, DV_RoundData& data) {
     if (!entity1 || !entity2) {
-        logWarning("DV_Modification::round: At least one entity is nullptr");
+        dmtrim::logWarning("DV_Modification::round: At least one entity is nullptr");
         return false;
     }
     if (!entity1->isVisible() || !entity2->isVisible())
@@ -491,7 +480,7 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
     DV_Entity* parent1 = entity1->getParent();
     if (parent1 && parent1->entityType() == DV2::EntityPolyline) {
         if (entity2->getParent() != parent1) {
-            logWarning("DV_Modification::round: entities not in the same polyline");
+            dmtrim::logWarning("DV_Modification::round: entities not in the same polyline");
             return false;
         }
         auto* polyline = static_cast<DV_Polyline*>(parent1);
@@ -595,7 +584,7 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
         poly->updateEndpoints();
         viewDraw(poly);
     } else {
-        takeAttributes(arc, entity1);
+        dmtrim::takeAttributes(arc, entity1);
         baseContainer->addEntity(arc);
         viewDraw(arc);
         if (data.trim) {

@@ -5,6 +5,8 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_modification.h"
+#include "engine/text/dv_mtext.h"
+#include "engine/text/dv_variabletextitem.h"
 #include "modification_drawing.h"
 
 namespace {
@@ -174,6 +176,42 @@ TEST(ArrayAnnular, GroupingPutsTheSourceAndItsCopiesInOneBlock) {
     EXPECT_EQ(d.g.findBlock(static_cast<DV_Insert*>(live[0])->getBlockName())->count(), 4u);
     ASSERT_TRUE(d.g.undo());
     EXPECT_FALSE(l->isUndone());
+}
+
+TEST(ArrayRectangular, SerialNumbersContinueFromCopyToCopy) {
+    EditDrawing d;
+    DV_MTextData md(2.5, 1.0, 0, 0, 0, 1, 1.0, "1", "");
+    auto* t = new DV_MText(&d.g, md);
+    DV_VariableTextItem serial;
+    serial.sourceType = DV_VariableTextItem::KindSerial;
+    serial.currentValue = "1";
+    serial.startValue = "1";
+    serial.endValue = "999";
+    serial.stepValue = "1";
+    DV_VariableTextItemList items;
+    items.append(serial);
+    t->setVariableTextItems(items);
+    t->setVariableTextEnabled(true);
+    d.g.addEntity(t);
+    t->setSelected(true);
+    DV_Modification m(&d.g, nullptr);
+    DV_RotateArrayData a;
+    a.xCount = 3;
+    a.yCount = 1;
+    a.xSpacing = 10;
+    a.isSerialnumAdd = true;
+    ASSERT_TRUE(m.rotateArray(a));
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(live[i]->entityType(), DV2::EntityMText);
+        const auto& it = static_cast<DV_MText*>(live[i])->variableTextItems().at(0);
+        EXPECT_EQ(it.currentValue, QString::number(i + 1));
+        EXPECT_EQ(it.stepValue, "3");
+    }
+    // The source keeps its own series.
+    EXPECT_EQ(t->variableTextItems().at(0).currentValue, "1");
+    EXPECT_EQ(t->variableTextItems().at(0).stepValue, "1");
 }
 
 TEST(Array, MissingContainerIsRefused) {
