@@ -1,0 +1,152 @@
+// List streaming, immediate-command latency and idle CPU of the board library against the board emulator,
+// which runs in a child process on the far end of a veth pair (needs root; skipped otherwise).
+#include "vx_sdk.h"
+#include "vxsdkhandler.h"
+
+// The emulator and the wire are the tests' own; compiled in here so the benchmark needs no test library.
+#include "../../tests/boardlib/support/board_emulator.cpp"
+#include "../../tests/boardlib/support/netns_rig.cpp"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Wire {
+    bool ok = false;
+    std::string why;
+    pid_t child = -1;
+};
+
+void stopChild();
+
+Wire& wire()
+{
+    static Wire w;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        spdlog::set_level(spdlog::level::off); // the host decides where the library's log goes: nowhere here
+        vxtest::NetnsRig* rig = vxtest::NetnsRig::get();
+        if (!rig) {
+            w.why = vxtest::NetnsRig::skipReason();
+            return;
+        }
+        const pid_t parent = getpid();
+        w.child = fork();
+        if (w.child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(0);
+            vxtest::BoardEmulator board(*rig);
+            board.entriesPerMs = 1000000; // the board never holds the stream back
+            for (;;)
+                pause();
+        }
+        std::atexit(stopChild);
+        vxlib::VXSDKHandler::instance().setAdapterName(rig->hostIf);
+        VX_SDK sdk;
+        for (int attempt = 0; attempt < 50 && !w.ok; ++attempt) {
+            w.ok = sdk.connectCard(0, nullptr, nullptr) >= 0;
+            if (!w.ok)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!w.ok)
+            w.why = "the board emulator did not answer the device probe";
+    });
+    return w;
+}
+
+void stopChild()
+{
+    Wire& w = wire();
+    vxlib::VXSDKHandler::instance().disconnectCard();
+    if (w.child > 0) {
+        kill(w.child, SIGKILL);
+        waitpid(w.child, nullptr, 0);
+        w.child = -1;
+    }
+}
+
+bool ready(benchmark::State& state)
+{
+    if (wire().ok)
+        return true;
+    state.SkipWithError(("needs the board emulator: " + wire().why).c_str());
+    return false;
+}
+
+void BM_ListStreaming(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    VX_SDK sdk;
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            sdk.markXY2(1, int16_t(i), int16_t(-i), 1000);
+        sdk.closeBuffer(false);
+        while (!sdk.getBufferListStat())
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.counters["entries_per_s"] = benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListStreaming)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImmediateCommandLatency(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    VX_SDK sdk;
+    std::vector<double> us;
+    us.reserve(4096);
+    int32_t pos = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sdk.getAxisPosition(1, &pos));
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["median_us"] = us[us.size() / 2];
+        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    }
+}
+BENCHMARK(BM_ImmediateCommandLatency)->Iterations(2000)->UseRealTime();
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Connected and idle: the heartbeat loop and the capture loop are all that runs in this process.
+void BM_IdleCpu(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = processCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        cpu += processCpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
+}
+BENCHMARK(BM_IdleCpu)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
