@@ -238,13 +238,20 @@ void DV_PainterQt::setPen(int r, int g, int b) { setPen(modeColour(DV_Color(r, g
 void DV_PainterQt::setPen(const DV_Color& colour) {
     const DV_Color c = modeColour(colour);
     pen.setColor(c);
+    toolkitPenFromCad = false;
     QPainter::setPen(QColor(c.red(), c.green(), c.blue(), c.alpha()));
 }
 
 void DV_PainterQt::setPen(const DV_Pen& p) {
-    pen = p;
+    DV_Pen next = p;
     if (drawingMode == ModeBlack || drawingMode == ModeWhite)
-        pen.setColor(modeColour(p.getColor()));
+        next.setColor(modeColour(p.getColor()));
+    // Every entity sets its pen; most set the one already in use. Building the toolkit
+    // pen again for each of a million lines is most of the cost of a redraw.
+    if (toolkitPenFromCad && next == pen)
+        return;
+    pen = next;
+    toolkitPenFromCad = true;
     const QColor c = pen.getColor();
     QPen qp(QBrush(c), rnd(pen.getScreenWidth()), styleOf(pen.getLineType()), Qt::RoundCap,
             Qt::RoundJoin);
@@ -257,6 +264,7 @@ void DV_PainterQt::disablePen() {
     pen.setWidth(DV2::Width000);
     pen.setScreenWidth(0.0);
     pen.setColor(DV_Color(0, 0, 0));
+    toolkitPenFromCad = false;
     QPainter::setPen(Qt::NoPen);
 }
 

@@ -61,6 +61,8 @@ private:
     DV_Color modeColour(const DV_Color& c) const;
 
     DV_Pen pen;
+    // The toolkit pen was built from `pen` and nothing changed it since.
+    bool toolkitPenFromCad = false;
     int lastX = 0;
     int lastY = 0;
 };

@@ -135,6 +135,23 @@ TEST_F(PainterTest, LineTypeChoosesTheToolkitStyle) {
     EXPECT_EQ(p.QPainter::pen().style(), Qt::NoPen);
 }
 
+TEST_F(PainterTest, RepeatedPenFollowsColourChangesInBetween) {
+    DV_PainterQt p(&img);
+    const DV_Pen red(DV_Color(255, 0, 0), DV2::Width000, DV2::DashLine);
+    p.setPen(red);
+    p.setPen(DV_Color(0, 0, 255));
+    EXPECT_EQ(p.QPainter::pen().color(), QColor(0, 0, 255));
+    p.setPen(red); // the same CAD pen again must rebuild the toolkit pen
+    EXPECT_EQ(p.QPainter::pen().color(), QColor(255, 0, 0));
+    EXPECT_EQ(p.QPainter::pen().style(), Qt::DashLine);
+    p.disablePen();
+    p.setPen(red);
+    EXPECT_EQ(p.QPainter::pen().style(), Qt::DashLine);
+    p.setDrawingMode(DV_Painter::ModeBlack);
+    p.setPen(red);
+    EXPECT_EQ(p.QPainter::pen().color(), QColor(0, 0, 0));
+}
+
 TEST_F(PainterTest, HandlesAndFillsCoverTheExpectedPixels) {
     {
         DV_PainterQt p(&img);

@@ -103,8 +103,9 @@ TEST(ViewPictureTest, SmallDrawingMatchesTheReference) {
     // The test data define names tests/data; this folder keeps its own data beside it.
     const QString ref = QFileInfo(QStringLiteral(VX_TEST_DATA)).path() +
                         QStringLiteral("/interaction/data/view_picture_reference.png");
-    if (qEnvironmentVariableIntValue("VX_UPDATE_REFERENCE") == 1)
+    if (qEnvironmentVariableIntValue("VX_UPDATE_REFERENCE") == 1) {
         ASSERT_TRUE(img.save(ref));
+    }
     QImage expected;
     ASSERT_TRUE(expected.load(ref)) << "missing reference " << ref.toStdString();
     ASSERT_EQ(expected.size(), img.size());
