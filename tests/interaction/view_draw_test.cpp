@@ -283,6 +283,41 @@ TEST_F(DrawTest, PrintPreviewBackgroundIsThePaper) {
     EXPECT_EQ(desk->v, (std::vector<double>{0, 0, 400, 300, 200, 200, 200}));
 }
 
+TEST_F(DrawTest, PaperShowsPageLinesForSeveralPages) {
+    DV_Graphic g;
+    ClockedView v(800, 600);
+    v.setContainer(&g);
+    v.setPrintPreview(true);
+    v.zoomAuto(false, true); // empty drawing: view unchanged
+    v.setFactor(1);
+    v.setOffset(200, 100);
+    g.setPagesNum(1, 1);
+    v.drawLayer1(&painter);
+    const int onePage = painter.count("fillRect");
+    painter.calls.clear();
+    g.setPagesNum(3, 2);
+    v.drawLayer1(&painter);
+    EXPECT_EQ(painter.count("fillRect"), onePage + 2 + 1);
+}
+
+TEST_F(DrawTest, IsometricMetaGridDrawsDiagonals) {
+    cacheSetting("/Appearance", "/ScaleGrid", 1);
+    cacheSetting("/Appearance", "/MinGridSpacing", 10);
+    cacheSetting("/Appearance", "/GridSpacingX", "10");
+    cacheSetting("/Appearance", "/GridSpacingY", "10");
+    cacheSetting("/Appearance", "/IsometricGrid", 1);
+    view.setFactor(2);
+    view.setOffset(33, 17);
+    view.drawMetaGrid(&painter);
+    cacheSetting("/Appearance", "/IsometricGrid", 0);
+    EXPECT_TRUE(view.isGridIsometric());
+    int diagonal = 0;
+    for (const auto& c : painter.calls)
+        if (c.op == "line" && c.v[0] != c.v[2] && c.v[1] != c.v[3])
+            ++diagonal;
+    EXPECT_GT(diagonal, 20);
+}
+
 TEST_F(DrawTest, GridLayerDrawsPointsAndMetaLines) {
     cacheSetting("/Appearance", "/ScaleGrid", 1);
     cacheSetting("/Appearance", "/MinGridSpacing", 10);
