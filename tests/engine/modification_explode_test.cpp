@@ -3,6 +3,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_modification.h"
+#include "engine/entities/dv_text.h"
 #include "modification_drawing.h"
 
 namespace {
@@ -84,6 +85,39 @@ TEST(Explode, LockedContainersAndMissingContainerAreLeftAlone) {
     DV_Modification none(nullptr, nullptr);
     EXPECT_FALSE(none.explode(true));
     EXPECT_FALSE(none.explodeTextIntoLetters());
+}
+
+TEST(Explode, TextBecomesOneTextPerLetter) {
+    EditDrawing d;
+    // The letters are laid out by the font; here they are placed by hand.
+    DV_TextData td({0, 0}, {0, 0}, 3.5, 0.8, 0, 0, 0, "AB", "nofont", 0.0, 0);
+    auto* t = new DV_Text(&d.g, td);
+    t->DV_EntityContainer::addEntity(
+        new DV_Insert(t, DV_InsertData("A", DV_Vector(0, 0), DV_Vector(1, 1), 0, 1, 1, DV_Vector(0, 0))));
+    t->DV_EntityContainer::addEntity(
+        new DV_Insert(t, DV_InsertData("B", DV_Vector(3, 0), DV_Vector(1, 1), 0.5, 1, 1, DV_Vector(0, 0))));
+    d.g.addEntity(t);
+    t->setPen(redPen());
+    t->setPenIndex(4);
+    t->setSelected(true);
+    DV_Modification m(&d.g, nullptr);
+    ASSERT_TRUE(m.explodeTextIntoLetters());
+    EXPECT_TRUE(t->isUndone());
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 2u);
+    const char* letters[2] = {"A", "B"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(live[i]->entityType(), DV2::EntityText);
+        auto* lt = static_cast<DV_Text*>(live[i]);
+        EXPECT_EQ(lt->getText(), letters[i]);
+        EXPECT_DOUBLE_EQ(lt->getHeight(), 3.5);
+        EXPECT_DOUBLE_EQ(lt->getWidthFactor(), 0.8);
+        EXPECT_EQ(lt->getStyle(), "nofont");
+        EXPECT_EQ(lt->getPen(false).getColor(), t->getPen(true).getColor()); // the resolved pen
+        EXPECT_EQ(lt->penIndex(), 4);
+    }
+    EXPECT_NEAR(static_cast<DV_Text*>(live[1])->getInsertionPoint().x, 3, 1e-9);
+    EXPECT_NEAR(static_cast<DV_Text*>(live[1])->getAngle(), 0.5, 1e-9);
 }
 
 TEST(Explode, TextLettersIgnoreOtherEntitiesButDeselectThem) {

@@ -7,6 +7,7 @@
 
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
@@ -238,6 +239,32 @@ TEST(Cut, CircleBecomesAFullTurnArcFromTheCutPoint) {
     expectNear(live[0]->startPoint(), {0, 5});
     EXPECT_EQ(live[0]->penIndex(), 9);
     EXPECT_NEAR(live[0]->length(), 2 * M_PI * 5, 1e-6);
+}
+
+TEST(Cut, WholeEllipseGivesOneFullTurnArcAndAnEllipseArcTwoPieces) {
+    Drawing d;
+    auto* whole = new DV_Ellipse(&d.g, DV_EllipseData({0, 0}, {10, 0}, 0.5, 0, 0, false));
+    d.g.addEntity(whole);
+    whole->setPenIndex(2);
+    DV_Modification m(&d.g, nullptr);
+    ASSERT_TRUE(m.cut({0, 5}, whole));
+    auto live = d.live();
+    ASSERT_EQ(live.size(), 1u);
+    expectNear(live[0]->startPoint(), {0, 5});
+    expectNear(live[0]->endPoint(), {0, 5});
+    EXPECT_EQ(live[0]->penIndex(), 2);
+
+    Drawing d2;
+    auto* arc = new DV_Ellipse(&d2.g, DV_EllipseData({0, 0}, {10, 0}, 0.5, 0, M_PI, false));
+    d2.g.addEntity(arc);
+    DV_Modification m2(&d2.g, nullptr);
+    ASSERT_TRUE(m2.cut({0, 5}, arc));
+    live = d2.live();
+    ASSERT_EQ(live.size(), 2u);
+    expectNear(live[0]->startPoint(), {10, 0});
+    expectNear(live[0]->endPoint(), {0, 5});
+    expectNear(live[1]->startPoint(), {0, 5});
+    expectNear(live[1]->endPoint(), {-10, 0});
 }
 
 TEST(Cut, RefusalsLeaveTheEntity) {
