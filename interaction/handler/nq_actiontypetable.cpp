@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include "engine/entities/dv_document.h"
+#include "interaction/actions/dv_drawingactions.h"
+
 namespace {
 
 using R = NQ_ActionRow;
@@ -298,4 +301,16 @@ QList<int> NQ_ToolRegistry::missingTools() {
         if (r->kind == NQ_ActionRow::ToolBuilt && !hasTool(r->id)) ids << r->id;
     if (!hasTool(DV2::ActionSelect)) ids.prepend(DV2::ActionSelect);
     return ids;
+}
+
+void NQ_ToolRegistry::registerDrawingTools() {
+    auto add = [](int id) {
+        if (hasTool(id)) return;
+        registerTool(id, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+            if (!ctx.document || !ctx.view) return nullptr;
+            return DV_DrawingActions::create(ctx.id, *ctx.document, *ctx.view);
+        });
+    };
+    for (int id = DV2::ActionDrawArc; id <= DV2::ActionDrawText; ++id) add(id);
+    for (int id = DV2::ActionUnion; id <= DV2::ActionSymmetricDifference; ++id) add(id);
 }

@@ -86,4 +86,6 @@ public:
     static NQ_ToolBuilder builder(int id);
     // Ids of table rows that build a tool but have no builder yet.
     static QList<int> missingTools();
+    // Builders for the drawing tools of this layer; ids that already have one keep it.
+    static void registerDrawingTools();
 };

@@ -44,6 +44,8 @@ void deselectAll(DV_EntityContainer* container) {
 
 PW_ActionHandler::PW_ActionHandler(QObject* parent) : QObject(parent) {
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler");
+    // Named here so the linker keeps them; other subsystems register their tools themselves.
+    NQ_ToolRegistry::registerDrawingTools();
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler: OK");
 }
 

@@ -169,3 +169,34 @@ TEST(HandlerTable, EveryRowOnceAndFollowUpsArePlainRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandlerDrawingTools, RealDrawingToolsAreBuiltByTheirIds) {
+    handlerApp();
+    DV_Graphic graphic;
+    DV_StaticGraphicView view(400, 300);
+    view.setContainer(&graphic);
+    unregisterAllTools();
+    PW_ActionHandler handler;  // registers the drawing tools
+    handler.setView(&view);
+    handler.setDocument(&graphic);
+    DV_System::instance()->userLevel = 1;
+    for (int id : {DV2::ActionDrawLine, DV2::ActionDrawArcParallel, DV2::ActionDrawLineVertical,
+                   DV2::ActionDrawEllipseArcAxis, DV2::ActionDifference}) {
+        SCOPED_TRACE(id);
+        DV_ActionInterface* tool = handler.setCurrentAction(id);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->rtti(), id);
+        EXPECT_EQ(view.getCurrentAction(), tool);
+    }
+    view.killAllActions();
+    const QList<int> missing = NQ_ToolRegistry::missingTools();
+    EXPECT_FALSE(missing.contains(DV2::ActionDrawLine));
+    EXPECT_TRUE(missing.contains(DV2::ActionSelect));
+    EXPECT_TRUE(missing.contains(DV2::ActionModifyMove));
+    DV_System::instance()->userLevel = 0;
+    unregisterAllTools();
+}
+
+}  // namespace
