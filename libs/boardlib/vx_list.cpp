@@ -264,7 +264,8 @@ bool VXSDKHandler::stopBuffer()
 
 bool VXSDKHandler::isBufferFree()
 {
-    if (m_bufferSending || m_senderFailed)
+    // A sender that gave up leaves m_bufferSending set, so this stays false until stopBuffer.
+    if (m_bufferSending)
         return false;
     // Entries appended and not yet closed and streamed are still the host's.
     if (m_msgListSize > 0)

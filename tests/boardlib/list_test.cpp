@@ -351,6 +351,7 @@ TEST_F(VxlibListTest, ASenderThatGivesUpLeavesAnErrorAndTheListStateFalse)
     // The stop still clears the board and the host; a new connection brings the sender back.
     board->dropAcks = 0;
     EXPECT_EQ(sdk.stopBuffer(), 1);
+    EXPECT_TRUE(BoardEmulator::waitUntil([&] { return sdk.getBufferListStat(); }, 1000));
     connect();
     const auto expected = appendList(5);
     sdk.closeBuffer(false);
@@ -366,4 +367,18 @@ TEST_F(VxlibListTest, StatusTimesComeFromTheMonotonicClock)
                              .count();
     EXPECT_LE(std::llabs(vxlib::monoMs() - engine().m_statusTime.load()), 1000);
     EXPECT_GT(std::llabs(wall - engine().m_statusTime.load()), 1000000);
+}
+
+TEST_F(VxlibListTest, PacketIndexWrapsFrom65535To0)
+{
+    engine().m_pkg_index = 65534;
+    const auto expected = appendList(300);
+    sdk.closeBuffer(false);
+    ASSERT_TRUE(waitListDone(3000));
+    const auto frames = distinctListFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(slice(frames[0], 14, 15), hex("FF FF"));
+    EXPECT_EQ(slice(frames[1], 14, 15), hex("00 00"));
+    EXPECT_EQ(slice(frames[2], 14, 15), hex("00 01"));
+    expectRunInOrder(expected);
 }
