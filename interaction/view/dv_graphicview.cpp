@@ -480,6 +480,11 @@ void DV_GraphicView::zoomOut(double f, const DV_Vector& center) {
 }
 
 void DV_GraphicView::zoomInX(double f) {
+    // A zero, negative or endless factor would leave a view that maps nothing anywhere.
+    if (!(f >= 1e-6) || !std::isfinite(f)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomInX: invalid factor");
+        return;
+    }
     const int half = getWidth() / 2;
     factor.x *= f;
     offsetX = int((offsetX - half) * f) + half;
@@ -488,6 +493,10 @@ void DV_GraphicView::zoomInX(double f) {
 }
 
 void DV_GraphicView::zoomInY(double f) {
+    if (!(f >= 1e-6) || !std::isfinite(f)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomInY: invalid factor");
+        return;
+    }
     const int half = getHeight() / 2;
     factor.y *= f;
     offsetY = int((offsetY - half) * f) + half;
@@ -496,7 +505,7 @@ void DV_GraphicView::zoomInY(double f) {
 }
 
 void DV_GraphicView::zoomOutX(double f) {
-    if (!(f >= 1e-6)) {
+    if (!(f >= 1e-6) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomOutX: invalid factor");
         return;
     }
@@ -507,7 +516,7 @@ void DV_GraphicView::zoomOutX(double f) {
 }
 
 void DV_GraphicView::zoomOutY(double f) {
-    if (!(f >= 1e-6)) {
+    if (!(f >= 1e-6) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomOutY: invalid factor");
         return;
     }

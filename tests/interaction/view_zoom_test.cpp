@@ -176,9 +176,13 @@ TEST_F(ZoomTest, InvalidFactorsAreIgnored) {
     ClockedView v(800, 600);
     v.setFactor(3);
     v.setOffset(11, 13);
-    for (double f : {0.0, -1.0, 1e-7, std::nan("")}) {
-        v.zoomIn(f);
-        v.zoomOut(f);
+    for (double f : {0.0, -1.0, 1e-7, std::nan(""), HUGE_VAL}) {
+        if (!std::isinf(f)) {
+            v.zoomIn(f);
+            v.zoomOut(f);
+        }
+        v.zoomInX(f);
+        v.zoomInY(f);
         v.zoomOutX(f);
         v.zoomOutY(f);
     }
