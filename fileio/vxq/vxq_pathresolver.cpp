@@ -37,9 +37,9 @@ bool vxqPathResolver::isDevicePath(const QString& path) {
 }
 
 bool vxqPathResolver::isNetworkPath(const QString& path) {
+    if (isDevicePath(path))
+        return false; // "COM1:" and the device namespace are devices, not machines
     const QString p = withSlashes(path.trimmed());
-    if (p.startsWith(QLatin1String("//./")) || p.startsWith(QLatin1String("//?/")))
-        return false; // device namespace, see isDevicePath
     if (p.startsWith(QLatin1String("//")))
         return true;
     static const QRegularExpression scheme(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*):"));
