@@ -190,3 +190,47 @@ TEST_F(HandlerGateFixture, EmptyCommandTogglesFreeSnapUnlessSwitchedOff) {
 }
 
 }  // namespace
+
+namespace {
+
+using HandlerCommand = HandlerFixture;
+
+TEST_F(HandlerCommand, TypedWordsStartToolsAndSnapsBehindTheGate) {
+    FakeSnapBar bar;
+    handler.setSnapToolBar(&bar);
+    EXPECT_TRUE(handler.command("line"));
+    EXPECT_EQ(log.lastId(), DV2::ActionDrawLine);
+    EXPECT_TRUE(handler.command("snapgrid"));
+    EXPECT_TRUE(bar.mode.snapGrid);
+    EXPECT_TRUE(handler.command("snapgrid"));
+    EXPECT_FALSE(bar.mode.snapGrid);
+    EXPECT_FALSE(handler.command("nosuchword"));
+
+    log.clear();
+    DV_System::instance()->userLevel = 0;
+    EXPECT_TRUE(handler.command("line"));  // handled, but refused
+    EXPECT_TRUE(handler.command("snapgrid"));
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_FALSE(bar.mode.snapGrid);
+}
+
+TEST_F(HandlerCommand, KeyCodesAndEscape) {
+    FakeSnapBar bar;
+    handler.setSnapToolBar(&bar);
+    EXPECT_FALSE(handler.keycode(QString()));
+    EXPECT_TRUE(handler.keycode("sg"));
+    EXPECT_TRUE(bar.mode.snapGrid);
+    EXPECT_TRUE(handler.keycode("li"));
+    EXPECT_EQ(log.lastId(), DV2::ActionDrawLine);
+    const size_t built = log.calls.size();
+    EXPECT_TRUE(handler.command("ESCAPE"));
+    EXPECT_EQ(log.calls.size(), built);
+    EXPECT_EQ(handler.getAvailableCommands(), view->getCurrentAction()
+                                                  ? view->getCurrentAction()->getAvailableCommands()
+                                                  : (QStringList{"line", "rectangle"}));
+    handler.setView(nullptr);
+    EXPECT_FALSE(handler.command("line"));
+    EXPECT_EQ(handler.getAvailableCommands(), (QStringList{"line", "rectangle"}));
+}
+
+}  // namespace
