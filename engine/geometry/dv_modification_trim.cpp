@@ -327,6 +327,13 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
     if (!container)
         return false;
 
+    // Entities without a corner are refused before anything is replaced: a polyline is
+    // never swapped for an unchanged copy.
+    if (!DV_Information::getIntersection(entity1, entity2, false).hasValid()) {
+        dmtrim::logDebug("DV_Modification::bevel: no intersection");
+        return false;
+    }
+
     DV_UndoScope scope(document, handleUndo);
     DV_EntityContainer* baseContainer = container;
     bool isPolyline = false;
@@ -474,6 +481,16 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
     if (!container)
         return false;
 
+    // The arc's centre lies on both parallels at the radius, on the side of the pick. Without
+    // one the round is refused before anything is replaced.
+    {
+        std::unique_ptr<DV_Entity> p1(entity1->clone());
+        std::unique_ptr<DV_Entity> p2(entity2->clone());
+        if (!p1->offset(coord, data.radius) || !p2->offset(coord, data.radius) ||
+            !DV_Information::getIntersection(p1.get(), p2.get(), false).hasValid())
+            return false;
+    }
+
     DV_UndoScope scope(document, handleUndo);
     DV_EntityContainer* baseContainer = container;
     bool isPolyline = false;
@@ -503,7 +520,6 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
         entity2 = static_cast<DV_AtomicEntity*>(baseContainer->entityAt(i2));
     }
 
-    // The arc's centre lies on both parallels at the radius, on the side of the pick.
     std::unique_ptr<DV_Entity> par1(entity1->clone());
     std::unique_ptr<DV_Entity> par2(entity2->clone());
     par1->setParentPointer(nullptr);

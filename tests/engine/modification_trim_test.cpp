@@ -415,6 +415,21 @@ TEST(Round, ParallelLinesAreRefused) {
     EXPECT_EQ(d.live().size(), 2u);
 }
 
+TEST(Round, ParallelPolylineSegmentsLeaveThePolylineInPlace) {
+    Drawing d;
+    DV_Polyline* p = square(d, false);
+    DV_Modification m(&d.g, nullptr);
+    DV_RoundData data{1, true};
+    DV_BevelData bevelData{1, 1, true};
+    auto* s0 = static_cast<DV_AtomicEntity*>(p->entityAt(0));
+    auto* s2 = static_cast<DV_AtomicEntity*>(p->entityAt(2));
+    EXPECT_FALSE(m.round({5, 5}, {5, 0}, s0, {5, 10}, s2, data));
+    EXPECT_FALSE(m.bevel({5, 0}, s0, {5, 10}, s2, bevelData));
+    EXPECT_FALSE(p->isUndone());
+    EXPECT_EQ(d.live().size(), 1u);
+    EXPECT_EQ(d.g.countUndoCycles(), 0);
+}
+
 TEST(Round, PolylineCornerGetsAnArcInside) {
     Drawing d;
     DV_Polyline* p = square(d, false);
