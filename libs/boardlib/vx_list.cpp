@@ -315,8 +315,13 @@ void VXSDKHandler::slotHandleMsg()
                 const int64_t st = m_statusTime;
                 if (st == 0 || monoMs() - st >= 1) {
                     putU16(heartbeat_msg_data + 14, 0);
-                    if (!sendPcapMsg(heartbeat_msg_data))
-                        spdlog::info("send heartbeat_msg_data fail!");
+                    if (!sendPcapMsg(heartbeat_msg_data)) {
+                        static int64_t lastLog = 0;
+                        if (monoMs() - lastLog >= 1000) {
+                            lastLog = monoMs();
+                            spdlog::info("send heartbeat_msg_data fail!");
+                        }
+                    }
                 }
                 continue;
             }

@@ -308,8 +308,21 @@ bool VXSDKHandler::sendPcapMsg(const uint8_t* frame)
     if (!m_adapter)
         return false;
     if (pcap_sendpacket(m_adapter, frame, kFrameSize) != 0) {
-        vxDebug() << "Error sending the packet: " << pcap_geterr(m_adapter) << timeOfDay();
-        spdlog::error("sendPcapMsg::Error sending the packet:{} ms", timeOfDay());
+        // An adapter that went away refuses every heartbeat, a thousand a second: one line per second is
+        // enough to see it.
+        static std::atomic<int64_t> lastLog{0};
+        static std::atomic<int> quiet{0};
+        const int64_t now = monoMs();
+        if (now - lastLog >= 1000) {
+            lastLog = now;
+            const int skipped = quiet.exchange(0);
+            vxDebug() << "Error sending the packet: " << pcap_geterr(m_adapter) << timeOfDay();
+            if (skipped > 0)
+                vxDebug() << "sendPcapMsg: further failures not logged:" << skipped;
+            spdlog::error("sendPcapMsg::Error sending the packet:{} ms", timeOfDay());
+        } else {
+            ++quiet;
+        }
         return false;
     }
     return true;
