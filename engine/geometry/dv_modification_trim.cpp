@@ -75,7 +75,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
         // A container cannot be trimmed itself: only the trim entity changes.
         both = false;
     }
-    if (trimEntity->isLocked() || !trimEntity->isVisible())
+    if (trimEntity->isLocked() || !trimEntity->isVisible() || !container)
         return false;
 
     DV_VectorSolutions sol;
@@ -182,13 +182,11 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
         dmtrim::trimAtEnd(trimmed2, limitCoord, is2);
     }
 
-    if (container) {
-        container->addEntity(trimmed1);
-        viewDraw(trimmed1);
-        if (trimmed2) {
-            container->addEntity(trimmed2);
-            viewDraw(trimmed2);
-        }
+    container->addEntity(trimmed1);
+    viewDraw(trimmed1);
+    if (trimmed2) {
+        container->addEntity(trimmed2);
+        viewDraw(trimmed2);
     }
 
     // The picked entity is retired whether or not history is kept: it must never stay
@@ -214,8 +212,9 @@ bool DV_Modification::trimAmount(const DV_Vector& trimCoord, DV_AtomicEntity* tr
     }
     if (trimEntity->isLocked() || !trimEntity->isVisible())
         return false;
-    const auto* clone = static_cast<DV_AtomicEntity*>(trimEntity->clone());
-    auto* trimmed = const_cast<DV_AtomicEntity*>(clone);
+    if (!container)
+        return false;
+    auto* trimmed = static_cast<DV_AtomicEntity*>(trimEntity->clone());
     viewErase(trimEntity);
 
     const DV_Vector is = trimmed->getNearestDist(-dist, trimCoord);
@@ -229,8 +228,7 @@ bool DV_Modification::trimAmount(const DV_Vector& trimCoord, DV_AtomicEntity* tr
     else
         trimmed->trimEndTo(is);
 
-    if (container)
-        container->addEntity(trimmed);
+    container->addEntity(trimmed);
     viewDraw(trimmed);
     DV_UndoScope scope(document, handleUndo);
     scope.addUndoable(trimmed);
@@ -245,7 +243,7 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         dmtrim::logWarning("DV_Modification::cut: Entity is nullptr");
         return false;
     }
-    if (cutEntity->isLocked() || !cutEntity->isVisible())
+    if (cutEntity->isLocked() || !cutEntity->isVisible() || !container)
         return false;
     if (!cutCoord.valid) {
         dmtrim::logWarning("DV_Modification::cut: Point invalid.");
@@ -293,13 +291,11 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
 
     {
         DV_UndoScope scope(document, handleUndo);
-        if (container) {
-            container->addEntity(cut1);
-            scope.addUndoable(cut1);
-            if (cut2) {
-                container->addEntity(cut2);
-                scope.addUndoable(cut2);
-            }
+        container->addEntity(cut1);
+        scope.addUndoable(cut1);
+        if (cut2) {
+            container->addEntity(cut2);
+            scope.addUndoable(cut2);
         }
         cutEntity->setSelected(false);
         cutEntity->setUndoState(true);

@@ -281,6 +281,17 @@ TEST(Cut, RefusalsLeaveTheEntity) {
     EXPECT_EQ(d.live().size(), 1u);
 }
 
+TEST(Cut, WithoutAContainerNothingIsMade) {
+    Drawing d;
+    DV_Line* l = d.line({0, 0}, {10, 0});
+    DV_Line* limit = d.line({6, -5}, {6, 5});
+    DV_Modification m(nullptr, nullptr);
+    EXPECT_FALSE(m.cut({4, 0}, l));
+    EXPECT_FALSE(m.trimAmount({9, 0}, l, 2));
+    EXPECT_FALSE(m.trim({2, 0}, l, {6, 1}, limit, false));
+    EXPECT_FALSE(l->isUndone());
+}
+
 // ---- bevel ----
 
 TEST(Bevel, WithoutTrimOnlyTheBevelLineIsAdded) {
