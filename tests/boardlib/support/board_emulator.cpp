@@ -11,6 +11,7 @@
 #include <net/ethernet.h>
 #include <net/if.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -263,6 +264,11 @@ bool BoardEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs)
 
 void BoardEmulator::receiveLoop()
 {
+    // A real board answers within its own time, whatever the host's load: keep this thread from being
+    // starved by parallel test processes (refused without root; then it runs at normal priority).
+    sched_param sp{};
+    sp.sched_priority = 10;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
     uint8_t buf[2048];
     while (!m_stop) {
         pollfd p{m_fd, POLLIN, 0};
