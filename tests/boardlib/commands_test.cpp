@@ -258,7 +258,6 @@ TEST_F(VxlibCommandTest, StrayRepliesAreDroppedAndLateOnesStillCount)
 
     // A reply later than one 5 ms wait is caught by the next try.
     board->replyDelayUs = 7000;
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(sdk.setSearchAxisHome3(1, 10), 0);
     EXPECT_GE(board->commands(0x2A).size(), 2u);
 }
@@ -342,8 +341,9 @@ TEST_F(VxlibCommandTest, CommandsOnSeveralThreadsRunSideBySide)
         th.join();
     EXPECT_EQ(failures, 0);
     // Replies match by code alone: only a late reply (which a resend shows) may hand one thread another's value.
-    if (board->commands(0x18).size() == 80u)
+    if (board->commands(0x18).size() == 80u) {
         EXPECT_EQ(wrongValues, 0);
+    }
     // Heartbeats resume once every command has ended.
     const int hb = board->heartbeats();
     EXPECT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() > hb + 3; }, 1000));

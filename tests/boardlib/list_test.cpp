@@ -102,8 +102,9 @@ protected:
         for (const Bytes& f : frames) {
             EXPECT_EQ(f.size(), 1510u);
             const uint16_t index = uint16_t((f[14] << 8) | f[15]);
-            if (!first)
+            if (!first) {
                 EXPECT_EQ(index, uint16_t(expectIndex + 1));
+            }
             first = false;
             expectIndex = index;
             EXPECT_EQ(slice(f, 0, 13), hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4"));
@@ -273,8 +274,9 @@ TEST_F(VxlibListTest, ListStateAnswersFromTheHostFirstAndAsksTheBoardAtMostEvery
     engine().m_listStateTime = asked; // just asked
     EXPECT_TRUE(sdk.getBufferListStat());
     EXPECT_TRUE(sdk.getBufferListStat());
-    if (vxlib::monoMs() - asked < 10)
+    if (vxlib::monoMs() - asked < 10) {
         EXPECT_TRUE(board->commands(0x04).empty());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(12));
     EXPECT_TRUE(sdk.getBufferListStat());
     BoardEmulator::waitUntil([&] { return board->commands(0x04).size() >= 1u; }, 500); // frames still on their way in
