@@ -313,4 +313,8 @@ void NQ_ToolRegistry::registerDrawingTools() {
     };
     for (int id = DV2::ActionDrawArc; id <= DV2::ActionDrawText; ++id) add(id);
     for (int id = DV2::ActionUnion; id <= DV2::ActionSymmetricDifference; ++id) add(id);
+    // Also drawing tools by their family; a build that comes back empty is refused visibly.
+    add(DV2::ActionScrewAlien);
+    add(DV2::ActionScrewAlienDirect);
+    add(DV2::ActionDrawInversecode);
 }

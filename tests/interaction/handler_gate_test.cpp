@@ -135,6 +135,13 @@ TEST_F(HandlerGateFixture, MissingToolIsRefusedVisiblyAndNamed) {
     EXPECT_EQ(refusals.list[0], std::make_pair(int(DV2::ActionDrawSpline),
                                                int(PW_ActionHandler::RefusedToolMissing)));
     EXPECT_TRUE(NQ_ToolRegistry::missingTools().contains(DV2::ActionDrawSpline));
+
+    // A builder that cannot make its tool is refused the same way.
+    NQ_ToolRegistry::registerTool(DV2::ActionDrawScrew,
+                                  [](const NQ_ToolContext&) -> DV_ActionInterface* { return nullptr; });
+    EXPECT_EQ(handler.setCurrentAction(DV2::ActionDrawScrew), nullptr);
+    ASSERT_EQ(factory.messages.size(), 2);
+    EXPECT_TRUE(factory.messages[1].contains("DV_ActionScrewAdd"));
 }
 
 TEST_F(HandlerGateFixture, NoViewOrUnknownIdBuildsNothing) {
