@@ -280,7 +280,13 @@ bool vxqRW::write(DRW_Interface* iface, int version, bool binary) {
         return false;
     }
 
-    const std::string tmpName = makeTempName(m_fileName);
+    // Saving over a link replaces the file it points at, not the link.
+    std::string target = m_fileName;
+    if (char* real = ::realpath(m_fileName.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const std::string tmpName = makeTempName(target);
     if (tmpName.empty()) {
         fail("cannot create a file beside '" + m_fileName + "' (" + std::strerror(errno) + ")");
         return false;
@@ -359,8 +365,8 @@ bool vxqRW::write(DRW_Interface* iface, int version, bool binary) {
         fail("cannot flush '" + tmpName + "' to disk (" + std::strerror(errno) + ")");
         return false;
     }
-    copyPermissions(m_fileName, tmpName);
-    if (std::rename(tmpName.c_str(), m_fileName.c_str()) != 0) {
+    copyPermissions(target, tmpName);
+    if (std::rename(tmpName.c_str(), target.c_str()) != 0) {
         fail("cannot replace '" + m_fileName + "' (" + std::strerror(errno) + ")");
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,21 @@ TEST_F(VxqMalformed, SuccessfulSaveReplacesTheOldFileAndKeepsItsMode) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.vxq"});
+}
+
+TEST_F(VxqMalformed, SavingOverALinkReplacesTheFileItPointsAt) {
+    const std::string real = path("real.vxq");
+    const std::string link = path("link.vxq");
+    writeAll(real, "old");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    vxqRecordStore s;
+    vxqRW w(link.c_str());
+    s.setWriter(&w);
+    ASSERT_TRUE(w.write(&s, AC1021, true)) << w.errorText();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readAll(real).substr(0, 22), std::string(kSentinel, 22));
 }
 
 } // namespace
