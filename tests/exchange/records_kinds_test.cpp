@@ -2,6 +2,7 @@
 // part through its bases.
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,6 +113,29 @@ TEST(RecordsKinds, LaserParametersTakeCommonGroupsToo) {
     EXPECT_EQ(lp.layer, "L");
     EXPECT_EQ(lp.penNumber, 3);
     EXPECT_TRUE(lp.penParams.empty());
+}
+
+// Group sequences made of the codes the records react to, in random order and with random values:
+// every record finishes, whatever the order, without touching memory it does not own.
+TEST(RecordsKinds, RandomGroupSequencesAreSafe) {
+    const std::vector<int> codes = {0,     1,     2,     3,     5,     8,     10,    11,    12,    20,    21,
+                                    30,    40,    41,    42,    44,    50,    51,    70,    72,    73,    90,
+                                    91,    92,    93,    94,    95,    96,    97,    98,    102,   210,   220,
+                                    230,   330,   1010,  1020,  1030,  10001, 10002, 10033, 10100, 10101, 10108,
+                                    10109, 10118, 10200, 10819, 10906, 10907, 10909, 10910, 20000, 20001};
+    const std::vector<std::string> values = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "15", "31", "32",
+                                             "33", "-1", "2147483647", "-2147483648", "1e308", "{X", "nan"};
+    std::mt19937 random(1234);
+    for (int round = 0; round < 40; ++round) {
+        Groups groups;
+        const int count = 50 + static_cast<int>(random() % 400);
+        for (int i = 0; i < count; ++i)
+            groups.push_back({codes[random() % codes.size()], values[random() % values.size()]});
+        for (const auto& k : kinds()) {
+            auto rec = k.parse(groups);
+            EXPECT_EQ(rec->eType, k.type) << k.name;
+        }
+    }
 }
 
 } // namespace
