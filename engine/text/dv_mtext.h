@@ -54,6 +54,7 @@ struct DV_ArcLayout {
     bool enableanglerange = false;               // use angleRange as given
     double angleRange = 0.0;                     // angle covered by the whole line
     double spare = 0.0;
+    int spareCount = 0;       // carried with the file, not read by the layout
     bool isreverse = false;  // letters run counter-clockwise
     bool ishandstand = false; // letters upside down in place
     int arcmode = 0;          // 0 outer, 1 inner (mirrored inside), 2 outer less half the thickness
