@@ -112,10 +112,10 @@ int16_t VXSDKHandler::slotRule() const
     return 0;
 }
 
+// A slot is taken only on a fresh answer: words left from an earlier answer say nothing about the board now.
 int16_t VXSDKHandler::findFreeSlot()
 {
-    getBufferListStat();
-    const int16_t slot = slotRule();
+    const int16_t slot = getBufferListStat() ? slotRule() : 0;
     m_listSlot = slot;
     return slot;
 }
@@ -131,8 +131,7 @@ bool VXSDKHandler::waitForSlot(const char* who)
         return true;
     const int64_t start = monoMs();
     for (;;) {
-        getBufferListStat();
-        const int16_t slot = slotRule();
+        const int16_t slot = getBufferListStat() ? slotRule() : 0;
         m_listSlot = slot;
         if (slot > 0)
             return true;
@@ -271,8 +270,9 @@ bool VXSDKHandler::isBufferFree()
     if (m_msgListSize > 0)
         return false;
     const int64_t last = m_listStateTime;
-    if (last == 0 || monoMs() - last > 10)
-        getBufferListStat();
+    // Unanswered with the last answer over 10 ms old: the board's state is unknown, not free.
+    if ((last == 0 || monoMs() - last > 10) && !getBufferListStat())
+        return false;
     if (m_boardListState != 0 || m_slotFlags != 0)
         return false;
     if (!m_bufferSending)

@@ -384,3 +384,50 @@ TEST_F(VxlibListTest, PacketIndexWrapsFrom65535To0)
     EXPECT_EQ(slice(frames[2], 14, 15), hex("00 01"));
     expectRunInOrder(expected);
 }
+
+TEST_F(VxlibListTest, ListLengthsAroundFrameAndRoundBordersFrameAsExpected)
+{
+    struct Case {
+        int entries;
+        size_t frames;
+        int endFrame, endSlot; // where the (last) end-of-list entry stands
+    };
+    for (const Case& c : {Case{1, 1, 0, 1}, Case{123, 1, 0, 123}, Case{124, 2, 1, 0}, Case{248, 3, 2, 0},
+                          Case{249, 3, 2, 1}, Case{9999, 81, 80, 79}}) {
+        // As the main program starts every list: the last round of the previous list still holds its slot.
+        ASSERT_EQ(sdk.stopBuffer(), 1);
+        ASSERT_EQ(sdk.startBuffer(false), 1);
+        board->clearLogs();
+        const auto expected = appendList(c.entries);
+        sdk.closeBuffer(false);
+        ASSERT_TRUE(waitListDone(5000)) << c.entries;
+        const auto frames = distinctListFrames();
+        ASSERT_EQ(frames.size(), c.frames) << c.entries;
+        int ends = 0;
+        streamedEntries(frames, &ends);
+        EXPECT_EQ(ends, 1) << c.entries;
+        EXPECT_TRUE(isEnd(entryAt(frames[size_t(c.endFrame)], c.endSlot))) << c.entries;
+        EXPECT_EQ(codes(), "07 ") << c.entries;
+        expectRunInOrder(expected);
+    }
+}
+
+TEST_F(VxlibListTest, WithoutAnAnsweringBoardAClosedListWaitsUntilStopped)
+{
+    board->silent = true;
+    appendList(50);
+    sdk.closeBuffer(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(board->listFrames().empty());
+    EXPECT_GE(board->commands(0x04).size(), 6u); // the sender keeps asking for a free slot
+    EXPECT_FALSE(sdk.getBufferListStat());
+    EXPECT_EQ(sdk.stopBuffer(), 0); // nobody answers the stop either
+    EXPECT_EQ(sdk.getBufferListSize(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    EXPECT_FALSE(sdk.getBufferListStat()); // an unanswered list-state query is not a free board
+    board->silent = false;
+    const auto expected = appendList(20);
+    sdk.closeBuffer(false);
+    ASSERT_TRUE(waitListDone(3000));
+    expectRunInOrder(expected);
+}
