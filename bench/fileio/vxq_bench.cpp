@@ -86,8 +86,8 @@ void fill(vxqRecordStore& s, int n) {
                 auto e = std::make_shared<DRW_MTextVxq>();
                 e->basePoint = DRW_Coord(x, y, 0);
                 e->text = "SN-" + std::to_string(k);
-                e->varItems.push_back(
-                    {DRW_Variant(10001, 1), DRW_Variant(10002, "SN"), DRW_Variant(10006, "0001"), DRW_Variant(10033, "")});
+                e->varItems.push_back({DRW_Variant(10001, 1), DRW_Variant(10002, "SN"),
+                                       DRW_Variant(10006, "0001"), DRW_Variant(10033, "")});
                 s.entities.push_back(e);
             } else {
                 auto e = std::make_shared<DRW_Point>();

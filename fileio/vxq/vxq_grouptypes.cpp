@@ -17,6 +17,7 @@ constexpr VxqGroupType L = VxqGroupType::Int64;
 constexpr VxqGroupType D = VxqGroupType::Double;
 constexpr VxqGroupType F = VxqGroupType::Flag;
 
+// clang-format off
 // Published DXF codes below 1072.
 constexpr CodeRange kDxfRanges[] = {
     {0, 9, T},       {10, 59, D},     {60, 99, I},     {100, 100, T},   {101, 101, I},   {102, 102, T},
@@ -53,6 +54,8 @@ constexpr CodeRange kOwnRanges[] = {
     {10839, 10847, F}, {10858, 10859, F}, {10900, 10900, F}, {10905, 10905, F}, {10915, 10916, F},
     {10950, 10950, F}, {22224, 22224, F},
 };
+
+// clang-format on
 
 constexpr int kOwnFirst = 10000;
 constexpr int kOwnLast = 22225;

@@ -86,10 +86,10 @@ struct MarkField {
     std::int32_t DV_DocMarkSettings::*member;
 };
 const MarkField kMarkFields[] = {
-    {10548, &DV_DocMarkSettings::redLightContour},  {10549, &DV_DocMarkSettings::selectedMarkOnly},
+    {10548, &DV_DocMarkSettings::redLightContour},    {10549, &DV_DocMarkSettings::selectedMarkOnly},
     {10550, &DV_DocMarkSettings::redLightContinuous}, {10551, &DV_DocMarkSettings::syncRowPointer},
-    {10552, &DV_DocMarkSettings::productionTarget}, {10553, &DV_DocMarkSettings::completedTotal},
-    {10554, &DV_DocMarkSettings::achievedCount},    {10555, &DV_DocMarkSettings::markMode},
+    {10552, &DV_DocMarkSettings::productionTarget},   {10553, &DV_DocMarkSettings::completedTotal},
+    {10554, &DV_DocMarkSettings::achievedCount},      {10555, &DV_DocMarkSettings::markMode},
 };
 
 struct RecordField {
@@ -97,9 +97,9 @@ struct RecordField {
     int DV_MarkRecordSettings::*member;
 };
 const RecordField kRecordFields[] = {
-    {10556, &DV_MarkRecordSettings::enabled},         {10557, &DV_MarkRecordSettings::checkDuplicates},
+    {10556, &DV_MarkRecordSettings::enabled},           {10557, &DV_MarkRecordSettings::checkDuplicates},
     {10558, &DV_MarkRecordSettings::askAllowDuplicate}, {10559, &DV_MarkRecordSettings::skipDuplicateCodes},
-    {10560, &DV_MarkRecordSettings::coverOldRecords}, {10561, &DV_MarkRecordSettings::maxRecordCount},
+    {10560, &DV_MarkRecordSettings::coverOldRecords},   {10561, &DV_MarkRecordSettings::maxRecordCount},
     {10562, &DV_MarkRecordSettings::recordMode},
 };
 

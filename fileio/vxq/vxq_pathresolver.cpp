@@ -12,7 +12,9 @@ bool isDriveAbsolute(const QString& p) {
            (p.at(2) == QLatin1Char('/') || p.at(2) == QLatin1Char('\\'));
 }
 
-QString withSlashes(QString p) { return p.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+QString withSlashes(QString p) {
+    return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
 
 // Last part of a path written on either system.
 QString fileNameOf(const QString& p) {
@@ -27,12 +29,13 @@ bool vxqPathResolver::isDevicePath(const QString& path) {
     const QString p = withSlashes(path.trimmed());
     if (p.startsWith(QLatin1String("//./")) || p.startsWith(QLatin1String("//?/")))
         return true;
-    if (p == QLatin1String("/dev") || p.startsWith(QLatin1String("/dev/")) || p.startsWith(QLatin1String("/proc/")) ||
-        p.startsWith(QLatin1String("/sys/")))
+    if (p == QLatin1String("/dev") || p.startsWith(QLatin1String("/dev/")) ||
+        p.startsWith(QLatin1String("/proc/")) || p.startsWith(QLatin1String("/sys/")))
         return true;
     // Reserved Windows device names, also with an extension or a trailing colon ("COM3", "nul.txt").
-    static const QRegularExpression reserved(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?:?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reserved(
+        QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?:?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return reserved.match(fileNameOf(p)).hasMatch();
 }
 

@@ -15,10 +15,10 @@ public:
     using Confirmation = std::function<bool(const QString& storedPath)>;
 
     enum Outcome {
-        Resolved,       ///< path() holds the file-system path
-        Empty,          ///< nothing stored
-        RefusedDevice,  ///< a device path without confirmation
-        RefusedNetwork  ///< a network path without confirmation
+        Resolved,      ///< path() holds the file-system path
+        Empty,         ///< nothing stored
+        RefusedDevice, ///< a device path without confirmation
+        RefusedNetwork ///< a network path without confirmation
     };
 
     vxqPathResolver() = default;

@@ -116,8 +116,7 @@ public:
     void writeLaserParam() override;
 
 private:
-    template <class R>
-    void keep(const R& data) {
+    template <class R> void keep(const R& data) {
         std::shared_ptr<DRW_Entity> e = std::make_shared<R>(data);
         if (m_block >= 0)
             blocks[static_cast<std::size_t>(m_block)].entities.push_back(std::move(e));

@@ -49,16 +49,21 @@ bool vxqReaderBinary::readStringTo(std::string& text) {
     return filestr.good();
 }
 
-bool vxqReaderBinary::readStringValue() { return readStringTo(strData); }
+bool vxqReaderBinary::readStringValue() {
+    return readStringTo(strData);
+}
 
-bool vxqReaderBinary::readInt16Value() { return readInt32Value(); }
+bool vxqReaderBinary::readInt16Value() {
+    return readInt32Value();
+}
 
 bool vxqReaderBinary::readInt32Value() {
     unsigned char b[4];
     if (!readBytes(b, 4))
         return false;
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+                            (static_cast<std::uint32_t>(b[2]) << 16) |
+                            (static_cast<std::uint32_t>(b[3]) << 24);
     intData = static_cast<std::int32_t>(u);
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,8 +26,8 @@
 namespace {
 
 // "AutoCAD Binary DXF", CR, LF, SUB, NUL.
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26, 0};
+const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
+                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
 
 // Removes the temporary file of a write that did not reach its end (error or exception).
 class TempFileGuard {
@@ -90,7 +90,9 @@ std::string vxqRW::toHexStr(int n) {
     return buf;
 }
 
-std::string vxqRW::nextHandle() { return toHexStr(++m_entCount); }
+std::string vxqRW::nextHandle() {
+    return toHexStr(++m_entCount);
+}
 
 void vxqRW::fail(const std::string& why) {
     if (m_error.empty())

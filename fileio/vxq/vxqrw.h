@@ -217,8 +217,7 @@ private:
     // Reads one group; false (with the reason noted) at the end of the input or a broken group.
     bool nextGroup(int& code);
     // Reads the groups of one record into `ent` (through its parser) up to the next code 0.
-    template <class R>
-    bool readRecordBody(R& ent);
+    template <class R> bool readRecordBody(R& ent);
     void fail(const std::string& why);
     std::string where() const;
 

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/base/dv_debug.h"
 #include "exchange/drw_header.h"
 #include "exchange/drw_interface.h"
 #include "exchange/dxfreader.h"
-#include "engine/base/dv_debug.h"
 #include "fileio/vxq/vxq_grouptypes.h"
 #include "fileio/vxq/vxq_streams.h"
 
 namespace {
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26, 0};
+const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
+                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
 } // namespace
 
 std::string vxqRW::where() const {
@@ -94,7 +94,8 @@ bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
             const std::string issue = "line " + std::to_string(b.line) + ": group " + std::to_string(b.code) +
                                       " holds \"" + b.text + "\", not a number";
             m_numberIssues.push_back(issue);
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "vxqRW: %s: %s", m_fileName.c_str(), issue.c_str());
+            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "vxqRW: %s: %s", m_fileName.c_str(),
+                                        issue.c_str());
         }
     }
     m_ascii = nullptr;

@@ -3,12 +3,11 @@
 #include "fileio/vxq/vxqrw.h"
 
 #include "exchange/drw_entities.h"
-#include "exchange/drw_vxq_entities.h"
 #include "exchange/drw_interface.h"
+#include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 
-template <class R>
-bool vxqRW::readRecordBody(R& ent) {
+template <class R> bool vxqRW::readRecordBody(R& ent) {
     int code;
     while (nextGroup(code)) {
         if (code == 0) {

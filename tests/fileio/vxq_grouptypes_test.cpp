@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 namespace {
 
 struct TypeCase {

@@ -21,8 +21,8 @@ TEST(VxqLaserParam, ValuesKeepEveryDigitBothWays) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"2.5", 2.5},        {"100", 100.0},   {"0.1", 0.1},
-                          {"1234.56789", 1234.56789}, {"-3", -3.0}, {"1e-07", 1e-7}};
+    const Case cases[] = {{"2.5", 2.5}, {"100", 100.0}, {"0.1", 0.1}, {"1234.56789", 1234.56789},
+                          {"-3", -3.0}, {"1e-07", 1e-7}};
     for (const Case& c : cases) {
         double v = 0;
         ASSERT_TRUE(vxqLaser::parseNumber(QString::fromLatin1(c.text), &v)) << c.text;

@@ -23,8 +23,8 @@
 
 namespace {
 
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26, 0};
+const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
+                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,8 +39,12 @@ void writeAll(const std::string& path, const std::string& bytes) {
 }
 
 // Binary groups.
-std::string code(int c) { return std::string{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF)}; }
-std::string bs(int c, const std::string& v) { return code(c) + v + std::string(1, '\0'); }
+std::string code(int c) {
+    return std::string{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF)};
+}
+std::string bs(int c, const std::string& v) {
+    return code(c) + v + std::string(1, '\0');
+}
 std::string bi(int c, int v) {
     std::string s = code(c);
     for (int k = 0; k < 4; ++k)
@@ -158,8 +162,8 @@ TEST_F(VxqMalformed, HugeCountsAreNoProblem) {
     records += bs(0, "LWPOLYLINE") + bi(90, huge) + bi(70, 0) + bd(43, 0) + bd(10, 1) + bd(20, 2);
     records += bs(0, "SPLINE") + bi(72, huge) + bi(73, huge) + bi(74, huge) + bd(40, 0);
     records += bs(0, "LEADER") + bi(76, huge) + bd(10, 0) + bd(20, 0);
-    records += bs(0, "HATCHVXQ") + bi(91, -5) + bi(92, 0) + bi(93, huge) + bi(72, 6) + bi(90, huge) + bi(70, 1) +
-               bi(20000, 0) + bi(97, 0) + bi(98, 0);
+    records += bs(0, "HATCHVXQ") + bi(91, -5) + bi(92, 0) + bi(93, huge) + bi(72, 6) + bi(90, huge) +
+               bi(70, 1) + bi(20000, 0) + bi(97, 0) + bi(98, 0);
     records += bs(0, "LUOXUANXIAN") + bi(91, huge) + bi(98, 0);
     full.insert(pos + ents.size(), records);
     ASSERT_TRUE(load(full)) << rw->errorText();

@@ -13,6 +13,7 @@
 #include "fileio/vxq/vxq_recordstore.h"
 #include "fileio/vxq/vxqrw.h"
 
+// clang-format off
 namespace {
 
 // Groups as text lines: {code, value} pairs.

@@ -263,8 +263,8 @@ void fillDrawing(vxqRecordStore& s) {
     }
     auto hText = std::make_shared<DRW_MTextVxq>();
     hText->text = "fill";
-    hText->varItems.push_back({DRW_Variant(10001, 0), DRW_Variant(10002, "x"), DRW_Variant(10083, 1),
-                               DRW_Variant(10033, "")});
+    hText->varItems.push_back(
+        {DRW_Variant(10001, 0), DRW_Variant(10002, "x"), DRW_Variant(10083, 1), DRW_Variant(10033, "")});
     auto hEll = std::make_shared<DRW_Ellipse>();
     hEll->secPoint = DRW_Coord(3, 0, 0);
     hEll->ratio = 0.5;
@@ -283,7 +283,8 @@ void fillDrawing(vxqRecordStore& s) {
     auto hScrew = std::make_shared<DRW_Screw>(*screw);
     auto hArc = std::make_shared<DRW_Arc>(*arc);
     auto hLine = std::make_shared<DRW_Line>(*line);
-    hatch->appendLoop(loopOf({hPl, hText, hEll, hCircle, hSpline, hInsert, hCombine, hPlate, hScrew, hArc, hLine}));
+    hatch->appendLoop(
+        loopOf({hPl, hText, hEll, hCircle, hSpline, hInsert, hCombine, hPlate, hScrew, hArc, hLine}));
 
     auto spiral = std::make_shared<DRW_Luoxuanxian>();
     common(*spiral, 21, "sp");
@@ -312,9 +313,9 @@ void fillDrawing(vxqRecordStore& s) {
     def.loaded = 1;
     s.imageDefs.push_back(def);
 
-    s.entities = {point, line, arc,  circle, ellipse, pl,    spline, text,    dim,    radial,
-                  leader, insert, solid, mtext, clock,  io,      marc, screw, plate, combine, hatch, spiral,
-                  image, image2};
+    s.entities = {point, line,   arc,    circle,  ellipse, pl,     spline, text,
+                  dim,   radial, leader, insert,  solid,   mtext,  clock,  io,
+                  marc,  screw,  plate,  combine, hatch,   spiral, image,  image2};
 
     DRW_LaserParam lp;
     for (int p = 0; p < 100; ++p) {
@@ -356,8 +357,7 @@ protected:
     std::unique_ptr<vxqRW> m_rw;
 };
 
-template <class R>
-const R* as(const std::shared_ptr<DRW_Entity>& e) {
+template <class R> const R* as(const std::shared_ptr<DRW_Entity>& e) {
     return dynamic_cast<const R*>(e.get());
 }
 
@@ -434,8 +434,8 @@ TEST_P(VxqRoundTrip, EveryRecordKindComesBackAndRewritesIdentically) {
     ASSERT_EQ(ha->looplist.size(), 1u);
     const auto& kids = ha->looplist[0]->objlist;
     ASSERT_EQ(kids.size(), 11u);
-    const DRW_EntityType kinds[] = {ELWPOLYLINE, EMTEXT, EELLIPSE, ECIRCLE, ESPLINE, EINSERT,
-                                    ECOMBINE,    ESCALEPLATE, ESCREW, EARC, ELINE};
+    const DRW_EntityType kinds[] = {ELWPOLYLINE, EMTEXT,      EELLIPSE, ECIRCLE, ESPLINE, EINSERT,
+                                    ECOMBINE,    ESCALEPLATE, ESCREW,   EARC,    ELINE};
     for (std::size_t k = 0; k < kids.size(); ++k)
         EXPECT_EQ(kids[k]->eType, kinds[k]) << k;
     EXPECT_EQ(static_cast<const DRW_Circle&>(*kids[3]).basePoint.z, 0.5);

@@ -19,6 +19,7 @@
 #include "fileio/vxq/vxq_recordstore.h"
 #include "fileio/vxq/vxqrw.h"
 
+// clang-format off
 namespace {
 
 // One expected group: code, kind (S text, I 4-byte integer, D double, B 1-byte flag) and value.
