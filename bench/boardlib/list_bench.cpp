@@ -31,8 +31,7 @@ struct Wire {
 
 void stopChild();
 
-Wire& wire()
-{
+Wire& wire() {
     static Wire w;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -67,8 +66,7 @@ Wire& wire()
     return w;
 }
 
-void stopChild()
-{
+void stopChild() {
     Wire& w = wire();
     vxlib::VXSDKHandler::instance().disconnectCard();
     if (w.child > 0) {
@@ -78,16 +76,14 @@ void stopChild()
     }
 }
 
-bool ready(benchmark::State& state)
-{
+bool ready(benchmark::State& state) {
     if (wire().ok)
         return true;
     state.SkipWithError(("needs the board emulator: " + wire().why).c_str());
     return false;
 }
 
-void BM_ListStreaming(benchmark::State& state)
-{
+void BM_ListStreaming(benchmark::State& state) {
     if (!ready(state))
         return;
     VX_SDK sdk;
@@ -100,12 +96,12 @@ void BM_ListStreaming(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
-    state.counters["entries_per_s"] = benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
+    state.counters["entries_per_s"] =
+        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ListStreaming)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ImmediateCommandLatency(benchmark::State& state)
-{
+void BM_ImmediateCommandLatency(benchmark::State& state) {
     if (!ready(state))
         return;
     VX_SDK sdk;
@@ -115,7 +111,8 @@ void BM_ImmediateCommandLatency(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(sdk.getAxisPosition(1, &pos));
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(us.begin(), us.end());
     if (!us.empty()) {
@@ -125,16 +122,14 @@ void BM_ImmediateCommandLatency(benchmark::State& state)
 }
 BENCHMARK(BM_ImmediateCommandLatency)->Iterations(2000)->UseRealTime();
 
-double processCpuSeconds()
-{
+double processCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 // Connected and idle: the heartbeat loop and the capture loop are all that runs in this process.
-void BM_IdleCpu(benchmark::State& state)
-{
+void BM_IdleCpu(benchmark::State& state) {
     if (!ready(state))
         return;
     double cpu = 0, wall = 0;

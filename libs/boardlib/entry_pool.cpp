@@ -5,14 +5,12 @@
 
 namespace vxlib {
 
-EntryPool::~EntryPool()
-{
+EntryPool::~EntryPool() {
     for (uint8_t* b : m_blocks)
         ::operator delete(b);
 }
 
-eth_pkgmsg* EntryPool::take()
-{
+eth_pkgmsg* EntryPool::take() {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_free) {
         uint8_t* rec = m_free;
@@ -35,8 +33,7 @@ eth_pkgmsg* EntryPool::take()
     return reinterpret_cast<eth_pkgmsg*>(rec);
 }
 
-void EntryPool::give(eth_pkgmsg* record)
-{
+void EntryPool::give(eth_pkgmsg* record) {
     if (!record)
         return;
     std::lock_guard<std::mutex> lock(m_lock);
@@ -47,14 +44,12 @@ void EntryPool::give(eth_pkgmsg* record)
     --m_inUse;
 }
 
-size_t EntryPool::inUse() const
-{
+size_t EntryPool::inUse() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_inUse;
 }
 
-size_t EntryPool::freeCount() const
-{
+size_t EntryPool::freeCount() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_freeCount;
 }

@@ -20,8 +20,7 @@ struct PendingRequest {
     bool done = false;
     ReplyValues values{};
 
-    void fulfil(const ReplyValues& v)
-    {
+    void fulfil(const ReplyValues& v) {
         {
             std::lock_guard<std::mutex> lock(m);
             if (done)
@@ -31,20 +30,17 @@ struct PendingRequest {
         }
         cv.notify_all();
     }
-    bool ready()
-    {
+    bool ready() {
         std::lock_guard<std::mutex> lock(m);
         return done;
     }
-    bool waitFor(int ms)
-    {
+    bool waitFor(int ms) {
         std::unique_lock<std::mutex> lock(m);
         return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
     }
 };
 
-bool VXSDKHandler::runExchange(const Exchange& x, std::mutex& commandMutex, ReplyValues* reply)
-{
+bool VXSDKHandler::runExchange(const Exchange& x, std::mutex& commandMutex, ReplyValues* reply) {
     m_heartbeatEnable = false;
     std::lock_guard<std::mutex> commandLock(commandMutex);
 
@@ -91,14 +87,13 @@ bool VXSDKHandler::runExchange(const Exchange& x, std::mutex& commandMutex, Repl
     return answered;
 }
 
-bool VXSDKHandler::call(const char* logName, uint8_t code, const uint8_t* params, ReplyValues* reply)
-{
+bool VXSDKHandler::call(const char* logName, uint8_t code, const uint8_t* params, ReplyValues* reply) {
     const std::string text = std::string(logName) + "::Timeout while waiting for respond resendTimes:{0:d}";
     return callWithText(text.c_str(), code, params, reply);
 }
 
-bool VXSDKHandler::callWithText(const char* timeoutText, uint8_t code, const uint8_t* params, ReplyValues* reply)
-{
+bool VXSDKHandler::callWithText(const char* timeoutText, uint8_t code, const uint8_t* params,
+                                ReplyValues* reply) {
     static const uint8_t noParams[10] = {};
     Exchange x;
     x.timeoutText = timeoutText;
@@ -108,31 +103,27 @@ bool VXSDKHandler::callWithText(const char* timeoutText, uint8_t code, const uin
     return runExchange(x, m_commandMutex[code], reply);
 }
 
-bool VXSDKHandler::checkLinkStat()
-{
+bool VXSDKHandler::checkLinkStat() {
     Exchange x;
     x.timeoutText = "checkLinkStat::Timeout while waiting for respond resendTimes:{0:d}";
     x.command = kLinkProbeCommand;
     return runExchange(x, m_linkProbeMutex, nullptr);
 }
 
-bool VXSDKHandler::getLinkState()
-{
+bool VXSDKHandler::getLinkState() {
     const int64_t last = m_lastRecvTime;
     if (last != 0 && monoMs() - last <= 2999)
         return true;
     return checkLinkStat();
 }
 
-bool VXSDKHandler::heardbeatMonitorEnable(uint16_t value)
-{
+bool VXSDKHandler::heardbeatMonitorEnable(uint16_t value) {
     uint8_t p[10] = {};
     putU16(p, value);
     return call("heardbeatMonitorEnable", 0x50, p);
 }
 
-void VXSDKHandler::packet_handler(const pcap_pkthdr* header, const uint8_t* bytes)
-{
+void VXSDKHandler::packet_handler(const pcap_pkthdr* header, const uint8_t* bytes) {
     const uint32_t len = header->caplen;
     if (len != uint32_t(kFrameSize) || header->len != uint32_t(kFrameSize)) {
         spdlog::error("packet_handler error command: {0:d}", len >= 24 ? getU16(bytes + 22) : 0);

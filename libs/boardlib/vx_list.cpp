@@ -19,21 +19,21 @@ thread_local bool t_isSender = false;
 constexpr int kRoundSlots = 10000; // 9999 entries and the end-of-list entry
 constexpr int kMaxSends = 100;
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 } // namespace
 
 // ---- entries
 
-eth_pkgmsg* VXSDKHandler::newEntry(uint8_t opcode)
-{
+eth_pkgmsg* VXSDKHandler::newEntry(uint8_t opcode) {
     eth_pkgmsg* e = m_entryPool.take();
     std::memset(e->data, 0, sizeof e->data);
     e->data[1] = opcode;
     return e;
 }
 
-int32_t VXSDKHandler::append(eth_pkgmsg* entry)
-{
+int32_t VXSDKHandler::append(eth_pkgmsg* entry) {
     std::unique_lock<std::shared_mutex> lock(m_msgListLock);
     if (!m_msgQueue->queue.enqueue(entry)) {
         lock.unlock();
@@ -43,8 +43,7 @@ int32_t VXSDKHandler::append(eth_pkgmsg* entry)
     return ++m_msgListSize;
 }
 
-eth_pkgmsg* VXSDKHandler::takeEntry()
-{
+eth_pkgmsg* VXSDKHandler::takeEntry() {
     eth_pkgmsg* e = nullptr;
     if (!m_msgQueue->queue.try_dequeue(e))
         return nullptr;
@@ -52,24 +51,21 @@ eth_pkgmsg* VXSDKHandler::takeEntry()
     return e;
 }
 
-int16_t VXSDKHandler::appendOpcode3B(uint16_t value)
-{
+int16_t VXSDKHandler::appendOpcode3B(uint16_t value) {
     eth_pkgmsg* e = newEntry(0x3B);
     putU16(e->data + 2, value);
     append(e);
     return 0;
 }
 
-void VXSDKHandler::markXY2Both(uint16_t value)
-{
+void VXSDKHandler::markXY2Both(uint16_t value) {
     eth_pkgmsg* e = newEntry(0x02);
     Packer(e->data + 2, 10).u16(10).u16(value).u16(value).u16(0);
     append(e);
 }
 
 // Caller holds m_msgListLock for writing.
-void VXSDKHandler::dropHostList()
-{
+void VXSDKHandler::dropHostList() {
     for (eth_pkgmsg* e : m_storedList)
         m_entryPool.give(e);
     m_storedList.clear();
@@ -81,8 +77,7 @@ void VXSDKHandler::dropHostList()
 
 // ---- list-control commands
 
-bool VXSDKHandler::getBufferListStat()
-{
+bool VXSDKHandler::getBufferListStat() {
     static const uint8_t noParams[10] = {};
     Exchange x;
     x.timeoutText = "getBufferListStat::Timeout while waiting for respond resendTimes:{0:d}";
@@ -101,8 +96,7 @@ bool VXSDKHandler::getBufferListStat()
     return true;
 }
 
-int16_t VXSDKHandler::slotRule() const
-{
+int16_t VXSDKHandler::slotRule() const {
     const uint16_t state = m_boardListState;
     const uint16_t flags = m_slotFlags;
     if (state == 0 || !(flags & 0x1))
@@ -113,20 +107,22 @@ int16_t VXSDKHandler::slotRule() const
 }
 
 // A slot is taken only on a fresh answer: words left from an earlier answer say nothing about the board now.
-int16_t VXSDKHandler::findFreeSlot()
-{
+int16_t VXSDKHandler::findFreeSlot() {
     const int16_t slot = getBufferListStat() ? slotRule() : 0;
     m_listSlot = slot;
     return slot;
 }
 
-bool VXSDKHandler::onSenderThread() const { return t_isSender; }
+bool VXSDKHandler::onSenderThread() const {
+    return t_isSender;
+}
 
-bool VXSDKHandler::senderMustStop() const { return m_exitFlag || m_sendThread.isInterruptionRequested(); }
+bool VXSDKHandler::senderMustStop() const {
+    return m_exitFlag || m_sendThread.isInterruptionRequested();
+}
 
 // Bounded and paced: a board that keeps both slots busy (or is gone) ends the wait after kSlotWaitMs.
-bool VXSDKHandler::waitForSlot(const char* who)
-{
+bool VXSDKHandler::waitForSlot(const char* who) {
     if (m_listSlot > 0)
         return true;
     const int64_t start = monoMs();
@@ -145,16 +141,14 @@ bool VXSDKHandler::waitForSlot(const char* who)
     }
 }
 
-bool VXSDKHandler::slotCommand(const char* name, uint8_t code, bool withSlot)
-{
+bool VXSDKHandler::slotCommand(const char* name, uint8_t code, bool withSlot) {
     uint8_t p[10] = {};
     if (withSlot)
         putU16(p, uint16_t(m_listSlot.load()));
     return call(name, code, p);
 }
 
-bool VXSDKHandler::startBuffer(bool repeat)
-{
+bool VXSDKHandler::startBuffer(bool repeat) {
     if (!waitForSlot("startBuffer"))
         return false;
     if (!slotCommand("startBuffer", 0x05, true))
@@ -163,8 +157,7 @@ bool VXSDKHandler::startBuffer(bool repeat)
     return true;
 }
 
-bool VXSDKHandler::execBuffer()
-{
+bool VXSDKHandler::execBuffer() {
     if (!waitForSlot("execBuffer"))
         return false;
     const bool ok = slotCommand("execBuffer", 0x07, true);
@@ -175,8 +168,7 @@ bool VXSDKHandler::execBuffer()
     return ok;
 }
 
-bool VXSDKHandler::execBufferLoop()
-{
+bool VXSDKHandler::execBufferLoop() {
     if (!waitForSlot("execBufferLoop"))
         return false;
     const bool ok = slotCommand("execBufferLoop", 0x0E, true);
@@ -187,8 +179,7 @@ bool VXSDKHandler::execBufferLoop()
     return ok;
 }
 
-bool VXSDKHandler::autoChanged()
-{
+bool VXSDKHandler::autoChanged() {
     const bool ok = slotCommand("autoChanged", 0x06, false);
     if (m_msgListSize == 0) {
         m_readIndex = 0;
@@ -197,8 +188,7 @@ bool VXSDKHandler::autoChanged()
     return ok;
 }
 
-bool VXSDKHandler::autoChangedLoop()
-{
+bool VXSDKHandler::autoChangedLoop() {
     const bool ok = slotCommand("autoChangedLoop", 0x0F, false);
     if (m_msgListSize == 0) {
         m_readIndex = 0;
@@ -207,8 +197,7 @@ bool VXSDKHandler::autoChangedLoop()
     return ok;
 }
 
-void VXSDKHandler::closeBuffer(bool repeat)
-{
+void VXSDKHandler::closeBuffer(bool repeat) {
     m_repeatMode = repeat;
     if (m_bufferSending)
         vxDebug() << "closeBuffer::realPkg is sending:" << m_msgListSize.load() << timeOfDay();
@@ -221,13 +210,13 @@ void VXSDKHandler::closeBuffer(bool repeat)
     vxDebug() << "closeBuffer:: bufferListSize:" << m_msgListSize.load() << timeOfDay();
     spdlog::info("closeBuffer::bufferListSize:  {0:d}", m_msgListSize.load());
     if (isConnected() && !m_sendThread.isRunning()) {
-        const std::string text = "closeBuffer: the sender thread has ended, the list is not sent: " + lastError();
+        const std::string text =
+            "closeBuffer: the sender thread has ended, the list is not sent: " + lastError();
         spdlog::error(text);
     }
 }
 
-void VXSDKHandler::waitSenderIdle(int timeoutMs)
-{
+void VXSDKHandler::waitSenderIdle(int timeoutMs) {
     if (onSenderThread() || !m_sendThread.isRunning())
         return;
     const int64_t start = monoMs();
@@ -240,8 +229,7 @@ void VXSDKHandler::waitSenderIdle(int timeoutMs)
     }
 }
 
-bool VXSDKHandler::stopBuffer()
-{
+bool VXSDKHandler::stopBuffer() {
     m_exitFlag = true;
     m_listSlot = 0;
     m_readIndex = 0;
@@ -261,8 +249,7 @@ bool VXSDKHandler::stopBuffer()
     return answered;
 }
 
-bool VXSDKHandler::isBufferFree()
-{
+bool VXSDKHandler::isBufferFree() {
     // A sender that gave up leaves m_bufferSending set, so this stays false until stopBuffer.
     if (m_bufferSending)
         return false;
@@ -282,22 +269,19 @@ bool VXSDKHandler::isBufferFree()
 
 // ---- sender thread
 
-void VXSDKHandler::senderIdle()
-{
+void VXSDKHandler::senderIdle() {
     m_bufferSending = false;
     m_heartbeatEnable = true;
 }
 
-void VXSDKHandler::failSender(const std::string& why)
-{
+void VXSDKHandler::failSender(const std::string& why) {
     m_senderFailed = true;
     setLastError("send ERRoR, slotHandleMsg exit: " + why);
     vxDebug() << "send ERRoR, slotHandleMsg exit";
     spdlog::error("send ERRoR, slotHandleMsg exit!");
 }
 
-void VXSDKHandler::slotHandleMsg()
-{
+void VXSDKHandler::slotHandleMsg() {
     t_isSender = true;
     struct Idle {
         std::atomic<bool>& busy;
@@ -364,8 +348,7 @@ void VXSDKHandler::slotHandleMsg()
 }
 
 VXSDKHandler::Delivery VXSDKHandler::deliver(uint8_t* frame, int pauses, int pauseUs, const char* retryText,
-                                             const char* overText)
-{
+                                             const char* overText) {
     const uint16_t index = getU16(frame + 14);
     int sends = 0;
     bool delivered = false;
@@ -391,8 +374,7 @@ VXSDKHandler::Delivery VXSDKHandler::deliver(uint8_t* frame, int pauses, int pau
     return Delivery::Delivered;
 }
 
-bool VXSDKHandler::handleMsgs(uint16_t slotFlags)
-{
+bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
     if (m_exitFlag || m_msgListSize == 0)
         return true;
     // Lists are streamed once through the queue, in repeat mode too: appends do not keep a replay copy.
@@ -469,7 +451,8 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags)
         return true;
     m_sentCount += m_roundCount;
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     if (ms > 100)
         spdlog::error("handleMsgs::send one pkg process cost:{0:d}ms msgListsize:{1:d}", int(ms),
                       m_msgListSize.load());

@@ -8,20 +8,17 @@
 namespace vxlib {
 
 namespace {
-std::mutex& sinkMutex()
-{
+std::mutex& sinkMutex() {
     static std::mutex m;
     return m;
 }
-std::function<void(const std::string&)>& sink()
-{
+std::function<void(const std::string&)>& sink() {
     static std::function<void(const std::string&)> s;
     return s;
 }
 } // namespace
 
-std::string timeOfDay()
-{
+std::string timeOfDay() {
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const std::time_t t = std::time_t(ms / 1000);
@@ -32,15 +29,13 @@ std::string timeOfDay()
     return buf;
 }
 
-int64_t monoMs()
-{
+int64_t monoMs() {
     using namespace std::chrono;
     // Offset by one so that a real reading is never the "never" value 0.
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
 }
 
-DebugLine::~DebugLine()
-{
+DebugLine::~DebugLine() {
     const std::string line = m_s.str();
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (sink())
@@ -49,14 +44,12 @@ DebugLine::~DebugLine()
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void setDebugSink(std::function<void(const std::string&)> s)
-{
+void setDebugSink(std::function<void(const std::string&)> s) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     sink() = std::move(s);
 }
 
-std::string hexBytes(const uint8_t* p, size_t n)
-{
+std::string hexBytes(const uint8_t* p, size_t n) {
     std::string out;
     out.reserve(n * 3);
     char b[4];

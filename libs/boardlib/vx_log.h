@@ -21,8 +21,7 @@ public:
     DebugLine() = default;
     DebugLine(DebugLine&&) = default;
     ~DebugLine();
-    template <class T> DebugLine& operator<<(const T& v)
-    {
+    template <class T> DebugLine& operator<<(const T& v) {
         if (!m_first)
             m_s << ' ';
         m_first = false;
@@ -35,7 +34,9 @@ private:
     bool m_first = true;
 };
 
-inline DebugLine vxDebug() { return DebugLine(); }
+inline DebugLine vxDebug() {
+    return DebugLine();
+}
 
 // Replaces the debug stream's output (standard error); an empty function restores it.
 void setDebugSink(std::function<void(const std::string&)> sink);

@@ -10,13 +10,15 @@ namespace vxlib {
 namespace {
 constexpr int64_t kStatusFreshMs = 50;
 
-uint16_t bitMask(uint16_t bit) { return bit <= 7 ? uint16_t(1u << bit) : bit; }
+uint16_t bitMask(uint16_t bit) {
+    return bit <= 7 ? uint16_t(1u << bit) : bit;
+}
 } // namespace
 
 // A fresh status reply answers at once; otherwise the board is asked. Without an answer the cached value is
 // still written, but the result says it is stale.
-int16_t VXSDKHandler::statusRead(uint8_t code, std::atomic<uint16_t>& cache, const char* failText, uint16_t* out)
-{
+int16_t VXSDKHandler::statusRead(uint8_t code, std::atomic<uint16_t>& cache, const char* failText,
+                                 uint16_t* out) {
     const int64_t st = m_statusTime;
     if (st != 0 && monoMs() - st <= kStatusFreshMs) {
         *out = cache;
@@ -39,8 +41,7 @@ int16_t VXSDKHandler::statusRead(uint8_t code, std::atomic<uint16_t>& cache, con
 }
 
 int16_t VXSDKHandler::bitRead(uint8_t code, std::atomic<uint16_t>& cache, const char* failText, uint16_t bit,
-                              uint16_t* level)
-{
+                              uint16_t* level) {
     const uint16_t highest = m_deviceType == 884 ? 7 : 3;
     if (bit > highest)
         return -1;
@@ -50,51 +51,45 @@ int16_t VXSDKHandler::bitRead(uint8_t code, std::atomic<uint16_t>& cache, const 
     return rc;
 }
 
-int16_t VXSDKHandler::getAlarm(uint16_t* alarm)
-{
-    return statusRead(0x01, m_alarmValue, "getAlarm::Timeout while waiting for respond use m_alarmValue", alarm);
+int16_t VXSDKHandler::getAlarm(uint16_t* alarm) {
+    return statusRead(0x01, m_alarmValue, "getAlarm::Timeout while waiting for respond use m_alarmValue",
+                      alarm);
 }
 
-int16_t VXSDKHandler::readInputIOPort(uint16_t* value)
-{
+int16_t VXSDKHandler::readInputIOPort(uint16_t* value) {
     return statusRead(0x0A, m_inputIOValue,
                       "readInputIOPortValue::Timeout while waiting for respond use m_inputIOValue", value);
 }
 
-int16_t VXSDKHandler::readOutputIOPort(uint16_t* value)
-{
+int16_t VXSDKHandler::readOutputIOPort(uint16_t* value) {
     return statusRead(0x10, m_outputIOValue,
                       "readOutputIOPortValue::Timeout while waiting for respond use m_outputIOValue", value);
 }
 
-int16_t VXSDKHandler::readInputIOBitPort(uint16_t bit, uint16_t* level)
-{
+int16_t VXSDKHandler::readInputIOBitPort(uint16_t bit, uint16_t* level) {
     return bitRead(0x0A, m_inputIOValue,
                    "readInputIOPortValue::Timeout while waiting for respond use m_inputIOValue", bit, level);
 }
 
-int16_t VXSDKHandler::readOutputIOBitPort(uint16_t bit, uint16_t* level)
-{
+int16_t VXSDKHandler::readOutputIOBitPort(uint16_t bit, uint16_t* level) {
     return bitRead(0x10, m_outputIOValue,
-                   "readOutputIOPortValue::Timeout while waiting for respond use m_outputIOValue", bit, level);
+                   "readOutputIOPortValue::Timeout while waiting for respond use m_outputIOValue", bit,
+                   level);
 }
 
-uint16_t VXSDKHandler::readInputIOPortValue()
-{
+uint16_t VXSDKHandler::readInputIOPortValue() {
     uint16_t v = 0;
     readInputIOPort(&v);
     return v;
 }
 
-uint16_t VXSDKHandler::readOutputIOPortValue()
-{
+uint16_t VXSDKHandler::readOutputIOPortValue() {
     uint16_t v = 0;
     readOutputIOPort(&v);
     return v;
 }
 
-int16_t VXSDKHandler::getMarkCostTime(uint64_t* ms)
-{
+int16_t VXSDKHandler::getMarkCostTime(uint64_t* ms) {
     ReplyValues r;
     if (!call("markCostTime", 0x13, nullptr, &r))
         return -1;
@@ -102,15 +97,13 @@ int16_t VXSDKHandler::getMarkCostTime(uint64_t* ms)
     return 0;
 }
 
-int16_t VXSDKHandler::writeOutputIOBitTime(uint16_t bit, uint16_t level, uint16_t time)
-{
+int16_t VXSDKHandler::writeOutputIOBitTime(uint16_t bit, uint16_t level, uint16_t time) {
     uint8_t p[10] = {};
     Packer(p, sizeof p).u16(bitMask(bit)).u16(level).u16(time);
     return call("writeOutputIOBitTime", 0x11, p) ? 1 : 0;
 }
 
-int16_t VXSDKHandler::writeOutputIOBitPort(uint16_t bit, uint16_t level)
-{
+int16_t VXSDKHandler::writeOutputIOBitPort(uint16_t bit, uint16_t level) {
     uint8_t p[10] = {};
     Packer(p, sizeof p).u16(bitMask(bit)).u16(level);
     return call("writeOutputIOBitPort", 0x12, p) ? 1 : 0;

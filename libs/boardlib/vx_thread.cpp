@@ -8,14 +8,12 @@
 
 namespace vxlib {
 
-WorkerThread::~WorkerThread()
-{
+WorkerThread::~WorkerThread() {
     requestInterruption();
     wait();
 }
 
-void WorkerThread::start(int niceValue)
-{
+void WorkerThread::start(int niceValue) {
     wait();
     m_interrupt = false;
     m_running = true;
@@ -33,8 +31,7 @@ void WorkerThread::start(int niceValue)
     });
 }
 
-bool WorkerThread::wait(int timeoutMs)
-{
+bool WorkerThread::wait(int timeoutMs) {
     if (!m_thread.joinable())
         return true;
     if (m_thread.get_id() == std::this_thread::get_id())
@@ -48,26 +45,22 @@ bool WorkerThread::wait(int timeoutMs)
     return true;
 }
 
-PcapRunThread::~PcapRunThread()
-{
+PcapRunThread::~PcapRunThread() {
     requestInterruption();
     wait();
 }
 
-void PcapRunThread::run()
-{
+void PcapRunThread::run() {
     if (engine)
         engine->startMonitor();
 }
 
-bufferMsgRunThread::~bufferMsgRunThread()
-{
+bufferMsgRunThread::~bufferMsgRunThread() {
     requestInterruption();
     wait();
 }
 
-void bufferMsgRunThread::run()
-{
+void bufferMsgRunThread::run() {
     if (engine)
         engine->slotHandleMsg();
 }

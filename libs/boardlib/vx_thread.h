@@ -18,8 +18,8 @@ public:
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // Starts run() on a new thread. A negative nice value raises the priority where the process is allowed to;
-    // otherwise the thread keeps the normal priority.
+    // Starts run() on a new thread. A negative nice value raises the priority where the process is allowed
+    // to; otherwise the thread keeps the normal priority.
     void start(int niceValue);
     void requestInterruption() { m_interrupt = true; }
     bool isInterruptionRequested() const { return m_interrupt; }

@@ -34,15 +34,13 @@ constexpr const char* kFilter = "ether src 08:02:06:03:13:16";
 constexpr int kReceiveNice = -10;
 constexpr int kSenderNice = -5;
 
-void pcapCallback(u_char* user, const pcap_pkthdr* header, const u_char* bytes)
-{
+void pcapCallback(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
     reinterpret_cast<VXSDKHandler*>(user)->packet_handler(header, bytes);
 }
 
 // One read with the adapter's read time-out. Linux's capture waits for a frame however long it takes, so
 // the time-out is kept here: poll the descriptor for 1 ms, then read without blocking.
-int nextFrame(pcap_t* p, pcap_pkthdr** header, const u_char** data)
-{
+int nextFrame(pcap_t* p, pcap_pkthdr** header, const u_char** data) {
     const int fd = pcap_get_selectable_fd(p);
     if (fd >= 0) {
         pollfd pfd{fd, POLLIN, 0};
@@ -52,8 +50,7 @@ int nextFrame(pcap_t* p, pcap_pkthdr** header, const u_char** data)
     return pcap_next_ex(p, header, data);
 }
 
-std::vector<std::string> splitNames(const std::string& text)
-{
+std::vector<std::string> splitNames(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream ss(text);
     std::string item;
@@ -68,14 +65,12 @@ std::vector<std::string> splitNames(const std::string& text)
 
 } // namespace
 
-VXSDKHandler& VXSDKHandler::instance()
-{
+VXSDKHandler& VXSDKHandler::instance() {
     static VXSDKHandler engine;
     return engine;
 }
 
-VXSDKHandler::VXSDKHandler() : m_msgQueue(std::make_unique<EntryQueue>())
-{
+VXSDKHandler::VXSDKHandler() : m_msgQueue(std::make_unique<EntryQueue>()) {
     // The logger registry must outlive the engine, which is destroyed at process end.
     spdlog::default_logger();
     std::memset(m_endEntry, 0, sizeof m_endEntry);
@@ -85,8 +80,7 @@ VXSDKHandler::VXSDKHandler() : m_msgQueue(std::make_unique<EntryQueue>())
     m_recvThread.engine = this;
 }
 
-VXSDKHandler::~VXSDKHandler()
-{
+VXSDKHandler::~VXSDKHandler() {
     m_exitFlag = true;
     m_sendThread.requestInterruption();
     m_sendThread.wait();
@@ -102,14 +96,12 @@ VXSDKHandler::~VXSDKHandler()
     dropHostList();
 }
 
-void VXSDKHandler::setAdapterName(const std::string& names)
-{
+void VXSDKHandler::setAdapterName(const std::string& names) {
     std::lock_guard<std::mutex> lock(m_textLock);
     m_adapterNames = names;
 }
 
-std::string VXSDKHandler::adapterName() const
-{
+std::string VXSDKHandler::adapterName() const {
     std::lock_guard<std::mutex> lock(m_textLock);
     if (!m_adapterNames.empty())
         return m_adapterNames;
@@ -117,22 +109,21 @@ std::string VXSDKHandler::adapterName() const
     return env ? std::string(env) : std::string();
 }
 
-std::string VXSDKHandler::lastError() const
-{
+std::string VXSDKHandler::lastError() const {
     std::lock_guard<std::mutex> lock(m_textLock);
     return m_lastError;
 }
 
-void VXSDKHandler::setLastError(const std::string& text)
-{
+void VXSDKHandler::setLastError(const std::string& text) {
     std::lock_guard<std::mutex> lock(m_textLock);
     m_lastError = text;
 }
 
-bool VXSDKHandler::isConnected() const { return m_adapter != nullptr; }
+bool VXSDKHandler::isConnected() const {
+    return m_adapter != nullptr;
+}
 
-int16_t VXSDKHandler::connectCard()
-{
+int16_t VXSDKHandler::connectCard() {
     // A second connect would leave the running threads on a handle nothing closes: disconnect first.
     if (m_adapter)
         disconnectCard();
@@ -219,8 +210,7 @@ int16_t VXSDKHandler::connectCard()
     return result;
 }
 
-bool VXSDKHandler::openAdapter(const pcap_if* adapter)
-{
+bool VXSDKHandler::openAdapter(const pcap_if* adapter) {
     const pcap_if_t* d = reinterpret_cast<const pcap_if_t*>(adapter);
     char err[PCAP_ERRBUF_SIZE] = {};
 
@@ -240,8 +230,8 @@ bool VXSDKHandler::openAdapter(const pcap_if* adapter)
     pcap_t* p = create(true);
     int rc = p ? pcap_activate(p) : PCAP_ERROR;
     if (p && (rc == PCAP_ERROR_PERM_DENIED || rc == PCAP_ERROR_PROMISC_PERM_DENIED)) {
-        const std::string text = std::string("Error openning adapter: no permission to capture on ") + d->name +
-                                 " (CAP_NET_RAW is needed): " + pcap_geterr(p);
+        const std::string text = std::string("Error openning adapter: no permission to capture on ") +
+                                 d->name + " (CAP_NET_RAW is needed): " + pcap_geterr(p);
         vxDebug() << text;
         spdlog::error("Error openning adapter!");
         setLastError(text);
@@ -293,8 +283,7 @@ bool VXSDKHandler::openAdapter(const pcap_if* adapter)
     return true;
 }
 
-void VXSDKHandler::closeAdapter()
-{
+void VXSDKHandler::closeAdapter() {
     std::lock_guard<std::mutex> lock(m_sendLock);
     if (m_adapter) {
         pcap_close(m_adapter);
@@ -302,8 +291,7 @@ void VXSDKHandler::closeAdapter()
     }
 }
 
-bool VXSDKHandler::sendPcapMsg(const uint8_t* frame)
-{
+bool VXSDKHandler::sendPcapMsg(const uint8_t* frame) {
     std::lock_guard<std::mutex> lock(m_sendLock);
     if (!m_adapter)
         return false;
@@ -328,8 +316,7 @@ bool VXSDKHandler::sendPcapMsg(const uint8_t* frame)
     return true;
 }
 
-int VXSDKHandler::send_recv(uint8_t* request, uint8_t* reply, uint16_t& index, bool useIndex)
-{
+int VXSDKHandler::send_recv(uint8_t* request, uint8_t* reply, uint16_t& index, bool useIndex) {
     const int64_t spinStart = monoMs();
     int expected = 0;
     while (!m_sendRecvSpin.compare_exchange_weak(expected, 1)) {
@@ -347,7 +334,8 @@ int VXSDKHandler::send_recv(uint8_t* request, uint8_t* reply, uint16_t& index, b
 
     if (!sendPcapMsg(request)) {
         if (request[22] || request[23])
-            vxDebug() << "sendPcapMsg fail:" << "command:" << int(request[22]) << int(request[23]) << timeOfDay();
+            vxDebug() << "sendPcapMsg fail:"
+                      << "command:" << int(request[22]) << int(request[23]) << timeOfDay();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         m_sendRecvSpin = 0;
         return -1;
@@ -355,8 +343,8 @@ int VXSDKHandler::send_recv(uint8_t* request, uint8_t* reply, uint16_t& index, b
 
     const int ret = recvMsg(reply, index, 1);
     if (ret > 0 && getU16(reply + 14) != index) {
-        vxDebug() << "error::pkgIndex != curMsgIndex -----> pkgIndex " << getU16(reply + 14) << " curMsgIndex "
-                  << index << ",command:" << int(request[22]) << int(request[23]);
+        vxDebug() << "error::pkgIndex != curMsgIndex -----> pkgIndex " << getU16(reply + 14)
+                  << " curMsgIndex " << index << ",command:" << int(request[22]) << int(request[23]);
         const size_t n = size_t(std::min(ret, kFrameSize));
         vxDebug() << "send_recv sendData:" << hexBytes(request, n);
         vxDebug() << "send_recv respondMsg:" << hexBytes(reply, n);
@@ -369,8 +357,7 @@ int VXSDKHandler::send_recv(uint8_t* request, uint8_t* reply, uint16_t& index, b
     return ret;
 }
 
-int VXSDKHandler::recvMsg(uint8_t* reply, uint16_t index, int count)
-{
+int VXSDKHandler::recvMsg(uint8_t* reply, uint16_t index, int count) {
     if (!m_adapter)
         return -1;
     const int64_t start = monoMs();
@@ -405,8 +392,7 @@ int VXSDKHandler::recvMsg(uint8_t* reply, uint16_t index, int count)
     }
 }
 
-int VXSDKHandler::isTargetDevice()
-{
+int VXSDKHandler::isTargetDevice() {
     uint8_t request[kFrameSize];
     buildDeviceProbeFrame(request);
     uint8_t reply[kFrameSize] = {};
@@ -418,7 +404,8 @@ int VXSDKHandler::isTargetDevice()
         ret = send_recv(request, reply, index, false);
     }
     if (repeats > 0)
-        vxDebug() << "isTargetDevice::send_recv error, resend2..." << repeats << "m_pkg_index" << m_pkg_index.load();
+        vxDebug() << "isTargetDevice::send_recv error, resend2..." << repeats << "m_pkg_index"
+                  << m_pkg_index.load();
     if (ret <= 0)
         return -1;
     const uint16_t type = getU16(reply + 18);
@@ -427,8 +414,7 @@ int VXSDKHandler::isTargetDevice()
     return type;
 }
 
-void VXSDKHandler::startMonitor()
-{
+void VXSDKHandler::startMonitor() {
     pcap_t* p = m_adapter;
     if (!p)
         return;
@@ -436,8 +422,7 @@ void VXSDKHandler::startMonitor()
     spdlog::error("startMonitor::pcap_loop exit ret:{0:d}", ret);
 }
 
-void VXSDKHandler::disconnectCard()
-{
+void VXSDKHandler::disconnectCard() {
     if (!m_adapter)
         return;
     // Abandon a round first, so that the sender leaves at its next check and the wait below stays short.
@@ -460,8 +445,7 @@ void VXSDKHandler::disconnectCard()
     spdlog::info("disconnectCard msgList_1 clear");
 }
 
-void VXSDKHandler::preciseDelayUs(int us)
-{
+void VXSDKHandler::preciseDelayUs(int us) {
     if (us <= 0)
         return;
     using clock = std::chrono::steady_clock;

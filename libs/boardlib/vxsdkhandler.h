@@ -78,7 +78,7 @@ public:
     bool isListEmpty() const { return m_msgListSize == 0; }
     EntryPool& entryPool() { return m_entryPool; }
 
-    // ---- list entries, immediate queries, settings (generated tables below)
+    // ---- status readers, port bits, mark time, output bits and the two unexported list builders
     int16_t getAlarm(uint16_t* alarm);
     int16_t readInputIOPort(uint16_t* value);
     int16_t readInputIOBitPort(uint16_t bit, uint16_t* level);

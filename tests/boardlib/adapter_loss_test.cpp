@@ -11,8 +11,7 @@ using namespace vxtest;
 
 using VxlibAdapterLossTest = BoardTest;
 
-TEST_F(VxlibAdapterLossTest, ADownAdapterIsLoggedOncePerSecondAndDisconnectStillWorks)
-{
+TEST_F(VxlibAdapterLossTest, ADownAdapterIsLoggedOncePerSecondAndDisconnectStillWorks) {
     NetnsRig* rig = NetnsRig::get();
     ASSERT_EQ(std::system(("ip link set " + rig->hostIf + " down").c_str()), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -26,8 +25,9 @@ TEST_F(VxlibAdapterLossTest, ADownAdapterIsLoggedOncePerSecondAndDisconnectStill
 
     const auto t0 = std::chrono::steady_clock::now();
     sdk.disconnectCard();
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count(),
-              3000);
+    EXPECT_LT(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count(),
+        3000);
     EXPECT_FALSE(engine().isConnected());
 
     ASSERT_EQ(std::system(("ip link set " + rig->hostIf + " up").c_str()), 0);

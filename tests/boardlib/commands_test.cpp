@@ -12,8 +12,7 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<uint8_t> hex(const std::string& text)
-{
+std::vector<uint8_t> hex(const std::string& text) {
     std::vector<uint8_t> out;
     std::istringstream in(text);
     std::string b;
@@ -33,61 +32,108 @@ struct SetterCase {
 using VxlibCommandTest = BoardTest;
 
 // Waits until the last status reply is more than 50 ms old, so that status reads go to the board.
-void waitCacheStale()
-{
+void waitCacheStale() {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    ASSERT_TRUE(BoardEmulator::waitUntil(
-        [] { return vxlib::monoMs() - engine().m_statusTime.load() > 55; }, 2000));
+    ASSERT_TRUE(
+        BoardEmulator::waitUntil([] { return vxlib::monoMs() - engine().m_statusTime.load() > 55; }, 2000));
 }
 
-int64_t msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+int64_t msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+        .count();
 }
 
 } // namespace
 
-TEST_F(VxlibCommandTest, EverySettingSendsItsArgumentsPackedInOrder)
-{
+TEST_F(VxlibCommandTest, EverySettingSendsItsArgumentsPackedInOrder) {
     const std::vector<SetterCase> cases = {
-        {"writeOutputIOPort", 0x09, 1, [](VX_SDK& s) { return s.writeOutputIOPort(256); }, "01 00 00 00 00 00 00 00 00 00"},
-        {"setAxisPosition", 0x17, 0, [](VX_SDK& s) { return s.setAxisPosition(272, -21001); }, "01 10 FF FF AD F7 00 00 00 00"},
-        {"setInputTriggleAxisStop", 0x1A, 0, [](VX_SDK& s) { return s.setInputTriggleAxisStop(288, 289, 290, 291); }, "01 20 01 21 01 22 01 23 00 00"},
-        {"setAxisSoftlimit", 0x1C, 0, [](VX_SDK& s) { return s.setAxisSoftlimit(304, -23001, -23002); }, "01 30 FF FF A6 27 FF FF A6 26"},
-        {"setAxisSoftlimitEnable", 0x1E, 0, [](VX_SDK& s) { return s.setAxisSoftlimitEnable(320, 321); }, "01 40 01 41 00 00 00 00 00 00"},
-        {"setAxisHometriggleStop", 0x20, 0, [](VX_SDK& s) { return s.setAxisHometriggleStop(336, 337); }, "01 50 01 51 00 00 00 00 00 00"},
-        {"setAxisElptriggleStop", 0x22, 0, [](VX_SDK& s) { return s.setAxisElptriggleStop(352, 353); }, "01 60 01 61 00 00 00 00 00 00"},
-        {"setAxisElntriggleStop", 0x24, 0, [](VX_SDK& s) { return s.setAxisElntriggleStop(368, 369); }, "01 70 01 71 00 00 00 00 00 00"},
-        {"clearAxisStopState", 0x26, 0, [](VX_SDK& s) { return s.clearAxisStopState(384); }, "01 80 00 00 00 00 00 00 00 00"},
-        {"setSearchAxisHome1", 0x28, 0, [](VX_SDK& s) { return s.setSearchAxisHome1(400, 401, 402, 403, 404); }, "01 90 01 91 01 92 01 93 01 94"},
-        {"setSearchAxisHome2", 0x29, 0, [](VX_SDK& s) { return s.setSearchAxisHome2(416, 11.75f, 12.0f); }, "01 A0 00 00 41 3C 00 00 41 40"},
-        {"setSearchAxisHome3", 0x2A, 0, [](VX_SDK& s) { return s.setSearchAxisHome3(432, -31001); }, "01 B0 FF FF 86 E7 00 00 00 00"},
-        {"setSearchAxisHomeDmaxATime", 0x2B, 0, [](VX_SDK& s) { return s.setSearchAxisHomeDmaxATime(448, 449, 450); }, "01 C0 01 C1 01 C2 00 00 00 00"},
-        {"searchAxisHomeStart", 0x2C, 0, [](VX_SDK& s) { return s.searchAxisHomeStart(464); }, "01 D0 00 00 00 00 00 00 00 00"},
-        {"searchAxisHomeStop", 0x2D, 0, [](VX_SDK& s) { return s.searchAxisHomeStop(480); }, "01 E0 00 00 00 00 00 00 00 00"},
-        {"setSearchAxisHomeStopTime", 0x2E, 0, [](VX_SDK& s) { return s.setSearchAxisHomeStopTime(496, 497); }, "01 F0 01 F1 00 00 00 00 00 00"},
-        {"setSearchAxisHomeKeepPositon", 0x2F, 0, [](VX_SDK& s) { return s.setSearchAxisHomeKeepPositon(512); }, "02 00 00 00 00 00 00 00 00 00"},
-        {"axisJog", 0x31, 0, [](VX_SDK& s) { return s.axisJog(528, 18.75f, 19.0f); }, "02 10 00 00 41 96 00 00 41 98"},
-        {"setAxisProfile1", 0x32, 0, [](VX_SDK& s) { return s.setAxisProfile1(544, 19.75f, 20.0f); }, "02 20 00 00 41 9E 00 00 41 A0"},
-        {"setAxisProfile2", 0x33, 0, [](VX_SDK& s) { return s.setAxisProfile2(560, 20.75f, 21.0f); }, "02 30 00 00 41 A6 00 00 41 A8"},
-        {"setAxisProfile3", 0x34, 0, [](VX_SDK& s) { return s.setAxisProfile3(576, 21.75f, 578); }, "02 40 00 00 41 AE 02 42 00 00"},
-        {"axisUniaxialMove", 0x38, 0, [](VX_SDK& s) { return s.axisUniaxialMove(592, -41001, 594); }, "02 50 FF FF 5F D7 02 52 00 00"},
-        {"setAxisStopProfile1", 0x39, 0, [](VX_SDK& s) { return s.setAxisStopProfile1(608, 23.75f, 24.0f); }, "02 60 00 00 41 BE 00 00 41 C0"},
-        {"setAxisStopProfile2", 0x3A, 0, [](VX_SDK& s) { return s.setAxisStopProfile2(624, 625); }, "02 70 02 71 00 00 00 00 00 00"},
-        {"axisStop", 0x3D, 0, [](VX_SDK& s) { return s.axisStop(640, 641); }, "02 80 02 81 00 00 00 00 00 00"},
-        {"setAxisPulseMode", 0x3E, 0, [](VX_SDK& s) { return s.setAxisPulseMode(656, 657); }, "02 90 02 91 00 00 00 00 00 00"},
-        {"setInterpolationProfile1", 0x40, 0, [](VX_SDK& s) { return s.setInterpolationProfile1(27.5f, 27.75f); }, "00 00 41 DC 00 00 41 DE 00 00"},
-        {"setInterpolationProfile2", 0x41, 0, [](VX_SDK& s) { return s.setInterpolationProfile2(28.5f, 28.75f); }, "00 00 41 E4 00 00 41 E6 00 00"},
-        {"setInterpolationProfile3", 0x42, 0, [](VX_SDK& s) { return s.setInterpolationProfile3(29.5f, 705); }, "00 00 41 EC 02 C1 00 00 00 00"},
-        {"setInterpolationAxisNum", 0x46, 0, [](VX_SDK& s) { return s.setInterpolationAxisNum(720, 721); }, "02 D0 02 D1 00 00 00 00 00 00"},
-        {"startInterpolationLine2", 0x47, 0, [](VX_SDK& s) { return s.startInterpolationLine2(-50000, -50001, 738); }, "FF FF 3C B0 FF FF 3C AF 02 E2"},
-        {"startInterpolationArc2Radius1", 0x48, 0, [](VX_SDK& s) { return s.startInterpolationArc2Radius1(-51000, -51001, 754); }, "FF FF 38 C8 FF FF 38 C7 02 F2"},
-        {"startInterpolationArc2Radius2", 0x49, 0, [](VX_SDK& s) { return s.startInterpolationArc2Radius2(-52000, 769); }, "FF FF 34 E0 03 01 00 00 00 00"},
-        {"setInterpolationStopProfile", 0x4A, 0, [](VX_SDK& s) { return s.setInterpolationStopProfile(34.5f, 34.75f, 786); }, "00 00 42 0A 00 00 42 0B 03 12"},
-        {"interpolationStopEnable", 0x4C, 0, [](VX_SDK& s) { return s.interpolationStopEnable(800); }, "03 20 00 00 00 00 00 00 00 00"},
-        {"startInterpolationArc2Center1", 0x4D, 0, [](VX_SDK& s) { return s.startInterpolationArc2Center1(-55000, -55001, 818); }, "FF FF 29 28 FF FF 29 27 03 32"},
-        {"startInterpolationArc2Center2", 0x4E, 0, [](VX_SDK& s) { return s.startInterpolationArc2Center2(-56000, -56001, 834); }, "FF FF 25 40 FF FF 25 3F 03 42"},
-        {"startInterpolationArc2Center3", 0x4F, 0, [](VX_SDK& s) { return s.startInterpolationArc2Center3(848); }, "03 50 00 00 00 00 00 00 00 00"},
+        {"writeOutputIOPort", 0x09, 1, [](VX_SDK& s) { return s.writeOutputIOPort(256); },
+         "01 00 00 00 00 00 00 00 00 00"},
+        {"setAxisPosition", 0x17, 0, [](VX_SDK& s) { return s.setAxisPosition(272, -21001); },
+         "01 10 FF FF AD F7 00 00 00 00"},
+        {"setInputTriggleAxisStop", 0x1A, 0,
+         [](VX_SDK& s) { return s.setInputTriggleAxisStop(288, 289, 290, 291); },
+         "01 20 01 21 01 22 01 23 00 00"},
+        {"setAxisSoftlimit", 0x1C, 0, [](VX_SDK& s) { return s.setAxisSoftlimit(304, -23001, -23002); },
+         "01 30 FF FF A6 27 FF FF A6 26"},
+        {"setAxisSoftlimitEnable", 0x1E, 0, [](VX_SDK& s) { return s.setAxisSoftlimitEnable(320, 321); },
+         "01 40 01 41 00 00 00 00 00 00"},
+        {"setAxisHometriggleStop", 0x20, 0, [](VX_SDK& s) { return s.setAxisHometriggleStop(336, 337); },
+         "01 50 01 51 00 00 00 00 00 00"},
+        {"setAxisElptriggleStop", 0x22, 0, [](VX_SDK& s) { return s.setAxisElptriggleStop(352, 353); },
+         "01 60 01 61 00 00 00 00 00 00"},
+        {"setAxisElntriggleStop", 0x24, 0, [](VX_SDK& s) { return s.setAxisElntriggleStop(368, 369); },
+         "01 70 01 71 00 00 00 00 00 00"},
+        {"clearAxisStopState", 0x26, 0, [](VX_SDK& s) { return s.clearAxisStopState(384); },
+         "01 80 00 00 00 00 00 00 00 00"},
+        {"setSearchAxisHome1", 0x28, 0,
+         [](VX_SDK& s) { return s.setSearchAxisHome1(400, 401, 402, 403, 404); },
+         "01 90 01 91 01 92 01 93 01 94"},
+        {"setSearchAxisHome2", 0x29, 0, [](VX_SDK& s) { return s.setSearchAxisHome2(416, 11.75f, 12.0f); },
+         "01 A0 00 00 41 3C 00 00 41 40"},
+        {"setSearchAxisHome3", 0x2A, 0, [](VX_SDK& s) { return s.setSearchAxisHome3(432, -31001); },
+         "01 B0 FF FF 86 E7 00 00 00 00"},
+        {"setSearchAxisHomeDmaxATime", 0x2B, 0,
+         [](VX_SDK& s) { return s.setSearchAxisHomeDmaxATime(448, 449, 450); },
+         "01 C0 01 C1 01 C2 00 00 00 00"},
+        {"searchAxisHomeStart", 0x2C, 0, [](VX_SDK& s) { return s.searchAxisHomeStart(464); },
+         "01 D0 00 00 00 00 00 00 00 00"},
+        {"searchAxisHomeStop", 0x2D, 0, [](VX_SDK& s) { return s.searchAxisHomeStop(480); },
+         "01 E0 00 00 00 00 00 00 00 00"},
+        {"setSearchAxisHomeStopTime", 0x2E, 0,
+         [](VX_SDK& s) { return s.setSearchAxisHomeStopTime(496, 497); }, "01 F0 01 F1 00 00 00 00 00 00"},
+        {"setSearchAxisHomeKeepPositon", 0x2F, 0,
+         [](VX_SDK& s) { return s.setSearchAxisHomeKeepPositon(512); }, "02 00 00 00 00 00 00 00 00 00"},
+        {"axisJog", 0x31, 0, [](VX_SDK& s) { return s.axisJog(528, 18.75f, 19.0f); },
+         "02 10 00 00 41 96 00 00 41 98"},
+        {"setAxisProfile1", 0x32, 0, [](VX_SDK& s) { return s.setAxisProfile1(544, 19.75f, 20.0f); },
+         "02 20 00 00 41 9E 00 00 41 A0"},
+        {"setAxisProfile2", 0x33, 0, [](VX_SDK& s) { return s.setAxisProfile2(560, 20.75f, 21.0f); },
+         "02 30 00 00 41 A6 00 00 41 A8"},
+        {"setAxisProfile3", 0x34, 0, [](VX_SDK& s) { return s.setAxisProfile3(576, 21.75f, 578); },
+         "02 40 00 00 41 AE 02 42 00 00"},
+        {"axisUniaxialMove", 0x38, 0, [](VX_SDK& s) { return s.axisUniaxialMove(592, -41001, 594); },
+         "02 50 FF FF 5F D7 02 52 00 00"},
+        {"setAxisStopProfile1", 0x39, 0, [](VX_SDK& s) { return s.setAxisStopProfile1(608, 23.75f, 24.0f); },
+         "02 60 00 00 41 BE 00 00 41 C0"},
+        {"setAxisStopProfile2", 0x3A, 0, [](VX_SDK& s) { return s.setAxisStopProfile2(624, 625); },
+         "02 70 02 71 00 00 00 00 00 00"},
+        {"axisStop", 0x3D, 0, [](VX_SDK& s) { return s.axisStop(640, 641); },
+         "02 80 02 81 00 00 00 00 00 00"},
+        {"setAxisPulseMode", 0x3E, 0, [](VX_SDK& s) { return s.setAxisPulseMode(656, 657); },
+         "02 90 02 91 00 00 00 00 00 00"},
+        {"setInterpolationProfile1", 0x40, 0,
+         [](VX_SDK& s) { return s.setInterpolationProfile1(27.5f, 27.75f); },
+         "00 00 41 DC 00 00 41 DE 00 00"},
+        {"setInterpolationProfile2", 0x41, 0,
+         [](VX_SDK& s) { return s.setInterpolationProfile2(28.5f, 28.75f); },
+         "00 00 41 E4 00 00 41 E6 00 00"},
+        {"setInterpolationProfile3", 0x42, 0,
+         [](VX_SDK& s) { return s.setInterpolationProfile3(29.5f, 705); }, "00 00 41 EC 02 C1 00 00 00 00"},
+        {"setInterpolationAxisNum", 0x46, 0, [](VX_SDK& s) { return s.setInterpolationAxisNum(720, 721); },
+         "02 D0 02 D1 00 00 00 00 00 00"},
+        {"startInterpolationLine2", 0x47, 0,
+         [](VX_SDK& s) { return s.startInterpolationLine2(-50000, -50001, 738); },
+         "FF FF 3C B0 FF FF 3C AF 02 E2"},
+        {"startInterpolationArc2Radius1", 0x48, 0,
+         [](VX_SDK& s) { return s.startInterpolationArc2Radius1(-51000, -51001, 754); },
+         "FF FF 38 C8 FF FF 38 C7 02 F2"},
+        {"startInterpolationArc2Radius2", 0x49, 0,
+         [](VX_SDK& s) { return s.startInterpolationArc2Radius2(-52000, 769); },
+         "FF FF 34 E0 03 01 00 00 00 00"},
+        {"setInterpolationStopProfile", 0x4A, 0,
+         [](VX_SDK& s) { return s.setInterpolationStopProfile(34.5f, 34.75f, 786); },
+         "00 00 42 0A 00 00 42 0B 03 12"},
+        {"interpolationStopEnable", 0x4C, 0, [](VX_SDK& s) { return s.interpolationStopEnable(800); },
+         "03 20 00 00 00 00 00 00 00 00"},
+        {"startInterpolationArc2Center1", 0x4D, 0,
+         [](VX_SDK& s) { return s.startInterpolationArc2Center1(-55000, -55001, 818); },
+         "FF FF 29 28 FF FF 29 27 03 32"},
+        {"startInterpolationArc2Center2", 0x4E, 0,
+         [](VX_SDK& s) { return s.startInterpolationArc2Center2(-56000, -56001, 834); },
+         "FF FF 25 40 FF FF 25 3F 03 42"},
+        {"startInterpolationArc2Center3", 0x4F, 0,
+         [](VX_SDK& s) { return s.startInterpolationArc2Center3(848); }, "03 50 00 00 00 00 00 00 00 00"},
         {"writeOutputIOBitPort", 0x12, 1, [](VX_SDK& s) { return s.writeOutputIOBitPort(3, 1); },
          "00 08 00 01 00 00 00 00 00 00"},
         {"writeOutputIOBitPort", 0x12, 1, [](VX_SDK& s) { return s.writeOutputIOBitPort(9, 1); },
@@ -120,8 +166,7 @@ TEST_F(VxlibCommandTest, EverySettingSendsItsArgumentsPackedInOrder)
     }
 }
 
-TEST_F(VxlibCommandTest, PinnedRequestsOfTheDocumentedExamples)
-{
+TEST_F(VxlibCommandTest, PinnedRequestsOfTheDocumentedExamples) {
     EXPECT_EQ(sdk.setAxisProfile1(1, 0.0f, 2.5f), 0);
     EXPECT_EQ(slice(board->commands(0x32).at(0), 20, 33), hex("00 02 32 00 00 01 00 00 00 00 00 00 40 20"));
     EXPECT_EQ(sdk.setAxisPosition(3, -20000), 0);
@@ -131,8 +176,7 @@ TEST_F(VxlibCommandTest, PinnedRequestsOfTheDocumentedExamples)
     EXPECT_EQ(slice(board->commands(0x1D).at(0), 20, 25), hex("00 02 1D 00 00 02"));
 }
 
-TEST_F(VxlibCommandTest, QueriesReadBackWhatTheSettingsSet)
-{
+TEST_F(VxlibCommandTest, QueriesReadBackWhatTheSettingsSet) {
     int32_t i1 = 0, i2 = 0;
     float f1 = 0, f2 = 0;
     uint16_t u1 = 0, u2 = 0, u3 = 0;
@@ -197,8 +241,7 @@ TEST_F(VxlibCommandTest, QueriesReadBackWhatTheSettingsSet)
     EXPECT_EQ(u1, 0);
 }
 
-TEST_F(VxlibCommandTest, FixedReplyLayouts)
-{
+TEST_F(VxlibCommandTest, FixedReplyLayouts) {
     uint64_t ms = 0;
     ASSERT_EQ(sdk.getMarkCostTime(&ms), 0);
     EXPECT_EQ(ms, 12500u);
@@ -214,12 +257,12 @@ TEST_F(VxlibCommandTest, FixedReplyLayouts)
     EXPECT_EQ(x, 0);
 }
 
-TEST_F(VxlibCommandTest, LostRepliesAreResentAndSilenceEndsAfterElevenTries)
-{
+TEST_F(VxlibCommandTest, LostRepliesAreResentAndSilenceEndsAfterElevenTries) {
     board->dropReplies = 3;
     EXPECT_EQ(sdk.setAxisSoftlimitEnable(1, 1), 0);
     EXPECT_GE(board->commands(0x1E).size(), 4u);
-    EXPECT_GE(LogCapture::instance().count("setAxisSoftlimitEnable::Timeout while waiting for respond resendTimes:"),
+    EXPECT_GE(LogCapture::instance().count(
+                  "setAxisSoftlimitEnable::Timeout while waiting for respond resendTimes:"),
               3);
 
     board->setSilentCode(0x1D, true);
@@ -230,18 +273,21 @@ TEST_F(VxlibCommandTest, LostRepliesAreResentAndSilenceEndsAfterElevenTries)
     EXPECT_GE(msSince(t0), 50);
     EXPECT_EQ(a, 5);
     EXPECT_EQ(b, 6);
-    BoardEmulator::waitUntil([&] { return board->commands(0x1D).size() >= 11u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->commands(0x1D).size() >= 11u; },
+                             500); // frames still on their way in
     EXPECT_EQ(board->commands(0x1D).size(), 11u);
-    EXPECT_EQ(LogCapture::instance().count("getAxisSoftlimit::Timeout while waiting for respond resendTimes:"), 11);
+    EXPECT_EQ(
+        LogCapture::instance().count("getAxisSoftlimit::Timeout while waiting for respond resendTimes:"), 11);
 
     board->setSilentCode(0x17, true);
     LogCapture::instance().clear();
     EXPECT_EQ(sdk.setAxisPosition(1, 1), -1);
-    EXPECT_EQ(LogCapture::instance().count("setAxisPosition::Timeout while waiting for respond  resendTimes:11"), 1);
+    EXPECT_EQ(
+        LogCapture::instance().count("setAxisPosition::Timeout while waiting for respond  resendTimes:11"),
+        1);
 }
 
-TEST_F(VxlibCommandTest, StrayRepliesAreDroppedAndLateOnesStillCount)
-{
+TEST_F(VxlibCommandTest, StrayRepliesAreDroppedAndLateOnesStillCount) {
     // Wrong length: logged and dropped; the resend is answered properly.
     board->wrongLengthReplies = 1;
     EXPECT_EQ(sdk.setAxisHometriggleStop(1, 1), 0);
@@ -262,8 +308,7 @@ TEST_F(VxlibCommandTest, StrayRepliesAreDroppedAndLateOnesStillCount)
     EXPECT_GE(board->commands(0x2A).size(), 2u);
 }
 
-TEST_F(VxlibCommandTest, AResentRelativeMoveRunsTwice)
-{
+TEST_F(VxlibCommandTest, AResentRelativeMoveRunsTwice) {
     // Replies carry no request number: the board cannot tell a resend from a new move. Kept as it is.
     ASSERT_EQ(sdk.setAxisPosition(2, 0), 0);
     board->dropReplies = 1;
@@ -273,8 +318,7 @@ TEST_F(VxlibCommandTest, AResentRelativeMoveRunsTwice)
     EXPECT_EQ(board->axisPosition(2), int32_t(100 * moves.size()));
 }
 
-TEST_F(VxlibCommandTest, StatusReadersAskTheBoardOnlyWhenTheCacheIsOld)
-{
+TEST_F(VxlibCommandTest, StatusReadersAskTheBoardOnlyWhenTheCacheIsOld) {
     uint16_t alarm = 0;
     board->alarmByte = 0x04;
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return engine().m_alarmValue == 0x04; }, 1000));
@@ -304,15 +348,15 @@ TEST_F(VxlibCommandTest, StatusReadersAskTheBoardOnlyWhenTheCacheIsOld)
     uint16_t out = 0;
     EXPECT_EQ(sdk.readOutputIOPort(&out), -1);
     EXPECT_EQ(out, engine().m_outputIOValue.load());
-    BoardEmulator::waitUntil([&] { return board->commands(0x10).size() >= 11u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->commands(0x10).size() >= 11u; },
+                             500); // frames still on their way in
     EXPECT_EQ(board->commands(0x10).size(), 11u);
-    EXPECT_EQ(
-        LogCapture::instance().count("readOutputIOPortValue::Timeout while waiting for respond use m_outputIOValue"),
-        1);
+    EXPECT_EQ(LogCapture::instance().count(
+                  "readOutputIOPortValue::Timeout while waiting for respond use m_outputIOValue"),
+              1);
 }
 
-TEST_F(VxlibCommandTest, OutputWritesChangeTheBoardsOutputs)
-{
+TEST_F(VxlibCommandTest, OutputWritesChangeTheBoardsOutputs) {
     EXPECT_EQ(sdk.writeOutputIOPort(0x0F), 1);
     EXPECT_EQ(sdk.writeOutputIOBitPort(1, 0), 1);
     board->answerHeartbeats = false;
@@ -322,8 +366,7 @@ TEST_F(VxlibCommandTest, OutputWritesChangeTheBoardsOutputs)
     EXPECT_EQ(out, 0x0D);
 }
 
-TEST_F(VxlibCommandTest, CommandsOnSeveralThreadsRunSideBySide)
-{
+TEST_F(VxlibCommandTest, CommandsOnSeveralThreadsRunSideBySide) {
     std::vector<std::thread> threads;
     std::atomic<int> failures{0}, wrongValues{0};
     for (int t = 0; t < 4; ++t) {
@@ -340,7 +383,8 @@ TEST_F(VxlibCommandTest, CommandsOnSeveralThreadsRunSideBySide)
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(failures, 0);
-    // Replies match by code alone: only a late reply (which a resend shows) may hand one thread another's value.
+    // Replies match by code alone: only a late reply (which a resend shows) may hand one thread another's
+    // value.
     if (board->commands(0x18).size() == 80u) {
         EXPECT_EQ(wrongValues, 0);
     }

@@ -15,8 +15,7 @@ protected:
     VxlibConnectTest() { connectInSetUp = false; }
 };
 
-std::vector<uint8_t> hex(const char* text)
-{
+std::vector<uint8_t> hex(const char* text) {
     std::vector<uint8_t> out;
     std::istringstream in(text);
     std::string b;
@@ -27,8 +26,7 @@ std::vector<uint8_t> hex(const char* text)
 
 } // namespace
 
-TEST_F(VxlibConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone)
-{
+TEST_F(VxlibConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone) {
     board->deviceType = 884;
     uint16_t p = 0x1111, q = 0x2222;
     EXPECT_EQ(sdk.connectCard(7, &p, &q), 884);
@@ -48,13 +46,13 @@ TEST_F(VxlibConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone)
         ASSERT_EQ(probe[i], 0) << i;
 }
 
-TEST_F(VxlibConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
-{
+TEST_F(VxlibConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh) {
     connect();
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() >= 20; }, 2000));
     const Bytes hb = board->lastHeartbeat();
     ASSERT_EQ(hb.size(), 1510u);
-    EXPECT_EQ(slice(hb, 0, 23), hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 11 11 00 00 00 03 00 00"));
+    EXPECT_EQ(slice(hb, 0, 23),
+              hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 11 11 00 00 00 03 00 00"));
     for (size_t i = 24; i < hb.size(); ++i)
         ASSERT_EQ(hb[i], 0) << i;
     // Fresh status replies: the port read costs no traffic.
@@ -68,8 +66,7 @@ TEST_F(VxlibConnectTest, HeartbeatsFlowWhileIdleAndKeepTheCacheFresh)
     EXPECT_TRUE(board->linkProbes().empty());
 }
 
-TEST_F(VxlibConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard)
-{
+TEST_F(VxlibConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard) {
     board->deviceType = 0x8000;
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), -1);
     EXPECT_FALSE(engine().isConnected());
@@ -82,22 +79,21 @@ TEST_F(VxlibConnectTest, NoBoardTypeAndSilentAdapterCountAsNoBoard)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 1000);
-    BoardEmulator::waitUntil([&] { return board->frames().size() >= 22u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->frames().size() >= 22u; },
+                             500);          // frames still on their way in
     EXPECT_EQ(board->frames().size(), 22u); // the probe is sent 22 times, then given up
     EXPECT_FALSE(engine().isConnected());
     EXPECT_NE(sdk.lastError(), std::string());
 }
 
-TEST_F(VxlibConnectTest, TheFirstAdapterWithoutABoardIsClosedAndTheNextOneTried)
-{
+TEST_F(VxlibConnectTest, TheFirstAdapterWithoutABoardIsClosedAndTheNextOneTried) {
     engine().setAdapterName("lo," + NetnsRig::get()->hostIf);
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), 440);
     EXPECT_EQ(LogCapture::instance().count("try connect Network Device:: "), 2);
     EXPECT_EQ(LogCapture::instance().count("try connect Network Device:: lo"), 1);
 }
 
-TEST_F(VxlibConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing)
-{
+TEST_F(VxlibConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing) {
     connect();
     const size_t before = engine().entryPool().inUse();
     for (int i = 0; i < 500; ++i)
@@ -118,8 +114,7 @@ TEST_F(VxlibConnectTest, DisconnectDiscardsTheListAndTwiceDoesNothing)
     EXPECT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() > 3; }, 1000));
 }
 
-TEST_F(VxlibConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms)
-{
+TEST_F(VxlibConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms) {
     connect();
     board->silent = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(30)); // replies already on the wire arrive first
@@ -128,19 +123,21 @@ TEST_F(VxlibConnectTest, LinkStateProbesOnlyWhenNothingArrivedFor3000Ms)
     EXPECT_TRUE(board->linkProbes().empty());
     engine().m_lastRecvTime = vxlib::monoMs() - 3000;
     EXPECT_FALSE(sdk.getLinkState());
-    BoardEmulator::waitUntil([&] { return board->linkProbes().size() >= 11u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->linkProbes().size() >= 11u; },
+                             500); // frames still on their way in
     EXPECT_EQ(board->linkProbes().size(), 11u);
-    EXPECT_EQ(LogCapture::instance().count("checkLinkStat::Timeout while waiting for respond resendTimes:"), 11);
+    EXPECT_EQ(LogCapture::instance().count("checkLinkStat::Timeout while waiting for respond resendTimes:"),
+              11);
     board->silent = false;
     engine().m_lastRecvTime = vxlib::monoMs() - 5000;
     // The board answers again: the link probe (or a heartbeat reply arriving meanwhile) shows the link up.
     EXPECT_TRUE(sdk.getLinkState());
     const Bytes probe = board->linkProbes().back();
-    EXPECT_EQ(slice(probe, 0, 23), hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 00 00 00 00 00 02 AB CD"));
+    EXPECT_EQ(slice(probe, 0, 23),
+              hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 00 00 00 00 00 02 AB CD"));
 }
 
-TEST_F(VxlibConnectTest, ConnectingTwiceLeavesOneWorkingConnection)
-{
+TEST_F(VxlibConnectTest, ConnectingTwiceLeavesOneWorkingConnection) {
     connect();
     EXPECT_EQ(sdk.connectCard(0, nullptr, nullptr), 440);
     int32_t pos = 0;

@@ -17,8 +17,7 @@ using vxtest::LogCapture;
 
 namespace {
 
-std::vector<uint8_t> hex(const std::string& text)
-{
+std::vector<uint8_t> hex(const std::string& text) {
     std::vector<uint8_t> out;
     std::istringstream in(text);
     std::string b;
@@ -27,18 +26,18 @@ std::vector<uint8_t> hex(const std::string& text)
     return out;
 }
 
-std::vector<uint8_t> bytes(const uint8_t* p, size_t n) { return std::vector<uint8_t>(p, p + n); }
+std::vector<uint8_t> bytes(const uint8_t* p, size_t n) {
+    return std::vector<uint8_t>(p, p + n);
+}
 
 // A frame from the board, as the capture loop would hand it over.
-void feed(const std::vector<uint8_t>& frame)
-{
+void feed(const std::vector<uint8_t>& frame) {
     pcap_pkthdr h{};
     h.caplen = h.len = bpf_u_int32(frame.size());
     engine().packet_handler(&h, frame.data());
 }
 
-std::vector<uint8_t> boardFrame(uint16_t kind, uint16_t index, uint16_t command, bool heartbeatMark = false)
-{
+std::vector<uint8_t> boardFrame(uint16_t kind, uint16_t index, uint16_t command, bool heartbeatMark = false) {
     std::vector<uint8_t> f(kFrameSize, 0);
     putU16(&f[14], index);
     if (heartbeatMark)
@@ -50,8 +49,7 @@ std::vector<uint8_t> boardFrame(uint16_t kind, uint16_t index, uint16_t command,
 
 class VxlibOfflineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LogCapture::instance();
         ASSERT_FALSE(engine().isConnected());
         engine().stopBuffer(); // no adapter: clears the host list at once
@@ -62,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST(VxlibPacking, NumbersTravelHighByteFirstAndFloatsLowHalfFirst)
-{
+TEST(VxlibPacking, NumbersTravelHighByteFirstAndFloatsLowHalfFirst) {
     uint8_t b[4];
     putFloat(b, 1.0f);
     EXPECT_EQ(bytes(b, 4), hex("00 00 3F 80"));
@@ -82,8 +79,7 @@ TEST(VxlibPacking, NumbersTravelHighByteFirstAndFloatsLowHalfFirst)
     EXPECT_FLOAT_EQ(getFloat(right), 100.0f);
 }
 
-TEST(VxlibPacking, PackerStopsAtTheAreaEnd)
-{
+TEST(VxlibPacking, PackerStopsAtTheAreaEnd) {
     uint8_t area[12] = {};
     Packer p(area + 2, 10);
     p.u16(1).i32(2).i32(3).u16(4); // the last value does not fit
@@ -92,8 +88,7 @@ TEST(VxlibPacking, PackerStopsAtTheAreaEnd)
     EXPECT_EQ(getI32(area + 8), 3);
 }
 
-TEST(VxlibFrames, FixedFramesStartWithThePinnedBytes)
-{
+TEST(VxlibFrames, FixedFramesStartWithThePinnedBytes) {
     uint8_t f[kFrameSize];
     buildHeartbeatFrame(f);
     EXPECT_EQ(bytes(f, 24), hex("08 02 06 03 13 16 FF FF FF FF FF FF 88 A4 00 00 11 11 00 00 00 03 00 00"));
@@ -105,8 +100,7 @@ TEST(VxlibFrames, FixedFramesStartWithThePinnedBytes)
         ASSERT_EQ(f[i], 0) << i;
 }
 
-TEST(VxlibFrames, CommandFrameCarriesCodeAndParameters)
-{
+TEST(VxlibFrames, CommandFrameCarriesCodeAndParameters) {
     uint8_t params[10] = {};
     Packer(params, 10).u16(3).i32(-20000);
     uint8_t f[kFrameSize];
@@ -122,8 +116,7 @@ struct EntryCase {
     const char* bytes;
 };
 
-TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
-{
+TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder) {
     const std::vector<EntryCase> cases = {
         {"markXY2", [](VX_SDK& s) { s.markXY2(5, -100, 200, 1000); }, "00 02 00 05 FF 9C 00 C8 03 E8 00 00"},
         {"blockDelay", [](VX_SDK& s) { s.blockDelay(500); }, "00 01 00 00 01 F4 00 00 00 00 00 00"},
@@ -145,7 +138,8 @@ TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
          "00 2A 00 02 00 00 3F 80 00 09 00 00"},
         {"axisUniaxialMove4Buffer", [](VX_SDK& s) { s.axisUniaxialMove4Buffer(1, -2, 1, 8); },
          "00 2B 00 01 FF FF FF FE 00 01 00 08"},
-        {"axisStop4Buffer", [](VX_SDK& s) { s.axisStop4Buffer(2, 1, 7); }, "00 2E 00 02 00 01 00 07 00 00 00 00"},
+        {"axisStop4Buffer", [](VX_SDK& s) { s.axisStop4Buffer(2, 1, 7); },
+         "00 2E 00 02 00 01 00 07 00 00 00 00"},
         {"setInterpolationProfile34Buffer", [](VX_SDK& s) { s.setInterpolationProfile34Buffer(1.0f, 9); },
          "00 31 00 00 3F 80 00 09 00 00 00 00"},
         {"startInterpolationLine24Buffer", [](VX_SDK& s) { s.startInterpolationLine24Buffer(-1, 65536, 1); },
@@ -157,12 +151,16 @@ TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
          [](VX_SDK& s) { s.setInterpolationStopProfile4Buffer(1.0f, 2.5f, 4); },
          "00 36 00 00 3F 80 00 00 40 20 00 04"},
         {"startInterpolationArc2Center34Buffer",
-         [](VX_SDK& s) { s.startInterpolationArc2Center34Buffer(1, 2); }, "00 3A 00 01 00 02 00 00 00 00 00 00"},
+         [](VX_SDK& s) { s.startInterpolationArc2Center34Buffer(1, 2); },
+         "00 3A 00 01 00 02 00 00 00 00 00 00"},
         {"aloneDACOutputEnable4Buffer", [](VX_SDK& s) { s.aloneDACOutputEnable4Buffer(1, 4095); },
          "00 50 00 01 0F FF 00 00 00 00 00 00"},
-        {"alonePWMClose4Buffer", [](VX_SDK& s) { s.alonePWMClose4Buffer(10); }, "00 56 00 00 00 0A 00 00 00 00 00 00"},
-        {"aloneENHigh4Buffer", [](VX_SDK& s) { s.aloneENHigh4Buffer(); }, "00 57 00 00 00 00 00 00 00 00 00 00"},
-        {"aloneREDLow4Buffer", [](VX_SDK& s) { s.aloneREDLow4Buffer(); }, "00 5A 00 00 00 00 00 00 00 00 00 00"},
+        {"alonePWMClose4Buffer", [](VX_SDK& s) { s.alonePWMClose4Buffer(10); },
+         "00 56 00 00 00 0A 00 00 00 00 00 00"},
+        {"aloneENHigh4Buffer", [](VX_SDK& s) { s.aloneENHigh4Buffer(); },
+         "00 57 00 00 00 00 00 00 00 00 00 00"},
+        {"aloneREDLow4Buffer", [](VX_SDK& s) { s.aloneREDLow4Buffer(); },
+         "00 5A 00 00 00 00 00 00 00 00 00 00"},
     };
     for (const EntryCase& c : cases) {
         c.append(sdk);
@@ -174,8 +172,7 @@ TEST_F(VxlibOfflineTest, EveryEntryShapeIsPackedInArgumentOrder)
     }
 }
 
-TEST_F(VxlibOfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue)
-{
+TEST_F(VxlibOfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue) {
     EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 1);
     EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 2);
     EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 3);
@@ -187,8 +184,7 @@ TEST_F(VxlibOfflineTest, BufferedMembersReturnZeroAndMarkXY2CountsTheQueue)
     EXPECT_EQ(other.getBufferListSize(), 5); // every handle drives the same engine
 }
 
-TEST_F(VxlibOfflineTest, StopGivesEveryQueuedRecordBackToThePool)
-{
+TEST_F(VxlibOfflineTest, StopGivesEveryQueuedRecordBackToThePool) {
     const size_t before = engine().entryPool().inUse();
     for (int i = 0; i < 500; ++i)
         sdk.markXY2(1, int16_t(i), 0, 0);
@@ -202,8 +198,7 @@ TEST_F(VxlibOfflineTest, StopGivesEveryQueuedRecordBackToThePool)
     EXPECT_EQ(engine().entryPool().freeCount(), freeBefore - 1);
 }
 
-TEST_F(VxlibOfflineTest, MembersBeforeConnectFailWithoutWaiting)
-{
+TEST_F(VxlibOfflineTest, MembersBeforeConnectFailWithoutWaiting) {
     const auto t0 = std::chrono::steady_clock::now();
     int32_t first = 11, second = 22;
     EXPECT_EQ(sdk.getAxisSoftlimit(1, &first, &second), -1);
@@ -223,8 +218,7 @@ TEST_F(VxlibOfflineTest, MembersBeforeConnectFailWithoutWaiting)
     EXPECT_EQ(LogCapture::instance().count("Timeout while waiting for respond resendTimes"), 0);
 }
 
-TEST_F(VxlibOfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames)
-{
+TEST_F(VxlibOfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames) {
     auto& e = engine();
     e.m_pkg_index = 7;
     e.m_ackIndex = 0;
@@ -258,8 +252,7 @@ TEST_F(VxlibOfflineTest, StatusRepliesFillTheCacheAndAcknowledgeListFrames)
     EXPECT_EQ(e.m_ackIndex, 7);
 }
 
-TEST_F(VxlibOfflineTest, FramesOfAnotherLengthAreLoggedAndDropped)
-{
+TEST_F(VxlibOfflineTest, FramesOfAnotherLengthAreLoggedAndDropped) {
     auto& e = engine();
     e.m_lastRecvTime = 0;
     auto f = boardFrame(3, 0, 0x1700, true);
@@ -273,8 +266,7 @@ TEST_F(VxlibOfflineTest, FramesOfAnotherLengthAreLoggedAndDropped)
     EXPECT_EQ(LogCapture::instance().lines().size(), 0u);
 }
 
-TEST_F(VxlibOfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne)
-{
+TEST_F(VxlibOfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne) {
     auto& e = engine();
     auto status = boardFrame(3, 0, 0, true);
     status[49] = 0x05;
@@ -299,19 +291,20 @@ TEST_F(VxlibOfflineTest, StatusReadersUseAFreshCacheAndReportAStaleOne)
     alarm = 0;
     EXPECT_EQ(sdk.getAlarm(&alarm), -1);
     EXPECT_EQ(alarm, 0x05);
-    EXPECT_EQ(LogCapture::instance().count("getAlarm::Timeout while waiting for respond use m_alarmValue"), 1);
+    EXPECT_EQ(LogCapture::instance().count("getAlarm::Timeout while waiting for respond use m_alarmValue"),
+              1);
     level = 9;
     EXPECT_EQ(sdk.readInputIOBitPort(1, &level), -1);
     EXPECT_EQ(level, 1);
 }
 
-TEST(VxlibDelay, PreciseDelayWaitsAtLeastTheTime)
-{
+TEST(VxlibDelay, PreciseDelayWaitsAtLeastTheTime) {
     for (int us : {100, 500, 2500}) {
         const auto t0 = std::chrono::steady_clock::now();
         VXSDKHandler::preciseDelayUs(us);
         const auto took =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+                .count();
         EXPECT_GE(took, us);
     }
 }

@@ -13,8 +13,7 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<uint8_t> hex(const std::string& text)
-{
+std::vector<uint8_t> hex(const std::string& text) {
     std::vector<uint8_t> out;
     std::istringstream in(text);
     std::string b;
@@ -23,16 +22,15 @@ std::vector<uint8_t> hex(const std::string& text)
     return out;
 }
 
-int64_t msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+int64_t msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+        .count();
 }
 
 class VxlibListTest : public BoardTest {
 protected:
     // Appends n distinct entries, mostly points, and returns them as the board should run them.
-    std::vector<Entry> appendList(int n)
-    {
+    std::vector<Entry> appendList(int n) {
         std::vector<Entry> out;
         for (int i = 0; i < n; ++i) {
             Entry e{};
@@ -46,8 +44,18 @@ protected:
             } else {
                 const int16_t x = int16_t(i % 30000), y = int16_t(-(i / 7));
                 sdk.markXY2(1, x, y, 1000);
-                e = {0x00, 0x02, 0x00, 0x01, uint8_t(uint16_t(x) >> 8), uint8_t(x), uint8_t(uint16_t(y) >> 8),
-                     uint8_t(y), 0x03, 0xE8, 0, 0};
+                e = {0x00,
+                     0x02,
+                     0x00,
+                     0x01,
+                     uint8_t(uint16_t(x) >> 8),
+                     uint8_t(x),
+                     uint8_t(uint16_t(y) >> 8),
+                     uint8_t(y),
+                     0x03,
+                     0xE8,
+                     0,
+                     0};
             }
             out.push_back(e);
         }
@@ -55,8 +63,7 @@ protected:
     }
 
     // Polls like the main program until the board has run the list.
-    bool waitListDone(int timeoutMs)
-    {
+    bool waitListDone(int timeoutMs) {
         const auto t0 = std::chrono::steady_clock::now();
         while (msSince(t0) < timeoutMs) {
             if (sdk.getBufferListStat())
@@ -67,8 +74,7 @@ protected:
     }
 
     // The list frames as the board took them: each index once, in order.
-    std::vector<Bytes> distinctListFrames() const
-    {
+    std::vector<Bytes> distinctListFrames() const {
         std::vector<Bytes> out;
         std::set<uint16_t> seen;
         for (const Bytes& f : board->listFrames()) {
@@ -79,22 +85,19 @@ protected:
         return out;
     }
 
-    static Entry entryAt(const Bytes& f, int k)
-    {
+    static Entry entryAt(const Bytes& f, int k) {
         Entry e;
         std::copy(f.begin() + 22 + 12 * k, f.begin() + 34 + 12 * k, e.begin());
         return e;
     }
 
-    static bool isEnd(const Entry& e)
-    {
+    static bool isEnd(const Entry& e) {
         static const Entry end = {0x00, 0x17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         return e == end;
     }
 
     // Entries of all frames in order, end entries kept as they stand; checks the framing on the way.
-    std::vector<Entry> streamedEntries(const std::vector<Bytes>& frames, int* ends) const
-    {
+    std::vector<Entry> streamedEntries(const std::vector<Bytes>& frames, int* ends) const {
         std::vector<Entry> out;
         *ends = 0;
         uint16_t expectIndex = 0;
@@ -126,17 +129,16 @@ protected:
         return out;
     }
 
-    void expectRunInOrder(const std::vector<Entry>& expected)
-    {
-        ASSERT_TRUE(BoardEmulator::waitUntil([&] { return board->executed().size() >= expected.size(); }, 5000));
+    void expectRunInOrder(const std::vector<Entry>& expected) {
+        ASSERT_TRUE(
+            BoardEmulator::waitUntil([&] { return board->executed().size() >= expected.size(); }, 5000));
         const auto ran = board->executed();
         ASSERT_EQ(ran.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(ran[i], expected[i]) << "entry " << i;
     }
 
-    std::string codes(bool withListState = false) const
-    {
+    std::string codes(bool withListState = false) const {
         // A resend of the same command (its reply came late) counts once.
         std::string s;
         int last = -1;
@@ -154,8 +156,7 @@ protected:
 
 } // namespace
 
-TEST_F(VxlibListTest, OneFrameHolds123EntriesAndTheEndEntry)
-{
+TEST_F(VxlibListTest, OneFrameHolds123EntriesAndTheEndEntry) {
     const auto expected = appendList(123);
     sdk.closeBuffer(false);
     ASSERT_TRUE(waitListDone(3000));
@@ -177,8 +178,7 @@ TEST_F(VxlibListTest, OneFrameHolds123EntriesAndTheEndEntry)
     EXPECT_EQ(LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!"), 1);
 }
 
-TEST_F(VxlibListTest, A124EntryListEndsInAFrameOfItsOwn)
-{
+TEST_F(VxlibListTest, A124EntryListEndsInAFrameOfItsOwn) {
     // As the main program does it: stop, open a slot, append, close.
     EXPECT_EQ(sdk.stopBuffer(), 1);
     EXPECT_EQ(sdk.startBuffer(false), 1);
@@ -197,8 +197,7 @@ TEST_F(VxlibListTest, A124EntryListEndsInAFrameOfItsOwn)
     expectRunInOrder(expected);
 }
 
-TEST_F(VxlibListTest, TenThousandEntriesMakeTwoRounds)
-{
+TEST_F(VxlibListTest, TenThousandEntriesMakeTwoRounds) {
     const auto expected = appendList(10000);
     sdk.closeBuffer(false);
     ASSERT_TRUE(waitListDone(5000));
@@ -218,8 +217,7 @@ TEST_F(VxlibListTest, TenThousandEntriesMakeTwoRounds)
     EXPECT_EQ(board->roundsRun(), 2);
 }
 
-TEST_F(VxlibListTest, TwentyFiveThousandEntriesRunOnceInOrderDespiteLostAcknowledgements)
-{
+TEST_F(VxlibListTest, TwentyFiveThousandEntriesRunOnceInOrderDespiteLostAcknowledgements) {
     board->entriesPerMs = 1000; // the board is still running a round while the next one streams
     board->dropAcks = 2;        // the first frame goes out three times
     board->dropAckEvery = 17;   // and every 17th frame arrival is not acknowledged
@@ -241,8 +239,7 @@ TEST_F(VxlibListTest, TwentyFiveThousandEntriesRunOnceInOrderDespiteLostAcknowle
     EXPECT_EQ(board->roundsRun(), 3);
 }
 
-TEST_F(VxlibListTest, RepeatModeRunsTheLastRoundInALoop)
-{
+TEST_F(VxlibListTest, RepeatModeRunsTheLastRoundInALoop) {
     appendList(15000);
     sdk.closeBuffer(true);
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return !board->commands(0x0F).empty(); }, 5000));
@@ -252,22 +249,24 @@ TEST_F(VxlibListTest, RepeatModeRunsTheLastRoundInALoop)
     EXPECT_TRUE(BoardEmulator::waitUntil([&] { return sdk.getBufferListStat(); }, 1000));
 }
 
-TEST_F(VxlibListTest, ClosingAnEmptyListSendsNothing)
-{
+TEST_F(VxlibListTest, ClosingAnEmptyListSendsNothing) {
     sdk.closeBuffer(false);
     ASSERT_TRUE(waitListDone(1000));
     EXPECT_TRUE(board->listFrames().empty());
     EXPECT_EQ(LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!"), 1);
 }
 
-TEST_F(VxlibListTest, ListStateAnswersFromTheHostFirstAndAsksTheBoardAtMostEvery10Ms)
-{
+TEST_F(VxlibListTest, ListStateAnswersFromTheHostFirstAndAsksTheBoardAtMostEvery10Ms) {
     // Entries queued and not yet closed are still the host's.
     sdk.markXY2(1, 1, 1, 1);
     EXPECT_FALSE(sdk.getBufferListStat());
     EXPECT_TRUE(board->commands(0x04).empty());
+    // Closed but not yet streamed (the board keeps both slots busy a while): still the host's.
+    board->slotsBusy = true;
     sdk.closeBuffer(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(sdk.getBufferListStat());
+    board->slotsBusy = false;
     ASSERT_TRUE(waitListDone(3000));
     board->clearLogs();
     const int64_t asked = vxlib::monoMs();
@@ -279,12 +278,12 @@ TEST_F(VxlibListTest, ListStateAnswersFromTheHostFirstAndAsksTheBoardAtMostEvery
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(12));
     EXPECT_TRUE(sdk.getBufferListStat());
-    BoardEmulator::waitUntil([&] { return board->commands(0x04).size() >= 1u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->commands(0x04).size() >= 1u; },
+                             500); // frames still on their way in
     EXPECT_GE(board->commands(0x04).size(), 1u);
 }
 
-TEST_F(VxlibListTest, StopDiscardsTheListAndNoStartCommandFollowsIt)
-{
+TEST_F(VxlibListTest, StopDiscardsTheListAndNoStartCommandFollowsIt) {
     // The board never answers the run command, so the sender keeps resending it while the stop comes.
     board->setSilentCode(0x07, true);
     appendList(300);
@@ -298,7 +297,8 @@ TEST_F(VxlibListTest, StopDiscardsTheListAndNoStartCommandFollowsIt)
     const auto all = board->commandCodes();
     const auto stopAt = std::find(all.begin(), all.end(), uint8_t(0x08));
     ASSERT_NE(stopAt, all.end());
-    EXPECT_EQ(std::count(stopAt, all.end(), uint8_t(0x07)), 0) << "a start command reached the board after the stop";
+    EXPECT_EQ(std::count(stopAt, all.end(), uint8_t(0x07)), 0)
+        << "a start command reached the board after the stop";
     // Heartbeats resume and a new list streams only its own entries.
     EXPECT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() > 3; }, 1000));
     board->setSilentCode(0x07, false);
@@ -309,8 +309,7 @@ TEST_F(VxlibListTest, StopDiscardsTheListAndNoStartCommandFollowsIt)
     expectRunInOrder(expected);
 }
 
-TEST_F(VxlibListTest, TheWaitForAFreeSlotIsBoundedAndPaced)
-{
+TEST_F(VxlibListTest, TheWaitForAFreeSlotIsBoundedAndPaced) {
     board->slotsBusy = true;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(sdk.startBuffer(false), 0);
@@ -323,8 +322,7 @@ TEST_F(VxlibListTest, TheWaitForAFreeSlotIsBoundedAndPaced)
     EXPECT_EQ(LogCapture::instance().count("startBuffer::no free list slot within 2000 ms"), 1);
 }
 
-TEST_F(VxlibListTest, AHeartbeatFlagSetByAnotherThreadDoesNotHoldTheListBack)
-{
+TEST_F(VxlibListTest, AHeartbeatFlagSetByAnotherThreadDoesNotHoldTheListBack) {
     const auto expected = appendList(200);
     sdk.closeBuffer(false);
     // Commands ending on another thread right after the close turn heartbeats back on.
@@ -337,13 +335,13 @@ TEST_F(VxlibListTest, AHeartbeatFlagSetByAnotherThreadDoesNotHoldTheListBack)
     expectRunInOrder(expected);
 }
 
-TEST_F(VxlibListTest, ASenderThatGivesUpLeavesAnErrorAndTheListStateFalse)
-{
+TEST_F(VxlibListTest, ASenderThatGivesUpLeavesAnErrorAndTheListStateFalse) {
     board->dropAcks = 1000000;
     appendList(10);
     sdk.closeBuffer(false);
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return engine().m_senderFailed.load(); }, 3000));
-    BoardEmulator::waitUntil([&] { return board->listFrames().size() >= 100u; }, 500); // frames still on their way in
+    BoardEmulator::waitUntil([&] { return board->listFrames().size() >= 100u; },
+                             500); // frames still on their way in
     EXPECT_EQ(board->listFrames().size(), 100u);
     EXPECT_EQ(LogCapture::instance().count("handleMsgs::send bufflistmsg over:100"), 1);
     EXPECT_NE(std::string(sdk.lastError()).find("slotHandleMsg"), std::string::npos);
@@ -361,8 +359,7 @@ TEST_F(VxlibListTest, ASenderThatGivesUpLeavesAnErrorAndTheListStateFalse)
     expectRunInOrder(expected);
 }
 
-TEST_F(VxlibListTest, StatusTimesComeFromTheMonotonicClock)
-{
+TEST_F(VxlibListTest, StatusTimesComeFromTheMonotonicClock) {
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return engine().m_statusTime.load() != 0; }, 1000));
     const int64_t wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
@@ -371,8 +368,7 @@ TEST_F(VxlibListTest, StatusTimesComeFromTheMonotonicClock)
     EXPECT_GT(std::llabs(wall - engine().m_statusTime.load()), 1000000);
 }
 
-TEST_F(VxlibListTest, PacketIndexWrapsFrom65535To0)
-{
+TEST_F(VxlibListTest, PacketIndexWrapsFrom65535To0) {
     engine().m_pkg_index = 65534;
     const auto expected = appendList(300);
     sdk.closeBuffer(false);
@@ -385,8 +381,7 @@ TEST_F(VxlibListTest, PacketIndexWrapsFrom65535To0)
     expectRunInOrder(expected);
 }
 
-TEST_F(VxlibListTest, ListLengthsAroundFrameAndRoundBordersFrameAsExpected)
-{
+TEST_F(VxlibListTest, ListLengthsAroundFrameAndRoundBordersFrameAsExpected) {
     struct Case {
         int entries;
         size_t frames;
@@ -412,8 +407,7 @@ TEST_F(VxlibListTest, ListLengthsAroundFrameAndRoundBordersFrameAsExpected)
     }
 }
 
-TEST_F(VxlibListTest, WithoutAnAnsweringBoardAClosedListWaitsUntilStopped)
-{
+TEST_F(VxlibListTest, WithoutAnAnsweringBoardAClosedListWaitsUntilStopped) {
     board->silent = true;
     appendList(50);
     sdk.closeBuffer(false);

@@ -15,8 +15,7 @@
 
 namespace {
 
-bool dropNetRaw()
-{
+bool dropNetRaw() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};
     if (syscall(SYS_capget, &header, data) != 0)
@@ -29,8 +28,7 @@ bool dropNetRaw()
 
 } // namespace
 
-TEST(VxlibPermission, AMissingCaptureRightIsReportedAsSuch)
-{
+TEST(VxlibPermission, AMissingCaptureRightIsReportedAsSuch) {
     vxtest::NetnsRig* rig = vxtest::NetnsRig::get();
     if (!rig)
         GTEST_SKIP() << vxtest::NetnsRig::skipReason();
@@ -54,5 +52,6 @@ TEST(VxlibPermission, AMissingCaptureRightIsReportedAsSuch)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: capability not dropped, 11: connected anyway, 12: no permission text";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: capability not dropped, 11: connected anyway, 12: no permission text";
 }

@@ -23,27 +23,27 @@ namespace {
 constexpr size_t kFrame = 1510;
 const uint8_t kBoard[6] = {0x08, 0x02, 0x06, 0x03, 0x13, 0x16};
 
-uint16_t u16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-void put16(uint8_t* p, uint16_t v)
-{
+uint16_t u16(const uint8_t* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
+void put16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v >> 8);
     p[1] = uint8_t(v);
 }
-int32_t i32(const uint8_t* p) { return int32_t((uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]); }
-void put32(uint8_t* p, uint32_t v)
-{
+int32_t i32(const uint8_t* p) {
+    return int32_t((uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+}
+void put32(uint8_t* p, uint32_t v) {
     put16(p, uint16_t(v >> 16));
     put16(p + 2, uint16_t(v));
 }
-float f32(const uint8_t* p)
-{
+float f32(const uint8_t* p) {
     const uint32_t bits = uint32_t(u16(p)) | (uint32_t(u16(p + 2)) << 16);
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
 }
-void putF(uint8_t* p, float f)
-{
+void putF(uint8_t* p, float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
     put16(p, uint16_t(bits));
@@ -51,16 +51,17 @@ void putF(uint8_t* p, float f)
 }
 
 // Getters answer with the bytes their setter was given, from byte 24 on.
-const std::map<uint8_t, uint8_t> kGetterOf = {
-    {0x1B, 0x1A}, {0x1D, 0x1C}, {0x1F, 0x1E}, {0x21, 0x20}, {0x23, 0x22}, {0x25, 0x24},
-    {0x35, 0x32}, {0x36, 0x33}, {0x37, 0x34}, {0x3B, 0x39}, {0x3C, 0x3A}, {0x3F, 0x3E},
-    {0x43, 0x40}, {0x44, 0x41}, {0x45, 0x42}, {0x4B, 0x4A}};
-bool interpolationCode(uint8_t c) { return c >= 0x40 && c <= 0x4B; }
+const std::map<uint8_t, uint8_t> kGetterOf = {{0x1B, 0x1A}, {0x1D, 0x1C}, {0x1F, 0x1E}, {0x21, 0x20},
+                                              {0x23, 0x22}, {0x25, 0x24}, {0x35, 0x32}, {0x36, 0x33},
+                                              {0x37, 0x34}, {0x3B, 0x39}, {0x3C, 0x3A}, {0x3F, 0x3E},
+                                              {0x43, 0x40}, {0x44, 0x41}, {0x45, 0x42}, {0x4B, 0x4A}};
+bool interpolationCode(uint8_t c) {
+    return c >= 0x40 && c <= 0x4B;
+}
 
 } // namespace
 
-BoardEmulator::BoardEmulator(const NetnsRig& rig)
-{
+BoardEmulator::BoardEmulator(const NetnsRig& rig) {
     // The socket is made by a thread that entered the namespace; it stays bound there afterwards.
     std::thread maker([&] {
         const int ns = open(("/var/run/netns/" + rig.nsName).c_str(), O_RDONLY | O_CLOEXEC);
@@ -102,8 +103,7 @@ BoardEmulator::BoardEmulator(const NetnsRig& rig)
     m_runner = std::thread([this] { runLoop(); });
 }
 
-BoardEmulator::~BoardEmulator()
-{
+BoardEmulator::~BoardEmulator() {
     m_stop = true;
     if (m_rx.joinable())
         m_rx.join();
@@ -113,8 +113,7 @@ BoardEmulator::~BoardEmulator()
         close(m_fd);
 }
 
-void BoardEmulator::reset()
-{
+void BoardEmulator::reset() {
     deviceType = 440;
     silent = false;
     answerHeartbeats = true;
@@ -152,14 +151,12 @@ void BoardEmulator::reset()
     m_slotLog.clear();
 }
 
-void BoardEmulator::setSilentCode(uint8_t code, bool on)
-{
+void BoardEmulator::setSilentCode(uint8_t code, bool on) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_silentCodes.set(code, on);
 }
 
-void BoardEmulator::clearLogs()
-{
+void BoardEmulator::clearLogs() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_frames.clear();
     m_heartbeats = 0;
@@ -168,14 +165,12 @@ void BoardEmulator::clearLogs()
     m_slotLog.clear();
 }
 
-std::vector<Bytes> BoardEmulator::frames() const
-{
+std::vector<Bytes> BoardEmulator::frames() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_frames;
 }
 
-std::vector<Bytes> BoardEmulator::commands(uint8_t code) const
-{
+std::vector<Bytes> BoardEmulator::commands(uint8_t code) const {
     std::vector<Bytes> out;
     std::lock_guard<std::mutex> lock(m_lock);
     for (const Bytes& f : m_frames)
@@ -184,8 +179,7 @@ std::vector<Bytes> BoardEmulator::commands(uint8_t code) const
     return out;
 }
 
-std::vector<Bytes> BoardEmulator::linkProbes() const
-{
+std::vector<Bytes> BoardEmulator::linkProbes() const {
     std::vector<Bytes> out;
     std::lock_guard<std::mutex> lock(m_lock);
     for (const Bytes& f : m_frames)
@@ -194,8 +188,7 @@ std::vector<Bytes> BoardEmulator::linkProbes() const
     return out;
 }
 
-std::vector<Bytes> BoardEmulator::listFrames() const
-{
+std::vector<Bytes> BoardEmulator::listFrames() const {
     std::vector<Bytes> out;
     std::lock_guard<std::mutex> lock(m_lock);
     for (const Bytes& f : m_frames)
@@ -204,8 +197,7 @@ std::vector<Bytes> BoardEmulator::listFrames() const
     return out;
 }
 
-std::vector<uint8_t> BoardEmulator::commandCodes(bool withListState) const
-{
+std::vector<uint8_t> BoardEmulator::commandCodes(bool withListState) const {
     std::vector<uint8_t> out;
     std::lock_guard<std::mutex> lock(m_lock);
     for (const Bytes& f : m_frames)
@@ -214,45 +206,38 @@ std::vector<uint8_t> BoardEmulator::commandCodes(bool withListState) const
     return out;
 }
 
-int BoardEmulator::heartbeats() const
-{
+int BoardEmulator::heartbeats() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_heartbeats;
 }
 
-Bytes BoardEmulator::lastHeartbeat() const
-{
+Bytes BoardEmulator::lastHeartbeat() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_lastHeartbeat;
 }
 
-std::vector<Entry> BoardEmulator::executed() const
-{
+std::vector<Entry> BoardEmulator::executed() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_executed;
 }
 
-int BoardEmulator::roundsRun() const
-{
+int BoardEmulator::roundsRun() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_rounds;
 }
 
-std::string BoardEmulator::slotLoadLog() const
-{
+std::string BoardEmulator::slotLoadLog() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_slotLog;
 }
 
-int32_t BoardEmulator::axisPosition(uint16_t axis) const
-{
+int32_t BoardEmulator::axisPosition(uint16_t axis) const {
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_axisPos.find(axis);
     return it == m_axisPos.end() ? 0 : it->second;
 }
 
-bool BoardEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs)
-{
+bool BoardEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!pred()) {
         if (std::chrono::steady_clock::now() >= end)
@@ -262,8 +247,7 @@ bool BoardEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
-void BoardEmulator::receiveLoop()
-{
+void BoardEmulator::receiveLoop() {
     // A real board answers within its own time, whatever the host's load: keep this thread from being
     // starved by parallel test processes (refused without root; then it runs at normal priority).
     sched_param sp{};
@@ -283,8 +267,7 @@ void BoardEmulator::receiveLoop()
     }
 }
 
-Bytes BoardEmulator::replyFrame(uint16_t kind) const
-{
+Bytes BoardEmulator::replyFrame(uint16_t kind) const {
     Bytes r(kFrame, 0);
     std::memset(r.data(), 0xFF, 6);
     std::memcpy(r.data() + 6, kBoard, 6);
@@ -293,15 +276,13 @@ Bytes BoardEmulator::replyFrame(uint16_t kind) const
     return r;
 }
 
-void BoardEmulator::statusBytes(Bytes& r) const
-{
+void BoardEmulator::statusBytes(Bytes& r) const {
     r[25] = inputByte;
     r[37] = outputByte;
     r[49] = alarmByte;
 }
 
-void BoardEmulator::sendFrame(Bytes frame, bool isCommandReply)
-{
+void BoardEmulator::sendFrame(Bytes frame, bool isCommandReply) {
     if (replyDelayUs > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(replyDelayUs.load()));
     if (isCommandReply && wrongLengthReplies > 0) {
@@ -318,8 +299,7 @@ void BoardEmulator::sendFrame(Bytes frame, bool isCommandReply)
         sendto(m_fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
-void BoardEmulator::handle(const uint8_t* f, size_t len)
-{
+void BoardEmulator::handle(const uint8_t* f, size_t len) {
     if (len < 24 || u16(f + 12) != 0x88A4)
         return;
     const uint16_t kind = u16(f + 20);
@@ -362,8 +342,7 @@ void BoardEmulator::handle(const uint8_t* f, size_t len)
         handleCommand(f);
 }
 
-void BoardEmulator::handleList(const uint8_t* f)
-{
+void BoardEmulator::handleList(const uint8_t* f) {
     const uint16_t index = u16(f + 14);
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -401,8 +380,7 @@ void BoardEmulator::handleList(const uint8_t* f)
     sendFrame(std::move(r), false);
 }
 
-void BoardEmulator::handleCommand(const uint8_t* f)
-{
+void BoardEmulator::handleCommand(const uint8_t* f) {
     const uint16_t command = u16(f + 22);
     Bytes r = replyFrame(2);
     r[22] = f[22];
@@ -423,8 +401,12 @@ void BoardEmulator::handleCommand(const uint8_t* f)
         if (m_silentCodes.test(code))
             return;
         switch (code) {
-        case 0x01: r[25] = alarmByte; break;
-        case 0x02: r[25] = 1; break;
+        case 0x01:
+            r[25] = alarmByte;
+            break;
+        case 0x02:
+            r[25] = 1;
+            break;
         case 0x03:
             put16(&r[24], uint16_t(m_xy2[0]));
             put16(&r[26], uint16_t(m_xy2[1]));
@@ -477,9 +459,15 @@ void BoardEmulator::handleCommand(const uint8_t* f)
             m_loading = 0;
             m_slotLog += "stop ";
             break;
-        case 0x09: outputByte = uint8_t(u16(p)); break;
-        case 0x0A: r[25] = inputByte; break;
-        case 0x10: r[25] = outputByte; break;
+        case 0x09:
+            outputByte = uint8_t(u16(p));
+            break;
+        case 0x0A:
+            r[25] = inputByte;
+            break;
+        case 0x10:
+            r[25] = outputByte;
+            break;
         case 0x11:
         case 0x12: {
             const uint16_t mask = u16(p);
@@ -492,19 +480,37 @@ void BoardEmulator::handleCommand(const uint8_t* f)
             break;
         case 0x14:
         case 0x15:
-        case 0x16: put16(&r[26], 0); break;
-        case 0x17: m_axisPos[axis] = i32(p + 2); break;
-        case 0x18: put32(&r[26], uint32_t(m_axisPos[axis])); break;
-        case 0x19: putF(&r[26], m_axisSpeed[axis]); break;
-        case 0x26: m_axisStopState[axis] = 0; break;
-        case 0x27: put16(&r[26], m_axisStopState[axis]); break;
+        case 0x16:
+            put16(&r[26], 0);
+            break;
+        case 0x17:
+            m_axisPos[axis] = i32(p + 2);
+            break;
+        case 0x18:
+            put32(&r[26], uint32_t(m_axisPos[axis]));
+            break;
+        case 0x19:
+            putF(&r[26], m_axisSpeed[axis]);
+            break;
+        case 0x26:
+            m_axisStopState[axis] = 0;
+            break;
+        case 0x27:
+            put16(&r[26], m_axisStopState[axis]);
+            break;
         case 0x2C:
             m_homeState[axis] = 1;
             m_axisPos[axis] = 0;
             break;
-        case 0x2D: m_homeState[axis] = 0; break;
-        case 0x30: put16(&r[26], m_homeState[axis]); break;
-        case 0x31: m_axisSpeed[axis] = f32(p + 2); break;
+        case 0x2D:
+            m_homeState[axis] = 0;
+            break;
+        case 0x30:
+            put16(&r[26], m_homeState[axis]);
+            break;
+        case 0x31:
+            m_axisSpeed[axis] = f32(p + 2);
+            break;
         // Mode 0 moves by the distance, any other mode to it: a resent relative move runs twice.
         case 0x38:
             if (u16(p + 6) == 0)
@@ -541,8 +547,7 @@ void BoardEmulator::handleCommand(const uint8_t* f)
     sendFrame(std::move(r), true);
 }
 
-void BoardEmulator::runLoop()
-{
+void BoardEmulator::runLoop() {
     auto last = std::chrono::steady_clock::now();
     double budget = 0;
     while (!m_stop) {

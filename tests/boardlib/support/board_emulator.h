@@ -38,16 +38,16 @@ public:
 
     // ---- knobs
     std::atomic<uint16_t> deviceType{440};
-    std::atomic<bool> silent{false};          // answers nothing at all
+    std::atomic<bool> silent{false}; // answers nothing at all
     std::atomic<bool> answerHeartbeats{true};
-    std::atomic<int> replyDelayUs{0};         // before every reply
-    std::atomic<int> dropReplies{0};          // the next k command replies are not sent
-    std::atomic<int> dropAcks{0};             // the next k list-frame acknowledgements are not sent
-    std::atomic<int> dropAckEvery{0};         // every n-th list frame that arrives goes unacknowledged
+    std::atomic<int> replyDelayUs{0};          // before every reply
+    std::atomic<int> dropReplies{0};           // the next k command replies are not sent
+    std::atomic<int> dropAcks{0};              // the next k list-frame acknowledgements are not sent
+    std::atomic<int> dropAckEvery{0};          // every n-th list frame that arrives goes unacknowledged
     std::atomic<bool> duplicateReplies{false}; // every reply and acknowledgement goes out twice
-    std::atomic<int> wrongLengthReplies{0};   // the next k command replies go out 1000 bytes long instead
-    std::atomic<bool> slotsBusy{false};       // the list-state query reports a running list and both slots in use
-    std::atomic<int> entriesPerMs{5000};      // simulated execution speed of the list slots
+    std::atomic<int> wrongLengthReplies{0};    // the next k command replies go out 1000 bytes long instead
+    std::atomic<bool> slotsBusy{false};  // the list-state query reports a running list and both slots in use
+    std::atomic<int> entriesPerMs{5000}; // simulated execution speed of the list slots
     std::atomic<uint8_t> inputByte{0x05};
     std::atomic<uint8_t> outputByte{0x00};
     std::atomic<uint8_t> alarmByte{0x00};
@@ -55,10 +55,10 @@ public:
     void setSilentCode(uint8_t code, bool silentOn);
 
     // ---- what arrived (heartbeats only counted)
-    std::vector<Bytes> frames() const;             // every frame but heartbeats, in arrival order
+    std::vector<Bytes> frames() const;               // every frame but heartbeats, in arrival order
     std::vector<Bytes> commands(uint8_t code) const; // kind-2 requests of one command code
     std::vector<Bytes> linkProbes() const;
-    std::vector<Bytes> listFrames() const;         // kind-3 frames that are not heartbeats
+    std::vector<Bytes> listFrames() const; // kind-3 frames that are not heartbeats
     // Command codes of the kind-2 requests, in order, without the list-state query (0x04).
     std::vector<uint8_t> commandCodes(bool withListState = false) const;
     int heartbeats() const;
@@ -104,8 +104,8 @@ private:
         bool loop = false;
     };
     Slot m_slots[3];
-    int m_loading = 0;           // slot that list frames fill
-    std::deque<int> m_runQueue;  // front: the running slot
+    int m_loading = 0;          // slot that list frames fill
+    std::deque<int> m_runQueue; // front: the running slot
     size_t m_runPos = 0;
     bool m_haveListIndex = false;
     uint16_t m_lastListIndex = 0;

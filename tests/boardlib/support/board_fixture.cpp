@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 namespace vxtest {
 
@@ -19,24 +19,21 @@ public:
     std::vector<std::string> lines;
 
 protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override
-    {
+    void sink_it_(const spdlog::details::log_msg& msg) override {
         std::lock_guard<std::mutex> lock(g_captureLock);
         lines.emplace_back(msg.payload.data(), msg.payload.size());
     }
     void flush_() override {}
 };
 
-std::shared_ptr<CaptureSink>& captureSink()
-{
+std::shared_ptr<CaptureSink>& captureSink() {
     static std::shared_ptr<CaptureSink> sink;
     return sink;
 }
 
 } // namespace
 
-LogCapture& LogCapture::instance()
-{
+LogCapture& LogCapture::instance() {
     static LogCapture capture;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -47,20 +44,17 @@ LogCapture& LogCapture::instance()
     return capture;
 }
 
-void LogCapture::clear()
-{
+void LogCapture::clear() {
     std::lock_guard<std::mutex> lock(g_captureLock);
     captureSink()->lines.clear();
 }
 
-std::vector<std::string> LogCapture::lines() const
-{
+std::vector<std::string> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(g_captureLock);
     return captureSink()->lines;
 }
 
-int LogCapture::count(const std::string& text) const
-{
+int LogCapture::count(const std::string& text) const {
     int n = 0;
     for (const std::string& l : lines())
         if (l.find(text) != std::string::npos)
@@ -68,15 +62,13 @@ int LogCapture::count(const std::string& text) const
     return n;
 }
 
-std::vector<uint8_t> slice(const Bytes& f, size_t from, size_t to)
-{
+std::vector<uint8_t> slice(const Bytes& f, size_t from, size_t to) {
     if (f.size() <= to)
         return {};
     return std::vector<uint8_t>(f.begin() + long(from), f.begin() + long(to) + 1);
 }
 
-BoardEmulator* BoardTest::emulator()
-{
+BoardEmulator* BoardTest::emulator() {
     static std::unique_ptr<BoardEmulator> emu;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -86,8 +78,7 @@ BoardEmulator* BoardTest::emulator()
     return emu.get();
 }
 
-void BoardTest::SetUp()
-{
+void BoardTest::SetUp() {
     LogCapture::instance();
     NetnsRig* rig = NetnsRig::get();
     if (!rig)
@@ -102,8 +93,7 @@ void BoardTest::SetUp()
         connect();
 }
 
-void BoardTest::connect()
-{
+void BoardTest::connect() {
     ASSERT_EQ(sdk.connectCard(0, nullptr, nullptr), int16_t(board->deviceType.load()));
     // Let the first heartbeats settle, then start every test from empty logs.
     ASSERT_TRUE(BoardEmulator::waitUntil([&] { return board->heartbeats() > 2; }, 2000));
@@ -111,8 +101,7 @@ void BoardTest::connect()
     LogCapture::instance().clear();
 }
 
-void BoardTest::TearDown()
-{
+void BoardTest::TearDown() {
     if (!board)
         return;
     sdk.disconnectCard();

@@ -24,7 +24,9 @@ public:
     int count(const std::string& text) const; // lines containing text
 };
 
-inline vxlib::VXSDKHandler& engine() { return vxlib::VXSDKHandler::instance(); }
+inline vxlib::VXSDKHandler& engine() {
+    return vxlib::VXSDKHandler::instance();
+}
 
 // Bytes [from, to] of a frame, for comparing with a pinned list.
 std::vector<uint8_t> slice(const Bytes& f, size_t from, size_t to);

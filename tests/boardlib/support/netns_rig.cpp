@@ -20,14 +20,12 @@ std::string g_reason;
 std::once_flag g_once;
 bool g_created = false;
 
-bool run(const std::string& cmd)
-{
+bool run(const std::string& cmd) {
     const std::string quiet = cmd + " >/dev/null 2>&1";
     return std::system(quiet.c_str()) == 0;
 }
 
-std::string capture(const std::string& cmd)
-{
+std::string capture(const std::string& cmd) {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
@@ -40,8 +38,7 @@ std::string capture(const std::string& cmd)
 }
 
 // Namespaces left by test processes that died without cleaning up (killed, crashed).
-void removeStale()
-{
+void removeStale() {
     std::istringstream lines(capture("ip netns list 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
@@ -59,15 +56,13 @@ void removeStale()
     }
 }
 
-void onSignal(int sig)
-{
+void onSignal(int sig) {
     NetnsRig::cleanup();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
-void create()
-{
+void create() {
     if (geteuid() != 0) {
         g_reason = "needs root (network namespace and veth pair for the board emulator)";
         return;
@@ -113,20 +108,17 @@ void create()
 
 } // namespace
 
-NetnsRig* NetnsRig::get()
-{
+NetnsRig* NetnsRig::get() {
     std::call_once(g_once, create);
     return g_rig.get();
 }
 
-std::string NetnsRig::skipReason()
-{
+std::string NetnsRig::skipReason() {
     get();
     return g_reason;
 }
 
-void NetnsRig::cleanup()
-{
+void NetnsRig::cleanup() {
     if (!g_created || !g_rig)
         return;
     g_created = false;
