@@ -183,6 +183,7 @@ private:
     bool processImageDef();
     bool processPlotSettings();
     bool processLaserParam();
+    std::string laserReadFailure() const;
 
     bool processPoint();
     bool processLine();

@@ -3,6 +3,7 @@
 #include "fileio/vxq/vxqrw.h"
 
 #include <cmath>
+#include <istream>
 
 #include "engine/base/dv_debug.h"
 #include "exchange/drw_interface.h"
@@ -174,6 +175,14 @@ bool vxqRW::writeLaserParam(DRW_LaserParam* ent) {
     return true;
 }
 
+// The record reads its groups itself; whether it stopped at the end of the file or at a group it
+// could not read tells the stream.
+std::string vxqRW::laserReadFailure() const {
+    if (m_input && !m_input->eof())
+        return "the LASERPARAM section holds a group that cannot be read (" + where() + ")";
+    return "the file ends inside the LASERPARAM section (" + where() + ")";
+}
+
 bool vxqRW::processLaserParam() {
     // In the text form a parameter line without a number reads as NaN here, not as 0.
     struct MarkBad {
@@ -197,14 +206,14 @@ bool vxqRW::processLaserParam() {
             break;
         }
         if (code < 0) {
-            fail("the file ends inside the LASERPARAM section (" + where() + ")");
+            fail(laserReadFailure());
             return false;
         }
         const std::int64_t before = m_groupsRead;
         code = lp.parseCode(code, m_reader.get());
         (void)before;
         if (code < 0) {
-            fail("the file ends inside the LASERPARAM section (" + where() + ")");
+            fail(laserReadFailure());
             return false;
         }
         if (code == 0) {

@@ -150,6 +150,18 @@ TEST_F(VxqMalformed, CodeWithoutTypeIsTextInTheTextForm) {
     EXPECT_EQ(store.entities.size(), 3u);
 }
 
+TEST_F(VxqMalformed, CodeWithoutTypeInsideTheLaserParameters) {
+    std::string full = sample(true);
+    const std::string at = bs(2, "LASERPARAM");
+    const std::size_t pos = full.find(at);
+    ASSERT_NE(pos, std::string::npos);
+    full.insert(pos + at.size() + bs(10531, "p").size(), bi(10540, 1));
+    EXPECT_FALSE(load(full));
+    EXPECT_NE(rw->errorText().find("cannot be read"), std::string::npos) << rw->errorText();
+    EXPECT_TRUE(store.laserParams.empty());
+    EXPECT_EQ(store.entities.size(), 3u);
+}
+
 TEST_F(VxqMalformed, HugeCountsAreNoProblem) {
     std::string full = sample(true);
     const std::string ents = bs(0, "SECTION") + bs(2, "ENTITIES");
