@@ -241,7 +241,7 @@ void DV_FilterVXQ::linkImage(const DRW_ImageDef& data) {
     if (!m_graphic)
         return;
     const int handle = static_cast<int>(data.handle);
-    const QString stored = QString::fromStdString(data.name.empty() ? data.fileName : data.name);
+    const QString stored = QString::fromStdString(data.fileName.empty() ? data.name : data.fileName);
 
     // Paths from a file are data: look beside the drawing, and reach a device or another
     // machine only when somebody agreed to it.

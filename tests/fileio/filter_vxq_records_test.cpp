@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
@@ -212,4 +214,38 @@ TEST_F(FilterRecordsTest, GeometryRecords) {
     EXPECT_EQ(last<DV_DimLinear>()->getData().valign, 2);
     EXPECT_EQ(last<DV_DimLinear>()->getData().halign, 2);
     EXPECT_TRUE(last<DV_DimLinear>()->getData().middleOfText.valid);
+}
+
+TEST_F(FilterRecordsTest, ImagesAreLinkedBesideTheDrawingAndNeverFromAnotherMachine) {
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    ASSERT_TRUE(pic.save(app.path() + "/pic.png"));
+    struct Case {
+        const char* stored;
+        bool linked;
+    } cases[] = {
+        {"pic.png", true},
+        {"C:\\jobs\\old\\pic.png", true},
+        {"/elsewhere/gone/pic.png", true},
+        {"\\\\server\\share\\unknown.png", false},
+    };
+    for (const Case& c : cases) {
+        DV_Graphic doc;
+        DV_FilterVXQ f;
+        f.startImport(doc, app.path() + "/job.vxq");
+        DRW_Image img;
+        img.ref = 0x42;
+        img.sizeu = img.sizev = 4;
+        f.addImage(img);
+        DRW_ImageDef def;
+        def.handle = 0x42;
+        def.fileName = c.stored;
+        f.linkImage(def);
+        auto* image = dynamic_cast<DV_Image*>(doc.entityAt(0));
+        ASSERT_TRUE(image);
+        if (c.linked)
+            EXPECT_EQ(image->getFile(), app.path() + "/pic.png") << c.stored;
+        else
+            EXPECT_TRUE(image->getFile().isEmpty()) << c.stored;
+    }
 }
