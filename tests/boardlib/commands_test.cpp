@@ -305,6 +305,8 @@ TEST_F(VxlibCommandTest, StrayRepliesAreDroppedAndLateOnesStillCount) {
     // A reply later than one 5 ms wait is caught by the next try.
     board->replyDelayUs = 7000;
     EXPECT_EQ(sdk.setSearchAxisHome3(1, 10), 0);
+    BoardEmulator::waitUntil([&] { return board->commands(0x2A).size() >= 2u; },
+                             500); // the board is slow to read
     EXPECT_GE(board->commands(0x2A).size(), 2u);
 }
 
