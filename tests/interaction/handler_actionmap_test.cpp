@@ -1,6 +1,10 @@
 #include <QAction>
 #include <QActionGroup>
+#include <QFile>
+#include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QDir>
 
 #include "handler_testutil.h"
 #include "interaction/handler/dv_actiontypes.h"
@@ -188,6 +192,8 @@ TEST_F(ActionMap, DataTipsAndStartStates) {
     EXPECT_TRUE(map["EditKillAllActions"]->isChecked());
     EXPECT_FALSE(map["NodeEditMode"]->isChecked());
     EXPECT_TRUE(map["ViewStatusBar"]->isChecked());
+    EXPECT_TRUE(map["LeftDockAreaToggle"]->isChecked());  // nothing stored: shown
+    EXPECT_FALSE(map["TopDockAreaToggle"]->isChecked());
     EXPECT_EQ(map["FileClose"]->shortcutContext(), Qt::WidgetShortcut);
     EXPECT_EQ(map["OptionsGeneral"]->menuRole(), QAction::NoRole);
     for (const char* key : {"DrawArc", "DrawArc3P", "DrawArcParallel", "DrawCircleParallel"}) {
@@ -311,6 +317,36 @@ TEST_F(ActionMap, MissingShellRefusesVisibly) {
     ASSERT_EQ(factory.messages.size(), 5);
     EXPECT_TRUE(factory.messages[0].contains("FileSave"));
     EXPECT_TRUE(factory.messages[4].contains("NodeEditMode"));
+}
+
+TEST_F(ActionMap, ThemeIconsOnlyWhenAskedAndPresent) {
+    // A desktop theme that has "zoom-in" but no "document-save".
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath("testtheme/16x16/actions");
+    QFile index(dir.path() + "/testtheme/index.theme");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=testtheme\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(dir.path() + "/testtheme/16x16/actions/zoom-in.png"));
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName("testtheme");
+
+    for (bool themed : {true, false}) {
+        SCOPED_TRACE(themed);
+        Map m;
+        NQ_ActionGroupManager g;
+        NQ_ActionFactory f(&window, &handler);
+        f.usingTheme = themed;
+        f.fillActionMap(m, &g);
+        EXPECT_EQ(m["ZoomIn"]->icon().name(), themed ? QString("zoom-in") : QString());
+        EXPECT_TRUE(m["FileSave"]->icon().name().isEmpty());  // not in the theme: the resource
+        EXPECT_TRUE(m["EditCut"]->icon().name().isEmpty());   // never themed
+    }
+    QIcon::setThemeName(QString());
 }
 
 }  // namespace
