@@ -52,6 +52,7 @@ public:
 
 signals:
     // Every request that built or ran nothing, with the reason; the window layer may show it.
+    // id is the action type id, or the module id for the process-module launcher.
     void actionRefused(int id, int reason);
 
 public slots:
