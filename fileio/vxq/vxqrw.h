@@ -149,7 +149,7 @@ private:
     void writeVariant(const DRW_Variant& v);
     void writeEllipseBody(DRW_Ellipse* ent, bool edge);
     void writeLWPolylineBody(DRW_LWPolyline* ent);
-    void writeMTextBody(DRW_MTextVxq* ent, bool nested);
+    void writeMTextBody(DRW_MTextVxq* ent);
     void writeCombineLoops(DRW_Combine* ent);
     void writeLoopRecord(const std::vector<std::shared_ptr<DRW_HatchLoop>>& loops);
     void writeCombineChild(DRW_Entity* child);

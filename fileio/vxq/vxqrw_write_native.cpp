@@ -141,7 +141,7 @@ bool vxqRW::writeInsert(DRW_InsertVxq* ent) {
 
 // Groups of the text from 10 on; a top-level record has the name, common groups and the first
 // marker before them, a filled text inside a loop does not.
-void vxqRW::writeMTextBody(DRW_MTextVxq* ent, bool nested) {
+void vxqRW::writeMTextBody(DRW_MTextVxq* ent) {
     putDouble(10, ent->basePoint.x);
     putDouble(20, ent->basePoint.y);
     putDouble(30, ent->basePoint.z);
@@ -208,14 +208,13 @@ void vxqRW::writeMTextBody(DRW_MTextVxq* ent, bool nested) {
     for (const DRW_VariantList& item : ent->varItems)
         for (const DRW_Variant& v : item)
             writeVariant(v);
-    (void)nested;
 }
 
 bool vxqRW::writeMTextVxq(DRW_MTextVxq* ent) {
     putStr(0, "MTEXTVXQ");
     writeEntity(ent);
     putStr(100, "AcDbMText");
-    writeMTextBody(ent, false);
+    writeMTextBody(ent);
     return true;
 }
 
@@ -321,7 +320,7 @@ void vxqRW::writeHatchChild(DRW_Entity* child) {
         if (!e)
             break;
         putInt(72, 5);
-        writeMTextBody(e, true);
+        writeMTextBody(e);
         putInt(20000, 0);
         break;
     }
