@@ -1427,7 +1427,8 @@ bool dxfRW::writeHatch(DRW_Hatch& ent) {
     writer->writeDoubleGroup(210, ent.extPoint.x);
     writer->writeDoubleGroup(220, ent.extPoint.y);
     writer->writeDoubleGroup(230, ent.extPoint.z);
-    writer->writeUtf8Group(2, ent.name);
+    // A solid fill without a pattern name still needs one for other programs.
+    writer->writeUtf8Group(2, ent.name.empty() && ent.solid ? std::string("SOLID") : ent.name);
     writer->writeInt16Group(70, ent.solid);
     writer->writeInt16Group(71, ent.associative);
     std::vector<DRW_HatchLoop*> loops;

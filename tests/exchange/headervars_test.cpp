@@ -1,6 +1,7 @@
 // Header variables: reading groups, consuming gets, the fixed write order and its defaults.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,6 +220,50 @@ TEST(HeaderWrite, HandleSeedIsAFixedWidthFieldToPatch) {
     ASSERT_GE(h.handseedOffset(), 0);
     EXPECT_EQ(s.str().substr(static_cast<std::size_t>(h.handseedOffset()), 8), "0000002A");
     EXPECT_EQ(h.vars.count("$HANDSEED"), 1u); // the stored value is not used
+}
+
+TEST(HeaderRoundTrip, WrittenVariablesReadBackInBothForms) {
+    for (bool binary : {false, true}) {
+        for (int version : {AC1009, AC1015, AC1021}) {
+            DRW_HeaderVars h;
+            h.addCoord("$EXTMAX", DRW_Coord(100.5, 200.25, 0), 10);
+            h.addDouble("$LTSCALE", 2.5, 40);
+            h.addInt("$PDMODE", 3, 70);
+            h.addStr("$CLAYER", "Walls", 8);
+            h.addInt("$LWDISPLAY", 1, 290);
+            std::stringstream s;
+            std::unique_ptr<dxfWriter> w;
+            if (binary)
+                w.reset(new dxfWriterBinary(s, DRW_BinaryLayout::Published, version == AC1009));
+            else
+                w.reset(new dxfWriterAscii(s));
+            ASSERT_TRUE(h.write(w.get(), version));
+            std::unique_ptr<dxfReader> r;
+            if (binary)
+                r.reset(new dxfReaderBinary(s));
+            else
+                r.reset(new dxfReaderAscii(s));
+            DRW_HeaderVars back;
+            int code = 0;
+            ASSERT_TRUE(r->readGroup(code)); // 2 HEADER
+            EXPECT_EQ(r->heldString(), "HEADER");
+            feed(back, *r);
+            EXPECT_EQ(back.version(), version);
+            DRW_Coord c;
+            ASSERT_TRUE(back.getCoord("$EXTMAX", &c));
+            EXPECT_DOUBLE_EQ(c.y, 200.25);
+            double d = 0;
+            ASSERT_TRUE(back.getDouble("$LTSCALE", &d));
+            EXPECT_DOUBLE_EQ(d, 2.5);
+            int i = 0;
+            ASSERT_TRUE(back.getInt("$PDMODE", &i));
+            EXPECT_EQ(i, 3);
+            std::string t;
+            ASSERT_TRUE(back.getStr("$CLAYER", &t));
+            EXPECT_EQ(t, version == AC1009 ? "WALLS" : "Walls");
+            EXPECT_EQ(back.getInt("$LWDISPLAY", &i), version != AC1009);
+        }
+    }
 }
 
 } // namespace
