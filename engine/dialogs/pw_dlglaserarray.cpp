@@ -25,7 +25,9 @@ void choose(QButtonGroup* group, int id) {
 }
 } // namespace
 
-int PW_DlgLaserArray::lastTab() { return g_lastTab; }
+int PW_DlgLaserArray::lastTab() {
+    return g_lastTab;
+}
 
 PW_DlgLaserArray::PW_DlgLaserArray(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setModal(modal);
@@ -138,7 +140,9 @@ void PW_DlgLaserArray::setGraphic(DV_Graphic* g) {
     graphic = g;
 }
 
-void PW_DlgLaserArray::setData(DV_RotateArrayData* d) { data = d; }
+void PW_DlgLaserArray::setData(DV_RotateArrayData* d) {
+    data = d;
+}
 
 void PW_DlgLaserArray::updateData() {
     const DV_ArraySettings s = currentSettings();
@@ -149,9 +153,13 @@ void PW_DlgLaserArray::updateData() {
     s.save();
 }
 
-void PW_DlgLaserArray::languageChange() { retranslateUi(this); }
+void PW_DlgLaserArray::languageChange() {
+    retranslateUi(this);
+}
 
-void PW_DlgLaserArray::on_tabWidget_currentChanged(int index) { g_lastTab = index; }
+void PW_DlgLaserArray::on_tabWidget_currentChanged(int index) {
+    g_lastTab = index;
+}
 
 void PW_DlgLaserArray::slotDataApplied() {
     updateData();

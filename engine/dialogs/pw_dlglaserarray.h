@@ -13,7 +13,8 @@ struct DV_RotateArrayData;
 class PW_DlgLaserArray : public QDialog, public Ui::PW_DlgLaserArray {
     Q_OBJECT
 public:
-    explicit PW_DlgLaserArray(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgLaserArray(QWidget* parent = nullptr, bool modal = false,
+                              Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgLaserArray() override = default;
 
     // The tab shown last, shared by every dialog of the process.

@@ -2,17 +2,17 @@
 // Form of the array dialog, built in code.
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QIcon>
-#include <QPushButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -173,8 +173,8 @@ public:
         cbGroupEntities = new QCheckBox(dlg);
         mainLayout->addWidget(cbSerialnumAdd);
         mainLayout->addWidget(cbGroupEntities);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
-                                         dlg);
+        buttonBox = new QDialogButtonBox(
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, dlg);
         buttonBox->setObjectName("buttonBox");
         mainLayout->addWidget(buttonBox);
 
@@ -223,13 +223,19 @@ public:
         for (QDoubleSpinBox* b : {dsbAngleA, dsbAngleB, dsbAngleC, dsbAngleD})
             b->setSuffix(QCoreApplication::translate("PW_DlgLaserArray", "\u00b0"));
         lNote->setText(QCoreApplication::translate(
-            "PW_DlgLaserArray", "<html><head/><body><p>When the angle is set to a </p><p>negative value, the objects "
-                                "</p><p>are inversely distributed</p></body></html>"));
-        cbSerialnumAdd->setText(QCoreApplication::translate("PW_DlgLaserArray", "Sequence Number Incremental"));
-        cbGroupEntities->setText(QCoreApplication::translate("PW_DlgLaserArray", "Group objects by row/column"));
-        buttonBox->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("PW_DlgLaserArray", "Confirm"));
-        buttonBox->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("PW_DlgLaserArray", "Cancel"));
-        buttonBox->button(QDialogButtonBox::Apply)->setText(QCoreApplication::translate("PW_DlgLaserArray", "Apply"));
+            "PW_DlgLaserArray",
+            "<html><head/><body><p>When the angle is set to a </p><p>negative value, the objects "
+            "</p><p>are inversely distributed</p></body></html>"));
+        cbSerialnumAdd->setText(
+            QCoreApplication::translate("PW_DlgLaserArray", "Sequence Number Incremental"));
+        cbGroupEntities->setText(
+            QCoreApplication::translate("PW_DlgLaserArray", "Group objects by row/column"));
+        buttonBox->button(QDialogButtonBox::Ok)
+            ->setText(QCoreApplication::translate("PW_DlgLaserArray", "Confirm"));
+        buttonBox->button(QDialogButtonBox::Cancel)
+            ->setText(QCoreApplication::translate("PW_DlgLaserArray", "Cancel"));
+        buttonBox->button(QDialogButtonBox::Apply)
+            ->setText(QCoreApplication::translate("PW_DlgLaserArray", "Apply"));
     }
 
 private:

@@ -18,7 +18,9 @@ int g_lastFillTab = 0;
 constexpr double kTolerance = 1e-6;
 } // namespace
 
-int PW_DlgLaserFill::lastTab() { return g_lastFillTab; }
+int PW_DlgLaserFill::lastTab() {
+    return g_lastFillTab;
+}
 
 PW_DlgLaserFill::PW_DlgLaserFill(std::vector<DV_HatchData>* hatchSets, bool isNew, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), sets(hatchSets), newFill(isNew) {
@@ -35,9 +37,12 @@ PW_DlgLaserFill::PW_DlgLaserFill(std::vector<DV_HatchData>* hatchSets, bool isNe
     for (int i = 0; i < setCount; ++i) {
         Ui::HatchSetWidgets& w = set[i];
         connect(w.rotateEnable, &QAbstractButton::toggled, w.rotateAngle, &QWidget::setEnabled);
-        connect(checkBox_hatch[i], &QAbstractButton::toggled, this, [this, i](bool on) { setToggled(i, on); });
-        connect(w.enableContour, &QAbstractButton::toggled, this, [this, i](bool on) { enableContourToggled(i, on); });
-        connect(w.contourFirst, &QAbstractButton::toggled, this, [this, i](bool on) { contourFirstToggled(i, on); });
+        connect(checkBox_hatch[i], &QAbstractButton::toggled, this,
+                [this, i](bool on) { setToggled(i, on); });
+        connect(w.enableContour, &QAbstractButton::toggled, this,
+                [this, i](bool on) { enableContourToggled(i, on); });
+        connect(w.contourFirst, &QAbstractButton::toggled, this,
+                [this, i](bool on) { contourFirstToggled(i, on); });
     }
     connect(tabWidget, &QTabWidget::currentChanged, this, &PW_DlgLaserFill::on_tabWidget_currentChanged);
     tabWidget->setCurrentIndex(g_lastFillTab);
@@ -159,7 +164,8 @@ PW_DlgLaserFill::Inputs PW_DlgLaserFill::inputs(int i) const {
 
 bool PW_DlgLaserFill::updateData() {
     if (!sets || int(sets->size()) < setCount) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "PW_DlgLaserFill::updateData: three hatch sets expected");
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "PW_DlgLaserFill::updateData: three hatch sets expected");
         return false;
     }
     bool differs = false;
@@ -174,7 +180,8 @@ bool PW_DlgLaserFill::updateData() {
                   std::fabs(in[i].spacing - s.spacing) > kTolerance ||
                   std::fabs(in[i].margin - s.margin) > kTolerance || in[i].averageFill != s.averageFill ||
                   in[i].penNumber != s.penNumber || std::fabs(in[i].angle - s.angle) > kTolerance ||
-                  in[i].rotateEnable != s.rotateEnable || std::fabs(in[i].rotateAngle - s.rotateAngle) > kTolerance;
+                  in[i].rotateEnable != s.rotateEnable ||
+                  std::fabs(in[i].rotateAngle - s.rotateAngle) > kTolerance;
     }
     if (!differs)
         return false;
@@ -216,6 +223,10 @@ void PW_DlgLaserFill::slotDataApplied() {
     preview->setEnabled(true);
 }
 
-void PW_DlgLaserFill::languageChange() { retranslateUi(this); }
+void PW_DlgLaserFill::languageChange() {
+    retranslateUi(this);
+}
 
-void PW_DlgLaserFill::on_tabWidget_currentChanged(int index) { g_lastFillTab = index; }
+void PW_DlgLaserFill::on_tabWidget_currentChanged(int index) {
+    g_lastFillTab = index;
+}

@@ -83,8 +83,8 @@ public:
         lOrderNote = new QLabel(dlg);
         lOrderNote->setStyleSheet("color: rgb(0, 0, 255);");
         mainLayout->addWidget(lOrderNote);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
-                                         dlg);
+        buttonBox = new QDialogButtonBox(
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, dlg);
         buttonBox->setObjectName("buttonBox");
         mainLayout->addWidget(buttonBox);
         QObject::connect(buttonBox, &QDialogButtonBox::accepted, dlg, &QDialog::accept);

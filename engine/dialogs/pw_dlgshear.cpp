@@ -57,11 +57,14 @@ void PW_DlgShear::languageChange() {
     lLength->setText(QCoreApplication::translate("PW_DlgShear", "Y:"));
     for (QDoubleSpinBox* b : {leAngle_x, leAngle_y})
         b->setSuffix(QCoreApplication::translate("PW_DlgShear", "\u00b0"));
-    lMessage->setText(QCoreApplication::translate("PW_DlgShear", "An angle of 90 degrees cannot be sheared."));
+    lMessage->setText(
+        QCoreApplication::translate("PW_DlgShear", "An angle of 90 degrees cannot be sheared."));
     buttonBox->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("PW_DlgShear", "Confirm"));
 }
 
-void PW_DlgShear::setData(DV_ShearData* d) { data = d; }
+void PW_DlgShear::setData(DV_ShearData* d) {
+    data = d;
+}
 
 bool PW_DlgShear::enteredAngles(double& angleX, double& angleY) const {
     angleX = DV_Math::deg2rad(DV_Math::eval(leAngle_x->cleanText(), 0.0));

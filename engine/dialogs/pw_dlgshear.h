@@ -13,7 +13,8 @@ struct DV_ShearData;
 class PW_DlgShear : public QDialog {
     Q_OBJECT
 public:
-    explicit PW_DlgShear(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgShear(QWidget* parent = nullptr, bool modal = true,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgShear() override = default;
 
     // The boxes start at 0 whatever the record holds.

@@ -16,8 +16,12 @@ QString read(const char* key, const QString& def) {
     return DV_System::instance()->getLaserParam(DV_ArraySettings::group, key, def);
 }
 
-int readInt(const char* key, int def) { return read(key, QString::number(def)).toInt(); }
-double readDouble(const char* key, double def) { return read(key, QString::number(def)).toDouble(); }
+int readInt(const char* key, int def) {
+    return read(key, QString::number(def)).toInt();
+}
+double readDouble(const char* key, double def) {
+    return read(key, QString::number(def)).toDouble();
+}
 
 // Choices keep their default unless the stored text is exactly "0" or "1".
 int readChoice(const char* key, int def) {
@@ -33,7 +37,9 @@ void write(const char* key, const QString& value) {
     DV_System::instance()->setLaserParam(DV_ArraySettings::group, key, value);
 }
 
-QString twoDecimals(double v) { return QString::number(v, 'f', 2); }
+QString twoDecimals(double v) {
+    return QString::number(v, 'f', 2);
+}
 
 // Spacing from either the pitch or the total distance over count - 1 items, reversed on request.
 double spacing(int type, double step, double total, int count, int order) {
@@ -116,7 +122,8 @@ void DV_ArraySettings::applyTo(DV_RotateArrayData& data) const {
         data.xCount = row;
         data.yCount = column;
         data.xSpacing = dvas::spacing(rowType, rowStepSpacing, rowTotalSpacing, row, rowOrderType);
-        data.ySpacing = dvas::spacing(columnType, columnStepSpacing, columnTotalSpacing, column, columnOrderType);
+        data.ySpacing =
+            dvas::spacing(columnType, columnStepSpacing, columnTotalSpacing, column, columnOrderType);
         data.alignType = alignType;
         data.spacingBetweenGraphics = isGraphi != 1;
     }

@@ -5,12 +5,16 @@
 
 namespace DV_HatchSettings {
 
-QString groupName(int setIndex) { return QStringLiteral("hatch%1").arg(setIndex + 1); }
+QString groupName(int setIndex) {
+    return QStringLiteral("hatch%1").arg(setIndex + 1);
+}
 
 void save(int setIndex, const DV_HatchData& s) {
     DV_System* sys = DV_System::instance();
     const QString group = groupName(setIndex);
-    const auto put = [&](const char* key, const QString& v) { sys->setLaserParam(group, QLatin1String(key), v); };
+    const auto put = [&](const char* key, const QString& v) {
+        sys->setLaserParam(group, QLatin1String(key), v);
+    };
     const auto flag = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
     put("enable", flag(s.enable));
     put("enableContour", flag(s.enableContour));
@@ -29,6 +33,8 @@ void save(int setIndex, const DV_HatchData& s) {
     put("angle", QString::number(s.angle, 'g', 6));
 }
 
-void load(int setIndex, DV_HatchData& set) { set.readLaserParams(groupName(setIndex)); }
+void load(int setIndex, DV_HatchData& set) {
+    set.readLaserParams(groupName(setIndex));
+}
 
 } // namespace DV_HatchSettings

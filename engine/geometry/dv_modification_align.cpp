@@ -85,23 +85,36 @@ bool DV_Modification::align(DV_AlignData& data) {
 
     const auto refBox = [&]() { return reference ? al::boxOf(reference) : sel; };
     switch (mode) {
-    case 0: c = refBox().top; break;
-    case 1: c = refBox().bottom; break;
-    case 2: c = refBox().left; break;
-    case 3: c = refBox().right; break;
+    case 0:
+        c = refBox().top;
+        break;
+    case 1:
+        c = refBox().bottom;
+        break;
+    case 2:
+        c = refBox().left;
+        break;
+    case 3:
+        c = refBox().right;
+        break;
     case 4:
         several = container->countSelectedChildren() > 1;
         if (several)
             s = sel.centre();
         break;
-    case 5: case 6: case 7: case 10: case 11:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
         base = reference ? reference : (candidates.empty() ? nullptr : candidates.front());
         if (base && mode == 10)
             c = al::boxOf(base).width();
         else if (base && mode == 11)
             c = al::boxOf(base).height();
         break;
-    case 8: case 9: {
+    case 8:
+    case 9: {
         int n = 0;
         for (DV_Entity* e : *container)
             if (e && e->isSelected() && !e->isLocked())
@@ -151,11 +164,21 @@ bool DV_Modification::align(DV_AlignData& data) {
         const al::Box b = al::boxOf(e);
         al::Change ch;
         switch (mode) {
-        case 0: ch.v = DV_Vector(0.0, c - b.top); break;
-        case 1: ch.v = DV_Vector(0.0, c - b.bottom); break;
-        case 2: ch.v = DV_Vector(c - b.left, 0.0); break;
-        case 3: ch.v = DV_Vector(c - b.right, 0.0); break;
-        case 4: ch.v = several ? -s : -b.centre(); break;
+        case 0:
+            ch.v = DV_Vector(0.0, c - b.top);
+            break;
+        case 1:
+            ch.v = DV_Vector(0.0, c - b.bottom);
+            break;
+        case 2:
+            ch.v = DV_Vector(c - b.left, 0.0);
+            break;
+        case 3:
+            ch.v = DV_Vector(c - b.right, 0.0);
+            break;
+        case 4:
+            ch.v = several ? -s : -b.centre();
+            break;
         case 5:
             if (base)
                 ch.v = al::boxOf(base).centre() - b.centre();
@@ -186,7 +209,8 @@ bool DV_Modification::align(DV_AlignData& data) {
             if (!base || own < 1e-10 || c < 1e-10)
                 break;
             const double f = c / own;
-            ch.v = mode == 10 ? DV_Vector(f, proportionLock ? f : 1.0) : DV_Vector(proportionLock ? f : 1.0, f);
+            ch.v =
+                mode == 10 ? DV_Vector(f, proportionLock ? f : 1.0) : DV_Vector(proportionLock ? f : 1.0, f);
             break;
         }
         default:

@@ -48,7 +48,6 @@ bool needsUpdateAfterMove(const DV_Entity* c) {
     return t == DV2::EntityInsert || t == DV2::EntityScalePlate || t == DV2::EntityScrew;
 }
 
-
 // Turns a group into a block named name (made unique) and an insert of it at the block's
 // centre on the active layer with the active pen. The copies move into the block; the
 // sources are copied into it and retired. The caller records the insert.
@@ -112,8 +111,9 @@ bool DV_Modification::rotateArray(DV_RotateArrayData& data) {
     QList<DV_Entity*> created;
     const bool grouping = data.isGroupEntities && graphic;
     if (data.isGroupEntities && !graphic)
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "DV_Modification::rotateArray: no drawing for group blocks, copies stay loose");
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_WARNING,
+            "DV_Modification::rotateArray: no drawing for group blocks, copies stay loose");
 
     if (data.arrayType == 1) {
         const QList<DV_Entity*> sources = selectedUnlocked();

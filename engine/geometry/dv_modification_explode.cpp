@@ -46,8 +46,9 @@ void explodeRule(DV2::EntityType type, DV2::ResolveLevel& level, bool& container
 
 bool DV_Modification::explodeTextIntoLetters() {
     if (!container) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "DV_Modification::explodeTextIntoLetters: no valid container for addinge entities");
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_WARNING,
+            "DV_Modification::explodeTextIntoLetters: no valid container for addinge entities");
         return false;
     }
     if (!container->isVisible())

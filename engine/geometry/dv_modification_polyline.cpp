@@ -19,7 +19,9 @@ namespace dv_modification_polyline {
 
 constexpr double kNodeTolerance = 1.0e-6;
 
-bool matches(const DV_Vector& a, const DV_Vector& b) { return a.distanceTo(b) < kNodeTolerance; }
+bool matches(const DV_Vector& a, const DV_Vector& b) {
+    return a.distanceTo(b) < kNodeTolerance;
+}
 
 void debug(const char* prefix, const char* what) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s%s", prefix, what);
@@ -166,7 +168,8 @@ DV_Polyline* DV_Modification::deletePolylineNode(DV_Polyline& polyline, const DV
         return nullptr;
     if (polyline.count() == 1) {
         DV_Entity* seg = polyline.firstEntity();
-        if (seg && seg->isAtomic() && (dmpoly::matches(node, seg->startPoint()) || dmpoly::matches(node, seg->endPoint()))) {
+        if (seg && seg->isAtomic() &&
+            (dmpoly::matches(node, seg->startPoint()) || dmpoly::matches(node, seg->endPoint()))) {
             viewErase(&polyline);
             DV_UndoScope scope(document, handleUndo);
             polyline.setSelected(false);
@@ -222,12 +225,15 @@ DV_Polyline* DV_Modification::deletePolylineNodesBetween(DV_Polyline& polyline, 
             continue;
         const DV_Vector s = e->startPoint();
         const DV_Vector t = e->endPoint();
-        if ((dmpoly::matches(s, node1) && dmpoly::matches(t, node2)) || (dmpoly::matches(s, node2) && dmpoly::matches(t, node1))) {
+        if ((dmpoly::matches(s, node1) && dmpoly::matches(t, node2)) ||
+            (dmpoly::matches(s, node2) && dmpoly::matches(t, node1))) {
             dmpoly::warning(prefix, ": nothing to delete");
             return nullptr;
         }
     }
-    const auto isNode = [&](const DV_Vector& p) { return dmpoly::matches(p, node1) || dmpoly::matches(p, node2); };
+    const auto isNode = [&](const DV_Vector& p) {
+        return dmpoly::matches(p, node1) || dmpoly::matches(p, node2);
+    };
     const bool closed = polyline.isClosed();
     const bool startpointInvolved = isNode(polyline.startPoint());
 
@@ -409,7 +415,8 @@ DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntit
 bool DV_Modification::splitPolyline(DV_Polyline& polyline, DV_Entity& e1, const DV_Vector& v1, DV_Entity& e2,
                                     const DV_Vector& v2, DV_Polyline** polyline1, DV_Polyline** polyline2) {
     if (!container) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Modification::splitPolyline: no valid container");
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "DV_Modification::splitPolyline: no valid container");
         return false;
     }
     DV_Polyline* pl1 = dmpoly::startReplacement(container, polyline);

@@ -23,8 +23,12 @@
 
 namespace dv_modification_trim {
 
-void logDebug(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", text); }
-void logWarning(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text); }
+void logDebug(const char* text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", text);
+}
+void logWarning(const char* text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text);
+}
 
 bool isTrimmableType(const DV_Entity* e) {
     switch (e->entityType()) {
@@ -58,7 +62,9 @@ int trimAtEnd(DV_AtomicEntity* e, const DV_Vector& pick, const DV_Vector& point)
     return end;
 }
 
-DV_Vector closestOf(const DV_VectorSolutions& sol, const DV_Vector& coord) { return sol.getClosest(coord); }
+DV_Vector closestOf(const DV_VectorSolutions& sol, const DV_Vector& coord) {
+    return sol.getClosest(coord);
+}
 
 } // namespace dv_modification_trim
 
@@ -136,7 +142,8 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
                 a2 = angles[0];
             }
         }
-        trimmed1 = new DV_Arc(trimEntity->getParent(), DV_ArcData(c->getCenter(), c->getRadius(), a1, a2, false));
+        trimmed1 =
+            new DV_Arc(trimEntity->getParent(), DV_ArcData(c->getCenter(), c->getRadius(), a1, a2, false));
         dmtrim::takeAttributes(trimmed1, trimEntity);
     } else {
         trimmed1 = static_cast<DV_AtomicEntity*>(trimEntity->clone());
@@ -155,9 +162,12 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
         std::size_t ind = 0;
         is = sol.getClosest(limitCoord, nullptr, &ind);
         auto* dbg = DV_DEBUG::instance();
-        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: limitCoord: %f/%f", limitCoord.x, limitCoord.y);
-        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: sol.get(0): %f/%f", sol.get(0).x, sol.get(0).y);
-        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: sol.get(1): %f/%f", sol.get(1).x, sol.get(1).y);
+        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: limitCoord: %f/%f", limitCoord.x,
+                   limitCoord.y);
+        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: sol.get(0): %f/%f", sol.get(0).x,
+                   sol.get(0).y);
+        dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: sol.get(1): %f/%f", sol.get(1).x,
+                   sol.get(1).y);
         dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: ind: %d", int(ind));
         const DV_Vector is2 = sol.get(ind == 0 ? 1 : 0);
         dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::trim: is2: %f/%f", is2.x, is2.y);
@@ -178,7 +188,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
 
     if (trimmed2) {
         const DV_Vector is2 = dmtrim::isTrimmableType(limitAtomic) ? trimmed2->prepareTrim(limitCoord, sol)
-                                                           : dmtrim::closestOf(sol, trimCoord);
+                                                                   : dmtrim::closestOf(sol, trimCoord);
         dmtrim::trimAtEnd(trimmed2, limitCoord, is2);
     }
 
@@ -264,14 +274,15 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
     if (type == DV2::EntityCircle) {
         auto* c = static_cast<DV_Circle*>(cutEntity);
         const double a = c->getCenter().angleTo(cutCoord);
-        cut1 = new DV_Arc(cutEntity->getParent(), DV_ArcData(c->getCenter(), c->getRadius(), a, a + 2.0 * M_PI, false));
+        cut1 = new DV_Arc(cutEntity->getParent(),
+                          DV_ArcData(c->getCenter(), c->getRadius(), a, a + 2.0 * M_PI, false));
         dmtrim::takeAttributes(cut1, cutEntity);
     } else if (ellipse && DV_Math::anglesEqual(ellipse->getStartAngle(), ellipse->getEndAngle(), 1.0e-8) &&
                std::fabs(ellipse->getStartAngle()) < 1.0e-8 && std::fabs(ellipse->getEndAngle()) < 1.0e-8) {
         const double a = ellipse->getParamAngle(cutCoord);
         cut1 = new DV_Ellipse(cutEntity->getParent(),
-                              DV_EllipseData(ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio(), a,
-                                             a + 2.0 * M_PI, ellipse->isReversed()));
+                              DV_EllipseData(ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio(),
+                                             a, a + 2.0 * M_PI, ellipse->isReversed()));
         dmtrim::takeAttributes(cut1, cutEntity);
     } else if (type == DV2::EntitySplinePoints) {
         auto* first = static_cast<NQ_SplinePoints*>(cutEntity->clone());

@@ -19,8 +19,12 @@ std::vector<double> sortedValues(const EditDrawing& d, double (*f)(const DV_Enti
     return v;
 }
 
-double top(const DV_Entity* e) { return e->getMax().y; }
-double centreX(const DV_Entity* e) { return (e->getMin().x + e->getMax().x) / 2; }
+double top(const DV_Entity* e) {
+    return e->getMax().y;
+}
+double centreX(const DV_Entity* e) {
+    return (e->getMin().x + e->getMax().x) / 2;
+}
 
 TEST(Align, TopToTheSelectionBoxWithoutAReference) {
     EditDrawing d;
@@ -96,7 +100,9 @@ struct DistributeCase {
     std::vector<double> want;
 };
 
-void PrintTo(const DistributeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DistributeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Distribute : public ::testing::TestWithParam<DistributeCase> {};
 

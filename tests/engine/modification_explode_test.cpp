@@ -59,7 +59,8 @@ TEST(Explode, InsertGivesItsDirectChildrenWithTheirOwnPens) {
     block->addEntity(inner);
     block->addEntity(new DV_Line(block, DV_Vector(0, 0), DV_Vector(0, 1)));
     ASSERT_TRUE(d.g.addBlock(block));
-    auto* ins = new DV_Insert(&d.g, DV_InsertData("B", DV_Vector(5, 5), DV_Vector(1, 1), 0, 1, 1, DV_Vector(0, 0)));
+    auto* ins =
+        new DV_Insert(&d.g, DV_InsertData("B", DV_Vector(5, 5), DV_Vector(1, 1), 0, 1, 1, DV_Vector(0, 0)));
     d.g.addEntity(ins);
     ins->update();
     ins->setSelected(true);

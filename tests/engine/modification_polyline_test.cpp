@@ -122,7 +122,9 @@ struct DeleteCase {
     std::vector<DV_Vector> chain;
 };
 
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeleteNode : public ::testing::TestWithParam<DeleteCase> {};
 

@@ -14,12 +14,14 @@ struct RoundCase {
     DV_Vector c1, c2;
     int values[4];
     int arcs;
-    double radius;          // of every arc
-    DV_Vector firstVertex;  // where the outline starts
-    int stored0;            // value kept for corner 0
+    double radius;         // of every arc
+    DV_Vector firstVertex; // where the outline starts
+    int stored0;           // value kept for corner 0
 };
 
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RectRound : public ::testing::TestWithParam<RoundCase> {};
 

@@ -73,7 +73,9 @@ struct AngleCase {
     bool usable;
 };
 
-void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShearAngle : public ::testing::TestWithParam<AngleCase> {};
 
@@ -95,9 +97,14 @@ TEST_P(ShearAngle, NearNinetyDegreesIsRefused) {
 }
 
 const AngleCase kAngleCases[] = {
-    {"Zero", 0, true},         {"FortyFive", 45, true},        {"EightyNine", 89, true},
-    {"Ninety", 90, false},     {"MinusNinety", -90, false},    {"TwoSeventy", 270, false},
-    {"AlmostNinety", 89.99, false}, {"OneEighty", 180, true},
+    {"Zero", 0, true},
+    {"FortyFive", 45, true},
+    {"EightyNine", 89, true},
+    {"Ninety", 90, false},
+    {"MinusNinety", -90, false},
+    {"TwoSeventy", 270, false},
+    {"AlmostNinety", 89.99, false},
+    {"OneEighty", 180, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modification, ShearAngle, ::testing::ValuesIn(kAngleCases),

@@ -90,8 +90,8 @@ TEST(Trim, IntersectionOnTheLinesEndPointIsDroppedAndRefused) {
 
 TEST(Trim, BothRetriesSwappedWhenTheTrimEntityHasNoUsableIntersection) {
     Drawing d;
-    DV_Line* l = d.line({0, 0}, {10, 0});           // meets the limit only at its end
-    DV_Line* limit = d.line({10, -5}, {10, 5});     // crossed by l's extension in its middle
+    DV_Line* l = d.line({0, 0}, {10, 0});       // meets the limit only at its end
+    DV_Line* limit = d.line({10, -5}, {10, 5}); // crossed by l's extension in its middle
     DV_Modification m(&d.g, nullptr);
     EXPECT_TRUE(m.trim({2, 0}, l, {10, 3}, limit, true));
     EXPECT_FALSE(l->isUndone());
@@ -128,7 +128,9 @@ struct CircleCase {
     double start, end; // degrees of the resulting arc
 };
 
-void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CircleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrimCircle : public ::testing::TestWithParam<CircleCase> {};
 
@@ -147,8 +149,10 @@ TEST_P(TrimCircle, BecomesTheArcHoldingThePick) {
             arc = static_cast<DV_Arc*>(e);
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->penIndex(), 3);
-    expectNear(arc->startPoint(), DV_Vector(5 * std::cos(c.start * M_PI / 180), 5 * std::sin(c.start * M_PI / 180)));
-    expectNear(arc->endPoint(), DV_Vector(5 * std::cos(c.end * M_PI / 180), 5 * std::sin(c.end * M_PI / 180)));
+    expectNear(arc->startPoint(),
+               DV_Vector(5 * std::cos(c.start * M_PI / 180), 5 * std::sin(c.start * M_PI / 180)));
+    expectNear(arc->endPoint(),
+               DV_Vector(5 * std::cos(c.end * M_PI / 180), 5 * std::sin(c.end * M_PI / 180)));
     EXPECT_TRUE(arc->liesOnEntity(c.pick, 1e-4) || arc->angleLength() > M_PI * 1.99);
 }
 
@@ -171,7 +175,9 @@ struct AmountCase {
     DV_Vector start, end;
 };
 
-void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AmountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrimAmount : public ::testing::TestWithParam<AmountCase> {};
 

@@ -29,20 +29,21 @@ struct ChainCase {
     const char* name;
     std::vector<int> preselected; // indexes of the square's sides already selected
     int picked;
-    std::vector<bool> want;       // the four sides and the lone line
+    std::vector<bool> want; // the four sides and the lone line
 };
 
-void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Connected : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(Connected, FollowsTheChain) {
     const ChainCase& c = GetParam();
     EditDrawing d;
-    std::vector<DV_Line*> lines = {
-        d.line({0, 0}, {10, 0}, false), d.line({10, 0}, {10, 10}, false),
-        d.line({0, 10}, {10, 10}, false), // drawn against the chain direction
-        d.line({0, 10}, {0, 0}, false), d.line({20, 0}, {30, 0}, false)};
+    std::vector<DV_Line*> lines = {d.line({0, 0}, {10, 0}, false), d.line({10, 0}, {10, 10}, false),
+                                   d.line({0, 10}, {10, 10}, false), // drawn against the chain direction
+                                   d.line({0, 10}, {0, 0}, false), d.line({20, 0}, {30, 0}, false)};
     for (int i : c.preselected)
         lines[i]->setSelected(true);
     DV_SelectionOps ops(&d.g, nullptr);

@@ -117,7 +117,7 @@ TEST_F(LaserArray, StoredValuesChooseTabAndChoices) {
     setParam("array", "isGraphi", "0");
     setParam("array", "rowordertype", "7"); // not a choice: the default stays
     setParam("array", "alignType", "3");
-    setParam("array", "row", "abc");        // unreadable: 0, raised to the minimum
+    setParam("array", "row", "abc"); // unreadable: 0, raised to the minimum
     PW_DlgLaserArray dlg;
     EXPECT_EQ(dlg.tabWidget->currentIndex(), 1);
     EXPECT_TRUE(dlg.rbGraph->isChecked());

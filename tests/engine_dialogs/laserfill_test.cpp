@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "engine/dialogs/pw_dlglaserfill.h"
 #include "engine/base/dv_math.h"
+#include "engine/dialogs/pw_dlglaserfill.h"
 #include "engine/text/dv_hatchfill.h"
 
 namespace {
