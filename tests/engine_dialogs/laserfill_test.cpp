@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 #include "engine/base/dv_math.h"
 #include "engine/dialogs/pw_dlglaserfill.h"
+#include "engine/geometry/dv_hatchsettings.h"
 #include "engine/text/dv_hatchfill.h"
 
 namespace {
@@ -111,6 +112,24 @@ TEST_F(LaserFill, FormTexts) {
     EXPECT_EQ(dlg.set[0].gbMultigraph->title(), "Multigraph operation  ");
     EXPECT_TRUE(dlg.set[0].gbMultigraph->isHidden());
     EXPECT_EQ(dlg.set[0].fillMode->count(), 4);
+}
+
+TEST_F(LaserFill, StoredSetsReadBackForANewFill) {
+    PW_DlgLaserFill dlg(&sets, true);
+    dlg.checkBox_hatch[2]->setChecked(true);
+    dlg.set[2].spacing->setValue(0.125);
+    dlg.set[2].angle->setValue(30);
+    dlg.set[2].fillMode->setCurrentIndex(3);
+    dlg.set[2].pen->setValue(7);
+    ASSERT_TRUE(dlg.updateData());
+    DV_HatchData fresh;
+    DV_HatchSettings::load(2, fresh);
+    EXPECT_TRUE(fresh.enable);
+    EXPECT_DOUBLE_EQ(fresh.spacing, 0.125);
+    EXPECT_NEAR(fresh.angle, M_PI / 6, 1e-6);
+    EXPECT_EQ(fresh.fillMode, 3);
+    EXPECT_EQ(fresh.penNumber, 7);
+    EXPECT_EQ(DV_HatchSettings::groupName(2), "hatch3");
 }
 
 } // namespace
