@@ -278,15 +278,17 @@ bool dxfReaderBinary::readBytes(void* dst, std::size_t n) {
 }
 
 bool dxfReaderBinary::detectCodeWidth() {
-    // R12 files use 1-byte codes: the first record, 0 "SECTION", then starts 00 'S';
-    // later files start 00 00.
-    char probe[2] = {1, 1};
+    // R12 files use 1-byte codes, later files 2-byte codes. Read as a 2-byte code, the first
+    // record of a 1-byte stream is no code at all: its second byte is the start of the value
+    // (0 "SECTION" starts 00 'S' in R12, 00 00 later).
+    unsigned char probe[2] = {1, 1};
     const std::streampos start = filestr.tellg();
-    filestr.read(probe, 2);
+    filestr.read(reinterpret_cast<char*>(probe), 2);
     const bool got = filestr.gcount() == 2;
     filestr.clear();
     filestr.seekg(start);
-    codeWidth_ = (got && probe[0] == 0 && probe[1] != 0) ? 1 : 2;
+    const int wide = probe[0] | (probe[1] << 8);
+    codeWidth_ = (got && probe[1] != 0 && kindOf(wide) == KindUnknown) ? 1 : 2;
     return filestr.good();
 }
 

@@ -172,9 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"chunk", DRW_BinaryLayout::Published, 0, 310, 0, 0, "00FF10", bytes({0x36, 1, 3, 0, 0xFF, 0x10})}));
 
 TEST(BinaryReader, UnknownCodeStops) {
-    std::istringstream in(bytes({0x30, 0x04, 'x', 0}));
+    std::istringstream in(bytes({0, 0, 'A', 0, 0x30, 0x04, 'x', 0}));
     dxfReaderBinary r(in);
     int code = 0;
+    ASSERT_TRUE(r.readGroup(code));
     EXPECT_FALSE(r.readGroup(code));
     EXPECT_EQ(code, 1072);
 }
@@ -191,6 +192,18 @@ TEST(BinaryReader, NativeFormStepsBackAfterShortGroup90) {
     ASSERT_TRUE(r.readGroup(code));
     EXPECT_EQ(code, 1);
     EXPECT_EQ(r.heldString(), "ABCD");
+}
+
+TEST(BinaryReader, CodeWidthFollowsTheFirstRecord) {
+    for (const std::string& first : {bytes({0}) + "SECTION" + bytes({0}), bytes({2}) + "HEADER" + bytes({0})}) {
+        std::istringstream in(first + bytes({255, 0x62, 0x27, 7, 0, 0, 0}));
+        dxfReaderBinary r(in);
+        int code = -1;
+        ASSERT_TRUE(r.readGroup(code));
+        ASSERT_TRUE(r.readGroup(code));
+        EXPECT_EQ(code, 10082);
+        EXPECT_EQ(r.heldInt(), 7);
+    }
 }
 
 TEST(BinaryReader, TruncatedValueFails) {
