@@ -575,6 +575,8 @@ bool dxfRW::writeExtData(const DRW_Layer& ent) {
 // ---------------------------------------------------------------- table records
 
 bool dxfRW::writeVport(DRW_Vport& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (!dimstyleStd) {
         ent.name = "*ACTIVE";
         dimstyleStd = true;
@@ -650,6 +652,8 @@ bool dxfRW::writeVport(DRW_Vport& ent) {
 }
 
 bool dxfRW::writeLineType(DRW_LType& ent) {
+    if (!writer)
+        return false; // only while write() runs
     const std::string up = upper(ent.name);
     if (up == "BYLAYER" || up == "BYBLOCK" || up == "CONTINUOUS")
         return true;
@@ -679,6 +683,8 @@ bool dxfRW::writeLineType(DRW_LType& ent) {
 }
 
 bool dxfRW::writeLayer(DRW_Layer& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "LAYER");
     if (!wlayer0 && ent.name == "0") {
         wlayer0 = true;
@@ -714,6 +720,8 @@ bool dxfRW::writeLayer(DRW_Layer& ent) {
 }
 
 bool dxfRW::writeTextstyle(DRW_Textstyle& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "STYLE");
     if (!dimstyleStd && upper(ent.name) == "STANDARD")
         dimstyleStd = true;
@@ -753,6 +761,8 @@ bool dxfRW::writeTextstyle(DRW_Textstyle& ent) {
 }
 
 bool dxfRW::writeDimstyle(DRW_Dimstyle& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "DIMSTYLE");
     if (!dimstyleStd && upper(ent.name) == "STANDARD")
         dimstyleStd = true;
@@ -837,6 +847,8 @@ bool dxfRW::writeDimstyle(DRW_Dimstyle& ent) {
 }
 
 bool dxfRW::writeAppId(DRW_AppId& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (upper(ent.name) == "ACAD")
         return true;
     writer->writeStringGroup(0, "APPID");
@@ -855,6 +867,8 @@ bool dxfRW::writeAppId(DRW_AppId& ent) {
 }
 
 bool dxfRW::writeBlockRecord(const std::string& name) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009)
         return true;
     const int h = nextHandle();
@@ -876,6 +890,8 @@ bool dxfRW::writeBlockRecord(const std::string& name) {
 }
 
 bool dxfRW::writeBlock(DRW_Block& bk) {
+    if (!writer)
+        return false; // only while write() runs
     if (writingBlock)
         writeEndBlock(currHandle);
     writingBlock = true;
@@ -917,6 +933,8 @@ bool dxfRW::writeBlock(DRW_Block& bk) {
 }
 
 bool dxfRW::writePlotSettings(DRW_PlotSettings& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "PLOTSETTINGS");
     writer->writeStringGroup(5, toHexStr(nextHandle()));
     writer->writeStringGroup(100, "AcDbPlotSettings");
@@ -931,6 +949,8 @@ bool dxfRW::writePlotSettings(DRW_PlotSettings& ent) {
 // ---------------------------------------------------------------- entities
 
 bool dxfRW::writePoint(DRW_Point& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "POINT");
     writeEntity(ent);
     if (version > AC1009)
@@ -943,6 +963,8 @@ bool dxfRW::writePoint(DRW_Point& ent) {
 }
 
 bool dxfRW::writeLine(DRW_Line& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "LINE");
     writeEntity(ent);
     if (version > AC1009)
@@ -989,6 +1011,8 @@ void writeRayLike(dxfWriter* w, int version, DRW_Ray& ent, const char* marker) {
 } // namespace
 
 bool dxfRW::writeRay(DRW_Ray& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "RAY");
     writeEntity(ent);
     writeRayLike(writer.get(), version, ent, "AcDbRay");
@@ -996,6 +1020,8 @@ bool dxfRW::writeRay(DRW_Ray& ent) {
 }
 
 bool dxfRW::writeXline(DRW_Xline& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "XLINE");
     writeEntity(ent);
     writeRayLike(writer.get(), version, ent, "AcDbXline");
@@ -1003,6 +1029,8 @@ bool dxfRW::writeXline(DRW_Xline& ent) {
 }
 
 bool dxfRW::writeCircle(DRW_Circle& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "CIRCLE");
     writeEntity(ent);
     if (version > AC1009)
@@ -1016,6 +1044,8 @@ bool dxfRW::writeCircle(DRW_Circle& ent) {
 }
 
 bool dxfRW::writeArc(DRW_Arc& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "ARC");
     writeEntity(ent);
     if (version > AC1009)
@@ -1033,6 +1063,8 @@ bool dxfRW::writeArc(DRW_Arc& ent) {
 }
 
 bool dxfRW::writeMultiArc(DRW_MultiArc& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "MULTIARC");
     writeEntity(ent);
     if (version > AC1009)
@@ -1053,6 +1085,8 @@ bool dxfRW::writeMultiArc(DRW_MultiArc& ent) {
 }
 
 bool dxfRW::writeEllipse(DRW_Ellipse& ent) {
+    if (!writer)
+        return false; // only while write() runs
     ent.correctAxis();
     if (version <= AC1009) {
         DRW_Polyline pol;
@@ -1093,6 +1127,8 @@ void writeCorners(dxfWriter* w, const DRW_Trace& ent) {
 } // namespace
 
 bool dxfRW::writeTrace(DRW_Trace& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "TRACE");
     writeEntity(ent);
     if (version > AC1009)
@@ -1102,6 +1138,8 @@ bool dxfRW::writeTrace(DRW_Trace& ent) {
 }
 
 bool dxfRW::writeSolid(DRW_Solid& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "SOLID");
     writeEntity(ent);
     if (version > AC1009)
@@ -1111,6 +1149,8 @@ bool dxfRW::writeSolid(DRW_Solid& ent) {
 }
 
 bool dxfRW::write3dface(DRW_3Dface& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "3DFACE");
     writeEntity(ent);
     if (version > AC1009)
@@ -1121,6 +1161,8 @@ bool dxfRW::write3dface(DRW_3Dface& ent) {
 }
 
 bool dxfRW::writeLWPolyline(DRW_LWPolyline& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009) {
         // R12 has no lightweight polyline: the same vertices, widths and bulges as a POLYLINE.
         DRW_Polyline pol;
@@ -1181,6 +1223,8 @@ bool dxfRW::writeLWPolyline(DRW_LWPolyline& ent) {
 }
 
 bool dxfRW::writePolyline(DRW_Polyline& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "POLYLINE");
     writeEntity(ent);
     if (version <= AC1009)
@@ -1256,9 +1300,84 @@ bool dxfRW::writePolyline(DRW_Polyline& ent) {
     return true;
 }
 
+namespace {
+
+// Points along a non-rational B-spline (de Boor), or its fit points or control polygon when the
+// knots do not fit the control points.
+std::vector<DRW_Coord> splinePoints(const DRW_Spline& sp) {
+    std::vector<DRW_Coord> ctrl;
+    for (const auto& c : sp.controllist)
+        if (c)
+            ctrl.push_back(*c);
+    const int p = sp.degree;
+    const std::size_t n = ctrl.size();
+    if (p < 1 || n <= static_cast<std::size_t>(p) || sp.knotslist.size() != n + static_cast<std::size_t>(p) + 1) {
+        std::vector<DRW_Coord> fit;
+        for (const auto& c : sp.fitlist)
+            if (c)
+                fit.push_back(*c);
+        return fit.size() >= 2 ? fit : ctrl;
+    }
+    const std::vector<double>& U = sp.knotslist;
+    const double t0 = U[static_cast<std::size_t>(p)], t1 = U[n];
+    if (!(t1 > t0))
+        return ctrl;
+    const int steps = static_cast<int>(std::min<std::size_t>(4096, std::max<std::size_t>(32, n * 16)));
+    std::vector<DRW_Coord> out;
+    out.reserve(static_cast<std::size_t>(steps) + 1);
+    std::vector<DRW_Coord> d(static_cast<std::size_t>(p) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i == steps ? t1 : t0 + (t1 - t0) * i / steps;
+        std::size_t k = static_cast<std::size_t>(p);
+        while (k + 1 < n && U[k + 1] <= t)
+            ++k;
+        for (int j = 0; j <= p; ++j)
+            d[static_cast<std::size_t>(j)] = ctrl[k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j)];
+        for (int r = 1; r <= p; ++r)
+            for (int j = p; j >= r; --j) {
+                const std::size_t idx = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+                const double den = U[idx + static_cast<std::size_t>(p) + 1 - static_cast<std::size_t>(r)] - U[idx];
+                const double a = den != 0.0 ? (t - U[idx]) / den : 0.0;
+                DRW_Coord& cj = d[static_cast<std::size_t>(j)];
+                const DRW_Coord& cp = d[static_cast<std::size_t>(j) - 1];
+                cj = DRW_Coord((1 - a) * cp.x + a * cj.x, (1 - a) * cp.y + a * cj.y, (1 - a) * cp.z + a * cj.z);
+            }
+        out.push_back(d[static_cast<std::size_t>(p)]);
+    }
+    return out;
+}
+
+} // namespace
+
 bool dxfRW::writeSpline(DRW_Spline& ent) {
-    if (version <= AC1009)
-        return true;
+    if (!writer)
+        return false; // only while write() runs
+    if (version <= AC1009) {
+        // R12 has no spline: the curve goes out as a polyline through points along it.
+        const std::vector<DRW_Coord> pts = splinePoints(ent);
+        if (pts.size() < 2)
+            return true;
+        DRW_Polyline pol;
+        pol.layer = ent.layer;
+        pol.lineType = ent.lineType;
+        pol.color = ent.color;
+        pol.lWeight = ent.lWeight;
+        pol.space = ent.space;
+        bool flat = true;
+        for (const DRW_Coord& c : pts)
+            flat = flat && c.z == pts.front().z;
+        pol.flags = (ent.flags & 1) | (flat ? 0 : 8);
+        if (flat)
+            pol.basePoint.z = pts.front().z;
+        for (const DRW_Coord& c : pts)
+            pol.addVertex(DRW_Vertex(c.x, c.y, c.z, 0.0));
+        if (!flat)
+            for (auto& v : pol.vertlist)
+                v->flags = 32;
+        const bool ok = writePolyline(pol);
+        ent.handle = pol.handle;
+        return ok;
+    }
     writer->writeStringGroup(0, "SPLINE");
     writeEntity(ent);
     writer->writeStringGroup(100, "AcDbSpline");
@@ -1303,6 +1422,8 @@ bool dxfRW::writeSpline(DRW_Spline& ent) {
 }
 
 bool dxfRW::writeInsert(DRW_Insert& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "INSERT");
     writeEntity(ent);
     if (version > AC1009) {
@@ -1326,6 +1447,8 @@ bool dxfRW::writeInsert(DRW_Insert& ent) {
 }
 
 bool dxfRW::writeText(DRW_Text& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "TEXT");
     writeEntity(ent);
     if (version > AC1009)
@@ -1361,6 +1484,8 @@ bool dxfRW::writeText(DRW_Text& ent) {
 }
 
 bool dxfRW::writeMText(DRW_MText& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009)
         return true;
     writer->writeStringGroup(0, "MTEXT");
@@ -1416,6 +1541,8 @@ bool edgeWritable(const DRW_Entity* e) {
 } // namespace
 
 bool dxfRW::writeHatch(DRW_Hatch& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009)
         return true;
     writer->writeStringGroup(0, "HATCH");
@@ -1557,6 +1684,8 @@ bool dxfRW::writeHatch(DRW_Hatch& ent) {
 }
 
 bool dxfRW::writeViewport(DRW_Viewport& ent) {
+    if (!writer)
+        return false; // only while write() runs
     writer->writeStringGroup(0, "VIEWPORT");
     writeEntity(ent);
     if (version > AC1009)
@@ -1575,6 +1704,8 @@ bool dxfRW::writeViewport(DRW_Viewport& ent) {
 }
 
 DRW_ImageDef* dxfRW::writeImage(DRW_Image& ent, const std::string& name) {
+    if (!writer)
+        return nullptr; // only while write() runs
     if (version <= AC1009)
         return nullptr;
     DRW_ImageDef* def = nullptr;
@@ -1616,6 +1747,8 @@ DRW_ImageDef* dxfRW::writeImage(DRW_Image& ent, const std::string& name) {
 }
 
 bool dxfRW::writeLeader(DRW_Leader& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009)
         return true;
     writer->writeStringGroup(0, "LEADER");
@@ -1643,6 +1776,8 @@ bool dxfRW::writeLeader(DRW_Leader& ent) {
 }
 
 bool dxfRW::writeDimension(DRW_Dimension& ent) {
+    if (!writer)
+        return false; // only while write() runs
     if (version <= AC1009)
         return true;
     writer->writeStringGroup(0, "DIMENSION");

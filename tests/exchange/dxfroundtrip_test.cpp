@@ -93,10 +93,12 @@ TEST_P(RoundTrip, EveryKindComesBack) {
 
     if (r12) {
         // No ellipse, lightweight polyline, spline, text block, hatch, dimension, leader or image
-        // in R12: the ellipse and the lightweight polyline arrive as polylines.
+        // in R12: the ellipse, the lightweight polyline and the spline arrive as polylines.
         EXPECT_TRUE(rec.ellipses.empty());
         EXPECT_TRUE(rec.lwpolylines.empty());
-        ASSERT_EQ(rec.polylines.size(), 3u);
+        ASSERT_EQ(rec.polylines.size(), 4u);
+        ASSERT_EQ(rec.polylines[3].vertlist.size(), 65u);
+        EXPECT_DOUBLE_EQ(rec.polylines[3].vertlist.back()->basePoint.x, 6.0);
         EXPECT_EQ(rec.polylines[0].vertlist.size(), 128u); // full ellipse, 128 parts
         EXPECT_EQ(rec.polylines[0].flags & 1, 1);
         ASSERT_EQ(rec.polylines[1].vertlist.size(), 4u); // the lightweight polyline

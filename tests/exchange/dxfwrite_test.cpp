@@ -365,6 +365,40 @@ TEST(R12, EllipseCrossingZeroBecomesThePolylineOfItsArc) {
     EXPECT_EQ(rec->polylines[0].layer, "E");
 }
 
+TEST(R12, SplineBecomesAPolylineAlongTheCurve) {
+    struct D : Empty {
+        void writeEntities() override {
+            DRW_Spline sp;
+            sp.degree = 2;
+            sp.knotslist = {0, 0, 0, 1, 1, 1};
+            sp.controllist = {std::make_shared<DRW_Coord>(0, 0, 0), std::make_shared<DRW_Coord>(1, 2, 0),
+                              std::make_shared<DRW_Coord>(2, 0, 0)};
+            rw->writeSpline(sp);
+        }
+    } d;
+    TempDir dir;
+    bool ok = false;
+    auto rec = readDxf(write(dir, d, d.rw, AC1009), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rec->polylines.size(), 1u);
+    const auto& v = rec->polylines[0].vertlist;
+    ASSERT_EQ(v.size(), 49u);
+    EXPECT_DOUBLE_EQ(v.front()->basePoint.x, 0.0);
+    EXPECT_DOUBLE_EQ(v.back()->basePoint.x, 2.0);
+    EXPECT_NEAR(v[24]->basePoint.x, 1.0, 1e-12); // the middle of a quadratic Bezier arc
+    EXPECT_NEAR(v[24]->basePoint.y, 1.0, 1e-12);
+}
+
+TEST(Records, OperationsOutsideAWriteRefuse) {
+    dxfRW rw("/tmp/never-written.dxf");
+    DRW_Line l;
+    EXPECT_FALSE(rw.writeLine(l));
+    DRW_Layer layer;
+    EXPECT_FALSE(rw.writeLayer(layer));
+    DRW_Image im;
+    EXPECT_EQ(rw.writeImage(im, "x.png"), nullptr);
+}
+
 TEST(Records, DimensionKindAndImages) {
     struct D : Empty {
         void writeEntities() override {

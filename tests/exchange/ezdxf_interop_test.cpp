@@ -82,7 +82,7 @@ kinds = {}
 for e in msp:
     kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
 if r12:
-    want = {"POINT": 1, "LINE": 1, "CIRCLE": 1, "ARC": 1, "POLYLINE": 3, "INSERT": 1, "TEXT": 1, "SOLID": 1}
+    want = {"POINT": 1, "LINE": 1, "CIRCLE": 1, "ARC": 1, "POLYLINE": 4, "INSERT": 1, "TEXT": 1, "SOLID": 1}
 else:
     want = {"POINT": 1, "LINE": 1, "CIRCLE": 1, "ARC": 1, "ELLIPSE": 1, "LWPOLYLINE": 1, "POLYLINE": 1,
             "SPLINE": 1, "INSERT": 1, "TEXT": 1, "MTEXT": 1, "SOLID": 1, "HATCH": 1, "DIMENSION": 4,
