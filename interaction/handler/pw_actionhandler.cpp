@@ -17,6 +17,7 @@
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/input/dv_commands.h"
 #include "interaction/input/dv_eventhandler.h"
+#include "interaction/modify/dv_modifytools.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 
@@ -46,6 +47,7 @@ PW_ActionHandler::PW_ActionHandler(QObject* parent) : QObject(parent) {
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler");
     // Named here so the linker keeps them; other subsystems register their tools themselves.
     NQ_ToolRegistry::registerDrawingTools();
+    DV_ModifyTools::registerTools();
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler: OK");
 }
 
