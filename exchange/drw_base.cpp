@@ -23,7 +23,7 @@ int dxfIntToLineWidth(int value) {
         return widthDefault;
     }
     // Upper limits (exclusive) of each standard width's band.
-    static const int limits[23] = {3,  7,  11, 14, 16,  19,  22,  27,  32,  37,  45, 52,
+    static const int limits[23] = {3,  7,  11, 14, 16, 19,  22,  27,  32,  37,  45, 52,
                                    57, 65, 75, 85, 95, 103, 112, 130, 149, 180, 205};
     for (int i = 0; i < 23; ++i)
         if (value < limits[i])

@@ -50,14 +50,35 @@ public:
     DRW_Variant(int code, const DRW_Coord& value) { addCoord(code, value); }
 
     // Setting a value of any kind replaces kind, value and code together.
-    void addString(int code, const std::string& value) { reset(code, STRING); sdata = value; }
-    void addInt(int code, int value) { reset(code, INTEGER); idata = value; }
-    void addDouble(int code, double value) { reset(code, DOUBLE); ddata = value; }
-    void addCoord(int code, const DRW_Coord& value) { reset(code, COORD); vdata = value; }
+    void addString(int code, const std::string& value) {
+        reset(code, STRING);
+        sdata = value;
+    }
+    void addInt(int code, int value) {
+        reset(code, INTEGER);
+        idata = value;
+    }
+    void addDouble(int code, double value) {
+        reset(code, DOUBLE);
+        ddata = value;
+    }
+    void addCoord(int code, const DRW_Coord& value) {
+        reset(code, COORD);
+        vdata = value;
+    }
     void addCoord() { addCoord(code_, DRW_Coord()); }
-    void setCoordX(double v) { if (type_ == COORD) vdata.x = v; }
-    void setCoordY(double v) { if (type_ == COORD) vdata.y = v; }
-    void setCoordZ(double v) { if (type_ == COORD) vdata.z = v; }
+    void setCoordX(double v) {
+        if (type_ == COORD)
+            vdata.x = v;
+    }
+    void setCoordY(double v) {
+        if (type_ == COORD)
+            vdata.y = v;
+    }
+    void setCoordZ(double v) {
+        if (type_ == COORD)
+            vdata.z = v;
+    }
 
     Type type() const { return type_; }
     int code() const { return code_; }
@@ -130,11 +151,7 @@ enum DRW_EntityType : int {
 };
 
 // Line weight of a record: 0..23 the standard widths, 29 by layer, 30 by block, 31 default.
-enum DRW_LineWidth : int {
-    widthByLayer = 29,
-    widthByBlock = 30,
-    widthDefault = 31
-};
+enum DRW_LineWidth : int { widthByLayer = 29, widthByBlock = 30, widthDefault = 31 };
 
 namespace DRW {
 // Group-370 value (hundredths of a millimetre) of a line-width index.

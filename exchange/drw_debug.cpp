@@ -24,9 +24,15 @@ std::string print_debug::formatPoint(double x, double y, double z) {
 
 // Each piece is formatted apart and written in one call, so the error stream's own format
 // state is never touched and pieces from different threads do not interleave.
-void print_debug::printHex(long long value) { std::cerr << formatHex(value); }
-void print_debug::printHandle(int code, int size, int handle) { std::cerr << formatHandle(code, size, handle); }
-void print_debug::printPoint(double x, double y, double z) { std::cerr << formatPoint(x, y, z); }
+void print_debug::printHex(long long value) {
+    std::cerr << formatHex(value);
+}
+void print_debug::printHandle(int code, int size, int handle) {
+    std::cerr << formatHandle(code, size, handle);
+}
+void print_debug::printPoint(double x, double y, double z) {
+    std::cerr << formatPoint(x, y, z);
+}
 
 DRW_Debug::DRW_Debug() : printer_(new print_none) {}
 

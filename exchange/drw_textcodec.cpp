@@ -215,7 +215,9 @@ int DRW_Converter::decodeEscape(const std::string& s, std::size_t pos, int* len)
 
 // ---------------------------------------------------------------- pass-through
 
-std::string DRW_Converter::encode(const std::string& s) { return s; }
+std::string DRW_Converter::encode(const std::string& s) {
+    return s;
+}
 
 std::string DRW_Converter::decode(const std::string& s) {
     std::string out;
@@ -499,8 +501,9 @@ const Alias kAliases[] = {
     {"ANSI_1256", "ANSI_1256|CP1256|ISO8859-6"},
     {"ANSI_1257", "ANSI_1257|CP1257|ISO8859-4|ISO8859-10|ISO8859-13"},
     {"ANSI_1258", "ANSI_1258|CP1258"},
-    {"ANSI_932", "ANSI_932|SHIFT-JIS|SHIFT_JIS|CSSHIFTJIS|CSWINDOWS31J|MS_KANJI|X-MS-CP932|X-SJIS|EUCJP|EUC-JP|"
-                 "CSEUCPKDFMTJAPANESE|X-EUC|X-EUC-JP|JIS7"},
+    {"ANSI_932",
+     "ANSI_932|SHIFT-JIS|SHIFT_JIS|CSSHIFTJIS|CSWINDOWS31J|MS_KANJI|X-MS-CP932|X-SJIS|EUCJP|EUC-JP|"
+     "CSEUCPKDFMTJAPANESE|X-EUC|X-EUC-JP|JIS7"},
     {"ANSI_936", "ANSI_936|GBK|GB2312|CHINESE|CN-GB|CSGB2312|CSGB231280|CSISO58BG231280|GB_2312-80|GB231280|"
                  "GB2312-80|ISO-IR-58|GB18030"},
     {"ANSI_949", "ANSI_949|EUCKR"},

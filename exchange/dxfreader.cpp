@@ -10,8 +10,7 @@ struct Range {
     int to;
 };
 
-template <std::size_t N>
-bool inRanges(const Range (&ranges)[N], int code) {
+template <std::size_t N> bool inRanges(const Range (&ranges)[N], int code) {
     for (const Range& r : ranges)
         if (code >= r.from && code <= r.to)
             return true;
@@ -41,18 +40,20 @@ const Range kOwnBool[] = {{10000, 10000}, {10040, 10040}, {10043, 10043}, {10047
 
 // Integer codes the published format stores in 16 bits.
 bool isPublished16(int c) {
-    return (c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
-           (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070);
+    return (c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) ||
+           (c >= 370 && c <= 389) || (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070);
 }
 
 // Groups the binary form stores as a length byte and raw bytes; the text form as hexadecimal.
-bool isBinaryChunk(int c) { return (c >= 310 && c <= 319) || c == 1004; }
+bool isBinaryChunk(int c) {
+    return (c >= 310 && c <= 319) || c == 1004;
+}
 
 // Leading blanks, optional sign, decimal digits; stops at anything else; 0 without digits.
 long long parseDecimal(const std::string& s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' ||
-                            s[i] == '\f'))
+    while (i < s.size() &&
+           (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
         ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
@@ -248,11 +249,17 @@ bool dxfReaderAscii::readGroupCode(int& code) {
     return true;
 }
 
-bool dxfReaderAscii::readStringValue() { return readLine(strData); }
+bool dxfReaderAscii::readStringValue() {
+    return readLine(strData);
+}
 
-bool dxfReaderAscii::readStringTo(std::string& text) { return readLine(text); }
+bool dxfReaderAscii::readStringTo(std::string& text) {
+    return readLine(text);
+}
 
-bool dxfReaderAscii::readInt16Value() { return readInt32Value(); }
+bool dxfReaderAscii::readInt16Value() {
+    return readInt32Value();
+}
 
 bool dxfReaderAscii::readInt32Value() {
     const bool ok = readLine(strData);
@@ -260,7 +267,9 @@ bool dxfReaderAscii::readInt32Value() {
     return ok;
 }
 
-bool dxfReaderAscii::readInt64Value() { return readInt32Value(); }
+bool dxfReaderAscii::readInt64Value() {
+    return readInt32Value();
+}
 
 bool dxfReaderAscii::readDoubleValue() {
     const bool ok = readLine(strData);
@@ -268,7 +277,9 @@ bool dxfReaderAscii::readDoubleValue() {
     return ok;
 }
 
-bool dxfReaderAscii::readBoolValue() { return readInt32Value(); }
+bool dxfReaderAscii::readBoolValue() {
+    return readInt32Value();
+}
 
 // ---------------------------------------------------------------- binary form
 
@@ -366,7 +377,8 @@ bool dxfReaderBinary::readInt32Value() {
     if (!readBytes(b, 4))
         return false;
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+                            (static_cast<std::uint32_t>(b[2]) << 16) |
+                            (static_cast<std::uint32_t>(b[3]) << 24);
     intData = static_cast<std::int32_t>(u);
     return true;
 }

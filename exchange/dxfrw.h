@@ -54,11 +54,11 @@ public:
     // Why the last read or write failed.
     enum Error {
         NoError = 0,
-        NoInterface,     // read or write without a receiver
-        OpenFailed,      // the file could not be opened or created
-        Truncated,       // the stream ended before the final 0 "EOF"
-        BadStructure,    // a section broke the format (e.g. HEADER with a stray record)
-        WriteFailed      // the stream failed while writing (full disk, I/O error); old file kept
+        NoInterface,  // read or write without a receiver
+        OpenFailed,   // the file could not be opened or created
+        Truncated,    // the stream ended before the final 0 "EOF"
+        BadStructure, // a section broke the format (e.g. HEADER with a stray record)
+        WriteFailed   // the stream failed while writing (full disk, I/O error); old file kept
     };
 
     // The file name in the 8-bit encoding of the platform's file functions.
@@ -139,10 +139,8 @@ private:
     bool processVertex(DRW_Polyline* pl);
     bool processDimension();
     bool skipRecord();
-    template <class Record, class Deliver>
-    bool readEntity(bool extrude, Deliver deliver);
-    template <class Record, class Deliver>
-    bool readTable(const char* recordName, Deliver deliver);
+    template <class Record, class Deliver> bool readEntity(bool extrude, Deliver deliver);
+    template <class Record, class Deliver> bool readTable(const char* recordName, Deliver deliver);
     void fail(Error e, const char* what);
 
     // Writing.

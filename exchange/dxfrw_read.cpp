@@ -17,15 +17,21 @@ namespace {
 const char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a"; // followed by a NUL byte: 22 bytes
 const std::size_t kSentinelSize = 22;
 
-DRW_Debug& trace() { return *DRW_Debug::instance(); }
+DRW_Debug& trace() {
+    return *DRW_Debug::instance();
+}
 
 } // namespace
 
-dxfRW::dxfRW(const char* name) : fileName(name ? name : "") { DRW_Debug::instance()->setLevel(0); }
+dxfRW::dxfRW(const char* name) : fileName(name ? name : "") {
+    DRW_Debug::instance()->setLevel(0);
+}
 
 dxfRW::~dxfRW() = default;
 
-void dxfRW::setDebug(int level) { DRW_Debug::instance()->setLevel(level == 1 ? 1 : 0); }
+void dxfRW::setDebug(int level) {
+    DRW_Debug::instance()->setLevel(level == 1 ? 1 : 0);
+}
 
 void dxfRW::fail(Error e, const char* what) {
     if (error_ == NoError)
@@ -183,8 +189,7 @@ bool dxfRW::processTables() {
 
 // One fresh record per table entry: no field carries over from the entry before, and a record
 // of a foreign name inside the table is passed over without touching the entry delivered.
-template <class Record, class Deliver>
-bool dxfRW::readTable(const char* recordName, Deliver deliver) {
+template <class Record, class Deliver> bool dxfRW::readTable(const char* recordName, Deliver deliver) {
     std::unique_ptr<Record> rec;
     int code = 0;
     while (reader->readGroup(code)) {
@@ -342,8 +347,7 @@ bool dxfRW::processPlotSettings() {
 
 // ---------------------------------------------------------------- entities
 
-template <class Record, class Deliver>
-bool dxfRW::readEntity(bool extrude, Deliver deliver) {
+template <class Record, class Deliver> bool dxfRW::readEntity(bool extrude, Deliver deliver) {
     Record rec;
     int code = 0;
     while (reader->readGroup(code)) {
@@ -492,14 +496,29 @@ bool dxfRW::processDimension() {
         }
         nextentity = reader->heldString();
         switch (dim.type & 0x0F) {
-        case 0: iface->addDimLinear(DRW_DimLinear(dim)); break;
-        case 1: iface->addDimAligned(DRW_DimAligned(dim)); break;
-        case 2: iface->addDimAngular(DRW_DimAngular(dim)); break;
-        case 3: iface->addDimDiametric(DRW_DimDiametric(dim)); break;
-        case 4: iface->addDimRadial(DRW_DimRadial(dim)); break;
-        case 5: iface->addDimAngular3P(DRW_DimAngular3p(dim)); break;
-        case 6: iface->addDimOrdinate(DRW_DimOrdinate(dim)); break;
-        default: break; // kinds 7 to 15 do not exist
+        case 0:
+            iface->addDimLinear(DRW_DimLinear(dim));
+            break;
+        case 1:
+            iface->addDimAligned(DRW_DimAligned(dim));
+            break;
+        case 2:
+            iface->addDimAngular(DRW_DimAngular(dim));
+            break;
+        case 3:
+            iface->addDimDiametric(DRW_DimDiametric(dim));
+            break;
+        case 4:
+            iface->addDimRadial(DRW_DimRadial(dim));
+            break;
+        case 5:
+            iface->addDimAngular3P(DRW_DimAngular3p(dim));
+            break;
+        case 6:
+            iface->addDimOrdinate(DRW_DimOrdinate(dim));
+            break;
+        default:
+            break; // kinds 7 to 15 do not exist
         }
         return true;
     }

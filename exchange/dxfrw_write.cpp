@@ -76,7 +76,9 @@ std::vector<std::string> splitText(const std::string& s, std::size_t limit, cons
     return pieces;
 }
 
-bool isZero(const DRW_Coord& c) { return c.x == 0.0 && c.y == 0.0 && c.z == 0.0; }
+bool isZero(const DRW_Coord& c) {
+    return c.x == 0.0 && c.y == 0.0 && c.z == 0.0;
+}
 
 } // namespace
 
@@ -538,10 +540,17 @@ bool dxfRW::writeAppData(const DRW_Entity& ent) {
             if (v.code() == 102)
                 continue;
             switch (v.type()) {
-            case DRW_Variant::STRING: writer->writeStringGroup(v.code(), v.str()); break;
-            case DRW_Variant::INTEGER: writer->writeInt32Group(v.code(), v.i()); break;
-            case DRW_Variant::DOUBLE: writer->writeDoubleGroup(v.code(), v.d()); break;
-            default: break;
+            case DRW_Variant::STRING:
+                writer->writeStringGroup(v.code(), v.str());
+                break;
+            case DRW_Variant::INTEGER:
+                writer->writeInt32Group(v.code(), v.i());
+                break;
+            case DRW_Variant::DOUBLE:
+                writer->writeDoubleGroup(v.code(), v.d());
+                break;
+            default:
+                break;
             }
         }
         writer->writeStringGroup(102, "}");
@@ -788,13 +797,14 @@ bool dxfRW::writeDimstyle(DRW_Dimstyle& ent) {
         writer->writeDoubleGroup(40 + k, d40[k]);
     if (version >= AC1021 || ent.dimfxl != 0.0)
         writer->writeDoubleGroup(49, ent.dimfxl);
-    const double d140[] = {ent.dimtxt, ent.dimcen, ent.dimtsz, ent.dimaltf,
+    const double d140[] = {ent.dimtxt,  ent.dimcen, ent.dimtsz,  ent.dimaltf,
                            ent.dimlfac, ent.dimtvp, ent.dimtfac, ent.dimgap};
     for (int k = 0; k < 8; ++k)
         writer->writeDoubleGroup(140 + k, d140[k]);
     if (version >= AC1015)
         writer->writeDoubleGroup(148, ent.dimaltrnd);
-    const int i71[] = {ent.dimtol, ent.dimlim, ent.dimtih, ent.dimtoh, ent.dimse1, ent.dimse2, ent.dimtad, ent.dimzin};
+    const int i71[] = {ent.dimtol, ent.dimlim, ent.dimtih, ent.dimtoh,
+                       ent.dimse1, ent.dimse2, ent.dimtad, ent.dimzin};
     for (int k = 0; k < 8; ++k)
         writer->writeInt16Group(71 + k, i71[k]);
     if (version >= AC1015)
@@ -821,7 +831,8 @@ bool dxfRW::writeDimstyle(DRW_Dimstyle& ent) {
         writer->writeInt16Group(279, ent.dimtmove);
     }
     if (version > AC1009) {
-        const int i280[] = {ent.dimjust, ent.dimsd1, ent.dimsd2, ent.dimtolj, ent.dimtzin, ent.dimaltz, ent.dimalttz};
+        const int i280[] = {ent.dimjust, ent.dimsd1,  ent.dimsd2,  ent.dimtolj,
+                            ent.dimtzin, ent.dimaltz, ent.dimalttz};
         for (int k = 0; k < 7; ++k)
             writer->writeInt16Group(280 + k, i280[k]);
         if (version <= AC1014)
@@ -1311,7 +1322,8 @@ std::vector<DRW_Coord> splinePoints(const DRW_Spline& sp) {
             ctrl.push_back(*c);
     const int p = sp.degree;
     const std::size_t n = ctrl.size();
-    if (p < 1 || n <= static_cast<std::size_t>(p) || sp.knotslist.size() != n + static_cast<std::size_t>(p) + 1) {
+    if (p < 1 || n <= static_cast<std::size_t>(p) ||
+        sp.knotslist.size() != n + static_cast<std::size_t>(p) + 1) {
         std::vector<DRW_Coord> fit;
         for (const auto& c : sp.fitlist)
             if (c)
@@ -1332,15 +1344,18 @@ std::vector<DRW_Coord> splinePoints(const DRW_Spline& sp) {
         while (k + 1 < n && U[k + 1] <= t)
             ++k;
         for (int j = 0; j <= p; ++j)
-            d[static_cast<std::size_t>(j)] = ctrl[k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j)];
+            d[static_cast<std::size_t>(j)] =
+                ctrl[k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j)];
         for (int r = 1; r <= p; ++r)
             for (int j = p; j >= r; --j) {
                 const std::size_t idx = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
-                const double den = U[idx + static_cast<std::size_t>(p) + 1 - static_cast<std::size_t>(r)] - U[idx];
+                const double den =
+                    U[idx + static_cast<std::size_t>(p) + 1 - static_cast<std::size_t>(r)] - U[idx];
                 const double a = den != 0.0 ? (t - U[idx]) / den : 0.0;
                 DRW_Coord& cj = d[static_cast<std::size_t>(j)];
                 const DRW_Coord& cp = d[static_cast<std::size_t>(j) - 1];
-                cj = DRW_Coord((1 - a) * cp.x + a * cj.x, (1 - a) * cp.y + a * cj.y, (1 - a) * cp.z + a * cj.z);
+                cj = DRW_Coord((1 - a) * cp.x + a * cj.x, (1 - a) * cp.y + a * cj.y,
+                               (1 - a) * cp.z + a * cj.z);
             }
         out.push_back(d[static_cast<std::size_t>(p)]);
     }
@@ -1533,8 +1548,10 @@ bool edgeWritable(const DRW_Entity* e) {
     case ECIRCLE:
     case EELLIPSE:
         return true;
-    case ESPLINE: return splineEdgeValid(*static_cast<const DRW_Spline*>(e));
-    default: return false;
+    case ESPLINE:
+        return splineEdgeValid(*static_cast<const DRW_Spline*>(e));
+    default:
+        return false;
     }
 }
 
@@ -1665,7 +1682,8 @@ bool dxfRW::writeHatch(DRW_Hatch& ent) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         writer->writeInt32Group(97, 0);
@@ -1794,14 +1812,29 @@ bool dxfRW::writeDimension(DRW_Dimension& ent) {
     // The low bits name the kind; they follow the record's kind so a reader gets the same one.
     int kind = ent.type & 0x0F;
     switch (ent.eType) {
-    case EDIMLINEAR: kind = 0; break;
-    case EDIMALIGNED: kind = 1; break;
-    case EDIMANGULAR: kind = 2; break;
-    case EDIMDIAMETRIC: kind = 3; break;
-    case EDIMRADIAL: kind = 4; break;
-    case EDIMANGULAR3P: kind = 5; break;
-    case EDIMORDINATE: kind = 6; break;
-    default: break;
+    case EDIMLINEAR:
+        kind = 0;
+        break;
+    case EDIMALIGNED:
+        kind = 1;
+        break;
+    case EDIMANGULAR:
+        kind = 2;
+        break;
+    case EDIMDIAMETRIC:
+        kind = 3;
+        break;
+    case EDIMRADIAL:
+        kind = 4;
+        break;
+    case EDIMANGULAR3P:
+        kind = 5;
+        break;
+    case EDIMORDINATE:
+        kind = 6;
+        break;
+    default:
+        break;
     }
     ent.type = (ent.type & ~0x0F) | kind | 32;
     writer->writeInt16Group(70, ent.type);
@@ -1841,7 +1874,8 @@ bool dxfRW::writeDimension(DRW_Dimension& ent) {
         break;
     case EDIMRADIAL:
     case EDIMDIAMETRIC:
-        writer->writeStringGroup(100, ent.eType == EDIMRADIAL ? "AcDbRadialDimension" : "AcDbDiametricDimension");
+        writer->writeStringGroup(100,
+                                 ent.eType == EDIMRADIAL ? "AcDbRadialDimension" : "AcDbDiametricDimension");
         point(15, ent.circlePoint);
         writer->writeDoubleGroup(40, ent.length);
         break;
@@ -1863,7 +1897,8 @@ bool dxfRW::writeDimension(DRW_Dimension& ent) {
         point(13, ent.def1);
         point(14, ent.def2);
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "exchange/dxfreader.h"
@@ -19,7 +19,9 @@ int formatReal(char* buf, std::size_t size, double v) {
     return static_cast<int>(res.ptr - buf);
 }
 
-bool isBinaryChunk(int c) { return (c >= 310 && c <= 319) || c == 1004; }
+bool isBinaryChunk(int c) {
+    return (c >= 310 && c <= 319) || c == 1004;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -77,11 +79,14 @@ bool dxfWriter::overwriteAt(std::streamoff offset, const std::string& bytes) {
 
 // ---------------------------------------------------------------- text form
 
-dxfWriterAscii::dxfWriterAscii(std::ostream& stream) : dxfWriter(stream) { filestr.precision(16); }
+dxfWriterAscii::dxfWriterAscii(std::ostream& stream) : dxfWriter(stream) {
+    filestr.precision(16);
+}
 
 bool dxfWriterAscii::writeCode(int code, bool padded) {
     char buf[24];
-    const int n = padded ? std::snprintf(buf, sizeof buf, "%3d\n", code) : std::snprintf(buf, sizeof buf, "%d\n", code);
+    const int n =
+        padded ? std::snprintf(buf, sizeof buf, "%3d\n", code) : std::snprintf(buf, sizeof buf, "%d\n", code);
     filestr.write(buf, n);
     return filestr.good();
 }
@@ -93,7 +98,9 @@ bool dxfWriterAscii::writeStringGroup(int code, const std::string& text) {
     return filestr.good();
 }
 
-bool dxfWriterAscii::writeInt16Group(int code, int value) { return writeInt32Group(code, value); }
+bool dxfWriterAscii::writeInt16Group(int code, int value) {
+    return writeInt32Group(code, value);
+}
 
 bool dxfWriterAscii::writeInt32Group(int code, int value) {
     char buf[48];
@@ -104,7 +111,8 @@ bool dxfWriterAscii::writeInt32Group(int code, int value) {
 
 bool dxfWriterAscii::writeInt64Group(int code, std::uint64_t value) {
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%3d\n%5llu\n", code, static_cast<unsigned long long>(value));
+    const int n =
+        std::snprintf(buf, sizeof buf, "%3d\n%5llu\n", code, static_cast<unsigned long long>(value));
     filestr.write(buf, n);
     return filestr.good();
 }
@@ -203,9 +211,13 @@ bool dxfWriterBinary::writeStringGroup(int code, const std::string& text) {
     return filestr.good();
 }
 
-bool dxfWriterBinary::writeInt16Group(int code, int value) { return writeInteger(code, value); }
+bool dxfWriterBinary::writeInt16Group(int code, int value) {
+    return writeInteger(code, value);
+}
 
-bool dxfWriterBinary::writeInt32Group(int code, int value) { return writeInteger(code, value); }
+bool dxfWriterBinary::writeInt32Group(int code, int value) {
+    return writeInteger(code, value);
+}
 
 bool dxfWriterBinary::writeInt64Group(int code, std::uint64_t value) {
     return writeInteger(code, static_cast<long long>(value));
@@ -228,4 +240,6 @@ bool dxfWriterBinary::writeDoubleGroup(int code, double value) {
     return filestr.good();
 }
 
-bool dxfWriterBinary::writeBoolGroup(int code, bool value) { return writeInteger(code, value ? 1 : 0); }
+bool dxfWriterBinary::writeBoolGroup(int code, bool value) {
+    return writeInteger(code, value ? 1 : 0);
+}

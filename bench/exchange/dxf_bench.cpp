@@ -144,7 +144,8 @@ double peakMemoryMB() {
 }
 
 std::string benchFile(bool binary) {
-    return std::string("/tmp/vx_dxf_bench_") + std::to_string(::getpid()) + (binary ? "_bin" : "_txt") + ".dxf";
+    return std::string("/tmp/vx_dxf_bench_") + std::to_string(::getpid()) + (binary ? "_bin" : "_txt") +
+           ".dxf";
 }
 
 long fileSize(const std::string& path) {
@@ -164,7 +165,8 @@ void BM_WriteR2000(benchmark::State& state) {
             state.SkipWithError("write failed");
         bytes += fileSize(path);
     }
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(fileSize(path)) / 1e6;
     state.counters["peak_MB"] = peakMemoryMB();
 }
@@ -192,7 +194,8 @@ void BM_ReadR2000(benchmark::State& state) {
         records = sink.records;
         bytes += fileSize(path);
     }
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
     state.counters["entities"] = static_cast<double>(records);
     state.counters["peak_MB"] = peakMemoryMB();
     std::remove(path.c_str());

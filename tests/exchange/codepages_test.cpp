@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string u8(int cp) { return DRW_Converter::toUtf8(cp); }
+std::string u8(int cp) {
+    return DRW_Converter::toUtf8(cp);
+}
 
 struct AliasCase {
     const char* name;
@@ -55,12 +57,13 @@ TEST_P(SingleBytePage, KnownByteBothWays) {
     EXPECT_EQ(e->encode(u8(GetParam().codePoint)), raw);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SingleBytePage,
-                         ::testing::Values(SingleCase{"ANSI_1252", 0x80, 0x20AC}, SingleCase{"ANSI_1251", 0xC0, 0x0410},
-                                           SingleCase{"ANSI_1253", 0xC1, 0x0391}, SingleCase{"ANSI_874", 0xA1, 0x0E01},
-                                           SingleCase{"ANSI_1250", 0x8A, 0x0160}, SingleCase{"ANSI_1254", 0xD0, 0x011E},
-                                           SingleCase{"ANSI_1255", 0xE0, 0x05D0}, SingleCase{"ANSI_1256", 0xC7, 0x0627},
-                                           SingleCase{"ANSI_1257", 0xC0, 0x0104}, SingleCase{"ANSI_1258", 0xC3, 0x0102}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SingleBytePage,
+    ::testing::Values(SingleCase{"ANSI_1252", 0x80, 0x20AC}, SingleCase{"ANSI_1251", 0xC0, 0x0410},
+                      SingleCase{"ANSI_1253", 0xC1, 0x0391}, SingleCase{"ANSI_874", 0xA1, 0x0E01},
+                      SingleCase{"ANSI_1250", 0x8A, 0x0160}, SingleCase{"ANSI_1254", 0xD0, 0x011E},
+                      SingleCase{"ANSI_1255", 0xE0, 0x05D0}, SingleCase{"ANSI_1256", 0xC7, 0x0627},
+                      SingleCase{"ANSI_1257", 0xC0, 0x0104}, SingleCase{"ANSI_1258", 0xC3, 0x0102}));
 
 TEST(SingleBytePages, EveryDefinedByteRoundTrips) {
     const char* pages[] = {"ANSI_874",  "ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253",
@@ -127,7 +130,8 @@ TEST(DoubleBytePages, EveryEntryRoundTrips) {
         EXPECT_EQ(p.size, p.expected) << p.name;
         std::unique_ptr<DRW_TextEncoding> e(encodingFor(p.name));
         for (int i = 0; i < p.size; ++i) {
-            const std::string raw{static_cast<char>(p.table[i].code >> 8), static_cast<char>(p.table[i].code & 0xFF)};
+            const std::string raw{static_cast<char>(p.table[i].code >> 8),
+                                  static_cast<char>(p.table[i].code & 0xFF)};
             const std::string text = e->decode(raw);
             ASSERT_EQ(text, u8(p.table[i].codePoint)) << p.name << " code " << std::hex << p.table[i].code;
             // Several codes may share a character; encoding gives one of them back.
@@ -221,7 +225,13 @@ TEST(VersionSelection, Utf8BeforeTwoThousandSevenIsWrittenAsAnsi) {
 
 TEST(MalformedInput, EncodingNeverLoopsNorOverreads) {
     const char* pages[] = {"ANSI_1252", "ANSI_932", "ANSI_936", "UTF-8"};
-    const std::string bad[] = {"\xC3", "\xFF", "\x80" "abc", "\xE4\xB8", "\xF0\x9F\x98", std::string("a\0b", 3)};
+    const std::string bad[] = {"\xC3",
+                               "\xFF",
+                               "\x80"
+                               "abc",
+                               "\xE4\xB8",
+                               "\xF0\x9F\x98",
+                               std::string("a\0b", 3)};
     for (const char* page : pages) {
         std::unique_ptr<DRW_TextEncoding> e(encodingFor(page));
         for (const std::string& s : bad) {

@@ -100,41 +100,113 @@ public:
         header = d;
         gotHeader = true;
     }
-    void addLType(const DRW_LType& d) override { calls.push_back("ltype " + d.name); ltypes.push_back(d); }
-    void addLayer(const DRW_Layer& d) override { calls.push_back("layer " + d.name); layers.push_back(d); }
-    void addDimStyle(const DRW_Dimstyle& d) override { calls.push_back("dimstyle " + d.name); dimstyles.push_back(d); }
-    void addVport(const DRW_Vport& d) override { calls.push_back("vport " + d.name); vports.push_back(d); }
-    void addTextStyle(const DRW_Textstyle& d) override { calls.push_back("style " + d.name); styles.push_back(d); }
-    void addAppId(const DRW_AppId& d) override { calls.push_back("appid " + d.name); appids.push_back(d); }
-    void addBlock(const DRW_Block& d) override { calls.push_back("block " + d.name); blocks.push_back(d); }
+    void addLType(const DRW_LType& d) override {
+        calls.push_back("ltype " + d.name);
+        ltypes.push_back(d);
+    }
+    void addLayer(const DRW_Layer& d) override {
+        calls.push_back("layer " + d.name);
+        layers.push_back(d);
+    }
+    void addDimStyle(const DRW_Dimstyle& d) override {
+        calls.push_back("dimstyle " + d.name);
+        dimstyles.push_back(d);
+    }
+    void addVport(const DRW_Vport& d) override {
+        calls.push_back("vport " + d.name);
+        vports.push_back(d);
+    }
+    void addTextStyle(const DRW_Textstyle& d) override {
+        calls.push_back("style " + d.name);
+        styles.push_back(d);
+    }
+    void addAppId(const DRW_AppId& d) override {
+        calls.push_back("appid " + d.name);
+        appids.push_back(d);
+    }
+    void addBlock(const DRW_Block& d) override {
+        calls.push_back("block " + d.name);
+        blocks.push_back(d);
+    }
     void setBlock(const int) override { calls.push_back("setblock"); }
     void endBlock() override { calls.push_back("endblock"); }
-    void addPoint(const DRW_Point& d) override { calls.push_back("point"); points.push_back(d); }
-    void addLine(const DRW_Line& d) override { calls.push_back("line"); lines.push_back(d); }
-    void addRay(const DRW_Ray& d) override { calls.push_back("ray"); rays.push_back(d); }
-    void addXline(const DRW_Xline& d) override { calls.push_back("xline"); xlines.push_back(d); }
-    void addArc(const DRW_Arc& d) override { calls.push_back("arc"); arcs.push_back(d); }
-    void addCircle(const DRW_Circle& d) override { calls.push_back("circle"); circles.push_back(d); }
-    void addMultiArc(const DRW_MultiArc& d) override { calls.push_back("multiarc"); multiarcs.push_back(d); }
+    void addPoint(const DRW_Point& d) override {
+        calls.push_back("point");
+        points.push_back(d);
+    }
+    void addLine(const DRW_Line& d) override {
+        calls.push_back("line");
+        lines.push_back(d);
+    }
+    void addRay(const DRW_Ray& d) override {
+        calls.push_back("ray");
+        rays.push_back(d);
+    }
+    void addXline(const DRW_Xline& d) override {
+        calls.push_back("xline");
+        xlines.push_back(d);
+    }
+    void addArc(const DRW_Arc& d) override {
+        calls.push_back("arc");
+        arcs.push_back(d);
+    }
+    void addCircle(const DRW_Circle& d) override {
+        calls.push_back("circle");
+        circles.push_back(d);
+    }
+    void addMultiArc(const DRW_MultiArc& d) override {
+        calls.push_back("multiarc");
+        multiarcs.push_back(d);
+    }
     void addIOControl(const DRW_IOControl&) override { calls.push_back("iocontrol"); }
     void addScrew(const DRW_Screw&) override { calls.push_back("screw"); }
     void addScalePlate(const DRW_ScalePlate&) override { calls.push_back("scaleplate"); }
     void addClock(const DRW_Clock&) override { calls.push_back("clock"); }
-    void addEllipse(const DRW_Ellipse& d) override { calls.push_back("ellipse"); ellipses.push_back(d); }
-    void addLWPolyline(const DRW_LWPolyline& d) override { calls.push_back("lwpolyline"); lwpolylines.push_back(d); }
-    void addPolyline(const DRW_Polyline& d) override { calls.push_back("polyline"); polylines.push_back(d); }
-    void addSpline(const DRW_Spline& d) override { calls.push_back("spline"); splines.push_back(d); }
+    void addEllipse(const DRW_Ellipse& d) override {
+        calls.push_back("ellipse");
+        ellipses.push_back(d);
+    }
+    void addLWPolyline(const DRW_LWPolyline& d) override {
+        calls.push_back("lwpolyline");
+        lwpolylines.push_back(d);
+    }
+    void addPolyline(const DRW_Polyline& d) override {
+        calls.push_back("polyline");
+        polylines.push_back(d);
+    }
+    void addSpline(const DRW_Spline& d) override {
+        calls.push_back("spline");
+        splines.push_back(d);
+    }
     void addReserved() override { calls.push_back("reserved"); }
     void addInsertVxq(const DRW_InsertVxq&) override { calls.push_back("insertvxq"); }
-    void addInsert(const DRW_Insert& d) override { calls.push_back("insert"); inserts.push_back(d); }
-    void addTrace(const DRW_Trace& d) override { calls.push_back("trace"); traces.push_back(d); }
-    void add3dFace(const DRW_3Dface& d) override { calls.push_back("3dface"); faces.push_back(d); }
-    void addSolid(const DRW_Solid& d) override { calls.push_back("solid"); solids.push_back(d); }
+    void addInsert(const DRW_Insert& d) override {
+        calls.push_back("insert");
+        inserts.push_back(d);
+    }
+    void addTrace(const DRW_Trace& d) override {
+        calls.push_back("trace");
+        traces.push_back(d);
+    }
+    void add3dFace(const DRW_3Dface& d) override {
+        calls.push_back("3dface");
+        faces.push_back(d);
+    }
+    void addSolid(const DRW_Solid& d) override {
+        calls.push_back("solid");
+        solids.push_back(d);
+    }
     void addMTextVxq(const DRW_MTextVxq&) override { calls.push_back("mtextvxq"); }
-    void addMText(const DRW_MText& d) override { calls.push_back("mtext"); mtexts.push_back(d); }
+    void addMText(const DRW_MText& d) override {
+        calls.push_back("mtext");
+        mtexts.push_back(d);
+    }
     void addCombine(const DRW_Combine&) override { calls.push_back("combine"); }
     void addLaserParam(const DRW_LaserParam&) override { calls.push_back("laserparam"); }
-    void addText(const DRW_Text& d) override { calls.push_back("text"); texts.push_back(d); }
+    void addText(const DRW_Text& d) override {
+        calls.push_back("text");
+        texts.push_back(d);
+    }
     void addDimAligned(const DRW_DimAligned& d) override { dim("dimaligned", d); }
     void addDimLinear(const DRW_DimLinear& d) override { dim("dimlinear", d); }
     void addDimRadial(const DRW_DimRadial& d) override { dim("dimradial", d); }
@@ -142,16 +214,34 @@ public:
     void addDimAngular(const DRW_DimAngular& d) override { dim("dimangular", d); }
     void addDimAngular3P(const DRW_DimAngular3p& d) override { dim("dimangular3p", d); }
     void addDimOrdinate(const DRW_DimOrdinate& d) override { dim("dimordinate", d); }
-    void addDimLeader(const DRW_Leader& d) override { calls.push_back("leader"); leaders.push_back(d); }
+    void addDimLeader(const DRW_Leader& d) override {
+        calls.push_back("leader");
+        leaders.push_back(d);
+    }
     void addHatchVxq(const DRW_HatchVxq&) override { calls.push_back("hatchvxq"); }
-    void addHatch(const DRW_Hatch& d) override { calls.push_back("hatch"); hatches.push_back(d); }
+    void addHatch(const DRW_Hatch& d) override {
+        calls.push_back("hatch");
+        hatches.push_back(d);
+    }
     void addLuoxuanxian(const DRW_Luoxuanxian&) override { calls.push_back("luoxuanxian"); }
-    void addViewport(const DRW_Viewport& d) override { calls.push_back("viewport"); viewports.push_back(d); }
+    void addViewport(const DRW_Viewport& d) override {
+        calls.push_back("viewport");
+        viewports.push_back(d);
+    }
     void addImageVxq(const DRW_ImageVxq&) override { calls.push_back("imagevxq"); }
-    void addImage(const DRW_Image& d) override { calls.push_back("image"); images.push_back(d); }
-    void linkImage(const DRW_ImageDef& d) override { calls.push_back("imagedef"); imagedefs.push_back(d); }
+    void addImage(const DRW_Image& d) override {
+        calls.push_back("image");
+        images.push_back(d);
+    }
+    void linkImage(const DRW_ImageDef& d) override {
+        calls.push_back("imagedef");
+        imagedefs.push_back(d);
+    }
     void addComment(const char*) override { calls.push_back("comment"); }
-    void addPlotSettings(const DRW_PlotSettings& d) override { calls.push_back("plotsettings"); plotsettings.push_back(d); }
+    void addPlotSettings(const DRW_PlotSettings& d) override {
+        calls.push_back("plotsettings");
+        plotsettings.push_back(d);
+    }
 
     void writeHeader(DRW_HeaderVars&) override {}
     void writeBlocks() override {}

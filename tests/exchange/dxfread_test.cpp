@@ -34,10 +34,11 @@ TEST(ReadFile, FormAndEmptyFiles) {
 TEST(ReadFile, CommentsBeforeTheFirstRecordTravelInTheHeader) {
     TempDir dir;
     bool ok = false;
-    auto rec = readText(dir,
-                        groups({{999, "first"}, {999, "second"}}) +
-                            section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {999, "dropped"}})) + kEof,
-                        &ok);
+    auto rec =
+        readText(dir,
+                 groups({{999, "first"}, {999, "second"}}) +
+                     section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {999, "dropped"}})) + kEof,
+                 &ok);
     ASSERT_TRUE(ok);
     ASSERT_TRUE(rec->gotHeader);
     EXPECT_EQ(rec->header.getComments(), "first\nsecond");
@@ -47,7 +48,8 @@ TEST(ReadFile, CommentsBeforeTheFirstRecordTravelInTheHeader) {
 TEST(ReadFile, UnknownSectionsArePassedOver) {
     TempDir dir;
     bool ok = false;
-    const std::string classes = section("CLASSES", groups({{0, "CLASS"}, {1, "X"}, {2, "NotASection"}, {90, "0"}}));
+    const std::string classes =
+        section("CLASSES", groups({{0, "CLASS"}, {1, "X"}, {2, "NotASection"}, {90, "0"}}));
     auto rec = readText(dir, classes + section("ENTITIES", groups({{0, "POINT"}, {10, "1"}})) + kEof, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(rec->joined(), "point");
@@ -63,7 +65,8 @@ TEST(ReadFile, UnknownSectionsArePassedOver) {
 TEST(ReadFile, HeaderWithAStrayRecordFails) {
     TempDir dir;
     bool ok = true;
-    auto rec = readText(dir, section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "LINE"}})) + kEof, &ok);
+    auto rec =
+        readText(dir, section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "LINE"}})) + kEof, &ok);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(rec->gotHeader);
 }
@@ -71,21 +74,52 @@ TEST(ReadFile, HeaderWithAStrayRecordFails) {
 TEST(Tables, EachEntryStartsFreshAndIsDeliveredOnce) {
     TempDir dir;
     bool ok = false;
-    const std::string dims = groups({{0, "TABLE"}, {2, "DIMSTYLE"}, {5, "A"}, {70, "2"},
-                                     {0, "DIMSTYLE"}, {2, "FIRST"}, {3, "mm"}, {41, "3.5"},
-                                     {0, "DIMSTYLE"}, {2, "SECOND"},
+    const std::string dims = groups({{0, "TABLE"},
+                                     {2, "DIMSTYLE"},
+                                     {5, "A"},
+                                     {70, "2"},
+                                     {0, "DIMSTYLE"},
+                                     {2, "FIRST"},
+                                     {3, "mm"},
+                                     {41, "3.5"},
+                                     {0, "DIMSTYLE"},
+                                     {2, "SECOND"},
                                      {0, "ENDTAB"}});
-    const std::string layers = groups({{0, "TABLE"}, {2, "LAYER"},
-                                       {0, "LAYER"}, {2, "A"}, {390, "F"}, {347, "2B"}, {62, "1"},
-                                       {0, "FOREIGN"}, {62, "5"}, {2, "X"},
-                                       {0, "LAYER"}, {2, "B"},
+    const std::string layers = groups({{0, "TABLE"},
+                                       {2, "LAYER"},
+                                       {0, "LAYER"},
+                                       {2, "A"},
+                                       {390, "F"},
+                                       {347, "2B"},
+                                       {62, "1"},
+                                       {0, "FOREIGN"},
+                                       {62, "5"},
+                                       {2, "X"},
+                                       {0, "LAYER"},
+                                       {2, "B"},
                                        {0, "ENDTAB"}});
-    const std::string ltypes = groups({{0, "TABLE"}, {2, "LTYPE"},
-                                       {0, "LTYPE"}, {2, "DASH"}, {73, "2"}, {40, "9"}, {49, "1"}, {49, "-2"}, {49, "3"},
-                                       {0, "LTYPE"}, {2, "PLAIN"},
+    const std::string ltypes = groups({{0, "TABLE"},
+                                       {2, "LTYPE"},
+                                       {0, "LTYPE"},
+                                       {2, "DASH"},
+                                       {73, "2"},
+                                       {40, "9"},
+                                       {49, "1"},
+                                       {49, "-2"},
+                                       {49, "3"},
+                                       {0, "LTYPE"},
+                                       {2, "PLAIN"},
                                        {0, "ENDTAB"}});
-    const std::string other = groups({{0, "TABLE"}, {2, "VIEW"}, {0, "VIEW"}, {2, "V1"}, {0, "ENDTAB"},
-                                      {0, "TABLE"}, {2, "BLOCK_RECORD"}, {0, "BLOCK_RECORD"}, {2, "B"}, {0, "ENDTAB"}});
+    const std::string other = groups({{0, "TABLE"},
+                                      {2, "VIEW"},
+                                      {0, "VIEW"},
+                                      {2, "V1"},
+                                      {0, "ENDTAB"},
+                                      {0, "TABLE"},
+                                      {2, "BLOCK_RECORD"},
+                                      {0, "BLOCK_RECORD"},
+                                      {2, "B"},
+                                      {0, "ENDTAB"}});
     auto rec = readText(dir, section("TABLES", dims + layers + ltypes + other) + kEof, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(rec->joined(), "dimstyle FIRST|dimstyle SECOND|layer A|layer B|ltype DASH|ltype PLAIN");
@@ -133,10 +167,22 @@ TEST(Entities, LoopAndDispatch) {
     TempDir dir;
     bool ok = false;
     // ENDBLK also ends the loop; the program's own records but MULTIARC are passed over.
-    const std::string body = groups({{0, "MULTIARC"}, {10, "1"}, {40, "2"}, {10914, "3"},
-                                     {0, "COMBINE"}, {8, "x"}, {0, "SCREW"}, {0, "HATCHVXQ"},
-                                     {0, "ATTRIB"}, {1, "t"}, {0, "RAY"}, {11, "1"},
-                                     {0, "XLINE"}, {0, "VIEWPORT"}, {0, "3DFACE"}, {0, "TRACE"},
+    const std::string body = groups({{0, "MULTIARC"},
+                                     {10, "1"},
+                                     {40, "2"},
+                                     {10914, "3"},
+                                     {0, "COMBINE"},
+                                     {8, "x"},
+                                     {0, "SCREW"},
+                                     {0, "HATCHVXQ"},
+                                     {0, "ATTRIB"},
+                                     {1, "t"},
+                                     {0, "RAY"},
+                                     {11, "1"},
+                                     {0, "XLINE"},
+                                     {0, "VIEWPORT"},
+                                     {0, "3DFACE"},
+                                     {0, "TRACE"},
                                      {0, "ENDBLK"}});
     auto rec = readText(dir, groups({{0, "SECTION"}, {2, "ENTITIES"}}) + body + kEof, &ok);
     EXPECT_TRUE(ok);
@@ -155,9 +201,21 @@ TEST(Entities, LoopAndDispatch) {
 
 TEST(Entities, ExtrusionOnlyWhereTheRecordHasOne) {
     TempDir dir;
-    const std::string ents =
-        groups({{0, "ARC"}, {10, "3"}, {20, "4"}, {40, "1"}, {50, "30"}, {51, "90"}, {210, "0"}, {220, "0"}, {230, "-1"},
-                {0, "LINE"}, {10, "3"}, {20, "4"}, {210, "0"}, {220, "0"}, {230, "-1"}});
+    const std::string ents = groups({{0, "ARC"},
+                                     {10, "3"},
+                                     {20, "4"},
+                                     {40, "1"},
+                                     {50, "30"},
+                                     {51, "90"},
+                                     {210, "0"},
+                                     {220, "0"},
+                                     {230, "-1"},
+                                     {0, "LINE"},
+                                     {10, "3"},
+                                     {20, "4"},
+                                     {210, "0"},
+                                     {220, "0"},
+                                     {230, "-1"}});
     const std::string path = dir.file("e.dxf");
     writeFile(path, section("ENTITIES", ents) + kEof);
     bool ok = false;
@@ -175,12 +233,25 @@ TEST(Entities, ExtrusionOnlyWhereTheRecordHasOne) {
 TEST(Entities, PolylineVerticesAndSeqend) {
     TempDir dir;
     bool ok = false;
-    const std::string pl = groups({{0, "POLYLINE"}, {5, "2A"}, {8, "Walls"}, {66, "1"}, {70, "1"},
-                                   {0, "VERTEX"}, {10, "1"}, {0, "VERTEX"}, {10, "2"},
-                                   {0, "FOREIGN"}, {10, "99"},
-                                   {0, "VERTEX"}, {10, "3"},
-                                   {0, "SEQEND"}, {5, "2F"}, {8, "Other"},
-                                   {0, "POLYLINE"}, {70, "0"}, {0, "POINT"}});
+    const std::string pl = groups({{0, "POLYLINE"},
+                                   {5, "2A"},
+                                   {8, "Walls"},
+                                   {66, "1"},
+                                   {70, "1"},
+                                   {0, "VERTEX"},
+                                   {10, "1"},
+                                   {0, "VERTEX"},
+                                   {10, "2"},
+                                   {0, "FOREIGN"},
+                                   {10, "99"},
+                                   {0, "VERTEX"},
+                                   {10, "3"},
+                                   {0, "SEQEND"},
+                                   {5, "2F"},
+                                   {8, "Other"},
+                                   {0, "POLYLINE"},
+                                   {70, "0"},
+                                   {0, "POINT"}});
     auto rec = readText(dir, section("ENTITIES", pl) + kEof, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(rec->joined(), "polyline|polyline|point");
@@ -196,12 +267,24 @@ TEST(Entities, PolylineVerticesAndSeqend) {
 TEST(Entities, DimensionKindsAndMTextAngle) {
     TempDir dir;
     bool ok = false;
-    const std::string ents = groups({{0, "DIMENSION"}, {70, "32"}, {13, "1"},
-                                     {0, "DIMENSION"}, {70, "7"},
-                                     {0, "DIMENSION"}, {70, "36"},
-                                     {0, "DIMENSION"}, {70, "166"},
-                                     {0, "MTEXT"}, {1, "a"}, {11, "1"}, {21, "1"},
-                                     {0, "MTEXT"}, {1, "b"}, {11, "1"}, {21, "1"}, {50, "12"}});
+    const std::string ents = groups({{0, "DIMENSION"},
+                                     {70, "32"},
+                                     {13, "1"},
+                                     {0, "DIMENSION"},
+                                     {70, "7"},
+                                     {0, "DIMENSION"},
+                                     {70, "36"},
+                                     {0, "DIMENSION"},
+                                     {70, "166"},
+                                     {0, "MTEXT"},
+                                     {1, "a"},
+                                     {11, "1"},
+                                     {21, "1"},
+                                     {0, "MTEXT"},
+                                     {1, "b"},
+                                     {11, "1"},
+                                     {21, "1"},
+                                     {50, "12"}});
     auto rec = readText(dir, section("ENTITIES", ents) + kEof, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(rec->joined(), "dimlinear|dimradial|dimordinate|mtext|mtext");
@@ -214,10 +297,22 @@ TEST(Entities, DimensionKindsAndMTextAngle) {
 TEST(Objects, ImageDefinitionsAndPlotSettings) {
     TempDir dir;
     bool ok = false;
-    const std::string objs = groups({{0, "DICTIONARY"}, {5, "C"}, {3, "X"},
-                                     {0, "IMAGEDEF"}, {5, "40"}, {1, "a.png"}, {10, "64"}, {12, "0.5"}, {21, "0.25"},
-                                     {0, "PLOTSETTINGS"}, {2, "ignored"}, {6, "Page"}, {40, "1"}, {43, "4"}});
-    auto rec = readText(dir, section("ENTITIES", groups({{0, "IMAGE"}})) + section("OBJECTS", objs) + kEof, &ok);
+    const std::string objs = groups({{0, "DICTIONARY"},
+                                     {5, "C"},
+                                     {3, "X"},
+                                     {0, "IMAGEDEF"},
+                                     {5, "40"},
+                                     {1, "a.png"},
+                                     {10, "64"},
+                                     {12, "0.5"},
+                                     {21, "0.25"},
+                                     {0, "PLOTSETTINGS"},
+                                     {2, "ignored"},
+                                     {6, "Page"},
+                                     {40, "1"},
+                                     {43, "4"}});
+    auto rec =
+        readText(dir, section("ENTITIES", groups({{0, "IMAGE"}})) + section("OBJECTS", objs) + kEof, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(rec->joined(), "image|imagedef|plotsettings");
     EXPECT_EQ(rec->imagedefs[0].fileName, "a.png");
@@ -248,7 +343,8 @@ TEST(CodePages, HeaderSwitchesTheDecoding) {
     // 2007 and later stay UTF-8 whatever page the header names.
     const std::string head2007 =
         section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1021"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_936"}}));
-    rec = readText(dir, head2007 + section("ENTITIES", groups({{0, "TEXT"}, {1, "\xE4\xB8\xAD"}})) + kEof, &ok);
+    rec =
+        readText(dir, head2007 + section("ENTITIES", groups({{0, "TEXT"}, {1, "\xE4\xB8\xAD"}})) + kEof, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(rec->texts[0].text, "\xE4\xB8\xAD");
 }
@@ -270,22 +366,35 @@ TEST_P(MalformedFiles, FailCleanly) {
 }
 
 std::string hugeCounts() {
-    return section("TABLES", groups({{0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "X"}, {73, "2000000000"}, {0, "ENDTAB"}})) +
-           section("ENTITIES", groups({{0, "LWPOLYLINE"}, {90, "2147483647"}, {10, "1"},
-                                       {0, "SPLINE"}, {72, "2000000000"}, {73, "2000000000"}, {74, "-5"},
-                                       {0, "LEADER"}, {76, "2000000000"},
-                                       {0, "HATCH"}, {91, "2000000000"}, {92, "1"}, {93, "2000000000"}})) +
+    return section(
+               "TABLES",
+               groups(
+                   {{0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "X"}, {73, "2000000000"}, {0, "ENDTAB"}})) +
+           section("ENTITIES", groups({{0, "LWPOLYLINE"},
+                                       {90, "2147483647"},
+                                       {10, "1"},
+                                       {0, "SPLINE"},
+                                       {72, "2000000000"},
+                                       {73, "2000000000"},
+                                       {74, "-5"},
+                                       {0, "LEADER"},
+                                       {76, "2000000000"},
+                                       {0, "HATCH"},
+                                       {91, "2000000000"},
+                                       {92, "1"},
+                                       {93, "2000000000"}})) +
            kEof;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedFiles,
-    ::testing::Values(Malformed{"truncated header", groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}}), false},
-                      Malformed{"truncated value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", false},
-                      Malformed{"garbage", std::string("\x01\x02\xFF\xFEgarbage\n\n\n"), false},
-                      Malformed{"code line not a number", "abc\nSECTION\nxyz\n", false},
-                      Malformed{"binary sentinel only", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), false},
-                      Malformed{"binary garbage", std::string("AutoCAD Binary DXF\r\n\x1a\0\x30\x04zz", 26), false},
-                      Malformed{"huge counts", hugeCounts(), true}));
+    ::testing::Values(
+        Malformed{"truncated header", groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}}), false},
+        Malformed{"truncated value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", false},
+        Malformed{"garbage", std::string("\x01\x02\xFF\xFEgarbage\n\n\n"), false},
+        Malformed{"code line not a number", "abc\nSECTION\nxyz\n", false},
+        Malformed{"binary sentinel only", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), false},
+        Malformed{"binary garbage", std::string("AutoCAD Binary DXF\r\n\x1a\0\x30\x04zz", 26), false},
+        Malformed{"huge counts", hugeCounts(), true}));
 
 } // namespace

@@ -15,7 +15,9 @@ struct Case {
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
 
-std::string nameOf(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
 
 TEST_P(RoundTrip, EveryKindComesBack) {
     const Case& c = GetParam();
@@ -55,7 +57,8 @@ TEST_P(RoundTrip, EveryKindComesBack) {
     if (!r12) {
         EXPECT_EQ(rec.layers[1].lineWeight, 9);
     }
-    auto dashed = std::find_if(rec.ltypes.begin(), rec.ltypes.end(), [](const DRW_LType& l) { return l.name == "DASHED"; });
+    auto dashed = std::find_if(rec.ltypes.begin(), rec.ltypes.end(),
+                               [](const DRW_LType& l) { return l.name == "DASHED"; });
     ASSERT_NE(dashed, rec.ltypes.end());
     EXPECT_EQ(dashed->dashCount, 2);
     EXPECT_DOUBLE_EQ(dashed->patternLength, 7.5);
@@ -149,13 +152,14 @@ TEST_P(RoundTrip, EveryKindComesBack) {
     EXPECT_EQ(rec.imagedefs[0].handle, rec.images[0].ref);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, RoundTrip,
-                         ::testing::Values(Case{AC1009, false, "R12_text"}, Case{AC1009, true, "R12_binary"},
-                                           Case{AC1014, false, "R14_text"}, Case{AC1014, true, "R14_binary"},
-                                           Case{AC1015, false, "R2000_text"}, Case{AC1015, true, "R2000_binary"},
-                                           Case{AC1018, false, "R2004_text"}, Case{AC1018, true, "R2004_binary"},
-                                           Case{AC1021, false, "R2007_text"}, Case{AC1021, true, "R2007_binary"}),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RoundTrip,
+    ::testing::Values(Case{AC1009, false, "R12_text"}, Case{AC1009, true, "R12_binary"},
+                      Case{AC1014, false, "R14_text"}, Case{AC1014, true, "R14_binary"},
+                      Case{AC1015, false, "R2000_text"}, Case{AC1015, true, "R2000_binary"},
+                      Case{AC1018, false, "R2004_text"}, Case{AC1018, true, "R2004_binary"},
+                      Case{AC1021, false, "R2007_text"}, Case{AC1021, true, "R2007_binary"}),
+    nameOf);
 
 struct TextCase {
     DRW_Version version;

@@ -91,9 +91,10 @@ TEST(WriteFrame, EmptyDrawingIsCompleteFile) {
         if (g[i] == std::make_pair(0, std::string("TABLE")))
             tables.push_back(g[i + 1].second);
     }
-    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
-    EXPECT_EQ(tables, (std::vector<std::string>{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE",
-                                                "BLOCK_RECORD"}));
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
+    EXPECT_EQ(tables, (std::vector<std::string>{"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID",
+                                                "DIMSTYLE", "BLOCK_RECORD"}));
     EXPECT_EQ(g.back(), std::make_pair(0, std::string("EOF")));
     const Groups vport = record(g, "VPORT");
     EXPECT_EQ(value(vport, 5), "31"); // the first counter handle
@@ -280,16 +281,16 @@ const std::string kHan = "\xE4\xB8\xAD"; // U+4E2D
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MTextPieces,
-    ::testing::Values(PieceCase{"exactly 250", AC1021, "ANSI_1252", std::string(250, 'a'), {250}},
-                      PieceCase{"251", AC1021, "ANSI_1252", std::string(251, 'a'), {250, 1}},
-                      PieceCase{"empty", AC1021, "ANSI_1252", "", {0}},
-                      PieceCase{"utf8 at the cut", AC1021, "ANSI_1252", std::string(249, 'a') + kHan, {249, 3}},
-                      PieceCase{"escape at the cut", AC1015, "ANSI_1252", std::string(248, 'a') + kHan, {248, 7}},
-                      PieceCase{"pair of escapes", AC1015, "ANSI_1252", std::string(240, 'a') + "\xF0\x9F\x98\x80",
-                                {240, 14}},
-                      PieceCase{"two bytes at the cut", AC1015, "ANSI_936", std::string(249, 'a') + kHan, {249, 2}},
-                      PieceCase{"format code at the cut", AC1021, "ANSI_1252", std::string(249, 'a') + "\\Pb",
-                                {249, 3}}));
+    ::testing::Values(
+        PieceCase{"exactly 250", AC1021, "ANSI_1252", std::string(250, 'a'), {250}},
+        PieceCase{"251", AC1021, "ANSI_1252", std::string(251, 'a'), {250, 1}},
+        PieceCase{"empty", AC1021, "ANSI_1252", "", {0}},
+        PieceCase{"utf8 at the cut", AC1021, "ANSI_1252", std::string(249, 'a') + kHan, {249, 3}},
+        PieceCase{"escape at the cut", AC1015, "ANSI_1252", std::string(248, 'a') + kHan, {248, 7}},
+        PieceCase{
+            "pair of escapes", AC1015, "ANSI_1252", std::string(240, 'a') + "\xF0\x9F\x98\x80", {240, 14}},
+        PieceCase{"two bytes at the cut", AC1015, "ANSI_936", std::string(249, 'a') + kHan, {249, 2}},
+        PieceCase{"format code at the cut", AC1021, "ANSI_1252", std::string(249, 'a') + "\\Pb", {249, 3}}));
 
 TEST(Counts, WrittenCountsMatchWhatFollows) {
     struct D : Empty {

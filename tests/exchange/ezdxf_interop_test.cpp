@@ -64,7 +64,9 @@ struct Case {
     const char* ezdxfVersion;
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
 
 class WrittenByUs : public ::testing::TestWithParam<Case> {};
 
@@ -139,8 +141,9 @@ TEST_P(WrittenByUs, OtherProgramsReadAndAuditThem) {
         ASSERT_TRUE(rw.write(&d, c.version, c.binary));
     }
     std::string out;
-    const std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "', '" + c.ezdxfVersion +
-                               "', '" + (c.version == AC1009 ? "1" : "0") + "']\n" + kAuditScript;
+    const std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "', '" +
+                               c.ezdxfVersion + "', '" + (c.version == AC1009 ? "1" : "0") + "']\n" +
+                               kAuditScript;
     EXPECT_EQ(runPython(dir, script, &out), 0) << out;
 }
 
@@ -200,8 +203,8 @@ TEST_P(WrittenByThem, WeReadEveryKind) {
     TempDir dir;
     const std::string path = dir.file("theirs.dxf");
     std::string out;
-    const std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "', '" + c.ezdxfVersion +
-                               "', '" + (c.binary ? "bin" : "asc") + "']\n" + kWriteScript;
+    const std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "', '" +
+                               c.ezdxfVersion + "', '" + (c.binary ? "bin" : "asc") + "']\n" + kWriteScript;
     ASSERT_EQ(runPython(dir, script, &out), 0) << out;
 
     bool ok = false;
@@ -209,7 +212,8 @@ TEST_P(WrittenByThem, WeReadEveryKind) {
     ASSERT_TRUE(ok);
     const bool r12 = c.version == AC1009;
     ASSERT_TRUE(rec->gotHeader);
-    auto walls = std::find_if(rec->layers.begin(), rec->layers.end(), [](const DRW_Layer& l) { return l.name == "Walls"; });
+    auto walls = std::find_if(rec->layers.begin(), rec->layers.end(),
+                              [](const DRW_Layer& l) { return l.name == "Walls"; });
     ASSERT_NE(walls, rec->layers.end());
     EXPECT_EQ(walls->color, 5);
 
@@ -264,14 +268,13 @@ TEST_P(WrittenByThem, WeReadEveryKind) {
     EXPECT_FALSE(rec->dims[0].name.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, WrittenByThem,
-                         ::testing::Values(Case{AC1009, false, "R12_text", "R12"}, Case{AC1009, true, "R12_binary", "R12"},
-                                           Case{AC1015, false, "R2000_text", "R2000"},
-                                           Case{AC1015, true, "R2000_binary", "R2000"},
-                                           Case{AC1018, false, "R2004_text", "R2004"},
-                                           Case{AC1018, true, "R2004_binary", "R2004"},
-                                           Case{AC1021, false, "R2007_text", "R2007"},
-                                           Case{AC1021, true, "R2007_binary", "R2007"}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Versions, WrittenByThem,
+    ::testing::Values(Case{AC1009, false, "R12_text", "R12"}, Case{AC1009, true, "R12_binary", "R12"},
+                      Case{AC1015, false, "R2000_text", "R2000"}, Case{AC1015, true, "R2000_binary", "R2000"},
+                      Case{AC1018, false, "R2004_text", "R2004"}, Case{AC1018, true, "R2004_binary", "R2004"},
+                      Case{AC1021, false, "R2007_text", "R2007"},
+                      Case{AC1021, true, "R2007_binary", "R2007"}),
+    caseName);
 
 } // namespace

@@ -22,12 +22,21 @@ TEST(TypeTable, OwnCodeCounts) {
     int text = 0, integer = 0, real = 0, boolean = 0;
     for (int c = 10000; c <= 22225; ++c) {
         switch (dxfReader::kindOf(c)) {
-        case dxfReader::KindString: ++text; break;
+        case dxfReader::KindString:
+            ++text;
+            break;
         case dxfReader::KindInt16:
-        case dxfReader::KindInt32: ++integer; break;
-        case dxfReader::KindDouble: ++real; break;
-        case dxfReader::KindBool: ++boolean; break;
-        default: break;
+        case dxfReader::KindInt32:
+            ++integer;
+            break;
+        case dxfReader::KindDouble:
+            ++real;
+            break;
+        case dxfReader::KindBool:
+            ++boolean;
+            break;
+        default:
+            break;
         }
     }
     EXPECT_EQ(text, 47);
@@ -41,7 +50,8 @@ TEST(TypeTable, OwnCodeCounts) {
 }
 
 TEST(TextReader, CodeAndValueLines) {
-    std::istringstream in("  0\r\nSECTION\r\n0\r\n  lead and trail  \n  5\n1F\n  5\nxyz\n 10\n  1.5e2 \n 70\n   -6\n");
+    std::istringstream in(
+        "  0\r\nSECTION\r\n0\r\n  lead and trail  \n  5\n1F\n  5\nxyz\n 10\n  1.5e2 \n 70\n   -6\n");
     dxfReaderAscii r(in);
     int code = -1;
     ASSERT_TRUE(r.readGroup(code));
@@ -161,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"int16 native", DRW_BinaryLayout::Native4, 1, 70, 6, 0, "", bytes({0x46, 0, 6, 0, 0, 0})},
         BinaryCase{"int32 published", DRW_BinaryLayout::Published, 1, 90, -2, 0, "",
                    bytes({0x5A, 0, 0xFE, 0xFF, 0xFF, 0xFF})},
-        BinaryCase{"370 published", DRW_BinaryLayout::Published, 1, 370, -3, 0, "", bytes({0x72, 1, 0xFD, 0xFF})},
+        BinaryCase{"370 published", DRW_BinaryLayout::Published, 1, 370, -3, 0, "",
+                   bytes({0x72, 1, 0xFD, 0xFF})},
         BinaryCase{"own int published", DRW_BinaryLayout::Published, 1, 10082, 5, 0, "",
                    bytes({0x62, 0x27, 5, 0, 0, 0})},
         BinaryCase{"bool", DRW_BinaryLayout::Published, 3, 290, 1, 0, "", bytes({0x22, 1, 1})},
@@ -169,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"real", DRW_BinaryLayout::Published, 2, 10, 0, 1.5, "",
                    bytes({0x0A, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
         BinaryCase{"text", DRW_BinaryLayout::Native4, 0, 1, 0, 0, "AB", bytes({1, 0, 0x41, 0x42, 0})},
-        BinaryCase{"chunk", DRW_BinaryLayout::Published, 0, 310, 0, 0, "00FF10", bytes({0x36, 1, 3, 0, 0xFF, 0x10})}));
+        BinaryCase{"chunk", DRW_BinaryLayout::Published, 0, 310, 0, 0, "00FF10",
+                   bytes({0x36, 1, 3, 0, 0xFF, 0x10})}));
 
 TEST(BinaryReader, UnknownCodeStops) {
     std::istringstream in(bytes({0, 0, 'A', 0, 0x30, 0x04, 'x', 0}));
@@ -195,7 +207,8 @@ TEST(BinaryReader, NativeFormStepsBackAfterShortGroup90) {
 }
 
 TEST(BinaryReader, CodeWidthFollowsTheFirstRecord) {
-    for (const std::string& first : {bytes({0}) + "SECTION" + bytes({0}), bytes({2}) + "HEADER" + bytes({0})}) {
+    for (const std::string& first :
+         {bytes({0}) + "SECTION" + bytes({0}), bytes({2}) + "HEADER" + bytes({0})}) {
         std::istringstream in(first + bytes({255, 0x62, 0x27, 7, 0, 0, 0}));
         dxfReaderBinary r(in);
         int code = -1;
@@ -225,12 +238,24 @@ struct Group {
 void writeAll(dxfWriter& w, const std::vector<Group>& groups) {
     for (const Group& g : groups) {
         switch (g.kind) {
-        case 0: w.writeStringGroup(g.code, g.s); break;
-        case 1: w.writeInt16Group(g.code, static_cast<int>(g.i)); break;
-        case 2: w.writeInt32Group(g.code, static_cast<int>(g.i)); break;
-        case 3: w.writeDoubleGroup(g.code, g.d); break;
-        case 4: w.writeBoolGroup(g.code, g.i != 0); break;
-        case 5: w.writeInt64Group(g.code, static_cast<std::uint64_t>(g.i)); break;
+        case 0:
+            w.writeStringGroup(g.code, g.s);
+            break;
+        case 1:
+            w.writeInt16Group(g.code, static_cast<int>(g.i));
+            break;
+        case 2:
+            w.writeInt32Group(g.code, static_cast<int>(g.i));
+            break;
+        case 3:
+            w.writeDoubleGroup(g.code, g.d);
+            break;
+        case 4:
+            w.writeBoolGroup(g.code, g.i != 0);
+            break;
+        case 5:
+            w.writeInt64Group(g.code, static_cast<std::uint64_t>(g.i));
+            break;
         }
     }
 }
@@ -241,11 +266,17 @@ void checkAll(dxfReader& r, const std::vector<Group>& groups, bool text) {
         ASSERT_TRUE(r.readGroup(code)) << g.code;
         ASSERT_EQ(code, g.code);
         switch (g.kind) {
-        case 0: EXPECT_EQ(r.heldString(), g.s); break;
+        case 0:
+            EXPECT_EQ(r.heldString(), g.s);
+            break;
         case 1:
         case 2:
-        case 4: EXPECT_EQ(r.heldInt(), g.i) << g.code; break;
-        case 3: EXPECT_NEAR(r.heldDouble(), g.d, std::abs(g.d) * 1e-15) << g.code; break;
+        case 4:
+            EXPECT_EQ(r.heldInt(), g.i) << g.code;
+            break;
+        case 3:
+            EXPECT_NEAR(r.heldDouble(), g.d, std::abs(g.d) * 1e-15) << g.code;
+            break;
         case 5:
             if (text)
                 EXPECT_EQ(r.heldInt(), g.i);
@@ -259,16 +290,31 @@ void checkAll(dxfReader& r, const std::vector<Group>& groups, bool text) {
 }
 
 const std::vector<Group>& sample() {
-    static const std::vector<Group> g = {
-        {0, 0, "SECTION", 0, 0},   {2, 0, "HEADER", 0, 0},      {9, 0, "$ACADVER", 0, 0},
-        {1, 0, "AC1015", 0, 0},    {70, 1, "", -32768, 0},      {62, 1, "", 256, 0},
-        {90, 2, "", 2147483647, 0}, {420, 2, "", 0x123456, 0},  {1071, 2, "", -7, 0},
-        {1070, 1, "", 12, 0},      {10, 3, "", 0, -1234.5678},  {40, 3, "", 0, 1e-300},
-        {50, 3, "", 0, 3.141592653589793}, {290, 4, "", 1, 0},  {280, 1, "", 3, 0},
-        {160, 5, "", 123456789, 0}, {10500, 2, "", 42, 0},      {10502, 3, "", 0, 0.25},
-        {10000, 4, "", 1, 0},      {11001, 0, "name", 0, 0},    {310, 0, "DEADBEEF", 0, 0},
-        {1004, 0, "", 0, 0},       {1, 0, "", 0, 0},    {300, 0, "with blanks ", 0, 0},
-        {0, 0, "EOF", 0, 0}};
+    static const std::vector<Group> g = {{0, 0, "SECTION", 0, 0},
+                                         {2, 0, "HEADER", 0, 0},
+                                         {9, 0, "$ACADVER", 0, 0},
+                                         {1, 0, "AC1015", 0, 0},
+                                         {70, 1, "", -32768, 0},
+                                         {62, 1, "", 256, 0},
+                                         {90, 2, "", 2147483647, 0},
+                                         {420, 2, "", 0x123456, 0},
+                                         {1071, 2, "", -7, 0},
+                                         {1070, 1, "", 12, 0},
+                                         {10, 3, "", 0, -1234.5678},
+                                         {40, 3, "", 0, 1e-300},
+                                         {50, 3, "", 0, 3.141592653589793},
+                                         {290, 4, "", 1, 0},
+                                         {280, 1, "", 3, 0},
+                                         {160, 5, "", 123456789, 0},
+                                         {10500, 2, "", 42, 0},
+                                         {10502, 3, "", 0, 0.25},
+                                         {10000, 4, "", 1, 0},
+                                         {11001, 0, "name", 0, 0},
+                                         {310, 0, "DEADBEEF", 0, 0},
+                                         {1004, 0, "", 0, 0},
+                                         {1, 0, "", 0, 0},
+                                         {300, 0, "with blanks ", 0, 0},
+                                         {0, 0, "EOF", 0, 0}};
     return g;
 }
 
@@ -284,7 +330,8 @@ TEST(RoundTrip, BinaryForms) {
     struct Form {
         DRW_BinaryLayout layout;
         bool shortCodes;
-    } forms[] = {{DRW_BinaryLayout::Published, false}, {DRW_BinaryLayout::Published, true},
+    } forms[] = {{DRW_BinaryLayout::Published, false},
+                 {DRW_BinaryLayout::Published, true},
                  {DRW_BinaryLayout::Native4, false}};
     for (const Form& f : forms) {
         std::stringstream s;

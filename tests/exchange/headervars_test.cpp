@@ -28,12 +28,20 @@ std::string lines(std::initializer_list<std::pair<int, const char*>> g) {
 
 TEST(HeaderRead, VariablesAndTypes) {
     std::istringstream in(lines({{70, "1"}, // before the first name: dropped
-                                 {9, "$INSBASE"}, {10, "1.5"}, {20, "2.5"},
-                                 {9, "$EXTMIN"}, {20, "3"},
-                                 {9, "$LTSCALE"}, {70, "3"}, {40, "0.5"},
-                                 {9, "$CLAYER"}, {8, "Walls"},
-                                 {9, "$CLAYER"}, {8, "Doors"},
-                                 {9, "$DIMUNIT"}, {70, "4"}}));
+                                 {9, "$INSBASE"},
+                                 {10, "1.5"},
+                                 {20, "2.5"},
+                                 {9, "$EXTMIN"},
+                                 {20, "3"},
+                                 {9, "$LTSCALE"},
+                                 {70, "3"},
+                                 {40, "0.5"},
+                                 {9, "$CLAYER"},
+                                 {8, "Walls"},
+                                 {9, "$CLAYER"},
+                                 {8, "Doors"},
+                                 {9, "$DIMUNIT"},
+                                 {70, "4"}}));
     dxfReaderAscii r(in);
     DRW_HeaderVars h;
     feed(h, r);
@@ -55,8 +63,14 @@ TEST(HeaderRead, VariablesAndTypes) {
 }
 
 TEST(HeaderRead, VersionAndCodePageDriveTheReader) {
-    std::istringstream in(lines({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$DWGCODEPAGE"}, {3, "ansi_1251"},
-                                 {9, "$DIMUNIT"}, {70, "4"}, {9, "$MENU"}, {1, "\xC0"}}));
+    std::istringstream in(lines({{9, "$ACADVER"},
+                                 {1, "AC1009"},
+                                 {9, "$DWGCODEPAGE"},
+                                 {3, "ansi_1251"},
+                                 {9, "$DIMUNIT"},
+                                 {70, "4"},
+                                 {9, "$MENU"},
+                                 {1, "\xC0"}}));
     dxfReaderAscii r(in);
     DRW_HeaderVars h;
     feed(h, r);
@@ -117,7 +131,8 @@ bool has(const std::vector<std::string>& v, const char* name) {
 }
 
 // Value written right after a name (first value group).
-std::string valueOf(const std::vector<std::pair<int, std::string>>& g, const char* name, int* code = nullptr) {
+std::string valueOf(const std::vector<std::pair<int, std::string>>& g, const char* name,
+                    int* code = nullptr) {
     for (std::size_t i = 0; i + 1 < g.size(); ++i)
         if (g[i].first == 9 && g[i].second == name) {
             if (code)
