@@ -279,6 +279,21 @@ TEST_F(ModifyShear, OptionBarConfirmShearsWithTheBoxes) {
     delete tool;
 }
 
+TEST_F(ModifyShear, OptionBarRightAngleIsRefused) {
+    addSquare(0, 0, 1);
+    const std::vector<DV_Line*> before = liveLines();
+    PW_ShearAngleOptions bar;
+    DV_ActionModifyShear tool(graphic, *view);
+    bar.setAction(&tool);
+    bar.form()->leAngle_y->setValue(90);
+
+    bar.form()->toolButton->click();
+
+    EXPECT_EQ(liveLines(), before);
+    EXPECT_EQ(graphic.countUndoCycles(), 0);
+    EXPECT_EQ(factory.messages, QStringList{"Shear angle too close to 90 degrees, nothing sheared"});
+}
+
 TEST_F(ModifyShear, HandlerStartsTheToolOnlyWithASelection) {
     PW_ActionHandler handler;
     handler.setView(view.get());
