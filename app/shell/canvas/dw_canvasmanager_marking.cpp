@@ -1,0 +1,167 @@
+// Marking and production commands of the canvas manager: each finds the active drawing and
+// hands it to the control-card manager or the UI manager, keeping the running dialog, the
+// counters and the text input waits in step.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "app/shell/uimanager/dw_uimanager.h"
+#include "engine/base/dv_debug.h"
+#include "engine/entities/dv_document.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
+#include "interaction/input/dv_eventhandler.h"
+#include "interaction/view/dv_graphicview.h"
+#include "marking/control/dw_controlcardmanager.h"
+#include "ui/dialogs/pw_dlgworking.h"
+
+void DW_CanvasManager::slotDazivEzur() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotDazivEzur");
+    // What the run reads of the dialogs is copied here, on the GUI thread.
+    DW_UIManager::instance()->takeMarkSnapshot();
+    DW_ControlcardManager::Instance()->slotDazivEzur(getDocument());
+}
+
+void DW_CanvasManager::slotDazivEzurTest() {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "slotDazivEzurTest");
+    slotDazivEzur();
+}
+
+void DW_CanvasManager::slotRedLightPreview() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotRedLightPreview ");
+    DW_UIManager::instance()->takeMarkSnapshot();
+    DW_ControlcardManager::Instance()->startRedLightPreview();
+}
+
+void DW_CanvasManager::slotStopMark() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotStopMark");
+    // Stop always stops, also while the IO port dialog is open: an input test must never
+    // keep the laser running.
+    DW_ControlcardManager::Instance()->cancelMarkThread();
+    DW_UIManager* ui = DW_UIManager::instance();
+    if (!ui->isWorkingDlgVisible()) return;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
+    emit windowsChanged(true);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
+    ui->acceptWorkingDlg();
+}
+
+void DW_CanvasManager::slotDlgWorkingClose() {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
+    DW_ControlcardManager::Instance()->cancelMarkThread();
+    emit windowsChanged(true);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
+}
+
+void DW_CanvasManager::slotHideWorkDlg() {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg");
+    if (PW_DlgWorking* d = DW_UIManager::instance()->workingDialog()) d->hide();
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg end");
+}
+
+void DW_CanvasManager::slotWorkingDlgShowContent(int mode, QString tips) {
+    DW_UIManager::instance()->updateWorkingDlgContent(mode, tips);
+}
+
+void DW_CanvasManager::slotUpdateRedlightDlg(int type, double value) {
+    DW_UIManager::instance()->updateRedlightDlg(type, value);
+}
+
+void DW_CanvasManager::slotMoveEntitysPosition(double dx, double dy) {
+    DW_ControlcardManager::Instance()->moveRedlightOffset(dx, dy);
+}
+
+void DW_CanvasManager::slotResetCounter() {
+    DW_UIManager* ui = DW_UIManager::instance();
+    if (ui->isPortConfigVisible()) return;
+    ui->resetCurrentCount();
+    if (DV_Document* doc = getDocument()) doc->setModified(true);
+}
+
+void DW_CanvasManager::slotShowMarkTargetWarning() {
+    QMessageBox box(QMessageBox::Question, tr("Notice"),
+                    tr("The production has completed,reset actual achievements?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, getMainWindow());
+    box.button(QMessageBox::Ok)->setText(tr("Confirm"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    if (NQ_DialogRunner::run(&box) == QMessageBox::Ok) DW_UIManager::instance()->onCurrentReset();
+}
+
+void DW_CanvasManager::handleOutputText() { DW_UIManager::instance()->sendOutputText(getDocument()); }
+
+void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
+    if (!c || c->count() == 0) return;
+    // A copy: the evaluation the wait releases may change the drawing.
+    const QList<DV_Entity*> children = c->childrenAsList();
+    for (DV_Entity* e : children) {
+        if (!e || !e->isVisible() || e->isUndone()) continue;
+        if (e->entityType() == DV2::EntityMText) {
+            static_cast<DV_MText*>(e)->setWaitingForInput(false);
+            if (clearKeyboard) DW_UIManager::instance()->setKeyboardText(QString());
+        } else if (e->entityType() == DV2::EntityHatch) {
+            for (DV_MText* t : static_cast<DV_Hatch*>(e)->boundaryTexts())
+                if (t) t->setWaitingForInput(false);
+        }
+    }
+}
+
+void DW_CanvasManager::slotDlgKeyboardTextConfirm() { releaseTextWaits(false); }
+void DW_CanvasManager::slotDlgKeyboardTextClose() { releaseTextWaits(true); }
+void DW_CanvasManager::slotDlgSerialnetClose() { releaseTextWaits(false); }
+
+void DW_CanvasManager::slotLinkErrorDlg() {
+    auto* mw = qobject_cast<QMainWindow*>(getMainWindow());
+    DW_ControlcardManager::Instance()->slotLinkErrorDlg(mw ? mw->statusBar() : nullptr);
+}
+
+void DW_CanvasManager::slotJiguangqiAlert(int alertId) { DW_ControlcardManager::Instance()->laserAlarm(alertId); }
+
+void DW_CanvasManager::slotInputDebug(bool on) { DW_ControlcardManager::Instance()->setInputDebug(on); }
+void DW_CanvasManager::slotOutputDebug(bool on) { DW_ControlcardManager::Instance()->setOutputDebug(on); }
+
+void DW_CanvasManager::slotCloseIODebug() {
+    DW_UIManager::instance()->reloadPortConfig();
+    slotInputDebug(false);
+}
+
+void DW_CanvasManager::slotShowJiaozhengCanshu() { DW_UIManager::instance()->showJiagongCanshuDlg(); }
+void DW_CanvasManager::slotJiagongShortcutChanged() { DW_UIManager::instance()->applyJiagongShortcuts(); }
+
+void DW_CanvasManager::slotBack() {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_EventHandler* h = w ? w->getEventHandler() : nullptr;
+    if (h && h->hasAction()) h->back();
+}
+
+QString DW_CanvasManager::showKeyboardTextDlg(bool show, int length) {
+    return DW_UIManager::instance()->showKeyboardTextDlg(getMainWindow(), show, length);
+}
+
+void DW_CanvasManager::showSerialNetWaitDlg(bool show, int type) {
+    DW_UIManager::instance()->showSerialNetWaitDlg(getMainWindow(), show, type);
+}
+
+bool DW_CanvasManager::processPPRVCommand(const DV_Vector& point) {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::processPPRVCommand ");
+    DV_Document* doc = getDocument();
+    if (!doc) return false;
+    return DW_ControlcardManager::Instance()->handlePPRVCommand(doc, point.x, point.y);
+}
+
+int DW_CanvasManager::processRPRVCommand(const DV_Vector& size, const DV_Vector& centre) {
+    DV_Document* doc = getDocument();
+    if (!doc) return 8;
+    return DW_ControlcardManager::Instance()->handleRPRVCommand(doc, size.x, size.y, centre.x, centre.y);
+}
+
+bool DW_CanvasManager::processSMARCommand(const DV_Vector& offset, double angle) {
+    DW_UIManager::instance()->setMarkOffset(offset.x, offset.y, angle);
+    return true;
+}
