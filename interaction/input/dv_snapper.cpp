@@ -3,11 +3,17 @@
 #include <QColor>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <vector>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_overlay.h"
 #include "engine/entities/dv_point.h"
@@ -82,6 +88,121 @@ DV_DialogFactoryInterface* snapperUi() {
     return DV_DialogFactory::instance()->getFactoryObject();
 }
 
+// Large drawings: a query only looks at the entities that can still hold the answer. Every
+// candidate point of an entity lies in its bounding box (for centres: in a box that also
+// takes in the centre), so the box distance is a lower bound. A few nearest boxes give an
+// upper bound; the query then runs on every entity whose bound does not exceed it, in
+// drawing order, which gives the very answer (and tie) of the whole scan.
+constexpr unsigned snapPruneMinimum = 512;
+constexpr std::size_t snapProbeCount = 16;
+constexpr double snapUnbounded = -1.0;  // no bound known: always asked
+
+double snapBoxDistance(const DV_Vector& p, const DV_Vector& lo, const DV_Vector& hi) {
+    const double dx = p.x < lo.x ? lo.x - p.x : (p.x > hi.x ? p.x - hi.x : 0.0);
+    const double dy = p.y < lo.y ? lo.y - p.y : (p.y > hi.y ? p.y - hi.y : 0.0);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Bound of an entity's own points (ends, middles, nearest points, intersections).
+double snapEllipseBound(const DV_Entity* e, const DV_Vector& p) {
+    const auto* el = static_cast<const DV_Ellipse*>(e);
+    const DV_Vector c = el->getCenter();
+    const double r = std::max(std::fabs(el->getMajorRadius()), std::fabs(el->getMinorRadius()));
+    if (!c.valid || !std::isfinite(r)) return snapUnbounded;
+    return snapBoxDistance(p, c - DV_Vector(r, r), c + DV_Vector(r, r));
+}
+
+double snapShapeBound(const DV_Entity* e, const DV_Vector& p) {
+    const DV2::EntityType t = e->entityType();
+    if (t == DV2::EntityConstructionLine || !e->hasValidBounds()) return snapUnbounded;
+    // An elliptic arc's distance queries may reach past its box: bound by the whole ellipse.
+    if (t == DV2::EntityEllipse) return snapEllipseBound(e, p);
+    const DV_Vector lo = e->getMin(), hi = e->getMax();
+    if (!lo.valid || !hi.valid) return snapUnbounded;
+    return snapBoxDistance(p, lo, hi);
+}
+
+// Bound of an entity's centre points, for the types whose centres are known.
+double snapCentreBound(const DV_Entity* e, const DV_Vector& p) {
+    const double shape = snapShapeBound(e, p);
+    if (shape == snapUnbounded) return snapUnbounded;
+    switch (e->entityType()) {
+    case DV2::EntityPoint:
+    case DV2::EntityLine:
+    case DV2::EntitySolid:
+    case DV2::EntityImage:
+    case DV2::EntityCombine:
+        return shape;
+    case DV2::EntityArc:
+    case DV2::EntityCircle:
+    case DV2::EntityMultiArc: {
+        const DV_Vector c = e->centerPoint();
+        if (!c.valid) return snapUnbounded;
+        return std::min(shape, p.distanceTo(c));
+    }
+    case DV2::EntityEllipse:
+        // Centre and foci lie within the major radius of the centre.
+        return snapEllipseBound(e, p);
+    default:
+        return snapUnbounded;
+    }
+}
+
+struct SnapAnswer {
+    DV_Vector point{false};
+    double dist = DV_Entity::noDistance;
+};
+
+using SnapQuery = std::function<SnapAnswer(DV_EntityContainer&)>;
+
+// Indices of the few entities with the smallest bounds, in drawing order.
+std::vector<std::size_t> snapProbe(const std::vector<double>& bound) {
+    std::vector<std::pair<double, std::size_t>> heap;
+    heap.reserve(snapProbeCount + 1);
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        const double k = bound[i] == snapUnbounded ? 0.0 : bound[i];
+        if (heap.size() < snapProbeCount) {
+            heap.emplace_back(k, i);
+            std::push_heap(heap.begin(), heap.end());
+        } else if (k < heap.front().first) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.back() = {k, i};
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
+    std::vector<std::size_t> out;
+    for (const auto& h : heap) out.push_back(h.second);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void snapFill(DV_EntityContainer& scratch, const DV_EntityContainer& all,
+              const std::vector<std::size_t>& picks) {
+    scratch.setOwner(false);
+    scratch.clear();
+    const auto& list = all.getEntityList();
+    for (std::size_t i : picks) scratch.addEntity(list[i]);
+}
+
+// Runs the query on the entities whose bound may reach the answer.
+SnapAnswer snapPruned(DV_EntityContainer& all, DV_EntityContainer& scratch,
+                      const std::vector<double>& bound, const SnapQuery& query) {
+    snapFill(scratch, all, snapProbe(bound));
+    const SnapAnswer first = query(scratch);
+    scratch.clear();
+    if (!first.point.valid || first.dist >= DV_Entity::noDistance) return query(all);
+    // A hair of slack for rounding in the bounds.
+    const double limit = first.dist * (1.0 + 1e-9) + 1e-9;
+    std::vector<std::size_t> picks;
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        if (bound[i] == snapUnbounded || bound[i] <= limit) picks.push_back(i);
+    if (picks.size() == bound.size()) return query(all);
+    snapFill(scratch, all, picks);
+    const SnapAnswer a = query(scratch);
+    scratch.clear();
+    return a;
+}
+
 }  // namespace
 
 DV_Snapper::DV_Snapper(DV_EntityContainer* container, DV_GraphicView* graphicView)
@@ -90,7 +211,7 @@ DV_Snapper::DV_Snapper(DV_EntityContainer* container, DV_GraphicView* graphicVie
       pImpl(new SnapPoints),
       indicator(new DV_SnapIndicator) {}
 
-DV_Snapper::~DV_Snapper() = default;
+DV_Snapper::~DV_Snapper() { delete pImpl->scratch; }
 
 void DV_Snapper::init() {
     if (graphicView) snapMode = graphicView->getDefaultSnapMode();
@@ -154,29 +275,142 @@ DV_Vector DV_Snapper::relativeZero() const {
     return DV_Vector(false);
 }
 
-DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) {
-    return container ? container->closestEndpoint(coord) : DV_Vector(false);
+DV_EntityContainer* DV_Snapper::pruneScratch() {
+    if (!pImpl->scratch) pImpl->scratch = new DV_EntityContainer(nullptr, false);
+    return pImpl->scratch;
 }
 
-DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) {
-    return container ? container->closestCenter(coord) : DV_Vector(false);
+DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, int kind) {
+    if (!container) return DV_Vector(false);
+    DV_EntityContainer& all = *container;
+    SnapQuery query;
+    switch (kind) {
+    case 0:
+        query = [&](DV_EntityContainer& c) {
+            SnapAnswer a;
+            a.point = c.closestEndpoint(coord, &a.dist);
+            return a;
+        };
+        break;
+    case 1:
+        query = [&](DV_EntityContainer& c) {
+            SnapAnswer a;
+            a.point = c.closestCenter(coord, &a.dist);
+            return a;
+        };
+        break;
+    case 2:
+        query = [&](DV_EntityContainer& c) {
+            SnapAnswer a;
+            a.point = c.getNearestMiddle(coord, &a.dist, middlePoints);
+            return a;
+        };
+        break;
+    default:
+        return DV_Vector(false);
+    }
+    if (all.count() < snapPruneMinimum) return query(all).point;
+    const std::vector<double>& bound = pruneBounds(coord, kind == 1);
+    return snapPruned(all, *pruneScratch(), bound, query).point;
 }
 
-DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) {
-    return container ? container->getNearestMiddle(coord, nullptr, middlePoints) : DV_Vector(false);
+// The entity nearest the coordinate at the level, as the container's own search finds it.
+const std::vector<double>& DV_Snapper::pruneBounds(const DV_Vector& coord, bool centres) {
+    PruneCache& c = pImpl->prune;
+    const std::size_t n = container->count();
+    const bool fresh = c.valid && c.at == coord && c.shape.size() == n;
+    if (!fresh) {
+        c.shape.clear();
+        c.shape.reserve(n);
+        for (const DV_Entity* e : *container) c.shape.push_back(snapShapeBound(e, coord));
+        c.centre.clear();
+        c.at = coord;
+        c.valid = pImpl->holdBounds;
+    }
+    if (!centres) return c.shape;
+    if (c.centre.size() != n) {
+        c.centre.clear();
+        c.centre.reserve(n);
+        for (const DV_Entity* e : *container) c.centre.push_back(snapCentreBound(e, coord));
+    }
+    return c.centre;
 }
+
+DV_EntityContainer* DV_Snapper::nearEntities(const DV_Vector& coord, DV2::ResolveLevel level,
+                                             DV_Entity* alsoTouching) {
+    DV_EntityContainer& all = *container;
+    const std::vector<double>& bound = pruneBounds(coord, false);
+    DV_EntityContainer* scratch = pruneScratch();
+    // Upper bound from a probe, then every entity that may be as near.
+    snapFill(*scratch, all, snapProbe(bound));
+    DV_Entity* found = nullptr;
+    const double d = scratch->getDistanceToPoint(coord, &found, level, DV_Entity::noDistance);
+    scratch->clear();
+    if (!found || d >= DV_Entity::noDistance) return nullptr;
+    const double limit = d * (1.0 + 1e-9) + 1e-9;
+    DV_Vector lo(false), hi(false);
+    if (alsoTouching && alsoTouching->hasValidBounds()) {
+        const double pad = 1e-6 + 1e-9 * (alsoTouching->getMax() - alsoTouching->getMin()).magnitude();
+        lo = alsoTouching->getMin() - DV_Vector(pad, pad);
+        hi = alsoTouching->getMax() + DV_Vector(pad, pad);
+    }
+    const auto& list = all.getEntityList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        bool take = bound[i] == snapUnbounded || bound[i] <= limit;
+        if (!take && lo.valid) {
+            const DV_Entity* e = list[i];
+            take = !(e->getMax().x < lo.x || e->getMin().x > hi.x || e->getMax().y < lo.y
+                     || e->getMin().y > hi.y);
+        }
+        if (take) scratch->addEntity(list[i]);
+    }
+    return scratch;
+}
+
+DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) { return snapPointQuery(coord, 0); }
+
+DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) { return snapPointQuery(coord, 1); }
+
+DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) { return snapPointQuery(coord, 2); }
 
 DV_Vector DV_Snapper::snapDist(const DV_Vector& coord) {
-    return container ? container->getNearestDist(distance, coord) : DV_Vector(false);
+    if (!container) return DV_Vector(false);
+    if (container->count() < snapPruneMinimum) return container->getNearestDist(distance, coord);
+    DV_EntityContainer* near = nearEntities(coord, DV2::ResolveNone, nullptr);
+    if (!near) return container->getNearestDist(distance, coord);
+    const DV_Vector p = near->getNearestDist(distance, coord);
+    near->clear();
+    return p;
 }
 
 DV_Vector DV_Snapper::snapIntersection(const DV_Vector& coord) {
-    return container ? container->nearestIntersection(coord) : DV_Vector(false);
+    if (!container) return DV_Vector(false);
+    if (container->count() < snapPruneMinimum) return container->nearestIntersection(coord);
+    // Intersections with the nearest entity lie inside its box: only entities whose box
+    // touches it can take part.
+    DV_Entity* nearest = nullptr;
+    {
+        DV_EntityContainer* near = nearEntities(coord, DV2::ResolveAllButTextImage, nullptr);
+        if (!near) return container->nearestIntersection(coord);
+        near->getDistanceToPoint(coord, &nearest, DV2::ResolveAllButTextImage, DV_Entity::noDistance);
+        near->clear();
+    }
+    if (!nearest) return container->nearestIntersection(coord);
+    DV_EntityContainer* near = nearEntities(coord, DV2::ResolveAllButTextImage, nearest);
+    const DV_Vector p = near->nearestIntersection(coord);
+    near->clear();
+    return p;
 }
 
 DV_Vector DV_Snapper::snapOnEntity(const DV_Vector& coord) {
     if (!container) return DV_Vector(false);
-    return container->getNearestPointOnEntity(coord, true, nullptr, &caughtEntity);
+    if (container->count() < snapPruneMinimum)
+        return container->getNearestPointOnEntity(coord, true, nullptr, &caughtEntity);
+    DV_EntityContainer* near = nearEntities(coord, DV2::ResolveNone, nullptr);
+    if (!near) return container->getNearestPointOnEntity(coord, true, nullptr, &caughtEntity);
+    const DV_Vector p = near->getNearestPointOnEntity(coord, true, nullptr, &caughtEntity);
+    near->clear();
+    return p;
 }
 
 DV_Vector DV_Snapper::snapGrid(const DV_Vector& coord) {
@@ -231,6 +465,9 @@ DV_Vector DV_Snapper::snapPoint(QMouseEvent* e) {
                               : DV_Vector(e->localPos().x(), e->localPos().y());
     double best = 1e20;
     DV_Vector& spot = pImpl->snapSpot;
+    // One pass over the entities serves every kind of this call.
+    pImpl->prune.valid = false;
+    pImpl->holdBounds = true;
     auto consider = [&](const DV_Vector& c) {
         const double d = m.squaredTo(c);
         if (d < best) {
@@ -255,6 +492,9 @@ DV_Vector DV_Snapper::snapPoint(QMouseEvent* e) {
         if (d > snapMode.onEntityThreshold) consider(snapOnEntity(m));
     }
     if (snapMode.snapGrid) consider(snapGrid(m));
+
+    pImpl->holdBounds = false;
+    pImpl->prune.valid = false;
 
     if (!spot.valid) {
         spot = m;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/dv_pen.h"
 #include "engine/base/dv_vector.h"
@@ -116,13 +117,32 @@ public:
     bool isSnapperFinished() const { return finished; }
 
 protected:
+    // Lower bounds of the distance from one cursor position to each entity's candidates.
+    struct PruneCache {
+        DV_Vector at{false};
+        bool valid = false;
+        std::vector<double> shape;
+        std::vector<double> centre;
+    };
     struct SnapPoints {
         DV_Vector snapCoord{false};
         DV_Vector snapSpot{false};
+        // Reused for the entities near the cursor when the container is large.
+        DV_EntityContainer* scratch = nullptr;
+        PruneCache prune;
+        bool holdBounds = false;  // within one snapPoint the drawing does not change
     };
 
     DV_Vector relativeZero() const;
     void reportCoordinate();
+    // Searches of large containers look only at the entities near the cursor.
+    DV_EntityContainer* pruneScratch();
+    const std::vector<double>& pruneBounds(const DV_Vector& coord, bool centres);
+    DV_Vector snapPointQuery(const DV_Vector& coord, int kind);
+    // The scratch container filled with the entities that may be nearest the coordinate
+    // (and, when given, those whose box touches that entity's); null when none is near.
+    DV_EntityContainer* nearEntities(const DV_Vector& coord, DV2::ResolveLevel level,
+                                     DV_Entity* alsoTouching);
 
     DV_EntityContainer* container;
     DV_GraphicView* graphicView;

@@ -203,3 +203,72 @@ TEST_F(SnapperTest, NullEventGivesAnInvalidPoint) {
     EXPECT_FALSE(snapper->snapPoint(nullptr).valid);
     EXPECT_FALSE(snapper->snapFree(nullptr).valid);
 }
+
+#include <random>
+
+#include "engine/base/dv_debug.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_ellipse.h"
+#include "engine/entities/dv_point.h"
+
+TEST(InputSnapperLarge, PrunedSearchesGiveTheWholeScansAnswer) {
+    inputEnsureApp();
+    // The entity queries' debug lines would only slow the comparison down.
+    DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
+    InputRecordingFactory ui;
+    DV_Graphic g;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> pos(0.0, 400.0), len(0.5, 12.0), ang(0.0, 6.283);
+    for (int i = 0; i < 3000; ++i) {
+        const DV_Vector p(pos(rng), pos(rng));
+        switch (i % 6) {
+        case 0:
+            g.addEntity(new DV_Line(&g, p, p + DV_Vector::polar(len(rng), ang(rng))));
+            break;
+        case 1:
+            g.addEntity(new DV_Circle(&g, DV_CircleData(p, len(rng))));
+            break;
+        case 2: {
+            const double a = ang(rng);
+            g.addEntity(new DV_Arc(&g, DV_ArcData(p, len(rng), a, a + 1.0, i % 12 == 2)));
+            break;
+        }
+        case 3: {
+            const double a = ang(rng);
+            g.addEntity(new DV_Ellipse(&g, DV_EllipseData(p, DV_Vector::polar(len(rng), a), 0.5, 0.3, 2.0, false)));
+            break;
+        }
+        case 4: {
+            auto* pl = new DV_Polyline(&g);
+            pl->addVertex(p);
+            pl->addVertex(p + DV_Vector(len(rng), 0));
+            pl->addVertex(p + DV_Vector(0, len(rng)), 0.4);
+            g.addEntity(pl);
+            break;
+        }
+        default:
+            g.addEntity(new DV_Point(&g, DV_PointData(p)));
+        }
+    }
+    for (DV_Entity* e : g) e->computeBounds();
+    InputTestView view(&g);
+    DV_Snapper s(&g, &view);
+    s.init();
+    std::uniform_real_distribution<double> q(-20.0, 420.0);
+    auto same = [](const DV_Vector& a, const DV_Vector& b) {
+        return a.valid == b.valid && (!a.valid || (a.x == b.x && a.y == b.y));
+    };
+    for (int i = 0; i < 120; ++i) {
+        const DV_Vector m(q(rng), q(rng));
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(same(s.snapEndpoint(m), g.closestEndpoint(m)));
+        EXPECT_TRUE(same(s.snapCenter(m), g.closestCenter(m)));
+        EXPECT_TRUE(same(s.snapMiddle(m), g.getNearestMiddle(m, nullptr, 1)));
+        EXPECT_TRUE(same(s.snapDist(m), g.getNearestDist(1.0, m)));
+        EXPECT_TRUE(same(s.snapIntersection(m), g.nearestIntersection(m)));
+        DV_Entity* caught = nullptr;
+        const DV_Vector on = g.getNearestPointOnEntity(m, true, nullptr, &caught);
+        EXPECT_TRUE(same(s.snapOnEntity(m), on));
+        EXPECT_EQ(s.getCaughtEntity(), caught);
+    }
+}
