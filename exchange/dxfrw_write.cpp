@@ -3,6 +3,7 @@
 #include "exchange/dxfrw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -109,24 +110,38 @@ bool dxfRW::write(DRW_Interface* interface_, DRW_Version ver, bool bin) {
     iface = interface_;
 
     // Written next to the target and renamed over it only when complete, so that a failure
-    // (full disk, I/O error) never leaves a damaged file in place of the old one.
-    std::string tmpl = fileName + ".XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    const int fd = ::mkstemp(tmpName.data());
+    // (full disk, I/O error) never leaves a damaged file in place of the old one. A link is
+    // followed, so the file it names is the one replaced.
+    std::string target = fileName;
+    struct stat lst;
+    if (::lstat(fileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(fileName.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A file marked read-only stays as it is, also for a user whom permissions do not stop.
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        fail(OpenFailed, "the file is read-only or not a regular file");
+        return false;
+    }
+    static std::atomic<unsigned> serial{0};
+    std::string tmpPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmpPath = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+        fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); // the umask applies
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         fail(OpenFailed, std::strerror(errno));
         return false;
     }
-    const std::string tmpPath(tmpName.data());
-    struct stat st;
-    if (::stat(fileName.c_str(), &st) == 0) {
+    if (exists)
         ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
     ::close(fd);
 
     bool ok = false;
@@ -151,7 +166,7 @@ bool dxfRW::write(DRW_Interface* interface_, DRW_Version ver, bool bin) {
         if (sfd >= 0)
             ::close(sfd);
     }
-    if (ok && std::rename(tmpPath.c_str(), fileName.c_str()) != 0)
+    if (ok && std::rename(tmpPath.c_str(), target.c_str()) != 0)
         ok = false;
     if (!ok) {
         std::remove(tmpPath.c_str());

@@ -238,6 +238,32 @@ TEST(Saving, FullDiskKeepsTheOldFile) {
     EXPECT_NE(readFile(path), "old content");
 }
 
+TEST(Saving, LinksAreFollowedAndReadOnlyFilesKept) {
+    TempDir dir;
+    const std::string real = dir.file("real.dxf");
+    const std::string link = dir.file("link.dxf");
+    writeFile(real, "old");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    Empty e;
+    {
+        dxfRW rw(link.c_str());
+        e.rw = &rw;
+        ASSERT_TRUE(rw.write(&e, AC1015, false));
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(readFile(real), "old");
+    EXPECT_EQ(entries(dir.path()), 2);
+
+    writeFile(real, "old");
+    ::chmod(real.c_str(), 0444);
+    dxfRW rw(real.c_str());
+    EXPECT_FALSE(rw.write(&e, AC1015, false));
+    EXPECT_EQ(rw.lastError(), dxfRW::OpenFailed);
+    EXPECT_EQ(readFile(real), "old");
+}
+
 struct PieceCase {
     const char* name;
     DRW_Version version;
