@@ -134,6 +134,10 @@ void DRW_HeaderVars::parseCode(int code, dxfReader* reader) {
         if (name_ == "$ACADVER") {
             reader->encoding().selectVersionByName(curr_->str(), true);
             version_ = reader->encoding().version();
+            // A code page named before the version still holds: the version only picks a default.
+            auto page = vars.find("$DWGCODEPAGE");
+            if (page != vars.end() && page->second->type() == DRW_Variant::STRING)
+                reader->encoding().selectCodePage(page->second->str(), true);
         }
         break;
     case 2:

@@ -86,6 +86,18 @@ TEST(HeaderRead, VersionAndCodePageDriveTheReader) {
     EXPECT_EQ(s, "\xD0\x90"); // Cyrillic A through code page 1251
 }
 
+TEST(HeaderRead, CodePageBeforeVersionStillHolds) {
+    std::istringstream in(lines({{9, "$DWGCODEPAGE"}, {3, "ANSI_1251"}, {9, "$ACADVER"}, {1, "AC1015"},
+                                 {9, "$MENU"}, {1, "\xC0"}}));
+    dxfReaderAscii r(in);
+    DRW_HeaderVars h;
+    feed(h, r);
+    EXPECT_EQ(r.encoding().codePage(), "ANSI_1251");
+    std::string s;
+    ASSERT_TRUE(h.getStr("$MENU", &s));
+    EXPECT_EQ(s, "\xD0\x90");
+}
+
 TEST(HeaderRead, WrongTypeIsConsumedToo) {
     DRW_HeaderVars h;
     h.addInt("$CLAYER", 5, 70);
