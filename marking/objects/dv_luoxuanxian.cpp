@@ -11,6 +11,7 @@
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_line.h"
 #include "engine/text/dv_hatch.h"
+#include "marking/objects/dv_markobjects.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ void addDash(std::vector<std::vector<DV_Vector>>& out, const DV_Vector& px) {
 
 } // namespace
 
-DV_Luoxuanxian::DV_Luoxuanxian(DV_EntityContainer* parent) : DV_Combine(parent) {}
+DV_Luoxuanxian::DV_Luoxuanxian(DV_EntityContainer* parent) : DV_Combine(parent) {
+    // Wherever spirals exist, the document's purge must know their sources.
+    DV_MarkObjects::install();
+}
 
 DV_Luoxuanxian::~DV_Luoxuanxian() = default;
 

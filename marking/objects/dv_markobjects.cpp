@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <mutex>
+
 #include "engine/entities/dv_document.h"
 #include "marking/objects/dv_luoxuanxian.h"
 
@@ -10,13 +12,12 @@
 static void initMarkObjectResources() { Q_INIT_RESOURCE(vxqico); }
 
 void DV_MarkObjects::install() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    initMarkObjectResources();
-    DV_Document::documentHooks().spiralSourceEntities = [](const DV_Entity* spiral) {
-        const auto* s = dynamic_cast<const DV_Luoxuanxian*>(spiral);
-        return s ? s->sources() : QList<DV_Entity*>();
-    };
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initMarkObjectResources();
+        DV_Document::documentHooks().spiralSourceEntities = [](const DV_Entity* spiral) {
+            const auto* s = dynamic_cast<const DV_Luoxuanxian*>(spiral);
+            return s ? s->sources() : QList<DV_Entity*>();
+        };
+    });
 }

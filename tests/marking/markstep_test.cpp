@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_image.h"
 #include "marking/objects/dv_clock.h"
 #include "marking/objects/dv_iocontrol.h"
 #include "marking/objects/dv_markobjects.h"
@@ -153,4 +155,73 @@ TEST(MarkStep, DrawWithoutPainterDoesNothing) {
     double po = 0;
     c.draw(nullptr, nullptr, po);
     SUCCEED();
+}
+
+namespace {
+
+// A view of 4 pixels per drawing unit with y upwards, on a 200 by 200 image.
+struct IconCanvas {
+    IconCanvas() : image(200, 200, QImage::Format_ARGB32) {
+        image.fill(Qt::transparent);
+        DV_ImageHooks& h = DV_Image::hooks();
+        saved = h;
+        h.qpainter = [](DV_Painter* p) { return reinterpret_cast<QPainter*>(p); };
+        h.graphToScreenX = [](const DV_GraphicView*, double x) { return x * 4.0; };
+        h.graphToScreenY = [](const DV_GraphicView*, double y) { return 200.0 - y * 4.0; };
+        h.graphToScreenDX = [](const DV_GraphicView*, double d) { return d * 4.0; };
+        h.graphToScreenDY = [](const DV_GraphicView*, double d) { return d * 4.0; };
+    }
+    ~IconCanvas() { DV_Image::hooks() = saved; }
+
+    // Bounding rectangle of the painted pixels.
+    QRect painted() const {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+
+    QImage image;
+    DV_ImageHooks saved;
+};
+
+} // namespace
+
+TEST(MarkStep, IconCoversFiveByFiveUnitsAroundThePosition) {
+    IconCanvas canvas;
+    auto* fakeView = reinterpret_cast<DV_GraphicView*>(&canvas);
+    {
+        DV_Clock clock(nullptr, DV_ClockData(DV_Vector(25, 25), 10));
+        QPainter qp(&canvas.image);
+        double po = 0;
+        clock.draw(reinterpret_cast<DV_Painter*>(&qp), fakeView, po);
+    }
+    const QRect r = canvas.painted();
+    ASSERT_FALSE(r.isEmpty());
+    // (22.5, 22.5)-(27.5, 27.5) in drawing units is pixels 90..110 both ways.
+    EXPECT_GE(r.left(), 89);
+    EXPECT_LE(r.right(), 110);
+    EXPECT_GE(r.top(), 89);
+    EXPECT_LE(r.bottom(), 110);
+    EXPECT_GE(r.width(), 18);
+    EXPECT_GE(r.height(), 18);
+}
+
+TEST(MarkStep, IOControlDrawsTheIconOfItsKind) {
+    QImage shots[4];
+    for (int k = 0; k < 4; ++k) {
+        IconCanvas canvas;
+        DV_IOControl io(nullptr, DV_IOControlData(DV_Vector(25, 25), 1, k, 3, 1000, "", 10, 10, 2, 1, 4));
+        QPainter qp(&canvas.image);
+        double po = 0;
+        io.draw(reinterpret_cast<DV_Painter*>(&qp), reinterpret_cast<DV_GraphicView*>(&canvas), po);
+        qp.end();
+        shots[k] = canvas.image;
+        EXPECT_FALSE(canvas.painted().isEmpty()) << k;
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_NE(shots[1], shots[2]);
+    EXPECT_EQ(shots[2], shots[3]);
 }
