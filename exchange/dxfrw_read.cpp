@@ -70,6 +70,9 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
         trace().print("dxfRW::read binary file\n");
     } else {
         in.open(fileName, std::ios::in);
+        // Some programs start UTF-8 files with a byte-order mark; it is no part of the first group.
+        if (got >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0)
+            in.seekg(3);
         reader.reset(new dxfReaderAscii(in));
     }
     if (!in.is_open() || !in.good()) {

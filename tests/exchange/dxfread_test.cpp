@@ -21,6 +21,10 @@ TEST(ReadFile, FormAndEmptyFiles) {
     EXPECT_TRUE(rec->calls.empty());
     rec = readText(dir, "  0\r\nEOF", &ok); // final EOF without a line end
     EXPECT_TRUE(ok);
+    // A byte-order mark is no part of the first group.
+    rec = readText(dir, "\xEF\xBB\xBF" + groups({{999, "marked"}}) + section("HEADER", "") + kEof, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(rec->header.getComments(), "marked");
 
     Recorder r;
     dxfRW missing(dir.file("none.dxf").c_str());
