@@ -357,9 +357,9 @@ QList<DV_Entity*> DV_ActionDrawArc3P::build(const DV_Vector& mouse, bool forPrev
 
 bool DV_ActionDrawArc3P::applyOption(const QString& word) {
     if (word != QLatin1String("center") || !graphicView || !container) return false;
-    auto* byCentre = new DV_ActionDrawArc(*container, *graphicView);
+    // Start the replacement first so that this tool is not deleted inside its own command.
+    graphicView->setCurrentAction(new DV_ActionDrawArc(*container, *graphicView));
     finish(false);
-    graphicView->setCurrentAction(byCentre);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/base/dv_math.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
@@ -11,8 +12,6 @@
 #include "interaction/input/dv_creation.h"
 #include "interaction/input/dv_preview.h"
 #include "interaction/view/dv_graphicview.h"
-
-#include "engine/base/dv_math.h"
 
 QList<DV_Entity*> dv_createDetached(const std::function<void(DV_Creation&)>& make) {
     DV_EntityContainer scratch(nullptr, true);
@@ -346,9 +345,10 @@ void DV_ActionDrawLineParallel::setOption(const QString& word, double value) {
 bool DV_ActionDrawLineParallel::applyOption(const QString& word) {
     if (word != QLatin1String("through") || !graphicView || !container) return false;
     // Hand over to the tool that takes the distance from a point.
-    auto* through = new DV_ActionDrawLineParallelThrough(*container, *graphicView);
+    // The new tool starts first; this one is only marked finished, so it is deleted at a
+    // later clean-up and not while its own command is still being handled.
+    graphicView->setCurrentAction(new DV_ActionDrawLineParallelThrough(*container, *graphicView));
     finish(false);
-    graphicView->setCurrentAction(through);
     return true;
 }
 

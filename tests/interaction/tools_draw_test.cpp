@@ -72,7 +72,9 @@ TEST_P(ToolsDraw, CreatesItsEntityInOneUndoStep) {
     ToolFactory ui;
     QTemporaryDir dir;
     ui.imageFile = dir.path() + "/pic.png";
-    QImage(8, 4, QImage::Format_RGB32).save(ui.imageFile);
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.save(ui.imageFile);
 
     DV_Graphic g;
     fixture(g);
@@ -87,6 +89,7 @@ TEST_P(ToolsDraw, CreatesItsEntityInOneUndoStep) {
     DV_ActionInterface* tool = DV_DrawingActions::create(c.id, g, view);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->rtti(), c.id);
+    EXPECT_EQ(tool->getStatus(), 0);
     view.setCurrentAction(tool);
     for (const char* in : c.input) {
         if (QString(in) == "!enter") {
@@ -124,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"RelAngle", 101, {"50,0", "50,10"}, {T::EntityLine}},
         ToolCase{"Parallel", 95, {"5", "50,0"}, {T::EntityLine}},
         ToolCase{"ParallelThree", 95, {"number", "3", "50,0"}, {T::EntityLine, T::EntityLine, T::EntityLine}},
+        ToolCase{"ParallelSwitchesToThrough", 95, {"through", "50,0", "50,7"}, {T::EntityLine}},
+        ToolCase{"Arc3PSwitchesToCentre", 63, {"center", "0,0", "10,0", "0,10"}, {T::EntityArc}},
         ToolCase{"ParallelThrough", 96, {"50,0", "50,7"}, {T::EntityLine}},
         ToolCase{"Bisector", 89, {"50,0", "0,50"}, {T::EntityLine}},
         ToolCase{"Tangent1", 102, {"250,300", "220,200"}, {T::EntityLine}},
