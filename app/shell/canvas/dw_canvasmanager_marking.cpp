@@ -93,6 +93,17 @@ void DW_CanvasManager::slotShowMarkTargetWarning() {
 
 void DW_CanvasManager::handleOutputText() { DW_UIManager::instance()->sendOutputText(getDocument()); }
 
+namespace {
+// The multi-line texts among a hatch's boundary entities (inside its loops).
+void releaseHatchTexts(DV_EntityContainer* c) {
+    for (DV_Entity* e : *c) {
+        if (!e) continue;
+        if (e->entityType() == DV2::EntityMText) static_cast<DV_MText*>(e)->setWaitingForInput(false);
+        else if (e->isContainer()) releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
+    }
+}
+} // namespace
+
 void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
@@ -106,8 +117,7 @@ void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
             static_cast<DV_MText*>(e)->setWaitingForInput(false);
             if (clearKeyboard) DW_UIManager::instance()->setKeyboardText(QString());
         } else if (e->entityType() == DV2::EntityHatch) {
-            for (DV_MText* t : static_cast<DV_Hatch*>(e)->boundaryTexts())
-                if (t) t->setWaitingForInput(false);
+            releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
         }
     }
 }

@@ -1,0 +1,760 @@
+#include "app/shell/uimanager/dw_uimanager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QSysInfo>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "comm/pars_controller.h"
+#include "comm/vx_device.h"
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_document.h"
+#include "engine/text/dv_mtext.h"
+#include "marking/control/dw_controlcardmanager.h"
+#include "ui/dialogs/pw_dlgjiagongcanshu.h"
+#include "ui/dialogs/pw_dlgportconfig.h"
+#include "ui/dialogs/pw_dlgredlightconfig.h"
+#include "ui/dialogs/pw_dlgworking.h"
+#include "ui/dialogs/pw_keyboardtextdialog.h"
+#include "ui/widgets/pw_dazivezurwidget.h"
+#include "ui/widgets/pw_objectlist.h"
+#include "ui/widgets/pw_objectproperty.h"
+
+namespace {
+QString iniValue(const QString& group, const QString& key) {
+    DV_System* sys = DV_System::instance();
+    return sys->isInitialised() ? sys->getLaserParam(group, key, QString()) : QString();
+}
+int iniInt(const QString& group, const QString& key) { return iniValue(group, key).toInt(); }
+
+template <class W>
+W* child(QObject* parent, const char* name) {
+    return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+} // namespace
+
+DW_UIManager* DW_UIManager::instance() {
+    static DW_UIManager manager;
+    return &manager;
+}
+
+DW_UIManager::DW_UIManager() : QObject(nullptr) {}
+
+bool DW_UIManager::onGuiThread() const {
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+
+void DW_UIManager::refuseMissing(const char* where, const QString& what) {
+    NQ_ShellHooks::refuse(where, tr("%1 is not available in this build.").arg(what));
+}
+
+// ---- start-up ----
+
+void DW_UIManager::initDialogs(QWidget* parent) {
+    mainParent = parent;
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    applyShortcuts();
+
+    portDlg = new PW_DlgPortConfig(parent, true);
+    connect(portDlg, SIGNAL(inputDebug(bool)), cm, SLOT(slotInputDebug(bool)));
+    connect(portDlg, SIGNAL(outputDebug(bool)), cm, SLOT(slotOutputDebug(bool)));
+    connect(portDlg, SIGNAL(accepted()), cm, SLOT(slotCloseIODebug()));
+    connect(portDlg, SIGNAL(rejected()), cm, SLOT(slotCloseIODebug()));
+    trackVisibility(portDlg, &portVisible);
+
+    workingDlg = new PW_DlgWorking(parent, true);
+    workingDlg->setWindowTitle(tr("Running"));
+    connect(workingDlg, SIGNAL(f2Triggle()), cm, SLOT(slotDazivEzur()));
+    connect(workingDlg, SIGNAL(rejected()), cm, SLOT(slotDlgWorkingClose()));
+    connect(workingDlg, SIGNAL(updateRedlightDlgSignal(int,double)), cm,
+            SLOT(slotUpdateRedlightDlg(int,double)));
+    connect(workingDlg, SIGNAL(moveEntitysPosition(double,double)), cm,
+            SLOT(slotMoveEntitysPosition(double,double)));
+    // Closing the running dialog ends a pending asynchronous remote command with an error.
+    connect(workingDlg, &QDialog::rejected, ParsController::instance(),
+            [] { ParsController::instance()->onAsyncFinished(false); });
+    trackVisibility(workingDlg, &workingVisible);
+
+    serialNetDlg = new PW_DlgWorking(parent, true);
+    serialNetDlg->setWindowTitle(tr("Waiting for serialport data"));
+    connect(serialNetDlg, SIGNAL(rejected()), cm, SLOT(slotDlgSerialnetClose()));
+
+    keyboardDlg = new PW_KeyboardTextDialog(parent, true, Qt::Dialog | Qt::WindowCloseButtonHint);
+    keyboardDlg->setWindowTitle(tr("Please enter character information"));
+    keyboardDlg->setText(QString());
+    connect(keyboardDlg, SIGNAL(accepted()), cm, SLOT(slotDlgKeyboardTextConfirm()));
+    connect(keyboardDlg, SIGNAL(rejected()), cm, SLOT(slotDlgKeyboardTextClose()));
+
+    jiagongDlg = new PW_DlgJiagongCanshu(parent, true);
+    trackVisibility(jiagongDlg, &jiagongVisible);
+    redlightDlg = new PW_DlgRedlightConfig(parent, true);
+    trackVisibility(redlightDlg, &redlightVisible);
+    takeMarkSnapshot();
+}
+
+void DW_UIManager::applyShortcuts() {
+    DV_System* sys = DV_System::instance();
+    if (!sys->isInitialised()) return;
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    for (const QString& key : sys->getLaserParamKeys("shortcut")) {
+        QAction* action = cm->getActionMap().value(key);
+        // The snap tool bar's actions are not in the action map; they carry their names.
+        if (!action && cm->getMainWindow())
+            action = cm->getMainWindow()->findChild<QAction*>(key);
+        if (!action) continue;
+        action->setShortcut(QKeySequence(sys->getLaserParam("shortcut", key), QKeySequence::NativeText));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+}
+
+DW_UIManager::StartupMode DW_UIManager::startupModeFromSettings(
+    int* moduleId, const std::function<bool(const QString&)>& moduleActionEnabled) {
+    if (iniInt("docmentsmark", "enable") == 1) return StartupDocmentsMark;
+    if (iniInt("axisstitchmark", "enable") == 1) return StartupAxisStitchMark;
+    if (iniInt("axisentitysmark", "enable") == 1) return StartupAxisEntitysMark;
+    if (iniInt("bigarea", "enable") > 0) return StartupBigarea;
+    if (iniInt("AutoFocus", "startflag") == 1) return StartupAutoFocus;
+    for (int id = 4; id <= 15; ++id) {
+        const AppModuleInfo info = AppModuleInfo::fromId(id);
+        if (info.appName.isEmpty() || iniInt(info.appName, "enable") != 1) continue;
+        if (moduleActionEnabled && moduleActionEnabled(info.appName)) {
+            if (moduleId) *moduleId = id;
+            return StartupModule;
+        }
+    }
+    return StartupNone;
+}
+
+void DW_UIManager::openStartupMode() {
+    showAboutDlg(false);
+    DeviceRegistry::instance()->loadChannels();
+    connectCommandParser();
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    int moduleId = -1;
+    startupMode = startupModeFromSettings(&moduleId, [cm](const QString& name) {
+        QAction* a = cm->getActionMap().value(name);
+        return a && a->isEnabled();
+    });
+    switch (startupMode) {
+    case StartupDocmentsMark: showDocmentsMarkDlg(); break;
+    case StartupAxisStitchMark: showAxisStitchMarkDlg(); break;
+    case StartupAxisEntitysMark: showAxisEntitysMarkDlg(); break;
+    case StartupBigarea:
+        showBigareaMarkDlg();
+        if (iniInt("bigarea", "cardtype") == 0)
+            QTimer::singleShot(100, this, &DW_UIManager::startBigareaServer);
+        break;
+    case StartupAutoFocus: showAutofocusDlg(); break;
+    case StartupModule:
+        if (QAction* a = cm->getActionMap().value(AppModuleInfo::fromId(moduleId).appName))
+            a->activate(QAction::Trigger);
+        break;
+    case StartupNone: break;
+    }
+}
+
+void DW_UIManager::connectCommandParser() {
+    ParsController* pc = ParsController::instance();
+    if (VX_Device* serial = defaultSerialPort()) {
+        if (!serial->isOpen()) serial->open();
+        connect(serial, &VX_Device::readReady, pc, &ParsController::onDataReceived,
+                Qt::UniqueConnection);
+    }
+    const int mode = DV_System::instance()->isInitialised()
+                         ? DV_System::instance()->getLaserParam("Communication", "NetMode", "0").toInt()
+                         : 0;
+    VX_Device* net = nullptr;
+    if (mode == 1) {
+        net = defaultNetServer();
+        if (!net) return;
+        if (QSysInfo::productType() == "windows" && QSysInfo::productVersion() == "7sp1") {
+            if (auto* mw = qobject_cast<QMainWindow*>(mainParent.data()))
+                mw->statusBar()->showMessage(
+                    tr("Protocol:64 bit system network in Win7 version is slow. recommend you "
+                       "manually set the network to a static IP address!"),
+                    2000);
+        } else if (!net->isOpen()) {
+            net->open();
+        }
+    } else if (mode == 0) {
+        net = defaultNetClient();
+        if (!net) return;
+        if (!net->isOpen()) net->open();
+    } else {
+        return;
+    }
+    connect(net, &VX_Device::readReady, pc, &ParsController::onDataReceived, Qt::UniqueConnection);
+}
+
+// ---- user level ----
+
+int DW_UIManager::userLevel() { return DV_System::instance()->userLevel; }
+
+bool DW_UIManager::allowDialog(QWidget* dialog, int minLevel, const char* where) {
+    const bool allowed = userLevel() >= minLevel;
+    if (dialog) dialog->setEnabled(allowed);
+    if (!allowed)
+        NQ_ShellHooks::refuse(where, tr("This operation needs a higher user level. Please log on."));
+    return allowed;
+}
+
+// ---- settings dialogs ----
+
+void DW_UIManager::showJiagongCanshuDlg() {
+    if (!jiagongDlg || !allowDialog(jiagongDlg, LevelEngineer, "DW_UIManager::showJiagongCanshuDlg")) return;
+    jiagongDlg->loadSettings();
+    jiagongDlg->setModal(true);
+    jiagongDlg->show();
+}
+
+void DW_UIManager::showPortConfigDlg() {
+    if (!portDlg || !allowDialog(portDlg, LevelEngineer, "DW_UIManager::showPortConfigDlg")) return;
+    portDlg->setModal(true);
+    portDlg->show();
+}
+
+void DW_UIManager::showRedlightConfigDlg() {
+    if (!redlightDlg || !allowDialog(redlightDlg, LevelEngineer, "DW_UIManager::showRedlightConfigDlg")) return;
+    redlightDlg->loadSettings();
+    if (NQ_DialogRunner::run(redlightDlg) != QDialog::Accepted) return;
+    redlightDlg->updateData();
+}
+
+void DW_UIManager::showLaserConfigDlg() { refuseMissing("DW_UIManager::showLaserConfigDlg", tr("Laser settings")); }
+void DW_UIManager::showMotionSettingDlg() { refuseMissing("DW_UIManager::showMotionSettingDlg", tr("Motion settings")); }
+void DW_UIManager::showAboutDlg(bool show) {
+    if (show && mainParent)
+        QMessageBox::about(mainParent, tr("About"), QApplication::applicationName() + " " +
+                                                        QApplication::applicationVersion());
+}
+void DW_UIManager::showShortcutDlg() { refuseMissing("DW_UIManager::showShortcutDlg", tr("Shortcut settings")); }
+void DW_UIManager::logonOrLogout() { refuseMissing("DW_UIManager::onUserMgr", tr("User logon")); }
+void DW_UIManager::showOutputTextDlg() { refuseMissing("DW_UIManager::showOutputTextDlg", tr("Data output settings")); }
+void DW_UIManager::showDocmentsMarkDlg() {
+    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openDocmentsMarkDlg"))
+        refuseMissing("DW_UIManager::openDocmentsMarkDlg", tr("Documents marking"));
+}
+void DW_UIManager::showAxisStitchMarkDlg() {
+    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))
+        refuseMissing("DW_UIManager::openAxisStitchMarkDlg", tr("Axis stitching"));
+}
+void DW_UIManager::showAxisTwoStitchMarkDlg() {
+    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisTwoStitchMarkDlg"))
+        refuseMissing("DW_UIManager::openAxisTwoStitchMarkDlg", tr("Two-axis stitching"));
+}
+void DW_UIManager::showAxisEntitysMarkDlg() {
+    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisEntitysMarkDlg"))
+        refuseMissing("DW_UIManager::openAxisEntitysMarkDlg", tr("Axis entities marking"));
+}
+void DW_UIManager::showBarTenderConfigDlg() { refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing")); }
+void DW_UIManager::showCommandParseDlg() {
+    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::showCommandParseDlg"))
+        refuseMissing("DW_UIManager::showCommandParseDlg", tr("Command parsing"));
+}
+void DW_UIManager::showAutofocusDlg() { refuseMissing("DW_UIManager::openAutoFocusDlg", tr("Autofocus")); }
+void DW_UIManager::showBigareaMarkDlg() { refuseMissing("DW_UIManager::openBigareaMarkDlg", tr("Big-area marking")); }
+void DW_UIManager::showProjectCodingDlg() { refuseMissing("DW_UIManager::openProjectCodingDlg", tr("Project coding")); }
+
+bool DW_UIManager::confirm(const QString& title, const QString& question) {
+    if (!mainParent) return false;
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Ok | QMessageBox::Cancel, mainParent);
+    box.button(QMessageBox::Ok)->setText(tr("Confirm"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+// ---- marking conditions, big area ----
+
+bool DW_UIManager::checkMarkCondition() {
+    if (onGuiThread()) takeMarkSnapshot();
+    const MarkPanelState s = markSnapshot().panel;
+    if (s.productionTarget < 0) return true;
+    DV_DEBUG::instance()->printDebug("DW_UIManager::checkMarkCondition le_markcurrent:%d", int(s.achievedCount));
+    // The counter output belongs to the laser manager, which drives it once a board is open.
+    return s.achievedCount < s.productionTarget;
+}
+
+bool DW_UIManager::handleBigmarkTriggleMark(bool* markSelf) {
+    Q_UNUSED(markSelf);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 1!");
+    if (iniInt("bigarea", "enable") <= 0) return false;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 2!");
+    // Only a main card whose big-area dialog has started a mark triggers sub cards; that
+    // dialog is not part of this build, so no sub card is ever triggered.
+    return false;
+}
+
+void DW_UIManager::stopBigareaSubcardMark() {}
+
+bool DW_UIManager::isBigareaEnabled() const { return false; }
+
+void DW_UIManager::startBigareaServer() {
+    refuseMissing("DW_UIManager::startBigareaServer", tr("Big-area marking"));
+}
+
+// ---- output text ----
+
+QString DW_UIManager::buildOutputText(const DV_Document* doc) {
+    if (!doc) return QString();
+    static const char* const headers[] = {"", ":", "<", "[", "{"};
+    static const char* const commands[] = {"", "L", "D", "?", "X", "XP", "P"};
+    static const char* const separators[] = {"", ",", "\\", " ", "/"};
+    static const char* const ends[] = {"", "\r\n", ">", "]", "}"};
+    auto pick = [](const char* const* table, int n, int i) { return i > 0 && i < n ? QString(table[i]) : QString(); };
+    QString text = pick(headers, 5, iniInt("outputtext", "msgheader"));
+    text += pick(commands, 7, iniInt("outputtext", "msgcommand"));
+    text += iniValue("outputtext", "entityname");
+    text += pick(separators, 5, iniInt("outputtext", "separate"));
+    const qulonglong id = iniValue("outputtext", "orignalId").toULongLong();
+    if (id != 0) {
+        for (DV_Entity* e : *doc) {
+            if (!e || e->isUndone() || e->entityType() != DV2::EntityMText) continue;
+            if (qulonglong(e->getEntityId()) != id) continue;
+            text += static_cast<const DV_MText*>(e)->getText();
+            break;
+        }
+    }
+    text += pick(ends, 5, iniInt("outputtext", "msgend"));
+    return text;
+}
+
+bool DW_UIManager::writeChannelText(VX_Device* channel, const QString& text) {
+    return channel && channel->write(text.toUtf8());
+}
+
+void DW_UIManager::sendOutputText(DV_Document* doc) {
+    outputNotice.clear();
+    if (!doc) return;
+    const int type = iniInt("outputtext", "enableType");
+    if (type != 0 && type != 1) return;
+    const QString text = buildOutputText(doc);
+    const int timeout = iniInt("outputtext", "connecttimeout");
+    VX_Device* channel = type == 1 ? static_cast<VX_Device*>(defaultNetClient())
+                                   : static_cast<VX_Device*>(defaultSerialPort());
+    if (!channel) return;
+    if (timeout >= 0) {
+        const QByteArray answer = requestOverDefaultChannel(type == 1 ? 1 : 0, text, timeout);
+        if (answer.isEmpty()) {
+            outputNotice = type == 1
+                               ? tr("Received response message timeout, please check network settings")
+                               : tr("Received response message timeout, please check serialport settings");
+            if (mainParent) {
+                QMessageBox box(QMessageBox::Question, tr("Notice"), outputNotice, QMessageBox::Ok, mainParent);
+                box.button(QMessageBox::Ok)->setText(tr("Confirm"));
+                NQ_DialogRunner::run(&box);
+            }
+        }
+    } else {
+        writeChannelText(channel, text);
+    }
+}
+
+// ---- running dialog and prompts ----
+
+void DW_UIManager::showWorkingDlg(const QString& title, int mode, bool lineVisible,
+                                  bool nudgeVisible, const QString& content) {
+    if (!workingDlg || DW_ControlcardManager::isBackgroundRun()) return;
+    workingDlg->setWindowTitle(tr(title.toUtf8().constData()));
+    setWorkingDlgMode(mode);
+    workingDlg->setLineVisible(lineVisible);
+    workingDlg->setNudgeControlsVisible(nudgeVisible);
+    workingDlg->showContent(content);
+    workingDlg->setModal(true);
+    workingDlg->show();
+}
+
+void DW_UIManager::updateWorkingDlgContent(int mode, const QString& content) {
+    if (!workingDlg) return;
+    if (mode == 3) {
+        setWorkingDlgMode(3);
+        workingDlg->setLineVisible(false);
+        workingDlg->setNudgeControlsVisible(false);
+        workingDlg->showContent(content);
+    } else if (mode == 0) {
+        setWorkingDlgMode(0);
+        workingDlg->setLineVisible(true);
+        workingDlg->setNudgeControlsVisible(false);
+        workingDlg->showContent(QString());
+    }
+}
+
+void DW_UIManager::setWorkingDlgTitle(const QString& text) {
+    if (workingDlg) workingDlg->setWindowTitle(tr(text.toUtf8().constData()));
+}
+
+void DW_UIManager::setWorkingDlgMode(int mode) {
+    workingMode = mode;
+    if (workingDlg) workingDlg->setMode(mode);
+}
+
+int DW_UIManager::workingDlgMode() const { return workingMode.load(); }
+
+void DW_UIManager::acceptWorkingDlg() {
+    if (workingDlg) workingDlg->accept();
+}
+
+void DW_UIManager::showWorkingDlgCentred() {
+    if (!workingDlg || !mainParent) return;
+    const QPoint topLeft = mainParent->mapToGlobal(QPoint(0, 0));
+    const int x = topLeft.x() + int((mainParent->width() - workingDlg->width()) * 0.5);
+    const int y = topLeft.y() + 180;
+    workingDlg->move(x, y);
+    workingDlg->show();
+}
+
+void DW_UIManager::showSerialNetWaitDlg(QWidget* parent, bool visible, int type) {
+    if (!serialNetDlg) {
+        serialNetDlg = new PW_DlgWorking(parent, true);
+        connect(serialNetDlg, SIGNAL(rejected()), DW_CanvasManager::instance(), SLOT(slotDlgSerialnetClose()));
+    }
+    if (type == 1) serialNetDlg->setWindowTitle(tr("Waiting for network data.."));
+    else if (type == 2) serialNetDlg->setWindowTitle(tr("Waiting for serialport data"));
+    serialNetDlg->setVisible(visible);
+}
+
+QString DW_UIManager::showKeyboardTextDlg(QWidget* parent, bool visible, int length) {
+    if (!keyboardDlg) {
+        keyboardDlg = new PW_KeyboardTextDialog(parent, true, Qt::Dialog | Qt::WindowCloseButtonHint);
+        keyboardDlg->setWindowTitle(tr("Please enter character information"));
+    }
+    if (!visible) {
+        keyboardDlg->hide();
+        return keyboardDlg->text();
+    }
+    keyboardDlg->setText(QString());
+    keyboardDlg->setRequiredLength(length);
+    keyboardDlg->show();
+    keyboardDlg->okButton()->setFocus(Qt::OtherFocusReason);
+    keyboardDlg->input()->setFocus(Qt::OtherFocusReason);
+    return QString();
+}
+
+void DW_UIManager::setKeyboardText(const QString& text) {
+    if (keyboardDlg) keyboardDlg->setText(text);
+}
+
+int DW_UIManager::keyboardTextDlgResult() const { return keyboardDlg ? keyboardDlg->result() : 0; }
+
+// ---- red light and offsets ----
+
+void DW_UIManager::updateRedlightDlg(int type, double value) {
+    if (!redlightDlg || !redlightDlg->isVisible()) return;
+    DV_System* sys = DV_System::instance();
+    if (type == 1) {
+        child<QDoubleSpinBox>(redlightDlg, "spinBox_offsetx")->setValue(value);
+        sys->setLaserParam("redlight", "offsetx", QString::number(value, 'g', 6));
+    } else if (type == 2) {
+        child<QDoubleSpinBox>(redlightDlg, "spinBox_offsety")->setValue(value);
+        sys->setLaserParam("redlight", "offsety", QString::number(value, 'g', 6));
+    }
+}
+
+void DW_UIManager::loadRedlightOffsetsIntoDlg() {
+    if (!redlightDlg || !redlightDlg->isVisible()) return;
+    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsetx")->setValue(iniValue("redlight", "offsetx").toDouble());
+    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsety")->setValue(iniValue("redlight", "offsety").toDouble());
+}
+
+bool DW_UIManager::isKeepRedLight(bool forMarking) const {
+    if (!forMarking) return markModeIndex() > 1;
+    auto* keep = child<QCheckBox>(redlightDlg, "cb_enablekeepshow");
+    auto* gv = child<QRadioButton>(redlightDlg, "rb_showgvpositon");
+    if (keep && keep->isChecked() && !(gv && gv->isChecked())) return true;
+    return isRedlightKeepShow();
+}
+
+void DW_UIManager::setMarkOffset(double x, double y, double angle) {
+    DV_System* sys = DV_System::instance();
+    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsetx")) b->setValue(x);
+    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsety")) b->setValue(y);
+    sys->setLaserParam("zazuziviz", "mark_offsetx", QString::number(x, 'g', 6));
+    sys->setLaserParam("zazuziviz", "mark_offsety", QString::number(y, 'g', 6));
+    if (angle > -99999) {
+        if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laserangel")) b->setValue(angle);
+        sys->setLaserParam("zazuziviz", "mark_angle", QString::number(angle, 'g', 6));
+    }
+    if (onGuiThread()) takeMarkSnapshot();
+}
+
+void DW_UIManager::receiveMainCardData(double dx, double dy, double dangle) {
+    DV_System* sys = DV_System::instance();
+    const double x = sys->getLaserParam("zazuziviz", "bigarea_offsetx", "0.0").toDouble() + dx;
+    const double y = sys->getLaserParam("zazuziviz", "bigarea_offsety", "0.0").toDouble() + dy;
+    const double a = sys->getLaserParam("zazuziviz", "bigarea_angle", "0.0").toDouble() + dangle;
+    sys->setLaserParam("zazuziviz", "bigarea_offsetx", QString::number(x, 'g', 6));
+    sys->setLaserParam("zazuziviz", "bigarea_offsety", QString::number(y, 'g', 6));
+    sys->setLaserParam("zazuziviz", "bigarea_angle", QString::number(a, 'g', 6));
+    QMutexLocker lock(&snapshotMutex);
+    snapshot.bigareaOffsetX = x;
+    snapshot.bigareaOffsetY = y;
+    snapshot.bigareaAngle = a;
+}
+
+void DW_UIManager::takeMarkSnapshot() {
+    MarkSnapshot s;
+    {
+        QMutexLocker lock(&snapshotMutex);
+        s.bigareaOffsetX = snapshot.bigareaOffsetX;
+        s.bigareaOffsetY = snapshot.bigareaOffsetY;
+        s.bigareaAngle = snapshot.bigareaAngle;
+    }
+    // The big-area dialog is not part of this build: its offset never applies.
+    s.bigareaVisible = false;
+    CorrectionTestSettings& c = s.correction;
+    if (jiagongDlg) {
+        auto dbl = [this](const char* n, double def) {
+            auto* b = child<QDoubleSpinBox>(jiagongDlg, n);
+            return b ? b->value() : def;
+        };
+        if (auto* cb = child<QCheckBox>(jiagongDlg, "cb_localcorrection")) c.localCorrection = cb->isChecked();
+        static const int counts[] = {9, 25, 49, 81, 121, 1089};
+        if (auto* combo = child<QComboBox>(jiagongDlg, "cb_rowcol_hatch")) {
+            const int i = combo->currentIndex();
+            if (i >= 0 && i < 6) c.pointCount = counts[i];
+        }
+        auto* cross = child<QRadioButton>(jiagongDlg, "rb_drawcross");
+        auto* circles = child<QRadioButton>(jiagongDlg, "rb_drawcirlehatch");
+        c.patternKind = cross && cross->isChecked() ? 1 : (circles && circles->isChecked() ? 2 : 0);
+        if (auto* sb = child<QSpinBox>(jiagongDlg, "sp_rectsize")) c.rectSize = sb->value();
+        c.crossSize = dbl("sp_crosssize", 5);
+        c.circleDiameter = dbl("sp_circlediameter", 2);
+        c.circleSpacing = dbl("sp_circlespacing", 0.1);
+        c.offsetX = dbl("laseroffsetx", 0);
+        c.offsetY = dbl("laseroffsety", 0);
+        c.angle = dbl("laserangel", 0);
+        c.localCorrectionSize = dbl("sp_localcorrectionsize", 100);
+    }
+    s.offsetX = c.offsetX;
+    s.offsetY = c.offsetY;
+    s.angle = c.angle;
+    s.panel = markPanel ? markPanel->getState(0) : MarkPanelState();
+    QMutexLocker lock(&snapshotMutex);
+    snapshot = s;
+}
+
+MarkSnapshot DW_UIManager::markSnapshot() const {
+    QMutexLocker lock(&snapshotMutex);
+    return snapshot;
+}
+
+DV_Vector DW_UIManager::applyOffset(const DV_Vector& point, double x, double y, double angle) {
+    DV_Vector p = point;
+    if (std::abs(angle) > 1e-6) {
+        const double r = angle * M_PI / 180.0;
+        const double c = std::cos(r), s = std::sin(r);
+        const double px = p.x * c - p.y * s;
+        const double py = p.x * s + p.y * c;
+        p.x = px;
+        p.y = py;
+    }
+    if (std::abs(x) > 1e-6 || std::abs(y) > 1e-6) {
+        p.x += x;
+        p.y += y;
+    }
+    p.valid = true;
+    return p;
+}
+
+DV_Vector DW_UIManager::applyMarkOffset(const DV_Vector& point) const {
+    const MarkSnapshot s = markSnapshot();
+    double x = s.offsetX, y = s.offsetY, a = s.angle;
+    if (s.bigareaVisible) {
+        x += s.bigareaOffsetX;
+        y += s.bigareaOffsetY;
+        a += s.bigareaAngle;
+    }
+    return applyOffset(point, x, y, a);
+}
+
+CorrectionTestSettings DW_UIManager::getCorrectionTestSettings() const { return markSnapshot().correction; }
+
+// ---- panels ----
+
+void DW_UIManager::setDazivEzurWidget(PW_DazivEzurWidget* w) {
+    penPanel = w;
+    if (w)
+        connect(w, &PW_DazivEzurWidget::updateContainerLaserparam, this,
+                &DW_UIManager::applyCurrentPenToDocument, Qt::UniqueConnection);
+}
+void DW_UIManager::setObjectList(PW_ObjectList* w) { objectListPanel = w; }
+void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) { propertyPanel = w; }
+void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) { markPanel = w; }
+
+bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserParams& params) {
+    if (!doc || row < 0) return false;
+    DV_PenParamsList list = doc->getLaserParams();
+    if (row >= list.size()) return false;
+    list[row] = params;
+    doc->setLaserParams(list);
+    return true;
+}
+
+void DW_UIManager::applyCurrentPenToDocument() {
+    if (!penPanel) return;
+    applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentRow(),
+                       penPanel->penParamsOfRow());
+}
+
+void DW_UIManager::checkLaserFrenqcy() {
+    if (penPanel) penPanel->checkLaserFrenqcy();
+}
+void DW_UIManager::setPenParamList(const DV_PenParamsList& list) {
+    if (penPanel) penPanel->setPenParamList(list);
+}
+int DW_UIManager::getMarkTimesValue() const { return penPanel ? penPanel->getMarkTimesValue().toInt() : 0; }
+int DW_UIManager::currentPenRow() const { return penPanel ? penPanel->currentRow() : -1; }
+void DW_UIManager::setPenPanelEnabled(bool on) {
+    if (penPanel) penPanel->setPanelEnabled(on);
+}
+void DW_UIManager::onPenItemChanged(int row) {
+    if (penPanel) penPanel->onPenListItemChanged(row);
+}
+
+void DW_UIManager::setObjectListEntities(const std::vector<DV_Entity*>& list) {
+    if (objectListPanel) objectListPanel->setEntities(int(list.size()), list);
+}
+int DW_UIManager::objectListCount() const { return objectListPanel ? objectListPanel->entityCount() : 0; }
+DV_Entity* DW_UIManager::objectListEntity(int index) const {
+    return objectListPanel ? objectListPanel->entityAt(index) : nullptr;
+}
+void DW_UIManager::setObjectListDocument(DV_EntityContainer* c) {
+    if (objectListPanel) objectListPanel->setDocument(c);
+}
+DV_EntityContainer* DW_UIManager::objectListDocument() const {
+    return objectListPanel ? objectListPanel->document() : nullptr;
+}
+void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected, const std::vector<int>& unselected) {
+    if (objectListPanel) objectListPanel->setSelection(selected, unselected, false);
+}
+
+void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h, bool nothing) {
+    if (propertyPanel) propertyPanel->setGeometry(cx, cy, w, h, nothing);
+}
+void DW_UIManager::setPropertyEntity(DV_Entity* e) {
+    if (propertyPanel) propertyPanel->setEntity(e);
+}
+DV_Entity* DW_UIManager::propertyEntity() const { return propertyPanel ? propertyPanel->currentEntity() : nullptr; }
+void DW_UIManager::hideAllPropertyGroups() {
+    if (propertyPanel) propertyPanel->hideAllGroups();
+}
+void DW_UIManager::setPropertyTableEnabled(bool on) {
+    if (propertyPanel) propertyPanel->table()->setEnabled(on);
+}
+void DW_UIManager::showTextConfigDlg(QString text) {
+    if (propertyPanel) propertyPanel->showTextConfigDlg(text);
+}
+void DW_UIManager::showBitmapConfigDlg() { refuseMissing("DW_UIManager::showBitmapConfigDlg", tr("Image settings")); }
+
+MarkPanelState DW_UIManager::getMarkPanelState() const {
+    // Marking threads get the copy taken when the run started; they never touch widgets.
+    if (!onGuiThread() || !markPanel) return markSnapshot().panel;
+    return markPanel->getState(0);
+}
+void DW_UIManager::setMarkPanelState(const MarkPanelState& state) {
+    if (markPanel) markPanel->setState(state);
+}
+int DW_UIManager::markModeIndex() const {
+    if (!onGuiThread()) return markSnapshot().panel.markMode;
+    auto* c = child<QComboBox>(markPanel, "cbox_markmode");
+    return c ? c->currentIndex() : 0;
+}
+void DW_UIManager::setMarkModeIndex(int index) {
+    if (auto* c = child<QComboBox>(markPanel, "cbox_markmode")) c->setCurrentIndex(index);
+}
+bool DW_UIManager::isSelectedMarkOn() const {
+    if (!onGuiThread()) return markSnapshot().panel.selectedMarkOnly != 0;
+    auto* c = child<QCheckBox>(markPanel, "cb_checkmark");
+    return c && c->isChecked();
+}
+void DW_UIManager::setSelectedMarkOn(bool on) {
+    if (auto* c = child<QCheckBox>(markPanel, "cb_checkmark")) c->setChecked(on);
+}
+bool DW_UIManager::isRedlightKeepShow() const {
+    if (!onGuiThread()) return markSnapshot().panel.redLightContinuous != 0;
+    auto* c = child<QCheckBox>(markPanel, "cb_redlightkeepshow");
+    return c && c->isChecked();
+}
+bool DW_UIManager::isRedlightContour() const {
+    if (!onGuiThread()) return markSnapshot().panel.redLightContour != 0;
+    auto* c = child<QCheckBox>(markPanel, "cb_redlightcontour");
+    return c && c->isChecked();
+}
+void DW_UIManager::setRedlightContour(bool on) {
+    if (auto* c = child<QCheckBox>(markPanel, "cb_redlightcontour")) c->setChecked(on);
+}
+void DW_UIManager::addMarkCount(int n) {
+    for (const char* name : {"le_markcurrent", "le_marktotal"})
+        if (auto* le = child<QLineEdit>(markPanel, name)) le->setText(QString::number(le->text().toLongLong() + n));
+}
+void DW_UIManager::resetCurrentCount() {
+    if (auto* le = child<QLineEdit>(markPanel, "le_markcurrent")) le->setText("0");
+}
+void DW_UIManager::onCurrentReset() {
+    if (markPanel) markPanel->on_pb_currentreset_clicked();
+}
+void DW_UIManager::setMarkTimeText(const QString& text) {
+    if (auto* le = child<QLineEdit>(markPanel, "lineEdit_8")) le->setText(text);
+}
+void DW_UIManager::applyJiagongShortcuts() {
+    if (markPanel) markPanel->applyShortcuts();
+}
+
+bool DW_UIManager::saveJiagongCanshu() {
+    const bool ok = jiagongDlg && jiagongDlg->on_pushButton_save_clicked();
+    if (ok && onGuiThread()) takeMarkSnapshot();
+    return ok;
+}
+bool DW_UIManager::isRedlightContourMode() const {
+    auto* rb = child<QRadioButton>(redlightDlg, "rb_markrect");
+    return !(rb && rb->isChecked());
+}
+void DW_UIManager::redlightUpdateData() {
+    if (redlightDlg) redlightDlg->updateData();
+}
+void DW_UIManager::reloadPortConfig() {
+    if (portDlg) portDlg->loadSettings();
+}
+void DW_UIManager::showPortStates(int inputs, int outputs) {
+    if (portDlg) portDlg->showPortStates(inputs, outputs);
+}
+
+// ---- visibility mirrors for the marking threads ----
+
+void DW_UIManager::trackVisibility(QWidget* w, std::atomic<bool>* flag) {
+    if (!w) return;
+    visibilityFlags.insert(w, flag);
+    flag->store(w->isVisible());
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, flag](QObject* o) {
+        flag->store(false);
+        visibilityFlags.remove(o);
+    });
+}
+
+bool DW_UIManager::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (std::atomic<bool>* flag = visibilityFlags.value(watched))
+            flag->store(event->type() == QEvent::Show);
+    }
+    return QObject::eventFilter(watched, event);
+}

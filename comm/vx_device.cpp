@@ -1,0 +1,260 @@
+#include "comm/vx_device.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
+
+VX_Device::VX_Device(const QString& name, QObject* parent) : QObject(parent), channelName(name) {}
+
+VX_Device::~VX_Device() = default;
+
+void VX_Device::deliver(const QByteArray& data) {
+    if (data.isEmpty()) return;
+    received.append(data);
+    emit readReady(data);
+}
+
+// ---- serial port ----
+
+VX_SerialPort::VX_SerialPort(const QString& name, const QString& portName, int baudRate,
+                             QObject* parent)
+    : VX_Device(name, parent), port(new QSerialPort(this)) {
+    port->setPortName(portName);
+    port->setBaudRate(baudRate > 0 ? baudRate : 9600);
+    connect(port, &QSerialPort::readyRead, this, [this] { deliver(port->readAll()); });
+}
+
+bool VX_SerialPort::isOpen() const { return port->isOpen(); }
+
+bool VX_SerialPort::open() {
+    if (port->isOpen()) return true;
+    if (!port->open(QIODevice::ReadWrite)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_SerialPort::open: %s: %s",
+                        qPrintable(port->portName()), qPrintable(port->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void VX_SerialPort::close() { port->close(); }
+
+bool VX_SerialPort::write(const char* data, qint64 length) {
+    if (!port->isOpen() || length < 0) return false;
+    return port->write(data, length) == length;
+}
+
+// ---- TCP client ----
+
+VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port,
+                           QObject* parent)
+    : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port) {
+    connect(socket, &QTcpSocket::readyRead, this, [this] { deliver(socket->readAll()); });
+}
+
+bool VX_TCPClient::isOpen() const { return socket->state() == QAbstractSocket::ConnectedState; }
+
+bool VX_TCPClient::open() {
+    if (isOpen()) return true;
+    socket->abort();
+    socket->connectToHost(host, port);
+    if (!socket->waitForConnected(connectTimeoutMs)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPClient::open: %s:%d: %s", qPrintable(host),
+                        int(port), qPrintable(socket->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void VX_TCPClient::close() { socket->abort(); }
+
+bool VX_TCPClient::write(const char* data, qint64 length) {
+    if (!isOpen() || length < 0) return false;
+    const bool ok = socket->write(data, length) == length;
+    socket->flush();
+    return ok;
+}
+
+// ---- TCP server ----
+
+VX_TCPServer::VX_TCPServer(const QString& name, const QString& address, quint16 port,
+                           QObject* parent)
+    : VX_Device(name, parent), server(new QTcpServer(this)), address(address), port(port),
+      heartTimer(new QTimer(this)) {
+    connect(server, &QTcpServer::newConnection, this, &VX_TCPServer::onNewConnection);
+    connect(heartTimer, &QTimer::timeout, this, &VX_TCPServer::checkHeartbeats);
+}
+
+bool VX_TCPServer::isOpen() const { return server->isListening(); }
+
+bool VX_TCPServer::open() {
+    if (server->isListening()) return true;
+    const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any)
+                                                : QHostAddress(address);
+    if (!server->listen(host, port)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s",
+                        qPrintable(address), int(port), qPrintable(server->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void VX_TCPServer::close() {
+    for (auto& c : clients)
+        if (c) c->abort();
+    clients.clear();
+    lastSeen.clear();
+    server->close();
+}
+
+quint16 VX_TCPServer::serverPort() const { return server->serverPort(); }
+
+QString VX_TCPServer::clientKey(const QTcpSocket* s) {
+    QHostAddress a = s->peerAddress();
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);
+    if (ok) a = QHostAddress(v4);
+    return a.toString() + ":" + QString::number(s->peerPort());
+}
+
+void VX_TCPServer::onNewConnection() {
+    while (QTcpSocket* s = server->nextPendingConnection()) {
+        s->setParent(this);
+        clients.append(s);
+        lastSeen.insert(s, QDateTime::currentMSecsSinceEpoch());
+        current = s;
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            lastSeen[s] = QDateTime::currentMSecsSinceEpoch();
+            deliver(s->readAll());
+        });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            clients.removeAll(s);
+            lastSeen.remove(s);
+            s->deleteLater();
+        });
+    }
+}
+
+QStringList VX_TCPServer::clientList() const {
+    QStringList list;
+    for (const auto& c : clients)
+        if (c && c->state() == QAbstractSocket::ConnectedState) list << clientKey(c);
+    return list;
+}
+
+bool VX_TCPServer::setCurrentClient(const QString& addressAndPort) {
+    for (const auto& c : clients) {
+        if (c && clientKey(c) == addressAndPort) {
+            current = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VX_TCPServer::setHeartCheck(int intervalMs, int missesAllowed) {
+    heartInterval = intervalMs;
+    heartMisses = missesAllowed;
+    if (intervalMs <= 0) {
+        heartTimer->stop();
+        return;
+    }
+    heartTimer->start(intervalMs);
+}
+
+void VX_TCPServer::checkHeartbeats() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 limit = qint64(heartInterval) * qMax(1, heartMisses);
+    for (const auto& c : QList<QPointer<QTcpSocket>>(clients)) {
+        if (c && now - lastSeen.value(c, now) > limit) c->abort();
+    }
+}
+
+bool VX_TCPServer::write(const char* data, qint64 length) {
+    if (!current || current->state() != QAbstractSocket::ConnectedState || length < 0)
+        return false;
+    return current->write(data, length) == length;
+}
+
+// ---- registry ----
+
+DeviceRegistry* DeviceRegistry::instance() {
+    static DeviceRegistry* registry = new DeviceRegistry();
+    return registry;
+}
+
+void DeviceRegistry::registerDevice(VX_Device* device) {
+    if (!device) return;
+    removeDevice(device->name());
+    device->setParent(this);
+    devices.insert(device->name(), device);
+}
+
+void DeviceRegistry::removeDevice(const QString& name) {
+    if (VX_Device* old = devices.take(name)) {
+        old->close();
+        old->deleteLater();
+    }
+}
+
+VX_Device* DeviceRegistry::GetDevice(const QString& name) const { return devices.value(name); }
+
+void DeviceRegistry::loadChannels() {
+    DV_System* sys = DV_System::instance();
+    const QString g = "Communication";
+    if (sys->getLaserParam(g, "SerialEnable", "0").toInt() == 1) {
+        registerDevice(new VX_SerialPort("DefaultSirialPort", sys->getLaserParam(g, "SerialName"),
+                                         sys->getLaserParam(g, "BaudRate", "9600").toInt()));
+    }
+    const int mode = sys->getLaserParam(g, "NetMode", "0").toInt();
+    const QString ip = sys->getLaserParam(g, "NetIp");
+    const int port = sys->getLaserParam(g, "NetPort", "0").toInt();
+    if (port <= 0 || port > 65535) return;
+    if (mode == 1)
+        registerDevice(new VX_TCPServer("DefaultNetServer", ip, quint16(port)));
+    else if (mode == 0 && !ip.isEmpty())
+        registerDevice(new VX_TCPClient("DefaultNetClient", ip, quint16(port)));
+}
+
+VX_SerialPort* defaultSerialPort() {
+    return qobject_cast<VX_SerialPort*>(DeviceRegistry::instance()->GetDevice("DefaultSirialPort"));
+}
+
+VX_TCPClient* defaultNetClient() {
+    return qobject_cast<VX_TCPClient*>(DeviceRegistry::instance()->GetDevice("DefaultNetClient"));
+}
+
+VX_TCPServer* defaultNetServer() {
+    return qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice("DefaultNetServer"));
+}
+
+QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
+                                     const bool* keepWaiting) {
+    VX_Device* dev = nullptr;
+    switch (kind) {
+    case 0: dev = defaultSerialPort(); break;
+    case 1: dev = defaultNetClient(); break;
+    case 2: dev = defaultNetServer(); break;
+    default: break;
+    }
+    if (!dev || !dev->isOpen()) return QByteArray();
+    dev->clearReceiveBuffer();
+    if (!dev->write(text.toUtf8())) return QByteArray();
+    QPointer<VX_Device> guard(dev);
+    QElapsedTimer t;
+    t.start();
+    while (guard && guard->receiveBuffer().isEmpty() && t.elapsed() < timeoutMs &&
+           (!keepWaiting || *keepWaiting)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return guard ? guard->receiveBuffer() : QByteArray();
+}

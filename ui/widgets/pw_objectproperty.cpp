@@ -1,0 +1,136 @@
+#include "ui/widgets/pw_objectproperty.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "engine/entities/dv_entity.h"
+
+PW_ObjectProperty::PW_ObjectProperty(QWidget* parent)
+    : QWidget(parent), view(new QTableWidget(this)) {
+    setObjectName("PW_ObjectProperty");
+    view->setObjectName("propertyWidget");
+    view->setColumnCount(2);
+    view->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(view);
+    addGroup(GroupBase, {tr("X"), tr("Y"), tr("Width"), tr("Height")});
+    addGroup(GroupLine, {tr("Start X"), tr("Start Y"), tr("End X"), tr("End Y")});
+    addGroup(GroupCorner, {tr("Top left"), tr("Top right"), tr("Bottom left"), tr("Bottom right")});
+    addGroup(GroupArc, {tr("Centre X"), tr("Centre Y"), tr("Radius"), tr("Segments")});
+    addGroup(GroupMultiArc, {tr("Multi-arc")});
+    addGroup(GroupImage, {tr("Image")});
+    addGroup(GroupClock, {tr("Delay (ms)")});
+    addGroup(GroupIOControl, {tr("IO control")});
+    addGroup(GroupText, {tr("Text")});
+    addGroup(GroupScalePlate, {tr("Scale plate")});
+    addGroup(GroupScrew, {tr("Screw")});
+    hideAllGroups();
+    connect(view, &QTableWidget::itemChanged, this, &PW_ObjectProperty::onItemChanged);
+}
+
+void PW_ObjectProperty::addGroup(Group g, const QStringList& labels) {
+    const int first = view->rowCount();
+    firstRow[g] = first;
+    rowCount[g] = labels.size();
+    view->setRowCount(first + labels.size());
+    filling = true;
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* label = new QTableWidgetItem(labels[i]);
+        label->setFlags(Qt::ItemIsEnabled);
+        view->setItem(first + i, 0, label);
+        view->setItem(first + i, 1, new QTableWidgetItem());
+    }
+    filling = false;
+}
+
+void PW_ObjectProperty::setGroupHidden(Group g, bool hidden) {
+    for (int i = 0; i < rowCount.value(g); ++i) view->setRowHidden(firstRow.value(g) + i, hidden);
+}
+
+bool PW_ObjectProperty::isGroupHidden(Group g) const {
+    return rowCount.value(g) == 0 || view->isRowHidden(firstRow.value(g));
+}
+
+void PW_ObjectProperty::hideAllGroups() {
+    for (int g = GroupLine; g < GroupCount; ++g) setGroupHidden(Group(g), true);
+}
+
+void PW_ObjectProperty::setValue(Group g, int row, const QString& text) {
+    if (row < 0 || row >= rowCount.value(g)) return;
+    filling = true;
+    view->item(firstRow.value(g) + row, 1)->setText(text);
+    filling = false;
+}
+
+QString PW_ObjectProperty::value(Group g, int row) const {
+    if (row < 0 || row >= rowCount.value(g)) return QString();
+    return view->item(firstRow.value(g) + row, 1)->text();
+}
+
+double PW_ObjectProperty::number(Group g, int row) const { return value(g, row).toDouble(); }
+
+void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
+    const double v[4] = {cx, cy, w, h};
+    for (int i = 0; i < 4; ++i) {
+        setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
+        QTableWidgetItem* it = view->item(firstRow.value(GroupBase) + i, 1);
+        it->setFlags(nothingSelected ? Qt::ItemIsEnabled
+                                     : Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+    }
+    if (nothingSelected) entity = nullptr;
+}
+
+void PW_ObjectProperty::setLineValues(double x1, double y1, double x2, double y2) {
+    const double v[4] = {x1, y1, x2, y2};
+    for (int i = 0; i < 4; ++i) setValue(GroupLine, i, QString::number(v[i], 'f', 3));
+    setGroupHidden(GroupLine, false);
+}
+
+void PW_ObjectProperty::setCornerValues(int tl, int tr, int bl, int br, double) {
+    const int v[4] = {tl, tr, bl, br};
+    for (int i = 0; i < 4; ++i) setValue(GroupCorner, i, QString::number(v[i]));
+    setGroupHidden(GroupCorner, false);
+}
+
+void PW_ObjectProperty::setArcValues(double cx, double cy, double radius, int segments) {
+    setValue(GroupArc, 0, QString::number(cx, 'f', 3));
+    setValue(GroupArc, 1, QString::number(cy, 'f', 3));
+    setValue(GroupArc, 2, QString::number(radius, 'f', 3));
+    setValue(GroupArc, 3, QString::number(segments));
+    setGroupHidden(GroupArc, false);
+}
+
+void PW_ObjectProperty::setClockDelay(int delayMs) {
+    setValue(GroupClock, 0, QString::number(delayMs));
+    setGroupHidden(GroupClock, false);
+}
+
+int PW_ObjectProperty::entityId() const { return entity ? int(entity->getEntityId()) : -1; }
+
+void PW_ObjectProperty::onItemChanged(QTableWidgetItem* item) {
+    if (filling || !item || item->column() != 1 || !entity) return;
+    const int row = item->row();
+    const int base = firstRow.value(GroupBase);
+    const int line = firstRow.value(GroupLine);
+    const int corner = firstRow.value(GroupCorner);
+    if (row == base || row == base + 1) {
+        emit entityPositionChanged(entityId(), number(GroupBase, 0), number(GroupBase, 1));
+    } else if (row == base + 2 || row == base + 3) {
+        emit entitySizeChanged(entityId(), number(GroupBase, 2), number(GroupBase, 3));
+    } else if (row >= line && row < line + 4) {
+        emit entityLinePositionChanged(entityId(), number(GroupLine, 0), number(GroupLine, 1),
+                                       number(GroupLine, 2), number(GroupLine, 3));
+    } else if (row >= corner && row < corner + 4) {
+        emit entityCornerBulgeChanged(entityId(), int(number(GroupCorner, 0)),
+                                      int(number(GroupCorner, 1)), int(number(GroupCorner, 2)),
+                                      int(number(GroupCorner, 3)));
+    }
+}
+
+void PW_ObjectProperty::showTextConfigDlg(QString text) { emit textConfigRequested(text); }
+
+void PW_ObjectProperty::onSerialNetInfoRefresh() { view->viewport()->update(); }
