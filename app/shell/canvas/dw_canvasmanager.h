@@ -91,6 +91,8 @@ public:
 
     // ---- set-up and settings ----
     void initMainWindow(DW_ApplicationWindow* window);
+    // The same for any main window (tests, the exported interface's hidden window).
+    void initMainWindow(DW_ApplicationWindow* window, QMainWindow* qwindow);
     void initSettings();
     void storeSettings();
     void redrawAll();
@@ -121,14 +123,14 @@ public:
     // Closes w and its children; with ask, a modified drawing asks whether to save first.
     // False when the user cancelled or saving failed: the window then stays open.
     bool doClose(DW_MDIWindow* w, bool ask = true);
-    // The auto-save file of a drawing: one per drawing, beside its file or in the data folder.
-    static QString autoSaveFileName(DV_Document* doc);
 
     // ---- remote document operations (channels, production) ----
     // The folder remote commands may read and write drawings in; empty refuses them all.
     static QString remoteDataFolder();
     // Path checked for remote use: absolute, inside the data folder, drawing extension.
     static bool isAllowedRemotePath(const QString& path, QString* reason = nullptr);
+    // "remote"/"allowoverwrite" of the machine ini: a remote save may replace a file.
+    static bool remoteOverwriteAllowed();
     bool saveActiveAs(const QString& fileName);
     // Open for a remote command: only a drawing inside the data folder; never shows a box.
     bool openFileRemote(const QString& fileName);
@@ -137,6 +139,9 @@ public:
     // (modifiedRefused). On success fileName becomes the document's file name.
     bool closeFileByName(QString& fileName, bool& modifiedRefused);
 
+    // Saves one window: true on success or when nothing had to be saved; cancelled on a
+    // cancelled dialog.
+    bool saveWindow(DW_MDIWindow* w, bool& cancelled, bool forceSaveAs = false);
     void createAutoSaveTimer(QSettings& settings);
     QTimer* getAutoSaveTimer() const { return autoSaveTimer; }
 
@@ -304,14 +309,15 @@ private:
 
     QAction* snapAction(const QString& name);
     void showStatus(const QString& text, int timeout = 0);
-    // Saves one window: true on success or when nothing had to be saved; cancelled on a
-    // cancelled dialog.
-    bool saveWindow(DW_MDIWindow* w, bool& cancelled, bool isAutoSave = false);
+    void titleAfterSave(DW_MDIWindow* w);
     bool checkUserLevel(int minLevel, const QString& what) const;
     void addRecentFile(const QString& fileName);
     void removeLastRecentFile();
+    void refreshRecentMenu();
 
     DW_ApplicationWindow* mainWindow = nullptr;
+    QMainWindow* mainQWindow = nullptr;
+    QMenu* recentMenu = nullptr;
     bool startupFinished = false;
     QMdiArea* mdiAreaCAD = nullptr;
     PW_ActionHandler* actionHandler = nullptr;

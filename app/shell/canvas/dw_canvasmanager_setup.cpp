@@ -1,0 +1,361 @@
+// Canvas manager: main-window set-up, window state, and the view-wide commands.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolBar>
+#include <QtDebug>
+
+#include "app/shell/canvas/dw_canvashooks.h"
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_dialogfactory.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_document.h"
+#include "engine/geometry/dv_selectionops.h"
+#include "interaction/handler/nq_actionfactory.h"
+#include "interaction/handler/nq_actiongroupmanager.h"
+#include "interaction/handler/pw_actionhandler.h"
+#include "interaction/view/dv_dialogfactory.h"
+#include "interaction/view/dv_graphicview.h"
+
+#if __has_include("app/shell/window/dw_applicationwindow.h") && __has_include("app/shell/window/nq_widgetfactory.h")
+#include "app/shell/window/dw_applicationwindow.h"
+#include "app/shell/window/nq_centralwidget.h"
+#include "app/shell/window/nq_widgetfactory.h"
+#define DW_HAVE_WINDOW_LAYER 1
+#endif
+#if __has_include("ui/widgets/pw_snaptoolbar.h")
+#include "ui/widgets/pw_snaptoolbar.h"
+#define DW_HAVE_SNAPTOOLBAR 1
+#endif
+#if __has_include("ui/widgets/pw_recentfiles.h")
+#include "ui/widgets/pw_recentfiles.h"
+#define DW_HAVE_RECENTFILES 1
+#endif
+#if __has_include("ui/widgets/pw_graphicview.h")
+#include "ui/widgets/pw_graphicview.h"
+#define DW_HAVE_PW_GRAPHICVIEW 1
+#endif
+
+QWidget* DW_CanvasManager::getMainWindow() const { return mainQWindow; }
+
+void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window) {
+#ifdef DW_HAVE_WINDOW_LAYER
+    initMainWindow(window, static_cast<QMainWindow*>(window));
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow* qwindow) {
+    mainWindow = window;
+    mainQWindow = qwindow;
+    DW_CanvasHooks::install();
+
+    DV_SettingsStore* store = DV_SettingsStore::instance();
+    store->beginGroup("/Appearance");
+    const int hideMinMax = store->readNumEntry("/HideMinmaxButtonEnable", 0);
+    store->endGroup();
+    Qt::WindowFlags flags = qwindow->windowFlags();
+    if (hideMinMax == 1)
+        flags &= ~(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    flags &= ~Qt::WindowContextHelpButtonHint;
+    qwindow->setWindowFlags(flags);
+
+    actionGroupManager = new NQ_ActionGroupManager(qwindow);
+    actionHandler = new PW_ActionHandler(qwindow);
+#ifdef DW_HAVE_WINDOW_LAYER
+    auto* central = new NQ_CentralWidget(qwindow);
+    qwindow->setCentralWidget(central);
+    mdiAreaCAD = central->getMdiArea();
+#else
+    mdiAreaCAD = new QMdiArea(qwindow);
+    qwindow->setCentralWidget(mdiAreaCAD);
+#endif
+    mdiAreaCAD->setDocumentMode(true);
+    qwindow->setAcceptDrops(true);
+    qwindow->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    qwindow->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    qwindow->setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    qwindow->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    mdiAreaCAD->setTabShape(QTabWidget::Triangular);
+    mdiAreaCAD->setTabPosition(QTabWidget::West);
+
+    QSettings settings;
+    {
+        NQ_ActionFactory factory(qwindow, actionHandler);
+        factory.mainWindow = qwindow;
+        factory.usingTheme = settings.value("Widgets/AllowTheme", false).toBool();
+        factory.fillActionMap(actionMap, actionGroupManager);
+    }
+
+#ifdef DW_HAVE_WINDOW_LAYER
+    NQ_WidgetFactory widgets(qwindow, actionMap, actionGroupManager);
+    if (settings.value("Startup/EnableLeftSidebar", true).toBool()) widgets.createLeftSidebar();
+    if (settings.value("Startup/EnableCADToolbars", true).toBool()) widgets.createCADToolbars();
+    widgets.createRightSidebar(actionHandler);
+    categoriesToolbar = widgets.createCategoriesToolbar();
+    widgets.createStandardToolbars(actionHandler);
+    widgets.createJiagongDock();
+    snapToolBar = widgets.getSnapToolBar();
+#endif
+#ifdef DW_HAVE_SNAPTOOLBAR
+    if (snapToolBar)
+        for (QAction* a : snapToolBar->actions())
+            if (!a->objectName().isEmpty()) actionMap[a->objectName()] = a;
+#endif
+
+    settings.beginGroup("CustomToolbars");
+    const QStringList customBars = settings.childKeys();
+    for (const QString& key : customBars) {
+        auto* bar = new QToolBar(key, qwindow);
+        bar->setObjectName(key);
+        for (const QString& name : settings.value(key).toStringList())
+            if (QAction* a = getAction(name)) bar->addAction(a);
+        qwindow->addToolBar(Qt::TopToolBarArea, bar);
+    }
+    settings.endGroup();
+
+#ifdef DW_HAVE_WINDOW_LAYER
+    widgets.createMenus(qwindow->menuBar());
+#endif
+    leftDockAreaToggle = getAction("LeftDockAreaToggle");
+    rightDockAreaToggle = getAction("RightDockAreaToggle");
+    topDockAreaToggle = getAction("TopDockAreaToggle");
+    bottomDockAreaToggle = getAction("BottomDockAreaToggle");
+    floatingDockwidgetsToggle = getAction("FloatingDockwidgetsToggle");
+#ifdef DW_HAVE_WINDOW_LAYER
+    toolOptions = widgets.getToolOptionsBar();
+    windowsMenu = widgets.getWindowsMenu();
+    fileMenu = widgets.getFileMenu();
+#endif
+    if (!toolOptions) {
+        toolOptions = new QToolBar(tr("Tool Options"), qwindow);
+        toolOptions->setObjectName("tool_options_toolbar");
+        qwindow->addToolBar(Qt::TopToolBarArea, toolOptions);
+    }
+
+    if (QAction* close = getAction("FileClose"))
+        connect(close, &QAction::triggered, mdiAreaCAD, &QMdiArea::closeActiveSubWindow);
+    connect(mdiAreaCAD, &QMdiArea::subWindowActivated, this, &DW_CanvasManager::slotWindowActivated);
+
+    dialogFactory = new DW_DialogFactory(qwindow, toolOptions);
+    DV_DialogFactory::instance()->setFactoryObject(dialogFactory);
+
+#ifdef DW_HAVE_RECENTFILES
+    recentFiles = new PW_RecentFiles(qwindow, 9);
+#endif
+    if (fileMenu) {
+        recentMenu = new QMenu(tr("Recent Files"), fileMenu);
+        fileMenu->addMenu(recentMenu);
+    }
+    refreshRecentMenu();
+
+    initSettings();
+    createAutoSaveTimer(settings);
+
+    connect(this, &DW_CanvasManager::windowsChanged, this, [this](bool on) {
+        // Tools need a drawing; file, view and settings commands do not.
+        for (auto g : {NQ_ActionGroupManager::Block, NQ_ActionGroupManager::Circle, NQ_ActionGroupManager::Curve,
+                       NQ_ActionGroupManager::Edit, NQ_ActionGroupManager::Ellipse, NQ_ActionGroupManager::Dimension,
+                       NQ_ActionGroupManager::Info, NQ_ActionGroupManager::Layer, NQ_ActionGroupManager::Line,
+                       NQ_ActionGroupManager::Modify, NQ_ActionGroupManager::Polyline, NQ_ActionGroupManager::Select})
+            actionGroupManager->group(g)->setEnabled(on);
+    });
+    if (metaObject()->indexOfSlot("slotShowMarkTargetWarning()") >= 0)
+        connect(this, SIGNAL(showMarkTargetWarning()), this, SLOT(slotShowMarkTargetWarning()));
+    if (metaObject()->indexOfSlot("slotKeepRedlightShow()") >= 0)
+        connect(this, SIGNAL(startKeepRedlightShow()), this, SLOT(slotKeepRedlightShow()));
+
+    if (QAction* user = getAction("UserMgr")) {
+        user->setData(QSize(500, 0));
+        user->setIconText(tr("Logon"));
+        const int level = DV_System::instance()->userLevel;
+        if (level == 1) user->setIconText(tr("engineer"));
+        else if (level == 2) user->setIconText(tr("administrators"));
+    }
+
+    snTimer = new QTimer(this);
+    if (metaObject()->indexOfSlot("resetSNByTimer()") >= 0)
+        connect(snTimer, SIGNAL(timeout()), this, SLOT(resetSNByTimer()));
+    snTimer->start(1000);
+
+    emit windowsChanged(false);
+}
+
+void DW_CanvasManager::initSettings() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::initSettings()");
+    QSettings settings;
+    settings.beginGroup("Widgets");
+    if (settings.value("AllowStyle", 0).toInt() != 0) {
+        const QString style = settings.value("Style", "").toString();
+        if (QStyle* s = QStyleFactory::create(style)) QApplication::setStyle(s);
+    }
+    const QString sheet = settings.value("StyleSheet", "").toString();
+    if (!sheet.isEmpty()) {
+        QFile f(sheet);
+        if (f.exists() && f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qApp->setStyleSheet(QString::fromLatin1(f.readAll()));
+            styleSheetPath = sheet;
+        }
+    }
+    settings.endGroup();
+    if (QAction* draft = actionMap.value("ViewDraft"))
+        draft->setChecked(settings.value("Appearance/DraftMode", false).toBool());
+    settings.beginGroup("Geometry");
+    const struct { QAction* toggle; const char* key; bool def; } toggles[] = {
+        {leftDockAreaToggle, "LeftDockArea", true},     {rightDockAreaToggle, "RightDockArea", true},
+        {topDockAreaToggle, "TopDockArea", false},      {bottomDockAreaToggle, "BottomDockArea", true},
+        {floatingDockwidgetsToggle, "FloatingDockwidgets", false}};
+    for (const auto& t : toggles)
+        if (t.toggle) t.toggle->setChecked(settings.value(t.key, t.def).toBool());
+    settings.endGroup();
+}
+
+bool DW_CanvasManager::restoreMainWindow() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::restoreMainWindow()");
+    if (!mainQWindow) return false;
+    QSettings settings;
+    settings.beginGroup("Geometry");
+    bool ok = true;
+    if (!mainQWindow->restoreGeometry(settings.value("GeometryOfWidgets").toByteArray())) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                    "restoreMainWindow::restoreGeometry(GeometryOfWidgets) fail!");
+        ok = false;
+    }
+    if (!mainQWindow->restoreState(settings.value("StateOfWidgets").toByteArray(), 0)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                    "restoreMainWindow::restoreState(GeometryOfWidgets) fail!");
+        ok = false;
+    }
+    settings.endGroup();
+    return ok;
+}
+
+void DW_CanvasManager::storeSettings() {
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::storeSettings()");
+    if (!mainQWindow) return;
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Geometry");
+    s->writeEntry("/WindowWidth", mainQWindow->width());
+    s->writeEntry("/WindowHeight", mainQWindow->height());
+    s->writeEntry("/WindowX", mainQWindow->x());
+    s->writeEntry("/WindowY", mainQWindow->y());
+    auto flag = [](QAction* a) { return a && a->isChecked() ? 1 : 0; };
+    s->writeEntry("/LeftDockArea", flag(leftDockAreaToggle));
+    s->writeEntry("/RightDockArea", flag(rightDockAreaToggle));
+    s->writeEntry("/TopDockArea", flag(topDockAreaToggle));
+    s->writeEntry("/BottomDockArea", flag(bottomDockAreaToggle));
+    s->writeEntry("/FloatingDockwidgets", flag(floatingDockwidgetsToggle));
+    s->writeEntry("/StateOfWidgets", QVariant(mainQWindow->saveState(0)));
+    s->writeEntry("/GeometryOfWidgets", QVariant(mainQWindow->saveGeometry()));
+    s->endGroup();
+#ifdef DW_HAVE_SNAPTOOLBAR
+    if (snapToolBar) snapToolBar->saveSettings();
+#endif
+    DV_DEBUG::instance()->printDebug("DW_CanvasManager::storeSettings(): OK");
+}
+
+void DW_CanvasManager::relayAction(QAction* q_action) {
+#ifdef DW_HAVE_PW_GRAPHICVIEW
+    if (PW_GraphicView* view = getGraphicView()) {
+        view->setCurrentQAction(q_action);
+        return;
+    }
+#else
+    Q_UNUSED(q_action);
+#endif
+    qWarning() << "relayAction: graphicView is nullptr";
+}
+
+void DW_CanvasManager::killAllActions() {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_Document* doc = w ? w->getDocument() : nullptr;
+    if (!view || !doc) return;
+    view->killAllActions();
+    DV_SelectionOps(doc, view).selectAll(false);
+    DV_DialogFactory::instance()->getFactoryObject()->updateSelectionWidget(
+        static_cast<int>(doc->countSelected()), doc->selectedLength());
+    view->redraw(DV_GraphicView::RedrawAll);
+    if (metaObject()->indexOfSlot("onObjectListUpdate(bool)") >= 0)
+        QMetaObject::invokeMethod(this, "onObjectListUpdate", Q_ARG(bool, false));
+}
+
+void DW_CanvasManager::slotEnter() {
+    DW_MDIWindow* w = getMDIWindow();
+    if (DV_GraphicView* v = w ? w->getView() : nullptr) v->enter();
+}
+
+void DW_CanvasManager::slotActionHandleZoomIn() {
+    if (actionHandler) actionHandler->slotZoomIn();
+}
+
+void DW_CanvasManager::slotActionHandleZoomOut() {
+    if (actionHandler) actionHandler->slotZoomOut();
+}
+
+QStringList DW_CanvasManager::getRecentFiles() const {
+#ifdef DW_HAVE_RECENTFILES
+    if (recentFiles) return recentFiles->getFiles();
+#endif
+    QSettings settings;
+    return settings.value("RecentFiles/Files").toStringList();
+}
+
+void DW_CanvasManager::addRecentFile(const QString& fileName) {
+    if (fileName.isEmpty()) return;
+#ifdef DW_HAVE_RECENTFILES
+    if (recentFiles) {
+        recentFiles->add(fileName);
+        refreshRecentMenu();
+        return;
+    }
+#endif
+    QSettings settings;
+    QStringList list = settings.value("RecentFiles/Files").toStringList();
+    list.removeAll(fileName);
+    list.append(fileName);
+    while (list.size() > 9) list.removeFirst();
+    settings.setValue("RecentFiles/Files", list);
+    refreshRecentMenu();
+}
+
+void DW_CanvasManager::removeLastRecentFile() {
+#ifdef DW_HAVE_RECENTFILES
+    if (recentFiles) {
+        recentFiles->removeLast();
+        refreshRecentMenu();
+        return;
+    }
+#endif
+    QSettings settings;
+    QStringList list = settings.value("RecentFiles/Files").toStringList();
+    if (!list.isEmpty()) list.removeLast();
+    settings.setValue("RecentFiles/Files", list);
+    refreshRecentMenu();
+}
+
+void DW_CanvasManager::refreshRecentMenu() {
+    if (!recentMenu) return;
+    recentMenu->clear();
+    const QStringList files = getRecentFiles();
+    for (int i = files.size() - 1; i >= 0; --i) {
+        QAction* a = recentMenu->addAction(files.at(i));
+        a->setData(files.at(i));
+        connect(a, &QAction::triggered, this, [this, a] { slotFileOpenRecent(a); });
+    }
+}

@@ -1,0 +1,27 @@
+#include "app/shell/canvas/dw_dialogfactory.h"
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "engine/base/dv_debug.h"
+#include "engine/entities/dv_block.h"
+
+#ifdef DW_DIALOGFACTORY_HAS_PW
+DW_DialogFactory::DW_DialogFactory(QWidget* p, QToolBar* options)
+    : PW_DialogFactory(p, options), parent(p), toolOptions(options) {}
+#else
+DW_DialogFactory::DW_DialogFactory(QWidget* p, QToolBar* options) : parent(p), toolOptions(options) {}
+#endif
+
+void DW_DialogFactory::closeEditBlockWindow(DV_Block* block) {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    log->printDebug("DW_DialogFactory::closeEditBlockWindow");
+    DW_CanvasManager* manager = DW_CanvasManager::instance();
+    DW_MDIWindow* w = manager->findWindowByDocument(block);
+    if (!w) {
+        log->printDebug("DW_DialogFactory::closeEditBlockWindow: block has no opened window");
+        return;
+    }
+    log->printDebug("DW_DialogFactory::closeEditBlockWindow: closing mdi");
+    manager->fileClosing(w);
+    log->printDebug("DW_DialogFactory::closeEditBlockWindow: OK");
+}
