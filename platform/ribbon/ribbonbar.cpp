@@ -156,7 +156,13 @@ RibbonGroup::RibbonGroup(RibbonPage* parentPage, const QIcon& icon, const QStrin
     relayout();
 }
 
-RibbonGroup::~RibbonGroup() = default;
+RibbonGroup::~RibbonGroup()
+{
+    // The group's own actions die with it after the controls; they must not call back.
+    for (RibbonControl* c : controls)
+        disconnect(c->defaultAction(), nullptr, this, nullptr);
+    controls.clear();
+}
 
 void RibbonGroup::setTitle(const QString& title)
 {
