@@ -71,7 +71,8 @@ public:
     double value10818 = 0.0;                    // second real of the screw data
     int count = 0;                              // 10819; below 3 read as 20
     bool flag = false;                          // 10900
-    double transform[4] = {1.0, 1.0, 0.0, 0.0}; // 10901..10904
+    // m00, m01, m10, m11: a record without these groups keeps the identity, not a flat map.
+    double transform[4] = {1.0, 0.0, 0.0, 1.0}; // 10901..10904
 };
 
 // Scale plate (ruler). Runs of groups are arrays: element i carries the run's first code + i.
@@ -94,7 +95,7 @@ public:
     bool flag10859 = false;
     bool flag10905 = false;
     bool flag10950 = false;
-    double transform[4] = {1.0, 1.0, 0.0, 0.0}; // 10864..10867
+    double transform[4] = {1.0, 0.0, 0.0, 1.0}; // 10864..10867, as above
 };
 
 class DRW_InsertVxq : public DRW_Insert {
@@ -168,7 +169,7 @@ public:
     bool flag10712 = false;
     double real10714 = 0.0;
     double real10715 = 0.0;
-    double real10716[4] = {1.0, 1.0, 0.0, 0.0}; // 10716..10719
+    double real10716[4] = {1.0, 0.0, 0.0, 1.0}; // 10716..10719, as above
 
 private:
     std::string rawText_; // the pieces of groups 3 and 1 as stored in the file

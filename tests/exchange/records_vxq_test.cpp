@@ -139,7 +139,7 @@ TEST(RecordsVxq, StepsAndScrew) {
     EXPECT_EQ(s.value10818, 8.0);
     EXPECT_TRUE(s.flag);
     EXPECT_EQ(s.transform[0], 2.0);
-    EXPECT_EQ(s.transform[1], 1.0);
+    EXPECT_EQ(s.transform[1], 0.0); // missing coefficients keep the identity
     EXPECT_EQ(s.transform[3], 0.5);
 }
 
@@ -239,7 +239,8 @@ TEST(RecordsVxq, VariableTextDefaults) {
     EXPECT_EQ(t.real10705[5], 0.0);
     EXPECT_EQ(t.text10711, "1&1&1#2&2&2#3&3&3#4&4&4");
     EXPECT_EQ(t.real10716[0], 1.0);
-    EXPECT_EQ(t.real10716[3], 0.0);
+    EXPECT_EQ(t.real10716[1], 0.0);
+    EXPECT_EQ(t.real10716[3], 1.0);
 }
 
 TEST(RecordsVxq, VariableTextSettingsAndText) {
