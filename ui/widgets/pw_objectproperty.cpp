@@ -74,14 +74,17 @@ QString PW_ObjectProperty::value(Group g, int row) const {
 double PW_ObjectProperty::number(Group g, int row) const { return value(g, row).toDouble(); }
 
 void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
+    if (nothingSelected) entity = nullptr;
     const double v[4] = {cx, cy, w, h};
     for (int i = 0; i < 4; ++i) {
         setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
         QTableWidgetItem* it = view->item(firstRow.value(GroupBase) + i, 1);
+        // A flag change is reported as an item change too; it is not an edit.
+        filling = true;
         it->setFlags(nothingSelected ? Qt::ItemIsEnabled
                                      : Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+        filling = false;
     }
-    if (nothingSelected) entity = nullptr;
 }
 
 void PW_ObjectProperty::setLineValues(double x1, double y1, double x2, double y2) {

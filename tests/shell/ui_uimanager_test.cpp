@@ -1,0 +1,263 @@
+// The UI manager: start-up mode choice, shortcuts, user-level checks, the running dialog, mark
+// offsets and the copy of the dialogs that marking threads read.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_uimanager.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
+
+namespace {
+
+class Env : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "ui_uimanager_test";
+        static char* argv[] = {arg0, nullptr};
+        app = new QApplication(argc, argv);
+        ASSERT_TRUE(dir.isValid());
+        QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
+        ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+        NQ_DialogRunner::setRunner([](QDialog*) { return int(QDialog::Rejected); });
+        window = new QMainWindow();
+        ui = DW_UIManager::instance();
+        ui->initDialogs(window);
+        panel = new PW_JiagongWidget(window);
+        ui->setJiagongWidget(panel);
+    }
+    QTemporaryDir dir;
+    QApplication* app = nullptr;
+    QMainWindow* window = nullptr;
+    DW_UIManager* ui = nullptr;
+    PW_JiagongWidget* panel = nullptr;
+};
+Env* env = static_cast<Env*>(::testing::AddGlobalTestEnvironment(new Env));
+
+DV_System* sys() { return DV_System::instance(); }
+
+void clearModes() {
+    for (const char* g : {"docmentsmark", "axisstitchmark", "axisentitysmark", "axistwostitchmark", "bigarea", "AutoFocus"})
+        sys()->removeLaserParam(g);
+    for (int id = 0; id < AppModuleInfo::moduleCount; ++id)
+        if (!AppModuleInfo::fromId(id).appName.isEmpty()) sys()->removeLaserParam(AppModuleInfo::fromId(id).appName);
+}
+
+TEST(UiManager, StartupModeFirstEnabledWins) {
+    struct Case {
+        const char* name;
+        QList<QPair<QString, QString>> enables; // group, value of "enable"
+        DW_UIManager::StartupMode expected;
+    };
+    const QString module6 = AppModuleInfo::fromId(6).appName;
+    const Case cases[] = {
+        {"nothing", {}, DW_UIManager::StartupNone},
+        {"documents before big area", {{"docmentsmark", "1"}, {"bigarea", "1"}}, DW_UIManager::StartupDocmentsMark},
+        {"enable must be exactly 1", {{"docmentsmark", "2"}, {"axisentitysmark", "1"}}, DW_UIManager::StartupAxisEntitysMark},
+        {"two-axis stitching is not a start-up mode", {{"axistwostitchmark", "1"}}, DW_UIManager::StartupNone},
+        {"big area on any positive value", {{"bigarea", "2"}}, DW_UIManager::StartupBigarea},
+        {"module with an enabled action", {{module6, "1"}}, DW_UIManager::StartupModule},
+    };
+    for (const Case& c : cases) {
+        clearModes();
+        // Straight into the store: the system's own writer switches the other modes off.
+        for (const auto& e : c.enables) sys()->laserSettings()->setValue(e.first + "/enable", e.second);
+        int moduleId = -1;
+        const auto mode = DW_UIManager::startupModeFromSettings(
+            &moduleId, [&](const QString& name) { return name == module6; });
+        EXPECT_EQ(mode, c.expected) << c.name;
+        if (mode == DW_UIManager::StartupModule) EXPECT_EQ(moduleId, 6);
+    }
+    clearModes();
+    sys()->setLaserParam(module6, "enable", "1");
+    EXPECT_EQ(DW_UIManager::startupModeFromSettings(nullptr, [](const QString&) { return false; }),
+              DW_UIManager::StartupNone)
+        << "a module without an enabled action is skipped";
+    clearModes();
+}
+
+TEST(UiManager, ShortcutsReachNamedActionsOnly) {
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    auto* a = new QAction("zoom", env->window);
+    cm->setAction("ZoomIn", a);
+    sys()->setLaserParam("shortcut", "ZoomIn", "Ctrl+Shift+Z");
+    sys()->setLaserParam("shortcut", "NoSuchAction", "Ctrl+K");
+    env->ui->applyShortcuts();
+    EXPECT_EQ(a->shortcut(), QKeySequence("Ctrl+Shift+Z"));
+    EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(cm->getActionMap().value("NoSuchAction"), nullptr);
+    sys()->removeLaserParam("shortcut");
+}
+
+TEST(UiManager, DialogsBelowTheUserLevelDoNotOpen) {
+    PW_DlgPortConfig* port = env->ui->portConfigDialog();
+    ASSERT_NE(port, nullptr);
+    sys()->userLevel = 1;
+    env->ui->showPortConfigDlg();
+    EXPECT_FALSE(port->isVisible());
+    EXPECT_FALSE(env->ui->isPortConfigVisible());
+    sys()->userLevel = 2;
+    env->ui->showPortConfigDlg();
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_TRUE(port->isEnabled());
+    EXPECT_TRUE(env->ui->isPortConfigVisible());
+    port->reject();
+    EXPECT_FALSE(env->ui->isPortConfigVisible());
+    sys()->userLevel = 0;
+}
+
+TEST(UiManager, RunningDialogContentModes) {
+    DW_UIManager* ui = env->ui;
+    PW_DlgWorking* w = ui->workingDialog();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Running");
+    ui->showWorkingDlg("Running", 1, false, true, "busy");
+    EXPECT_TRUE(ui->isWorkingDlgVisible());
+    ui->updateWorkingDlgContent(3, "batch 2");
+    EXPECT_EQ(ui->workingDlgMode(), 3);
+    EXPECT_EQ(w->content(), "batch 2");
+    EXPECT_FALSE(w->nudgeControlsVisible());
+    ui->updateWorkingDlgContent(7, "ignored");
+    EXPECT_EQ(w->content(), "batch 2");
+    ui->updateWorkingDlgContent(0, "x");
+    EXPECT_EQ(ui->workingDlgMode(), 0);
+    EXPECT_TRUE(w->content().isEmpty());
+    ui->acceptWorkingDlg();
+    EXPECT_FALSE(ui->isWorkingDlgVisible());
+}
+
+TEST(UiManager, StopClosesTheRunEvenWithThePortDialogOpen) {
+    DW_UIManager* ui = env->ui;
+    sys()->userLevel = 2;
+    ui->showPortConfigDlg();
+    ui->showWorkingDlg("Running", 0, true, false, QString());
+    ASSERT_TRUE(ui->isPortConfigVisible());
+    bool enabledAgain = false;
+    auto c = QObject::connect(DW_CanvasManager::instance(), &DW_CanvasManager::windowsChanged,
+                              [&](bool on) { enabledAgain = on; });
+    DW_CanvasManager::instance()->slotStopMark();
+    EXPECT_FALSE(ui->isWorkingDlgVisible());
+    EXPECT_TRUE(enabledAgain);
+    QObject::disconnect(c);
+    // With nothing running and the dialog hidden no signal is sent.
+    enabledAgain = false;
+    c = QObject::connect(DW_CanvasManager::instance(), &DW_CanvasManager::windowsChanged,
+                         [&](bool) { enabledAgain = true; });
+    DW_CanvasManager::instance()->slotStopMark();
+    EXPECT_FALSE(enabledAgain);
+    QObject::disconnect(c);
+    ui->portConfigDialog()->reject();
+    sys()->userLevel = 0;
+}
+
+TEST(UiManager, MarkOffsetRotatesThenShifts) {
+    const DV_Vector p = DW_UIManager::applyOffset(DV_Vector(1, 0), 1, 0, 90);
+    EXPECT_NEAR(p.x, 1.0, 1e-9);
+    EXPECT_NEAR(p.y, 1.0, 1e-9);
+    EXPECT_TRUE(p.valid);
+    const DV_Vector q = DW_UIManager::applyOffset(DV_Vector(2, 3, 4), 0, 0, 0);
+    EXPECT_EQ(q.x, 2);
+    EXPECT_EQ(q.z, 4);
+}
+
+TEST(UiManager, SetMarkOffsetWithoutAngleKeepsTheAngle) {
+    DW_UIManager* ui = env->ui;
+    ui->setMarkOffset(1.5, -2, 30);
+    ui->setMarkOffset(4, 5, -99999);
+    EXPECT_EQ(sys()->getLaserParam("zazuziviz", "mark_offsetx"), "4");
+    EXPECT_EQ(sys()->getLaserParam("zazuziviz", "mark_offsety"), "5");
+    EXPECT_EQ(sys()->getLaserParam("zazuziviz", "mark_angle"), "30");
+    EXPECT_EQ(ui->markSnapshot().angle, 30);
+    ui->setMarkOffset(0, 0, 0);
+}
+
+TEST(UiManager, MarkingThreadsReadTheCopyNotTheWidgets) {
+    DW_UIManager* ui = env->ui;
+    ui->setMarkOffset(2, 0, 0);
+    // Widgets change after the run started; the run keeps the values it started with.
+    env->ui->jiagongCanshuDialog()->findChild<QDoubleSpinBox*>("laseroffsetx")->setValue(50);
+    env->panel->findChild<QCheckBox*>("cb_checkmark")->setChecked(true);
+    DV_Vector moved;
+    bool selectedOnly = true;
+    MarkPanelState state;
+    std::thread t([&] {
+        moved = ui->applyMarkOffset(DV_Vector(1, 1));
+        selectedOnly = ui->isSelectedMarkOn();
+        state = ui->getMarkPanelState();
+    });
+    t.join();
+    EXPECT_NEAR(moved.x, 3.0, 1e-9);
+    EXPECT_FALSE(selectedOnly);
+    EXPECT_EQ(state.selectedMarkOnly, 0);
+    EXPECT_TRUE(ui->isSelectedMarkOn()) << "the GUI thread reads the panel itself";
+    ui->takeMarkSnapshot();
+    EXPECT_NEAR(ui->applyMarkOffset(DV_Vector(0, 0)).x, 50.0, 1e-9);
+    env->panel->findChild<QCheckBox*>("cb_checkmark")->setChecked(false);
+    ui->setMarkOffset(0, 0, 0);
+}
+
+TEST(UiManager, ProductionTargetStopsMarking) {
+    DW_UIManager* ui = env->ui;
+    struct Case { int target; int current; bool allowed; };
+    const Case cases[] = {{-1, 500, true}, {10, 9, true}, {10, 10, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        MarkPanelState s;
+        s.productionTarget = c.target;
+        s.achievedCount = c.current;
+        ui->setMarkPanelState(s);
+        EXPECT_EQ(ui->checkMarkCondition(), c.allowed) << c.target << " " << c.current;
+    }
+    MarkPanelState off;
+    off.productionTarget = -1;
+    ui->setMarkPanelState(off);
+    EXPECT_EQ(env->panel->findChild<QLineEdit*>("le_marktarget")->text(), "99999999");
+    EXPECT_FALSE(env->panel->findChild<QCheckBox*>("cbox_makrtargetenable")->isChecked());
+    EXPECT_EQ(ui->getMarkPanelState().productionTarget, -1);
+}
+
+TEST(UiManager, HiddenRedLightDialogIgnoresNudges) {
+    sys()->setLaserParam("redlight", "offsetx", "1");
+    env->ui->updateRedlightDlg(1, 9.5);
+    EXPECT_EQ(sys()->getLaserParam("redlight", "offsetx"), "1");
+}
+
+TEST(UiManager, PenRowGoesIntoTheDocumentOnlyWhenValid) {
+    DV_Graphic doc;
+    doc.setModified(false);
+    DV_LaserParams p;
+    p.laser_power = "77";
+    EXPECT_FALSE(DW_UIManager::applyPenToDocument(&doc, -1, p));
+    EXPECT_FALSE(DW_UIManager::applyPenToDocument(nullptr, 0, p));
+    EXPECT_FALSE(doc.isModified());
+    ASSERT_GT(doc.getLaserParams().size(), 3);
+    EXPECT_TRUE(DW_UIManager::applyPenToDocument(&doc, 3, p));
+    EXPECT_EQ(doc.getLaserParams().at(3).laser_power, "77");
+}
+
+TEST(UiManager, KeyboardTextLengthIsEnforced) {
+    DW_UIManager* ui = env->ui;
+    EXPECT_EQ(ui->showKeyboardTextDlg(env->window, true, 3), QString());
+    PW_KeyboardTextDialog* d = ui->keyboardTextDialog();
+    d->setText("ab");
+    d->accept();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->lastRefusal(), "The length invalid, please check!");
+    d->setText("abc");
+    d->accept();
+    EXPECT_EQ(ui->keyboardTextDlgResult(), int(QDialog::Accepted));
+    EXPECT_EQ(ui->showKeyboardTextDlg(env->window, false, 3), "abc");
+}
+
+} // namespace
