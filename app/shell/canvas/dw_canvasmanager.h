@@ -302,6 +302,17 @@ public:
     // keyboard dialog's input for each plain text released.
     void releaseTextWaits(bool clearKeyboard);
 
+    // ---- printing, export and print preview (dw_canvasmanager_print.cpp) ----
+public slots:
+    void slotFileExport();
+    void fileExport();
+    bool fileExport(const QString& name, const QString& format, QSize size, QSize borders,
+                    bool black, bool bw = true);
+    void slotFilePrint();
+    void slotFilePrintPDF();
+    void filePrint(bool printPDF = false);
+    void filePrintPreview(bool on);
+
 private:
     DW_CanvasManager();
     DW_CanvasManager(const DW_CanvasManager&) = delete;
