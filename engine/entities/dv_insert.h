@@ -35,6 +35,7 @@ public:
     DV_Vector spacing{0.0, 0.0};
     // Where the block is looked up; null: the block list of the drawing holding the insert.
     DV_BlockList* blockSource = nullptr;
+    int updateMode = 0; // carried for the native file (group 10200 of nested inserts)
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_InsertData& d);

@@ -361,6 +361,8 @@ void DV_FilterVXQ::writeNestedEntity(DV_Entity* entity, DRW_HatchLoop* list) {
     case DV2::EntityInsert: {
         auto r = std::make_shared<DRW_InsertVxq>();
         writeInsert(entity, r.get());
+        // A nested insert keeps its own value, so that it reads back unchanged.
+        r->value10200 = static_cast<DV_Insert*>(entity)->getData().updateMode;
         child = r;
         break;
     }

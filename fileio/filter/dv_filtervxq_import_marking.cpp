@@ -178,7 +178,13 @@ DV_Entity* DV_FilterVXQ::entityFromChild(const DRW_Entity* child, bool forCombin
         break;
     case EINSERT:
         if (!forCombine) {
-            e = insertFromRecord(*static_cast<const DRW_Insert*>(child));
+            const auto* ins = static_cast<const DRW_Insert*>(child);
+            auto* insert = static_cast<DV_Insert*>(insertFromRecord(*ins));
+            if (const auto* vxq = dynamic_cast<const DRW_InsertVxq*>(ins)) {
+                insert->getData().updateMode = vxq->value10200;
+                insert->update();
+            }
+            e = insert;
         }
         break;
     case EMTEXT:

@@ -497,3 +497,33 @@ TEST_F(FilterVxqTest, SplineKnotsAreGeneratedWhenTheSplineHasNone) {
     DRW_Spline r3;
     EXPECT_FALSE(f.writeSpline(&three, &r3));
 }
+
+TEST_F(FilterVxqTest, AnInsertInsideAHatchKeepsItsOwnValue) {
+    DV_Graphic g;
+    auto* block = new DV_Block(&g, DV_BlockData("glyph", DV_Vector(0, 0), false));
+    ASSERT_TRUE(g.addBlock(block));
+    block->addEntity(new DV_Line(block, DV_Vector(0, 0), DV_Vector(1, 0)));
+    auto* ins = new DV_Insert(&g, DV_InsertData("glyph", DV_Vector(2, 2), DV_Vector(1, 1), 0.0, 1, 1,
+                                                DV_Vector(0, 0), g.getBlockList()));
+    ins->getData().updateMode = 3;
+    g.addEntity(ins);
+    ins->changeUndoState();
+    auto* hatch = new DV_Hatch(&g, {DV_HatchData(false, 1.0, 0.0, "iso03w100")});
+    hatch->setOriginalEntities({ins});
+    g.addEntity(hatch);
+    ASSERT_TRUE(save(g, path("nested.vxq")));
+    EXPECT_TRUE(ins->isUndone());
+
+    DV_Graphic back;
+    ASSERT_TRUE(load(back, path("nested.vxq")));
+    DV_Hatch* hb = nullptr;
+    for (DV_Entity* e : back)
+        if (e->entityType() == DV2::EntityHatch)
+            hb = static_cast<DV_Hatch*>(e);
+    ASSERT_TRUE(hb);
+    ASSERT_EQ(hb->getOriginalEntities().size(), 1);
+    auto* insBack = dynamic_cast<DV_Insert*>(hb->getOriginalEntities().first());
+    ASSERT_TRUE(insBack);
+    EXPECT_EQ(insBack->getData().updateMode, 3);
+    EXPECT_EQ(insBack->getData().name, "glyph");
+}
