@@ -9,6 +9,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -258,6 +260,30 @@ TEST(UiManager, KeyboardTextLengthIsEnforced) {
     d->accept();
     EXPECT_EQ(ui->keyboardTextDlgResult(), int(QDialog::Accepted));
     EXPECT_EQ(ui->showKeyboardTextDlg(env->window, false, 3), "abc");
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiManager, LogoutOnlyWhenConfirmed) {
+    int shownDefault = -1;
+    for (int answer : {int(QMessageBox::Cancel), int(QMessageBox::Ok)}) {
+        sys()->userLevel = 2;
+        sys()->setLaserParam("usermgr", "user_mode", "2");
+        NQ_DialogRunner::setRunner([&](QDialog* d) {
+            if (auto* box = qobject_cast<QMessageBox*>(d))
+                shownDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Cancel) ? 1 : 0;
+            return answer;
+        });
+        env->ui->logonOrLogout();
+        EXPECT_EQ(shownDefault, 1) << "Cancel is the default button";
+        const bool loggedOut = answer == int(QMessageBox::Ok);
+        EXPECT_EQ(sys()->userLevel, loggedOut ? 0 : 2);
+        EXPECT_EQ(sys()->getLaserParam("usermgr", "user_mode"), loggedOut ? "0" : "2");
+    }
+    NQ_DialogRunner::setRunner([](QDialog*) { return int(QDialog::Rejected); });
+    sys()->userLevel = 0;
 }
 
 } // namespace

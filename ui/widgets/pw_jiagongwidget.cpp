@@ -34,8 +34,8 @@ PW_JiagongWidget::PW_JiagongWidget(QWidget* parent) : QWidget(parent) {
     redlightContour = named(new QCheckBox(tr("Red light contour"), this), "cb_redlightcontour");
     markTime = named(new QLineEdit(this), "lineEdit_8");
     markTime->setReadOnly(true);
-    pbMark = named(new QPushButton(tr("Mark"), this), "pb_mark");
-    pbRedlight = named(new QPushButton(tr("Red light"), this), "pb_redlight");
+    pbMark = named(new QPushButton(tr("Mark"), this), "marking_toolButton");
+    pbRedlight = named(new QPushButton(tr("Red light"), this), "redlight_toolButton");
     pbCurrentReset = named(new QPushButton(tr("Reset"), this), "pb_currentreset");
     pbTotalReset = named(new QPushButton(tr("Reset"), this), "pb_totalreset");
 

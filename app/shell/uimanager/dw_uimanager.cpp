@@ -29,6 +29,7 @@
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "ui/settings/pw_userlevels.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
@@ -70,6 +71,7 @@ void DW_UIManager::refuseMissing(const char* where, const QString& what) {
 
 void DW_UIManager::initDialogs(QWidget* parent) {
     mainParent = parent;
+    NQ_ShellHooks::setUiManager(this);
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     applyShortcuts();
 
@@ -102,6 +104,9 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     keyboardDlg->setText(QString());
     connect(keyboardDlg, SIGNAL(accepted()), cm, SLOT(slotDlgKeyboardTextConfirm()));
     connect(keyboardDlg, SIGNAL(rejected()), cm, SLOT(slotDlgKeyboardTextClose()));
+
+    // The canvas manager sees the level the start-up logon left.
+    QMetaObject::invokeMethod(cm, "slotUserModeChanged", Qt::DirectConnection, Q_ARG(int, userLevel()));
 
     jiagongDlg = new PW_DlgJiagongCanshu(parent, true);
     trackVisibility(jiagongDlg, &jiagongVisible);
@@ -246,7 +251,16 @@ void DW_UIManager::showAboutDlg(bool show) {
                                                         QApplication::applicationVersion());
 }
 void DW_UIManager::showShortcutDlg() { refuseMissing("DW_UIManager::showShortcutDlg", tr("Shortcut settings")); }
-void DW_UIManager::logonOrLogout() { refuseMissing("DW_UIManager::onUserMgr", tr("User logon")); }
+void DW_UIManager::logonOrLogout() {
+    if (userLevel() >= 1) {
+        if (!confirm(tr("Notice"), tr("Confirm logout?"))) return;
+        PW_UserLevels::logout();
+        QMetaObject::invokeMethod(DW_CanvasManager::instance(), "slotUserModeChanged",
+                                  Qt::DirectConnection, Q_ARG(int, 0));
+        return;
+    }
+    refuseMissing("DW_UIManager::onUserMgr", tr("User logon"));
+}
 void DW_UIManager::showOutputTextDlg() { refuseMissing("DW_UIManager::showOutputTextDlg", tr("Data output settings")); }
 void DW_UIManager::showDocmentsMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openDocmentsMarkDlg"))
@@ -280,7 +294,7 @@ bool DW_UIManager::confirm(const QString& title, const QString& question) {
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return NQ_DialogRunner::run(&box) == QMessageBox::Ok;
 }
 
 // ---- marking conditions, big area ----
