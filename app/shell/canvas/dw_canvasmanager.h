@@ -313,6 +313,15 @@ public slots:
     void filePrint(bool printPDF = false);
     void filePrintPreview(bool on);
 
+    // ---- run and exit programs, power-off, upgrade (dw_canvasmanager_hooks.cpp) ----
+public slots:
+    void execWhenCadrun();
+    void execWhenCadexit();
+    void shutdownpc();
+    void onSoftwareupgrade();
+public:
+    void selfUpgradeFromUsb();
+
 private:
     DW_CanvasManager();
     DW_CanvasManager(const DW_CanvasManager&) = delete;
