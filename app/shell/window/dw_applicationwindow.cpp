@@ -73,16 +73,19 @@ DW_ApplicationWindow::DW_ApplicationWindow(QWidget* parent) : RibbonWindow(paren
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setSingleShot(false);
-    connect(m_statusTimer, &QTimer::timeout, [this]() { showNextStatusMessage(); });
+    connect(m_statusTimer, &QTimer::timeout, this, [this]() { showNextStatusMessage(); }, Qt::DirectConnection);
 
+    // The window is the context of these connections so that the manager, which outlives
+    // it, never calls into a destroyed window.
     DW_CanvasManager* cm = DW_CanvasManager::instance();
-    connect(cm, &DW_CanvasManager::updateRibbonbarSignal, [this]() {
+    connect(cm, &DW_CanvasManager::updateRibbonbarSignal, this, [this]() {
         if (!isUpdatingRibbon())
             updateRibbonBar();
-    });
-    connect(cm, &DW_CanvasManager::updateRibbonRecentFileSignal,
-            [this](QStringList list) { updateRibbonRecentFile(list); });
-    connect(cm, &DW_CanvasManager::updateTitleSignal, [this](QString title) { updateTitle(title); });
+    }, Qt::DirectConnection);
+    connect(cm, &DW_CanvasManager::updateRibbonRecentFileSignal, this,
+            [this](QStringList list) { updateRibbonRecentFile(list); }, Qt::DirectConnection);
+    connect(cm, &DW_CanvasManager::updateTitleSignal, this, [this](QString title) { updateTitle(title); },
+            Qt::DirectConnection);
 }
 
 DW_ApplicationWindow::~DW_ApplicationWindow()

@@ -32,6 +32,7 @@ RibbonWindow::RibbonWindow(QWidget* parent) : Qtitan::RibbonMainWindow(parent, Q
     actionRibbonMinimize = bar->addAction(QIcon(QStringLiteral(":/res/ribbonMinimize.png")), tr("Minimize the Ribbon"),
                                           Qt::ToolButtonIconOnly);
     actionRibbonMinimize->setStatusTip(tr("Show only the tab names on the Ribbon"));
+    actionRibbonMinimize->setCheckable(true);
     actionRibbonMinimize->setShortcut(QKeySequence(tr("Ctrl+F1")));
     connect(actionRibbonMinimize, SIGNAL(triggered()), this, SLOT(maximizeToggle()));
     connect(bar, SIGNAL(minimizationChanged(bool)), this, SLOT(minimizationChangedIcon(bool)));
