@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -282,6 +283,35 @@ TEST(UiManager, LogoutOnlyWhenConfirmed) {
         EXPECT_EQ(sys()->userLevel, loggedOut ? 0 : 2);
         EXPECT_EQ(sys()->getLaserParam("usermgr", "user_mode"), loggedOut ? "0" : "2");
     }
+    NQ_DialogRunner::setRunner([](QDialog*) { return int(QDialog::Rejected); });
+    sys()->userLevel = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiManager, OutputTextDialogNeedsLevelOneAndStoresItsFraming) {
+    int runs = 0;
+    NQ_DialogRunner::setRunner([&](QDialog* d) {
+        ++runs;
+        EXPECT_TRUE(d->isEnabled());
+        d->findChild<QComboBox*>("cb_msgheader")->setCurrentIndex(3);
+        d->findChild<QComboBox*>("cb_enabletype")->setCurrentIndex(2);
+        d->findChild<QLineEdit*>("le_entityname")->setText("Q7");
+        d->accept();
+        return d->result();
+    });
+    sys()->userLevel = 0;
+    env->ui->showOutputTextDlg();
+    EXPECT_EQ(runs, 0);
+    sys()->userLevel = 1;
+    env->ui->showOutputTextDlg();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(sys()->getLaserParam("outputtext", "msgheader"), "3");
+    EXPECT_EQ(sys()->getLaserParam("outputtext", "enableType"), "2");
+    EXPECT_EQ(sys()->getLaserParam("outputtext", "entityname"), "Q7");
+    EXPECT_EQ(sys()->getLaserParam("outputtext", "orignalId"), "0");
     NQ_DialogRunner::setRunner([](QDialog*) { return int(QDialog::Rejected); });
     sys()->userLevel = 0;
 }

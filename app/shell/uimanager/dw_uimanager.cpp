@@ -31,6 +31,7 @@
 #include "marking/control/dw_controlcardmanager.h"
 #include "ui/settings/pw_userlevels.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
+#include "ui/dialogs/pw_dlgoutputtext.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
@@ -261,7 +262,26 @@ void DW_UIManager::logonOrLogout() {
     }
     refuseMissing("DW_UIManager::onUserMgr", tr("User logon"));
 }
-void DW_UIManager::showOutputTextDlg() { refuseMissing("DW_UIManager::showOutputTextDlg", tr("Data output settings")); }
+QString DW_UIManager::channelStateText() {
+    auto state = [](VX_Device* d) {
+        return d ? (d->isOpen() ? tr("open") : tr("closed")) : tr("not configured");
+    };
+    return tr("Serial port: %1; network client: %2")
+        .arg(state(defaultSerialPort()), state(defaultNetClient()));
+}
+
+void DW_UIManager::showOutputTextDlg() {
+    if (!allowDialog(nullptr, LevelOperator, "DW_UIManager::showOutputTextDlg")) return;
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    PW_DlgOutputText dlg(mainParent, true);
+    connect(&dlg, SIGNAL(openNetworkDlg()), cm, SLOT(slotNetPortConfig()));
+    connect(&dlg, SIGNAL(openSerialportDlg()), cm, SLOT(slotSerialPortConfig()));
+    connect(cm, &DW_CanvasManager::refreshOutputTextDlgSignal, &dlg,
+            [&dlg] { dlg.setChannelInfo(channelStateText()); });
+    dlg.loadSettings();
+    dlg.setChannelInfo(channelStateText());
+    NQ_DialogRunner::run(&dlg);
+}
 void DW_UIManager::showDocmentsMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openDocmentsMarkDlg"))
         refuseMissing("DW_UIManager::openDocmentsMarkDlg", tr("Documents marking"));

@@ -138,6 +138,8 @@ public:
     static QString buildOutputText(const DV_Document* doc);
     void sendOutputText(DV_Document* doc);
     static bool writeChannelText(VX_Device* channel, const QString& text);
+    // The default channels' states as the data-output dialog shows them.
+    static QString channelStateText();
     // The notice shown when no answer came (for tests); empty when none was shown.
     QString lastOutputNotice() const { return outputNotice; }
 
