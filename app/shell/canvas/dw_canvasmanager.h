@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFrame>
+
 #include <functional>
 
 #include "engine/entities/dv_fileio.h"
@@ -39,10 +41,25 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSettings;
+class QStatusBar;
 class QTimer;
 class QToolBar;
 class QWidget;
-class TwoStackedLabels;
+class QLabel;
+
+// A status-bar frame of two labels side by side (grid status: caption and spacing).
+class TwoStackedLabels : public QFrame {
+public:
+    explicit TwoStackedLabels(QWidget* parent);
+    void setTopLabel(const QString& text);
+    void setBottomLabel(const QString& text);
+    QString topLabel() const;
+    QString bottomLabel() const;
+
+private:
+    QLabel* first;
+    QLabel* second;
+};
 
 class DW_CanvasManager : public QObject {
     Q_OBJECT
@@ -98,7 +115,11 @@ public:
     void redrawAll();
 
     // ---- status-bar widgets and layout ----
-    void addStatusBarWidgets();
+    void addStatusBarWidgets(QStatusBar* bar);
+    // Zooms the active view to the marking field with a 10 % margin.
+    void zoomToMarkScope();
+    // Makes the file the application's style sheet; false and nothing changed when unreadable.
+    static bool loadStyleSheet(const QString& path);
     PW_CoordinateWidget* getCoordinateWidget() const { return coordinateWidget; }
     PW_MouseWidget* getMouseWidget() const { return mouseWidget; }
     PW_SelectionWidget* getSelectionWidget() const { return selectionWidget; }

@@ -31,10 +31,8 @@
 #include "interaction/view/dv_graphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
 
-#if __has_include("ui/widgets/pw_graphicview.h")
-#include "ui/widgets/pw_graphicview.h"
+#include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
-#endif
 
 namespace {
 void resetCoordinates() {

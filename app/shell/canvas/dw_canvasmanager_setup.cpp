@@ -44,10 +44,8 @@
 #include "ui/widgets/pw_recentfiles.h"
 #define DW_HAVE_RECENTFILES 1
 #endif
-#if __has_include("ui/widgets/pw_graphicview.h")
-#include "ui/widgets/pw_graphicview.h"
+#include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
-#endif
 
 QWidget* DW_CanvasManager::getMainWindow() const { return mainQWindow; }
 

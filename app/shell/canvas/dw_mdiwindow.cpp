@@ -11,10 +11,8 @@
 #include "engine/entities/dv_graphic.h"
 #include "interaction/view/dv_graphicview.h"
 
-#if __has_include("ui/widgets/pw_graphicview.h")
-#include "ui/widgets/pw_graphicview.h"
+#include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
-#endif
 
 namespace {
 // Restores the cursor on every way out of a save.

@@ -24,7 +24,16 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_document.h"
+#include "engine/text/dv_hatchpattern.h"
+#include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "ui/settings/pw_userlevels.h"
+
+#if __has_include("platform/ribbon/ribbonstyle.h")
+#include "platform/ribbon/ribbonstyle.h"
+#define DW_HAVE_RIBBONSTYLE 1
+#endif
 
 #if __has_include("app/shell/window/dw_applicationwindow.h")
 #include "app/shell/window/dw_applicationwindow.h"
@@ -112,6 +121,15 @@ bool appSetup(const QString& appDirIn) {
     sys->loadTranslation(language);
     DV_DEBUG::instance()->printDebug("main: loading translation: OK");
     if (language == "ru") QApplication::setFont(QFont("Arial", 9));
+#ifdef DW_HAVE_RIBBONSTYLE
+    QApplication::setStyle(new Qtitan::RibbonStyle());
+#endif
+    // Engine start-up: hatch patterns, the pens of new drawings, the native file format,
+    // and the user level the stored logon gives.
+    DV_PatternList::instance()->initPatterns();
+    DV_Document::refreshDefaultPenParams();
+    DV_FilterVXQ::registerWithFileIO();
+    PW_UserLevels::applyStoredLogon();
     // Keeping the system awake has no counterpart here: nothing to do.
 
     auto& lock = instanceLock();

@@ -1,0 +1,319 @@
+// The canvas manager on a real main window offscreen: action map, drawing windows, opening,
+// saving, remote paths, closing by name, close-all with the save question, user levels.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "fileio/filter/dv_filtervxq.h"
+#include "ui/settings/pw_userlevels.h"
+
+namespace {
+
+struct Env {
+    QTemporaryDir config;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    QMainWindow* window = nullptr;
+};
+
+Env& env() {
+    static Env* e = nullptr;
+    if (e) return *e;
+    e = new Env;
+    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
+    static int argc = 1;
+    static char name[] = "core_canvas_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QCoreApplication::setOrganizationName("VX-CAD-test");
+    QCoreApplication::setApplicationName("shellcore");
+    DV_SettingsStore::instance()->init("VX-CAD-test", "shellcore");
+    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
+                e->program.path() + "/dazivezurparam.ini");
+    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
+    DV_System::instance()->setLaserParam("remote", "datafolder", e->data.path());
+    DV_FilterVXQ::registerWithFileIO();
+    DV_System::instance()->userLevel = 2;
+    e->window = new QMainWindow;
+    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
+    e->window->resize(1000, 700);
+    e->window->show();
+    return *e;
+}
+
+DW_CanvasManager* cm() {
+    env();
+    return DW_CanvasManager::instance();
+}
+
+DW_MDIWindow* newDrawing() {
+    DW_MDIWindow* w = cm()->fileNew(nullptr);
+    cm()->showDocumentWindow(w);
+    return w;
+}
+
+void addLine(DW_MDIWindow* w) {
+    w->getDocument()->addEntity(new DV_Line(w->getDocument(), DV_Vector(0, 0), DV_Vector(10, 5)));
+    w->getDocument()->setModified(true);
+}
+
+void closeAll() {
+    cm()->closeAllWithoutQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString dataPath(const QString& name) { return env().data.path() + "/" + name; }
+
+}  // namespace
+
+TEST(CoreCanvas, UnknownActionIsRememberedAsNull) {
+    EXPECT_EQ(cm()->getAction("NoSuchAction"), nullptr);
+    EXPECT_TRUE(cm()->getActionMap().contains("NoSuchAction"));
+    EXPECT_NE(cm()->getAction("FileNew"), nullptr);
+}
+
+TEST(CoreCanvas, NewDrawingIsActiveAndNamedByCounter) {
+    closeAll();
+    const unsigned before = cm()->getDocumentCounter();
+    DW_MDIWindow* w = newDrawing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QString("unnamed document %1[*]").arg(before + 1));
+    EXPECT_EQ(cm()->getMDIWindow(), w);
+    EXPECT_EQ(cm()->getDocument(), w->getDocument());
+    EXPECT_NE(cm()->getGraphicView(), nullptr);
+    EXPECT_TRUE(cm()->getAction("FileSave")->isEnabled());
+    closeAll();
+    EXPECT_EQ(cm()->getMDIWindow(), nullptr);
+    EXPECT_FALSE(cm()->getAction("FileSave")->isEnabled());
+}
+
+TEST(CoreCanvas, OpenFailureCreatesNoWindow) {
+    closeAll();
+    EXPECT_FALSE(cm()->openFile(dataPath("missing.vxq"), DV2::FormatUnknown, false));
+    EXPECT_TRUE(cm()->drawingWindows().isEmpty());
+    // No DXF filter is registered: a clear failure, not a crash or an empty drawing.
+    QFile dxf(dataPath("plain.dxf"));
+    ASSERT_TRUE(dxf.open(QIODevice::WriteOnly));
+    dxf.write("0\nEOF\n");
+    dxf.close();
+    EXPECT_FALSE(cm()->openFile(dxf.fileName(), DV2::FormatUnknown, false));
+    EXPECT_TRUE(cm()->drawingWindows().isEmpty());
+}
+
+TEST(CoreCanvas, RemoteSaveAsWritesAndReopensTheSameWindow) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    addLine(w);
+    const QString path = dataPath("part.vxq");
+    ASSERT_TRUE(cm()->saveActiveAs(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w->windowTitle(), QString("part.vxq[*]"));
+    EXPECT_FALSE(w->getDocument()->isModified());
+    EXPECT_TRUE(cm()->getRecentFiles().contains(path));
+    // Already open: the window is activated, the file is not read again.
+    ASSERT_TRUE(cm()->openFile(path, DV2::FormatUnknown, false));
+    EXPECT_EQ(cm()->drawingWindows().size(), 1);
+    closeAll();
+    ASSERT_TRUE(cm()->openFile(path, DV2::FormatUnknown, false));
+    ASSERT_NE(cm()->getDocument(), nullptr);
+    EXPECT_EQ(cm()->getDocument()->count(), 1u);
+    closeAll();
+}
+
+TEST(CoreCanvas, RemotePathsStayInsideTheDataFolder) {
+    const QString root = env().data.path();
+    struct Case {
+        QString path;
+        bool allowed;
+    } cases[] = {
+        {root + "/a.vxq", true},
+        {root + "/sub/b.dxf", true},
+        {"a.vxq", false},
+        {root + "/../a.vxq", false},
+        {root + "/a.txt", false},
+        {root + "/a", false},
+        {"/etc/passwd.vxq", false},
+        {root + "x/a.vxq", false},
+        {QString(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DW_CanvasManager::isAllowedRemotePath(c.path), c.allowed) << qPrintable(c.path);
+}
+
+TEST(CoreCanvas, RemoteSaveAsRefusesOutsidePathsAndNeverOverwrites) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    addLine(w);
+    QTemporaryDir outside;
+    EXPECT_FALSE(cm()->saveActiveAs(outside.path() + "/x.vxq"));
+    EXPECT_FALSE(QFile::exists(outside.path() + "/x.vxq"));
+    const QString existing = dataPath("keep.vxq");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("original");
+    f.close();
+    EXPECT_FALSE(cm()->saveActiveAs(existing));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("original"));
+    f.close();
+    EXPECT_TRUE(w->getDocument()->isModified());
+    DV_System::instance()->setLaserParam("remote", "allowoverwrite", "1");
+    EXPECT_TRUE(cm()->saveActiveAs(existing));
+    DV_System::instance()->setLaserParam("remote", "allowoverwrite", "0");
+    closeAll();
+}
+
+TEST(CoreCanvas, CloseByNameNeedsTheExactPathAndAnUnmodifiedDrawing) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    addLine(w);
+    const QString path = dataPath("close.vxq");
+    ASSERT_TRUE(cm()->saveActiveAs(path));
+    bool refused = false;
+    QString bare = "close.vxq";
+    EXPECT_FALSE(cm()->closeFileByName(bare, refused));
+    QString other = dataPath("sub/close.vxq");
+    EXPECT_FALSE(cm()->closeFileByName(other, refused));
+    addLine(w);
+    QString exact = path;
+    EXPECT_FALSE(cm()->closeFileByName(exact, refused));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(cm()->drawingWindows().size(), 1);
+    w->getDocument()->setModified(false);
+    EXPECT_TRUE(cm()->closeFileByName(exact, refused));
+    EXPECT_TRUE(cm()->drawingWindows().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(CoreCanvas, CloseAllStopsAtCancelAndKeepsUnsavedDrawings) {
+    closeAll();
+    DW_MDIWindow* a = newDrawing();
+    addLine(a);
+    DW_MDIWindow* b = newDrawing();
+    addLine(b);
+    int asked = 0;
+    DW_CanvasManager::saveQuestionHook() = [&](DW_MDIWindow*, const QString& text, bool several) {
+        ++asked;
+        EXPECT_TRUE(several);
+        EXPECT_TRUE(text.startsWith("Save changes to the following item?"));
+        return 0;
+    };
+    EXPECT_FALSE(cm()->fileCloseAll());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cm()->drawingWindows().size(), 2);
+    // "Close All": no further question, everything goes.
+    DW_CanvasManager::saveQuestionHook() = [&](DW_MDIWindow*, const QString&, bool) {
+        ++asked;
+        return 1;
+    };
+    EXPECT_TRUE(cm()->fileCloseAll());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(cm()->drawingWindows().isEmpty());
+    DW_CanvasManager::saveQuestionHook() = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(CoreCanvas, SaveAllThatFailsKeepsTheWindowOpen) {
+    closeAll();
+    DW_MDIWindow* a = newDrawing();
+    addLine(a);
+    // A file name in a folder that cannot be written: the save fails.
+    a->getDocument()->setFilename("/proc/no-such-dir/a.vxq");
+    DW_CanvasManager::saveQuestionHook() = [](DW_MDIWindow*, const QString&, bool) { return 3; };
+    EXPECT_FALSE(cm()->fileCloseAll());
+    EXPECT_EQ(cm()->drawingWindows().size(), 1);
+    DW_CanvasManager::saveQuestionHook() = [](DW_MDIWindow*, const QString&, bool) { return 2; };
+    EXPECT_FALSE(cm()->fileCloseAll());
+    EXPECT_EQ(cm()->drawingWindows().size(), 1);
+    DW_CanvasManager::saveQuestionHook() = nullptr;
+    closeAll();
+}
+
+TEST(CoreCanvas, SavingNeedsALoggedOnUser) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    addLine(w);
+    w->getDocument()->setFilename(dataPath("level.vxq"));
+    DV_System::instance()->userLevel = 0;
+    EXPECT_FALSE(cm()->fileSave());
+    EXPECT_FALSE(cm()->fileSaveAs());
+    EXPECT_FALSE(cm()->saveActiveAs(dataPath("level2.vxq")));
+    EXPECT_FALSE(QFile::exists(dataPath("level.vxq")));
+    DV_System::instance()->userLevel = 1;
+    EXPECT_TRUE(cm()->fileSave());
+    EXPECT_TRUE(QFile::exists(dataPath("level.vxq")));
+    DV_System::instance()->userLevel = 2;
+    closeAll();
+}
+
+TEST(CoreCanvas, EditingANeverSavedDrawingMarksItModified) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    w->getDocument()->addEntity(new DV_Line(w->getDocument(), DV_Vector(0, 0), DV_Vector(1, 1)));
+    ASSERT_FALSE(w->getDocument()->isModified());
+    cm()->slotNotifyDocModify();
+    EXPECT_TRUE(w->getDocument()->isModified());
+    EXPECT_TRUE(w->isWindowModified());
+    closeAll();
+}
+
+TEST(CoreCanvas, DraftModeSuffixIsAddedOnce) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    cm()->viewDraft(true);
+    cm()->viewDraft(true);
+    EXPECT_EQ(w->windowTitle().count("[Draft Mode]"), 1);
+    cm()->viewDraft(false);
+    EXPECT_FALSE(w->windowTitle().contains("Draft Mode"));
+    closeAll();
+}
+
+TEST(CoreCanvas, StoredDockTogglesComeBack) {
+    QAction* left = cm()->getAction("LeftDockAreaToggle");
+    QAction* top = cm()->getAction("TopDockAreaToggle");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(top, nullptr);
+    left->setChecked(false);
+    top->setChecked(true);
+    cm()->storeSettings();
+    left->setChecked(true);
+    top->setChecked(false);
+    cm()->initSettings();
+    EXPECT_FALSE(left->isChecked());
+    EXPECT_TRUE(top->isChecked());
+}
+
+TEST(CoreUserLevels, MissingGroupGivesTheLowestLevel) {
+    env();
+    QSettings* ini = DV_System::instance()->laserSettings();
+    ASSERT_NE(ini, nullptr);
+    ini->remove("usermgr");
+    EXPECT_EQ(PW_UserLevels::storedLogonLevel(), 0);
+    struct Case {
+        const char* enable;
+        const char* autoLogon;
+        const char* mode;
+        int level;
+    } cases[] = {{"0", "0", "0", 2}, {"1", "1", "3", 3}, {"1", "0", "3", 0}, {"1", "1", "0", 0}, {"1", "1", "9", 0}};
+    for (const Case& c : cases) {
+        DV_System::instance()->setLaserParam("usermgr", "enable", c.enable);
+        DV_System::instance()->setLaserParam("usermgr", "auto_logon", c.autoLogon);
+        DV_System::instance()->setLaserParam("usermgr", "user_mode", c.mode);
+        EXPECT_EQ(PW_UserLevels::storedLogonLevel(), c.level) << c.enable << c.autoLogon << c.mode;
+    }
+    ini->remove("usermgr");
+}
