@@ -17,6 +17,7 @@
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/input/dv_commands.h"
 #include "interaction/input/dv_eventhandler.h"
+#include "interaction/marktools/dv_marktools.h"
 #include "interaction/modify/dv_modifytools.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
@@ -48,6 +49,7 @@ PW_ActionHandler::PW_ActionHandler(QObject* parent) : QObject(parent) {
     // Named here so the linker keeps them; other subsystems register their tools themselves.
     NQ_ToolRegistry::registerDrawingTools();
     DV_ModifyTools::registerTools();
+    DV_MarkTools::registerTools();
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler: OK");
 }
 

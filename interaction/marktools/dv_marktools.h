@@ -1,0 +1,9 @@
+#pragma once
+// Builders of the marking drawing tools of this folder (screw alien, inverse barcode, clock and
+// IO-control steps) for the action handler's registry.
+
+namespace DV_MarkTools {
+// Replaces the empty stand-ins the drawing family registers for the screw-alien and inverse
+// ids; other ids that already have a builder keep it.
+void registerTools();
+} // namespace DV_MarkTools
