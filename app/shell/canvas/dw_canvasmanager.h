@@ -271,6 +271,7 @@ public slots:
     void onObjectPositionChanged(int entityid, double x, double y);
     void onObjectSizeChanged(int entityid, double x, double y);
     void onObjectLinePositionChanged(int entityid, double x1, double y1, double x2, double y2);
+    void onObjectCornerBulgeChanged(int entityid, int tl, int tr, int bl, int br);
     void onObjectDiameterChanged(int entityid, double diamter);
     void onObjectBiliStateChanged(int entityid, int state);
     void onObjectAttriChanged();
@@ -311,6 +312,9 @@ public slots:
     void slotOutputDebug(bool on);
     void slotCloseIODebug();
     void slotShowJiaozhengCanshu();
+    void slotNetPortConfig();
+    void resetSNByTimer();
+    void slotSerialPortConfig();
     void slotJiagongShortcutChanged();
     void slotBack();
 public:

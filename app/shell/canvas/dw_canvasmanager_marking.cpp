@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/uimanager/dw_uimanager.h"
@@ -174,4 +176,43 @@ int DW_CanvasManager::processRPRVCommand(const DV_Vector& size, const DV_Vector&
 bool DW_CanvasManager::processSMARCommand(const DV_Vector& offset, double angle) {
     DW_UIManager::instance()->setMarkOffset(offset.x, offset.y, angle);
     return true;
+}
+
+void DW_CanvasManager::slotNetPortConfig() {
+    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotNetPortConfig"))
+        NQ_ShellHooks::refuse("DW_CanvasManager::slotNetPortConfig", tr("Network settings are not available in this build."));
+}
+
+void DW_CanvasManager::slotSerialPortConfig() {
+    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotSerialPortConfig"))
+        NQ_ShellHooks::refuse("DW_CanvasManager::slotSerialPortConfig", tr("Serial port settings are not available in this build."));
+}
+
+void DW_CanvasManager::resetSNByTimer() {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
+    if (!c || c->count() == 0) return;
+    bool changed = false;
+    // A copy: a text update may let events run; each entry is checked against the live
+    // children before it is touched again.
+    const QList<DV_Entity*> children = c->childrenAsList();
+    for (DV_Entity* e : children) {
+        if (std::find(c->begin(), c->end(), e) == c->end()) continue;
+        if (!e->isVisible() || e->isUndone() || e->isLocked()) continue;
+        if (e->entityType() == DV2::EntityMText) {
+            changed |= static_cast<DV_MText*>(e)->resetBySchedule();
+        } else if (e->entityType() == DV2::EntityHatch) {
+            auto* h = static_cast<DV_Hatch*>(e);
+            DV_MText* t = h->boundaryMText();
+            if (t && t->resetBySchedule()) {
+                if (std::find(c->begin(), c->end(), e) != c->end()) h->update();
+                changed = true;
+            }
+        }
+    }
+    if (!changed) return;
+    view->redraw(DV_GraphicView::RedrawDrawing);
+    if (DV_Document* doc = w->getDocument())
+        if (!doc->getFilename().isEmpty()) doc->setModified(true);
 }

@@ -418,3 +418,22 @@ bool DW_CanvasManager::hasStepEntities() const {
     }
     return false;
 }
+
+void DW_CanvasManager::onObjectCornerBulgeChanged(int entityid, int tl, int tr, int bl, int br) {
+    DV_DEBUG::instance()->printDebug(
+        "DW_CanvasManager::onObjectCornerBulgeChanged entityid:%d tl:%d tr:%d bl:%d br:%d", entityid, tl,
+        tr, bl, br);
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
+    DV_Entity* e = firstMatch(c, entityid);
+    if (!selectOnly(c, view, e)) return;
+    DV_CornerRoundData data;
+    data.corner[0] = tl;
+    data.corner[1] = tr;
+    data.corner[2] = bl;
+    data.corner[3] = br;
+    DV_Modification(c, view, true).rectRound(data);
+    redrawAll();
+    onObjectListUpdate(false);
+}
