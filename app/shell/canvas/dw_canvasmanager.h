@@ -37,6 +37,7 @@ class PW_SnapToolBar;
 class QAction;
 class QCloseEvent;
 class QMainWindow;
+class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -346,6 +347,16 @@ public slots:
     void onSoftwareupgrade();
 public:
     void selfUpgradeFromUsb();
+
+    // ---- block import (dw_canvasmanager_blockimport.cpp) ----
+public slots:
+    void importBlock();
+    void slotImportBlock();
+public:
+    static QStringList blockImportFilters();
+    // Replaces running the import dialog (tests): returns whether it was accepted.
+    using BlockImportDialog = std::function<bool(QFileDialog* dialog)>;
+    static BlockImportDialog& blockImportDialogHook();
 
 private:
     DW_CanvasManager();

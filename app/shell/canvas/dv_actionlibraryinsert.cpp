@@ -1,0 +1,125 @@
+#include "app/shell/canvas/dv_actionlibraryinsert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include "engine/base/dv_undo.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
+#include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/input/dv_coordinateevent.h"
+#include "interaction/input/dv_preview.h"
+#include "interaction/view/dv_dialogfactory.h"
+#include "interaction/view/dv_dialogfactoryinterface.h"
+#include "interaction/view/dv_graphicview.h"
+
+DV_ActionLibraryInsert::DV_ActionLibraryInsert(DV_EntityContainer& container, DV_GraphicView& graphicView)
+    : DV_PreviewActionInterface("Library Insert", container, graphicView) {
+    setActionType(212);
+}
+
+DV_ActionLibraryInsert::~DV_ActionLibraryInsert() = default;
+
+void DV_ActionLibraryInsert::setGraphic(DV_Graphic* g) {
+    if (g) source.reset(g);
+}
+
+bool DV_ActionLibraryInsert::setFile(const QString& file) {
+    const QString native = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (source && QDir::toNativeSeparators(QFileInfo(source->getFilename()).absoluteFilePath()) == native) {
+        source->computeBounds();
+        return true;
+    }
+    auto g = std::make_unique<DV_Graphic>();
+    if (!g->open(file, DV2::FormatUnknown)) {
+        DV_DialogFactory::instance()->commandMessage(tr("Cannot open file '%1'").arg(file));
+        return false;
+    }
+    g->computeBounds();
+    source = std::move(g);
+    return true;
+}
+
+int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
+    if (!source || !container) return 0;
+    DV_Document* doc = container->getDocument();
+    const DV_Vector offset = importMode == 2 ? DV_Vector(0, 0) : pos - source->getMin();
+    int added = 0;
+    DV_UndoScope scope(doc, doc != nullptr);
+    if (importMode == 1 && graphic) {
+        const QString name = graphic->getBlockList()->newName(QFileInfo(source->getFilename()).completeBaseName());
+        auto* block = new DV_Block(graphic, DV_BlockData(name, source->getMin(), false));
+        for (DV_Entity* e : source->childrenAsList()) {
+            DV_Entity* c = e->clone();
+            c->setParent(block);
+            block->addEntity(c);
+        }
+        graphic->addBlock(block, true);
+        auto* ins = new DV_Insert(container, DV_InsertData(name, pos, DV_Vector(1, 1), 0, 1, 1,
+                                                           DV_Vector(0, 0), nullptr));
+        ins->update();
+        container->addEntity(ins);
+        if (doc) scope.addUndoable(ins);
+        return 1;
+    }
+    for (DV_Entity* e : source->childrenAsList()) {
+        if (e->isUndone()) continue;
+        DV_Entity* c = e->clone();
+        c->setParent(container);
+        c->move(offset);
+        container->addEntity(c);
+        if (doc) scope.addUndoable(c);
+        ++added;
+    }
+    return added;
+}
+
+void DV_ActionLibraryInsert::mouseMoveEvent(QMouseEvent* e) {
+    if (!source) return;
+    const DV_Vector at = snapPoint(e);
+    deletePreview();
+    const DV_Vector offset = importMode == 2 ? DV_Vector(0, 0) : at - source->getMin();
+    for (DV_Entity* s : source->childrenAsList()) {
+        DV_Entity* c = s->clone();
+        c->setParent(preview);
+        c->move(offset);
+        preview->addEntity(c);
+    }
+    drawPreview();
+}
+
+void DV_ActionLibraryInsert::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        DV_CoordinateEvent ce(snapPoint(e));
+        coordinateEvent(&ce);
+    } else if (e->button() == Qt::RightButton) {
+        deletePreview();
+        init(getStatus() - 1);
+    }
+}
+
+void DV_ActionLibraryInsert::coordinateEvent(DV_CoordinateEvent* e) {
+    if (!e) return;
+    deletePreview();
+    insertAt(e->getCoordinate());
+    if (graphicView) graphicView->redraw(0xffff);
+    finish(false);
+}
+
+void DV_ActionLibraryInsert::updateMouseButtonHints() {
+    DV_DialogFactoryInterface* f = DV_DialogFactory::instance()->getFactoryObject();
+    if (status == 0)
+        f->updateMouseWidget(tr("Specify reference point"), tr("Cancel"));
+    else
+        f->updateMouseWidget(QString(), QString());
+}
+
+void registerLibraryInsertTool() {
+    NQ_ToolRegistry::registerTool(212, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        if (!ctx.document || !ctx.view) return nullptr;
+        return new DV_ActionLibraryInsert(*ctx.document, *ctx.view);
+    });
+}
