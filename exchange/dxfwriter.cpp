@@ -19,7 +19,7 @@ int formatReal(char* buf, std::size_t size, double v) {
     return static_cast<int>(res.ptr - buf);
 }
 
-bool isBinaryChunk(int c) {
+bool isBinaryChunkCode(int c) {
     return (c >= 310 && c <= 319) || c == 1004;
 }
 
@@ -175,7 +175,7 @@ bool dxfWriterBinary::writeInteger(int code, long long value) {
 }
 
 bool dxfWriterBinary::writeStringGroup(int code, const std::string& text) {
-    if (layout_ == DRW_BinaryLayout::Published && isBinaryChunk(code)) {
+    if (layout_ == DRW_BinaryLayout::Published && isBinaryChunkCode(code)) {
         // Hexadecimal text to raw bytes, in pieces of at most 127 bytes.
         std::string raw;
         raw.reserve(text.size() / 2);

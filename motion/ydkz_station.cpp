@@ -17,7 +17,7 @@
 #include "engine/base/dv_system.h"
 
 namespace {
-const char* const kGroup = "station";
+const char* const kStationGroup = "station";
 
 bool isIPv4(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
@@ -33,14 +33,14 @@ YD_StationSettings YD_StationSettings::load() {
     DV_System* sys = DV_System::instance();
     YD_StationSettings s;
     bool ok = false;
-    int v = sys->getLaserParam(kGroup, "cardtype", s.cardType).toInt(&ok);
+    int v = sys->getLaserParam(kStationGroup, "cardtype", s.cardType).toInt(&ok);
     if (ok && v >= NoCard && v <= MotionController) s.cardType = v;
-    s.address = sys->getLaserParam(kGroup, "address", s.address);
-    v = sys->getLaserParam(kGroup, "axiscount", s.axisCount).toInt(&ok);
+    s.address = sys->getLaserParam(kStationGroup, "address", s.address);
+    v = sys->getLaserParam(kStationGroup, "axiscount", s.axisCount).toInt(&ok);
     if (ok && v >= 0 && v <= maxAxes) s.axisCount = v;
     for (int i = 0; i < maxAxes; ++i) {
         const double p =
-            sys->getLaserParam(kGroup, QString("pulse%1").arg(i), s.pulsesPerUnit[i]).toDouble(&ok);
+            sys->getLaserParam(kStationGroup, QString("pulse%1").arg(i), s.pulsesPerUnit[i]).toDouble(&ok);
         if (ok && std::isfinite(p) && p > 0.0) s.pulsesPerUnit[i] = p;
     }
     return s;
@@ -48,11 +48,11 @@ YD_StationSettings YD_StationSettings::load() {
 
 void YD_StationSettings::save() const {
     DV_System* sys = DV_System::instance();
-    sys->setLaserParam(kGroup, "cardtype", QString::number(cardType));
-    sys->setLaserParam(kGroup, "address", address);
-    sys->setLaserParam(kGroup, "axiscount", QString::number(axisCount));
+    sys->setLaserParam(kStationGroup, "cardtype", QString::number(cardType));
+    sys->setLaserParam(kStationGroup, "address", address);
+    sys->setLaserParam(kStationGroup, "axiscount", QString::number(axisCount));
     for (int i = 0; i < maxAxes && i < pulsesPerUnit.size(); ++i)
-        sys->setLaserParam(kGroup, QString("pulse%1").arg(i), QString::number(pulsesPerUnit[i]));
+        sys->setLaserParam(kStationGroup, QString("pulse%1").arg(i), QString::number(pulsesPerUnit[i]));
     if (!sys->sync())
         DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
                                     "YD_StationSettings::save: machine ini not written");

@@ -1,6 +1,7 @@
 // Export of a document's entities into native records.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <cmath>
 
@@ -34,13 +35,7 @@
 #include "exchange/drw_vxq_entities.h"
 #include "fileio/vxq/vxqrw.h"
 
-namespace {
-
-DRW_Coord c3(const DV_Vector& v) { return DRW_Coord{v.x, v.y, 0.0}; }
-
-std::string utf8(const QString& s) { return s.toStdString(); }
-
-} // namespace
+using namespace DV_FilterVXQUtil;
 
 void DV_FilterVXQ::writeEntities() {
     if (!m_graphic)

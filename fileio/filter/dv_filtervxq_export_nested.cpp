@@ -2,6 +2,7 @@
 // spirals.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <cmath>
 
@@ -26,13 +27,9 @@
 #include "exchange/drw_vxq_entities.h"
 #include "fileio/vxq/vxqrw.h"
 
+using namespace DV_FilterVXQUtil;
+
 namespace {
-
-DRW_Coord c3(const DV_Vector& v) { return DRW_Coord{v.x, v.y, 0.0}; }
-
-std::string utf8(const QString& s) { return s.toStdString(); }
-
-constexpr double kTwoPi = 6.283185307179586;
 
 void putInt(DRW_VariantList& list, int code, int value) { list.emplace_back(code, value); }
 void putText(DRW_VariantList& list, int code, const QString& value) { list.emplace_back(code, utf8(value)); }

@@ -1,6 +1,7 @@
 // Export of the header, tables, blocks, objects and laser parameters of a document.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <QLocale>
 
@@ -22,11 +23,7 @@
 #include "exchange/drw_vxq_entities.h"
 #include "fileio/vxq/vxqrw.h"
 
-namespace {
-
-std::string utf8(const QString& s) { return s.toStdString(); }
-
-} // namespace
+using namespace DV_FilterVXQUtil;
 
 void DV_FilterVXQ::writeHeader(DRW_HeaderVars& data) {
     if (!m_graphic)

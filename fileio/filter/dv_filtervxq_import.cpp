@@ -1,6 +1,7 @@
 // Import of the plain geometric entities of a native file.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <cmath>
 
@@ -26,13 +27,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_vxq_entities.h"
 
-namespace {
-
-DV_Vector v2(const DRW_Coord& c) { return DV_Vector(c.x, c.y); }
-
-constexpr double kTwoPi = 6.283185307179586;
-
-} // namespace
+using namespace DV_FilterVXQUtil;
 
 DV_EntityContainer* DV_FilterVXQ::parentForNew() const { return m_currentContainer; }
 

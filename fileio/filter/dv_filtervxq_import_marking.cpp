@@ -2,6 +2,7 @@
 // parameters of a native file.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <cmath>
 
@@ -26,16 +27,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_vxq_entities.h"
 
-namespace {
-
-DV_Vector v2(const DRW_Coord& c) { return DV_Vector(c.x, c.y); }
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
-
-QString utf8(const std::string& s) { return QString::fromStdString(s); }
-
-} // namespace
+using namespace DV_FilterVXQUtil;
 
 QString DV_FilterVXQ::styleFor(const std::string& recordStyle) const {
     QString style = utf8(recordStyle);

@@ -2,6 +2,7 @@
 // spirals, read from their records and written back.
 
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filter/dv_filtervxq_util.h"
 
 #include <memory>
 
@@ -16,15 +17,13 @@
 #include "marking/objects/dv_scaleplate.h"
 #include "marking/objects/dv_screw.h"
 
+using namespace DV_FilterVXQUtil;
+
 namespace {
 
 DV_Vector v3(const DRW_Coord& c) { return DV_Vector(c.x, c.y, c.z); }
 
-DRW_Coord c3(const DV_Vector& v) { return DRW_Coord(v.x, v.y, v.z); }
-
-QString utf8(const std::string& s) { return QString::fromStdString(s); }
-
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+DRW_Coord c3z(const DV_Vector& v) { return DRW_Coord(v.x, v.y, v.z); }
 
 } // namespace
 
@@ -177,7 +176,7 @@ void DV_FilterVXQ::fillScrew(DV_Entity* entity, DRW_Screw* record) {
     if (!s)
         return;
     const DV_ScrewData& d = s->data();
-    record->position = c3(s->getTransformOffset());
+    record->position = c3z(s->getTransformOffset());
     record->sizeX = d.outerRadius.x;
     record->sizeY = d.outerRadius.y;
     record->radius = d.innerRadius;
@@ -196,7 +195,7 @@ void DV_FilterVXQ::fillScalePlate(DV_Entity* entity, DRW_ScalePlate* record) {
     if (!p)
         return;
     const DV_ScalePlateData& d = p->data();
-    record->position = c3(p->getTransformOffset());
+    record->position = c3z(p->getTransformOffset());
     const double* m = p->getTransformMatrix();
     for (int i = 0; i < 4; ++i)
         record->transform[i] = m[i];
@@ -237,7 +236,7 @@ bool DV_FilterVXQ::fillClock(DV_Entity* entity, DRW_Clock* record) {
     if (!c)
         return false;
     attributesFromEntity(entity, record);
-    record->position = c3(c->position());
+    record->position = c3z(c->position());
     record->delay = c->delay();
     return true;
 }
@@ -251,7 +250,7 @@ bool DV_FilterVXQ::fillIOControl(DV_Entity* entity, DRW_IOControl* record) {
     record->axisNumber = 4;
     record->moveMode = 1;
     attributesFromEntity(entity, record);
-    record->position = c3(io->position());
+    record->position = c3z(io->position());
     record->text = utf8(io->text());
     record->port = io->portNum();
     record->kind = io->controlType();

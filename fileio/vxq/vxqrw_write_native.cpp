@@ -9,7 +9,7 @@
 #include "exchange/dxfwriter.h"
 
 namespace {
-constexpr double kDeg = 57.29577951308232; // degrees per radian, as the file stores angles
+constexpr double kDegPerRad = 57.29577951308232; // degrees per radian, as the file stores angles
 constexpr std::size_t kTextPiece = 250;    // bytes per text group of a long text
 } // namespace
 
@@ -127,7 +127,7 @@ bool vxqRW::writeInsert(DRW_InsertVxq* ent) {
     putDouble(41, ent->xscale);
     putDouble(42, ent->yscale);
     putDouble(43, ent->zscale);
-    putDouble(50, ent->angle * kDeg);
+    putDouble(50, ent->angle * kDegPerRad);
     putInt(70, ent->colcount);
     putInt(71, ent->rowcount);
     putDouble(44, ent->colspace);
@@ -301,8 +301,8 @@ void vxqRW::writeHatchChild(DRW_Entity* child) {
         putDouble(10, e->basePoint.x);
         putDouble(20, e->basePoint.y);
         putDouble(40, e->radious);
-        putDouble(50, e->staangle * kDeg);
-        putDouble(51, e->endangle * kDeg);
+        putDouble(50, e->staangle * kDegPerRad);
+        putDouble(51, e->endangle * kDegPerRad);
         putInt(73, e->isccw);
         break;
     }
