@@ -13,6 +13,8 @@
 
 #include "app/shell/startup/dw_main.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
 
 namespace {
@@ -38,9 +40,12 @@ struct ProgramRun {
     bool finished = false;
 };
 
-ProgramRun runProgram(const QString& program, const QStringList& args, const QString& home, int timeoutMs = 20000) {
+ProgramRun runProgram(const QString& program, const QStringList& args, const QString& home, int timeoutMs = 20000,
+                      bool exitAfterStart = false) {
     QProcess p;
-    p.setProcessEnvironment(userEnv(home));
+    QProcessEnvironment e = userEnv(home);
+    if (exitAfterStart) e.insert("VXCAD_EXIT_AFTER_START", "1");
+    p.setProcessEnvironment(e);
     p.start(program, args);
     ProgramRun r;
     r.finished = p.waitForStarted(5000) && p.waitForFinished(timeoutMs);
@@ -148,4 +153,28 @@ TEST(CoreMarkingControl, WithoutABoardEveryRunIsRefused) {
     card->startRedLightPreview();
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(card->handleRPRVCommand(nullptr, 1, 1, 0, 0), 8);
+}
+
+TEST(CoreStartup, CommandLineDrawingOpensAndAMissingOneIsReported) {
+    app();
+    QTemporaryDir home, files;
+    const QString good = files.path() + "/good.vxq";
+    {
+        DV_FilterVXQ::registerWithFileIO();
+        DV_Graphic drawing(nullptr);
+        drawing.newDocument();
+        drawing.addEntity(new DV_Line(&drawing, DV_Vector(0, 0), DV_Vector(20, 10)));
+        ASSERT_TRUE(drawing.saveAs(good, DV2::FormatVXQ, true));
+    }
+    const ProgramRun ok = runProgram(programPath(), {good}, home.path(), 30000, true);
+    ASSERT_TRUE(ok.finished);
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_FALSE(ok.err.contains("Cannot open the file")) << qPrintable(ok.err);
+    EXPECT_TRUE(ok.err.contains("can not detect the card and enter demonstration mode!"));
+    // The lock went with the end steps: the next start is not refused.
+    const ProgramRun missing = runProgram(programPath(), {files.path() + "/missing.vxq"}, home.path(), 30000, true);
+    ASSERT_TRUE(missing.finished);
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_TRUE(missing.err.contains("Cannot open the file")) << qPrintable(missing.err);
+    EXPECT_FALSE(missing.err.contains("already have an application instance"));
 }

@@ -9,6 +9,8 @@
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
+#include "engine/text/dv_mtext.h"
 #include "interaction/view/dv_graphicview.h"
 
 #include "app/shell/canvas/pw_graphicview.h"
@@ -213,4 +215,25 @@ void DW_MDIWindow::slotZoomAuto() {
         v->zoomAuto(true, true);
 }
 
-int DW_MDIWindow::layOutBlocksInRow() { return 0; }
+int DW_MDIWindow::layOutBlocksInRow() {
+    DV_BlockList* blocks = document ? document->getBlockList() : nullptr;
+    DV_Graphic* graphic = getGraphic();
+    if (!blocks || !graphic) return 0;
+    const double c = graphic->getVariableDouble("LetterSpacing", 3.0);
+    const int n = blocks->count();
+    for (int i = 0; i < n; ++i) {
+        const DV_Block* block = blocks->blockAt(i);
+        const DV_Vector at(3.0 * c * i, 0.0);
+        auto* insert = new DV_Insert(document, DV_InsertData(block->getName(), at, DV_Vector(1.0, 1.0), 0.0, 1,
+                                                             1, DV_Vector(0.0, 0.0)));
+        document->addEntity(insert);
+        insert->update();
+        // Glyph blocks are named by a bracketed code: the label shows the code.
+        const DV_MTextData label(c / 3.0, 4.0 * c / 3.0, 0, 0, 2, 0, 1.0, block->getName().mid(1, 4),
+                                 "standard");
+        auto* text = new DV_MText(document, label);
+        text->move(DV_Vector(3.0 * c * i, -c / 3.0));
+        document->addEntity(text);
+    }
+    return n;
+}

@@ -14,6 +14,7 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <memory>
 
 #include <cerrno>
@@ -235,8 +236,18 @@ int vxcadMain(int argc, char** argv) {
             splash->raise();
             app.processEvents();
         }
-        window.startUp(true, files, false);
+        // Without a display nobody can close the no-card box: it goes to stderr instead.
+        const bool quiet = !dwCanShowDialogs();
+        const bool card = window.startUp(true, files, quiet);
+        if (quiet && !card)
+            dwMessage(QMessageBox::Information, QString(), DW_ControlcardManager::noCardMessage());
         if (splash) splash->finish(&window);
+        // Measuring or smoke-testing the start: leave as soon as the event loop runs.
+        if (qEnvironmentVariableIsSet("VXCAD_EXIT_AFTER_START"))
+            QTimer::singleShot(0, &app, [&app] {
+                appShutdown();
+                app.quit();
+            });
         rc = app.exec();
     }
     return rc;
