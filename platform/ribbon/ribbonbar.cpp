@@ -237,6 +237,16 @@ void RibbonGroup::setCurrentSize(RibbonControlSizeDefinition::GroupSize s)
     relayout();
 }
 
+void RibbonGroup::paintEvent(QPaintEvent*)
+{
+    // A thin line closes each group on the right.
+    QPainter p(this);
+    QColor line = themeColors(this).groupTitle;
+    line.setAlpha(80);
+    p.setPen(line);
+    p.drawLine(width() - 1, 4, width() - 1, height() - 4);
+}
+
 QSize RibbonGroup::sizeHint() const
 {
     if (size == RibbonControlSizeDefinition::GroupPopup)
@@ -526,6 +536,8 @@ QAction* RibbonBar::addSystemButton(const QIcon& icon, const QString& text)
     auto* action = new QAction(icon, text, systemButton);
     action->setMenu(new RibbonSystemPopupBar(this));
     systemButton->setDefaultAction(action);
+    // The whole button opens the popup; setting the action would make it a split button.
+    systemButton->setPopupMode(QToolButton::InstantPopup);
     return action;
 }
 

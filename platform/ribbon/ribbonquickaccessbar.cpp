@@ -16,7 +16,7 @@ RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent) : QToolBar(parent)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     menu = new QMenu(this);
-    customizeAction = new QAction(QStringLiteral("v"), this);
+    customizeAction = new QAction(QIcon(QStringLiteral(":/res/arrowdown.png")), tr("Customize"), this);
     customizeAction->setMenu(menu);
     adding = true;
     QToolBar::addAction(customizeAction);
