@@ -16,8 +16,10 @@
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_block.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "interaction/handler/pw_actionhandler.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "ui/settings/pw_userlevels.h"
 
@@ -316,4 +318,41 @@ TEST(CoreUserLevels, MissingGroupGivesTheLowestLevel) {
         EXPECT_EQ(PW_UserLevels::storedLogonLevel(), c.level) << c.enable << c.autoLogon << c.mode;
     }
     ini->remove("usermgr");
+}
+
+TEST(CoreCanvas, ClosingAWindowAsksAndCancelKeepsIt) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    addLine(w);
+    int asked = 0;
+    DW_CanvasManager::saveQuestionHook() = [&](DW_MDIWindow*, const QString&, bool several) {
+        ++asked;
+        EXPECT_FALSE(several);
+        return 0;
+    };
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cm()->drawingWindows().size(), 1);
+    DW_CanvasManager::saveQuestionHook() = [&](DW_MDIWindow*, const QString&, bool) { return 1; };
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cm()->drawingWindows().isEmpty());
+    EXPECT_EQ(cm()->getActionHandler()->getView(), nullptr);
+    DW_CanvasManager::saveQuestionHook() = nullptr;
+}
+
+TEST(CoreCanvas, GlyphBlocksAreLaidOutInARow) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    DV_Document* doc = w->getDocument();
+    for (const char* name : {"[0041]", "[0042]"}) {
+        auto* glyph = new DV_Block(doc, DV_BlockData(name, DV_Vector(0, 0), false));
+        glyph->addEntity(new DV_Line(glyph, DV_Vector(0, 0), DV_Vector(1, 2)));
+        ASSERT_TRUE(doc->getBlockList()->add(glyph));
+    }
+    const unsigned before = doc->count();
+    EXPECT_EQ(w->layOutBlocksInRow(), 2);
+    // One insert and one label per glyph.
+    EXPECT_EQ(doc->count(), before + 4);
+    closeAll();
 }
