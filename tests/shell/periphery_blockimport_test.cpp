@@ -94,6 +94,23 @@ TEST_F(BlockImportTest, GroupModeAddsABlockAndOneInsert) {
     EXPECT_EQ(g.childrenAsList().first()->entityType(), DV2::EntityInsert);
 }
 
+TEST_F(BlockImportTest, DuplicateFilterDropsCoincidentEntities) {
+    DV_Graphic src;
+    for (int i = 0; i < 3; ++i)
+        src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(10, 0))));
+    src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(0, 10))));
+    const QString dup = tmp.filePath("dup.vxq");
+    ASSERT_TRUE(src.saveAs(dup, DV2::FormatUnknown, true));
+    for (bool filter : {false, true}) {
+        DV_Graphic target;
+        InputTestView v(&target);
+        DV_ActionLibraryInsert tool(target, v);
+        tool.setFilterDuplicates(filter);
+        ASSERT_TRUE(tool.setFile(dup));
+        EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), filter ? 2 : 4);
+    }
+}
+
 TEST_F(BlockImportTest, UnreadableFileIsRefusedWithAMessage) {
     DV_ActionLibraryInsert tool(g, *view);
     EXPECT_FALSE(tool.setFile(tmp.filePath("missing.vxq")));

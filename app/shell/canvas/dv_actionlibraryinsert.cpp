@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <cmath>
+
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_document.h"
@@ -43,6 +45,18 @@ bool DV_ActionLibraryInsert::setFile(const QString& file) {
     return true;
 }
 
+namespace {
+// Same kind and same extent: drawn on top of each other, marked twice.
+bool isDuplicate(DV_Entity* e, const QList<DV_Entity*>& kept) {
+    e->computeBounds();
+    for (DV_Entity* k : kept)
+        if (k->entityType() == e->entityType() && k->getMin().distanceTo(e->getMin()) < 1e-6 &&
+            k->getMax().distanceTo(e->getMax()) < 1e-6 && std::abs(k->length() - e->length()) < 1e-6)
+            return true;
+    return false;
+}
+}  // namespace
+
 int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
     if (!source || !container) return 0;
     DV_Document* doc = container->getDocument();
@@ -65,8 +79,11 @@ int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
         if (doc) scope.addUndoable(ins);
         return 1;
     }
+    QList<DV_Entity*> kept;
     for (DV_Entity* e : source->childrenAsList()) {
         if (e->isUndone()) continue;
+        if (filterDuplicates && isDuplicate(e, kept)) continue;
+        kept << e;
         DV_Entity* c = e->clone();
         c->setParent(container);
         c->move(offset);
