@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -22,7 +23,8 @@
 #include <cstdlib>
 
 #include "app/shell/startup/dw_main.h"
-#include "app/shell/window/dw_windowpeers.h"
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/text/dv_fontlist.h"
@@ -121,8 +123,8 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     cm->initMainWindow(this);
     createRibbon();
     restoreRibbonState();
-    dw_peer::uiManagerInitDialogs(this);
-    dw_peer::openStartupFiles(cm, files);
+    DW_UIManager::instance()->initDialogs(this);
+    cm->openStartupFiles(files);
 
     if (show && !backgroundRun)
         showMaximized();
@@ -130,8 +132,8 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
         hide();
     QCoreApplication::processEvents();
 
-    dw_peer::zoomToMarkScope(cm);
-    dw_peer::execWhenCadrun(cm);
+    cm->zoomToMarkScope();
+    cm->execWhenCadrun();
     DW_ControlcardManager* card = DW_ControlcardManager::Instance();
     if (DW_ControlcardManager::isBackgroundRun())
         closeEvent(nullptr);
@@ -149,7 +151,7 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     }
     card->createMarkThreads();
     card->createStateTimers();
-    dw_peer::uiManagerOpenStartupMode();
+    DW_UIManager::instance()->openStartupMode();
     cm->setStartupFinished(true);
     return cardFound;
 }
@@ -178,7 +180,7 @@ bool DW_ApplicationWindow::runEndSteps()
     cm->storeSettings();
     saveRibbonState();
     appShutdown();
-    dw_peer::execWhenCadexit(cm);
+    cm->execWhenCadexit();
     return true;
 }
 
@@ -355,9 +357,9 @@ void DW_ApplicationWindow::setRedoEnable(bool enable)
 
 void DW_ApplicationWindow::reloadStyleSheet()
 {
-    DW_CanvasManager* cm = DW_CanvasManager::instance();
-    if (!dw_peer::reloadStyleSheet(cm))
-        dw_peer::loadStyleSheet(cm, dw_peer::styleSheetPath(cm));
+    // The sheet the manager loaded at start-up is the one named under "Widgets/StyleSheet".
+    QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    DW_CanvasManager::loadStyleSheet(settings.value(QStringLiteral("Widgets/StyleSheet")).toString());
 }
 
 bool DW_ApplicationWindow::eventFilter(QObject* obj, QEvent* event)

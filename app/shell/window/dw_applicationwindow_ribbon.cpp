@@ -9,7 +9,7 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/window/dw_applicationwindow.h"
-#include "app/shell/window/dw_windowpeers.h"
+#include "app/shell/uimanager/dw_uimanager.h"
 #include "app/shell/window/ribbonpopularpage.h"
 #include "engine/base/app_moduleinfo.h"
 #include "engine/base/dv_system.h"
@@ -150,8 +150,7 @@ void DW_ApplicationWindow::createRibbon()
     status->setFixedHeight(25);
     setStatusBar(status);
     DW_CanvasManager* cm = DW_CanvasManager::instance();
-    if (!dw_peer::addStatusBarWidgets(cm, static_cast<QStatusBar*>(status)))
-        dw_peer::addStatusBarWidgets(cm);
+    cm->addStatusBarWidgets(status);
 
     RibbonBar* bar = ribbonBar();
     bar->setFrameThemeEnabled(true);
@@ -468,7 +467,7 @@ void DW_ApplicationWindow::createModuleGroup(RibbonPage* page)
         return;
     RibbonGroup* g = page->addGroup(QIcon(QStringLiteral(":/res/illustrationsgroup16x16.png")), tr("VozeVev"));
     for (int id = 1; id < AppModuleInfo::moduleCount; ++id) {
-        const QString name = AppModuleInfo::fromId(id).appName;
+        const QString name = DW_UIManager::getAppModuleInfo(id).appName;
         if (!name.isEmpty() && DV_System::isModuleEnabled(name))
             place(g, DW_CanvasManager::instance()->getAction(name), Kind::FixedLarge);
     }
