@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include "app/shell/canvas/dw_printexport.h"
+#include "app/shell/canvas/pw_imageoptionsdialog.h"
+
+#include <QSpinBox>
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
@@ -158,6 +161,17 @@ TEST_F(PrintExportTest, PdfOnLandscapeCustomPaper) {
     EXPECT_NEAR(box.at(2).toDouble(), 150 / 25.4 * 72, 1.0);
     EXPECT_NEAR(box.at(3).toDouble(), 100 / 25.4 * 72, 1.0);
     EXPECT_GE(pdf.count("/Type /Page"), 1);
+}
+
+TEST_F(PrintExportTest, ImageOptionsKeepTheDrawingsProportions) {
+    PW_ImageOptionsDialog d;
+    d.setGraphicSize(DV_Vector(200, 100));
+    EXPECT_EQ(d.getSize(), QSize(200, 100));
+    d.findChildren<QSpinBox*>().first()->setValue(400);
+    EXPECT_EQ(d.getSize(), QSize(400, 200));
+    EXPECT_EQ(d.getBorders(), QSize(5, 5));
+    EXPECT_FALSE(d.isBackgroundBlack());
+    EXPECT_TRUE(d.isBlackWhite());
 }
 
 TEST_F(PrintExportTest, EmptyDrawingPrintsNothing) {

@@ -11,6 +11,7 @@
 
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/dw_printexport.h"
+#include "app/shell/canvas/pw_imageoptionsdialog.h"
 #include "engine/base/dv_color.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
@@ -72,13 +73,14 @@ void DW_CanvasManager::fileExport() {
     const QString format = DW_PrintExport::formatOfFilter(filter);
     fileName = DW_PrintExport::withFormatSuffix(fileName, format);
 
-    // Twice the drawing's size in pixels, with small borders, drawn as it is shown.
     DV_Graphic* g = getGraphic();
     if (!g) return;
+    PW_ImageOptionsDialog options(getMainWindow());
     g->computeBounds();
-    const DV_Vector s = g->getSize() * 2.0;
-    const QSize size(qBound(1, int(s.x), 16384), qBound(1, int(s.y), 16384));
-    if (fileExport(fileName, format, size, QSize(5, 5), false, false))
+    options.setGraphicSize(g->getSize() * 2.0);
+    if (options.exec() != QDialog::Accepted) return;
+    if (fileExport(fileName, format, options.getSize(), options.getBorders(),
+                   options.isBackgroundBlack(), options.isBlackWhite()))
         showStatus(tr("Exported: %1").arg(fileName), 2000);
 }
 
