@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
@@ -14,6 +15,7 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
+#include "app/shell/canvas/pw_graphicview.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
@@ -354,5 +356,30 @@ TEST(CoreCanvas, GlyphBlocksAreLaidOutInARow) {
     EXPECT_EQ(w->layOutBlocksInRow(), 2);
     // One insert and one label per glyph.
     EXPECT_EQ(doc->count(), before + 4);
+    closeAll();
+}
+
+TEST(CoreCanvas, TheViewPaintsTheDrawing) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    PW_GraphicView* view = w->getGraphicView();
+    ASSERT_NE(view, nullptr);
+    const QImage empty = view->grab().toImage();
+    auto* line = new DV_Line(w->getDocument(), DV_Vector(-30, -30), DV_Vector(30, 30));
+    // As a drawing tool makes it: on the active layer with the active pen.
+    line->setLayerToActive();
+    line->setPenToActive();
+    line->setPenIndex(1);  // pen 0 is black, like the background
+    w->getDocument()->addEntity(line);
+    view->redraw();
+    const QImage drawn = view->grab().toImage();
+    ASSERT_EQ(empty.size(), drawn.size());
+    ASSERT_GT(drawn.width(), 100);
+    int changed = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (empty.pixel(x, y) != drawn.pixel(x, y)) ++changed;
+    // A diagonal across the middle of the marking field (drawn in its pen's line type).
+    EXPECT_GT(changed, 40);
     closeAll();
 }
