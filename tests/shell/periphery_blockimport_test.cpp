@@ -33,7 +33,8 @@ protected:
     }
     int live() const {
         int n = 0;
-        for (DV_Entity* e : g.childrenAsList()) n += e->isUndone() ? 0 : 1;
+        for (DV_Entity* e : g.childrenAsList())
+            n += e->isUndone() ? 0 : 1;
         return n;
     }
     QTemporaryDir tmp;
@@ -52,15 +53,17 @@ TEST_F(BlockImportTest, FiltersStartWithAllDrawingsIncludingSvg) {
 
 TEST_F(BlockImportTest, PreviewLoadsFilesOnlyAndHandsTheDrawingOver) {
     GraphicPreview pane;
-    pane.updatePreview(tmp.path());  // a folder: nothing
+    pane.updatePreview(tmp.path()); // a folder: nothing
     EXPECT_TRUE(pane.fileName().isEmpty());
     pane.updatePreview(file);
-    if (!pane.isPreviewOn()) GTEST_SKIP() << "preview switched off in this machine ini";
+    if (!pane.isPreviewOn())
+        GTEST_SKIP() << "preview switched off in this machine ini";
     const QImage img = pane.previewImage();
     ASSERT_FALSE(img.isNull());
     int ink = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ink += img.pixel(x, y) != qRgb(255, 255, 255);
+        for (int x = 0; x < img.width(); ++x)
+            ink += img.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(ink, 20);
     std::unique_ptr<DV_Graphic> taken(pane.takeGraphic());
     ASSERT_TRUE(taken);
@@ -119,4 +122,4 @@ TEST_F(BlockImportTest, UnreadableFileIsRefusedWithAMessage) {
     EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), 0);
 }
 
-}  // namespace
+} // namespace

@@ -27,17 +27,22 @@ volatile int* volatile g_null = nullptr;
         (void)x;
         break;
     }
-    case Fault::NullWrite: *g_null = 1; break;
-    case Fault::IllegalSignal: raise(SIGILL); break;
-    case Fault::Abort: abort();
+    case Fault::NullWrite:
+        *g_null = 1;
+        break;
+    case Fault::IllegalSignal:
+        raise(SIGILL);
+        break;
+    case Fault::Abort:
+        abort();
     }
-    _exit(0);  // only reached when the fault did not happen
+    _exit(0); // only reached when the fault did not happen
 }
 
 struct Outcome {
     int status = 0;
-    QStringList logs;  // file names in the folder
-    QString text;      // content of the single log, if any
+    QStringList logs; // file names in the folder
+    QString text;     // content of the single log, if any
 };
 
 Outcome runChild(const QString& folder, Fault f) {
@@ -52,7 +57,8 @@ Outcome runChild(const QString& folder, Fault f) {
     out.logs = dir.entryList(QStringList() << "*.log", QDir::Files);
     if (out.logs.size() == 1) {
         QFile file(dir.filePath(out.logs.first()));
-        if (file.open(QIODevice::ReadOnly)) out.text = QString::fromLatin1(file.readAll());
+        if (file.open(QIODevice::ReadOnly))
+            out.text = QString::fromLatin1(file.readAll());
     }
     return out;
 }
@@ -61,7 +67,7 @@ TEST(CrashLog, FaultsWriteOneLogAndEndTheProcessWithTheSignal) {
     struct Case {
         Fault fault;
         int signal;
-        const char* firstLine;  // regular expression
+        const char* firstLine; // regular expression
     };
     const Case cases[] = {
         {Fault::DivideByZero, SIGFPE, "^Integer divide by zero$"},
@@ -125,4 +131,4 @@ TEST(CrashLog, DescriptionsMatchTheLogTexts) {
     EXPECT_EQ(DW_CrashLog::describe(SIGILL, 0, 0x10), "Unknown exception at address 0x10 (code 0x4)");
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,10 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "debugmenu_test";
     static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 class DebugMenuTest : public ::testing::Test {
@@ -59,14 +61,14 @@ TEST_F(DebugMenuTest, ContainersNestTheirChildrenUnderContents) {
     NQ_SimpleTests tests(nullptr);
     tests.slotTestDumpEntities(&g);
     const QString html = dump();
-    EXPECT_FALSE(html.contains("<html>"));  // a given container appends, without a page frame
+    EXPECT_FALSE(html.contains("<html>")); // a given container appends, without a page frame
     EXPECT_TRUE(html.contains("<b>Circle:</b>"));
     EXPECT_TRUE(html.contains("<td>Radius: 3</td>"));
     EXPECT_TRUE(html.contains("<b>Unknown Entity: 11</b>"));
     const int contents = html.indexOf("Contents:");
     ASSERT_GT(contents, html.indexOf("Unknown Entity: 11"));
     EXPECT_GT(html.indexOf("<b>Line:</b>", contents), contents);
-    EXPECT_EQ(html.count("<table border=\"1\">"), 3);  // circle, polyline and its one segment
+    EXPECT_EQ(html.count("<table border=\"1\">"), 3); // circle, polyline and its one segment
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,9 @@
 #include "engine/base/dv_system.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -25,8 +27,10 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "hooks_test";
     static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 void cacheSetting(const QString& key, const QVariant& value) {
@@ -65,8 +69,10 @@ TEST_F(HooksTest, ProgramsStartOnlyWhenSwitchedOnExactlyOnceWithAPath) {
         QString path;
         bool starts;
     };
-    const Case cases[] = {{1, "/opt/companion", true}, {2, "/opt/companion", false},
-                          {0, "/opt/companion", false}, {1, "", false}};
+    const Case cases[] = {{1, "/opt/companion", true},
+                          {2, "/opt/companion", false},
+                          {0, "/opt/companion", false},
+                          {1, "", false}};
     for (const Case& c : cases) {
         started.clear();
         EXPECT_EQ(DW_Hooks::runConfigured(c.enable, c.path), c.starts) << c.enable;
@@ -90,7 +96,8 @@ TEST_F(HooksTest, PromptPowersOffOnConfirmOrTimeoutAndCancelKeepsTheMachineOn) {
     EXPECT_FALSE(DW_Hooks::poweroffPrompt("bye", 0));
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 50) QCoreApplication::processEvents();
+    while (t.elapsed() < 50)
+        QCoreApplication::processEvents();
     EXPECT_EQ(powerOffs, 1);
 
     // Left open: the countdown powers off and closes the box.
@@ -122,8 +129,8 @@ protected:
         HooksTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         good = "released package";
-        const QString sum = QString::fromLatin1(
-            QCryptographicHash::hash(good, QCryptographicHash::Sha256).toHex());
+        const QString sum =
+            QString::fromLatin1(QCryptographicHash::hash(good, QCryptographicHash::Sha256).toHex());
         writeFile(dir.filePath("dazivezurparam.ini"),
                   "[bigarea]\nshutdownpeer=192.168.10.2\n[upgrade]\nsha256=" + sum.toLatin1() +
                       ", nonsense\n");
@@ -144,15 +151,14 @@ TEST_F(MachineIniTest, ShutdownOnlyFromTheConfiguredPeer) {
 
 TEST_F(MachineIniTest, OnlyASingleListedPackageIsVerified) {
     const QStringList sums = DW_Hooks::allowedPackageSums();
-    ASSERT_EQ(sums.size(), 1);  // malformed entries are dropped
+    ASSERT_EQ(sums.size(), 1); // malformed entries are dropped
     QString copy;
     EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, sums, &copy), DW_Hooks::UpgradeCheck::NoPackage);
 
     writeFile(usb + "/cad.bin", "tampered package");
     EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, sums, &copy), DW_Hooks::UpgradeCheck::NotVerified);
     EXPECT_TRUE(copy.isEmpty());
-    EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, QStringList(), &copy),
-              DW_Hooks::UpgradeCheck::NotVerified);
+    EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, QStringList(), &copy), DW_Hooks::UpgradeCheck::NotVerified);
 
     writeFile(usb + "/cad.bin", good);
     ASSERT_EQ(DW_Hooks::checkUpgradePackage(usb, sums, &copy), DW_Hooks::UpgradeCheck::Verified);
@@ -163,8 +169,7 @@ TEST_F(MachineIniTest, OnlyASingleListedPackageIsVerified) {
     QFile::remove(copy);
 
     writeFile(usb + "/other.bin", good);
-    EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, sums, &copy),
-              DW_Hooks::UpgradeCheck::SeveralPackages);
+    EXPECT_EQ(DW_Hooks::checkUpgradePackage(usb, sums, &copy), DW_Hooks::UpgradeCheck::SeveralPackages);
 }
 
-}  // namespace
+} // namespace

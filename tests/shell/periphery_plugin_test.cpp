@@ -28,7 +28,9 @@
 #include "interaction/input/dv_preview.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -51,7 +53,8 @@ protected:
     QList<DV_Entity*> live() const {
         QList<DV_Entity*> out;
         for (DV_Entity* e : g.childrenAsList())
-            if (!e->isUndone()) out << e;
+            if (!e->isUndone())
+                out << e;
         return out;
     }
     // Runs the given input once the request's loop is waiting.
@@ -92,7 +95,7 @@ TEST_F(PluginTest, ColourOnlyWriteReplacesTheLineByAnUndoableCopy) {
     Plugin_Entity rec(old, iface.get());
     PluginData d{{KeyColor, 0xFF8000}};
     rec.writeData(d);
-    EXPECT_EQ(d.size(), 1);  // caller's map untouched
+    EXPECT_EQ(d.size(), 1); // caller's map untouched
     ASSERT_NE(rec.entity(), old);
     EXPECT_TRUE(old->isUndone());
     ASSERT_EQ(live().size(), 1);
@@ -242,7 +245,7 @@ TEST_F(PluginTest, WithoutContainerNothingIsAdded) {
     std::unique_ptr<Plugin_Entity> rec(none.createEntity(PluginLine));
     ASSERT_TRUE(rec);
     none.addEntity(rec.get());
-    EXPECT_FALSE(rec->isWrapped());  // still owned by the record, deleted with it
+    EXPECT_FALSE(rec->isWrapped()); // still owned by the record, deleted with it
     EXPECT_TRUE(none.addBlockfromFromdisk("/nonexistent.vxq").isNull());
 }
 
@@ -311,7 +314,7 @@ TEST_F(PluginTest, EntityRequestReturnsTheClickedEntityToggled) {
     DV_Entity* line = g.childrenAsList().first();
     line->setSelected(true);
     later([this] {
-        click(300, 300, Qt::LeftButton);  // nothing there: the request stays open
+        click(300, 300, Qt::LeftButton); // nothing there: the request stays open
         click(100, 100, Qt::LeftButton);
     });
     std::unique_ptr<Plugin_Entity> rec(iface->askEntity(QString()));
@@ -330,7 +333,7 @@ TEST_F(PluginTest, SelectionRequestEndsOnEscapeOrEnterWithASelection) {
     iface->addLine(QPointF(0, 300), QPointF(200, 300));
     QList<Plugin_Entity*> recs;
     later([this] {
-        key(Qt::Key_Enter);  // nothing selected yet: ignored
+        key(Qt::Key_Enter); // nothing selected yet: ignored
         click(100, 300, Qt::LeftButton);
         key(Qt::Key_Enter);
     });
@@ -358,7 +361,8 @@ TEST_F(PluginTest, BlockFromDiskTwiceGetsTwoNames) {
         DV_Graphic src;
         Doc_plugin_interface si(&src, nullptr, nullptr);
         si.addCircle(QPointF(1, 1), 2);
-        if (!src.saveAs(file, DV2::FormatType(0), true)) GTEST_SKIP() << "no native filter linked";
+        if (!src.saveAs(file, DV2::FormatType(0), true))
+            GTEST_SKIP() << "no native filter linked";
     }
     const QString a = iface->addBlockfromFromdisk(file);
     const QString b = iface->addBlockfromFromdisk(file);
@@ -368,4 +372,4 @@ TEST_F(PluginTest, BlockFromDiskTwiceGetsTwoNames) {
     EXPECT_EQ(iface->blockNames().size(), 2);
 }
 
-}  // namespace
+} // namespace

@@ -14,13 +14,15 @@
 #include "app/shell/canvas/dw_printexport.h"
 #include "app/shell/canvas/pw_imageoptionsdialog.h"
 
-#include <QSpinBox>
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include <QSpinBox>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -29,8 +31,10 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "printexport_test";
     static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 class PrintExportTest : public ::testing::Test {
@@ -52,9 +56,12 @@ protected:
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QRgb p = img.pixel(x, y) | 0xff000000;
-                if (p == background) ++bg;
-                else if (p == other) ++opposite;
-                else if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) ++coloured;
+                if (p == background)
+                    ++bg;
+                else if (p == other)
+                    ++opposite;
+                else if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                    ++coloured;
             }
     }
 
@@ -86,7 +93,7 @@ TEST_F(PrintExportTest, BitmapColourModes) {
     struct Case {
         bool black, bw;
         QRgb background;
-        bool colouredInk;  // colours kept, or everything in the opposite extreme
+        bool colouredInk; // colours kept, or everything in the opposite extreme
     };
     const Case cases[] = {
         {false, false, qRgb(255, 255, 255), true},
@@ -96,8 +103,8 @@ TEST_F(PrintExportTest, BitmapColourModes) {
     int i = 0;
     for (const Case& c : cases) {
         const QString file = tmp.filePath(QString("out%1.png").arg(i++));
-        ASSERT_TRUE(DW_PrintExport::exportDrawing(&g, file, "PNG", QSize(200, 120), QSize(5, 5),
-                                                  c.black, c.bw));
+        ASSERT_TRUE(
+            DW_PrintExport::exportDrawing(&g, file, "PNG", QSize(200, 120), QSize(5, 5), c.black, c.bw));
         QImage img(file);
         ASSERT_EQ(img.size(), QSize(200, 120));
         int bg, opposite, coloured;
@@ -113,16 +120,15 @@ TEST_F(PrintExportTest, BitmapColourModes) {
 }
 
 TEST_F(PrintExportTest, UnwritableImageFails) {
-    EXPECT_FALSE(DW_PrintExport::exportDrawing(&g, tmp.filePath("missing/dir/out.png"), "PNG",
-                                               QSize(50, 50), QSize(5, 5), false, true));
-    EXPECT_FALSE(DW_PrintExport::exportDrawing(nullptr, tmp.filePath("x.png"), "PNG",
-                                               QSize(50, 50), QSize(5, 5), false, true));
+    EXPECT_FALSE(DW_PrintExport::exportDrawing(&g, tmp.filePath("missing/dir/out.png"), "PNG", QSize(50, 50),
+                                               QSize(5, 5), false, true));
+    EXPECT_FALSE(DW_PrintExport::exportDrawing(nullptr, tmp.filePath("x.png"), "PNG", QSize(50, 50),
+                                               QSize(5, 5), false, true));
 }
 
 TEST_F(PrintExportTest, SvgIsWrittenAndRendersTheDrawing) {
     const QString file = tmp.filePath("out.svg");
-    ASSERT_TRUE(DW_PrintExport::exportDrawing(&g, file, "svg", QSize(300, 200), QSize(5, 5),
-                                              false, true));
+    ASSERT_TRUE(DW_PrintExport::exportDrawing(&g, file, "svg", QSize(300, 200), QSize(5, 5), false, true));
     QSvgRenderer renderer(file);
     ASSERT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 300, 200));
@@ -139,7 +145,7 @@ TEST_F(PrintExportTest, SvgIsWrittenAndRendersTheDrawing) {
 
 TEST_F(PrintExportTest, PdfOnLandscapeCustomPaper) {
     g.setUnit(4);
-    g.setPaperSize(DV_Vector(150, 100));  // wider than high: landscape
+    g.setPaperSize(DV_Vector(150, 100)); // wider than high: landscape
     g.setMargins(5, 5, 5, 5);
     const QString file = tmp.filePath("out.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -155,8 +161,7 @@ TEST_F(PrintExportTest, PdfOnLandscapeCustomPaper) {
     // A landscape page of the drawing's paper, 150 x 100 mm, in points.
     const int at = pdf.indexOf("/MediaBox [");
     ASSERT_GE(at, 0);
-    const QList<QByteArray> box =
-        pdf.mid(at + 11, pdf.indexOf(']', at) - at - 11).simplified().split(' ');
+    const QList<QByteArray> box = pdf.mid(at + 11, pdf.indexOf(']', at) - at - 11).simplified().split(' ');
     ASSERT_EQ(box.size(), 4);
     EXPECT_NEAR(box.at(2).toDouble(), 150 / 25.4 * 72, 1.0);
     EXPECT_NEAR(box.at(3).toDouble(), 100 / 25.4 * 72, 1.0);
@@ -183,4 +188,4 @@ TEST_F(PrintExportTest, EmptyDrawingPrintsNothing) {
     EXPECT_FALSE(QFile::exists(tmp.filePath("empty.pdf")));
 }
 
-}  // namespace
+} // namespace

@@ -20,13 +20,16 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "printloop_test";
     static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 int pageCount(const QString& pdfFile) {
     QFile f(pdfFile);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
     const QByteArray pdf = f.readAll();
     return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
 }
@@ -111,11 +114,11 @@ TEST(MainWindowX, SlotsToggleTheirDockGroups) {
     w.toggleLeftDockArea(false);
     EXPECT_FALSE(left->isVisible());
     w.toggleBottomDockArea(false);
-    EXPECT_TRUE(floating->isVisible());  // floating docks only follow their own slot
+    EXPECT_TRUE(floating->isVisible()); // floating docks only follow their own slot
     w.toggleFloatingDockwidgets(false);
     EXPECT_FALSE(floating->isVisible());
     w.toggleLeftDockArea(true);
     EXPECT_TRUE(left->isVisible());
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,8 @@ DV_ActionLibraryInsert::DV_ActionLibraryInsert(DV_EntityContainer& container, DV
 DV_ActionLibraryInsert::~DV_ActionLibraryInsert() = default;
 
 void DV_ActionLibraryInsert::setGraphic(DV_Graphic* g) {
-    if (g) source.reset(g);
+    if (g)
+        source.reset(g);
 }
 
 bool DV_ActionLibraryInsert::setFile(const QString& file) {
@@ -55,16 +56,18 @@ bool isDuplicate(DV_Entity* e, const QList<DV_Entity*>& kept) {
             return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
-    if (!source || !container) return 0;
+    if (!source || !container)
+        return 0;
     DV_Document* doc = container->getDocument();
     const DV_Vector offset = importMode == 2 ? DV_Vector(0, 0) : pos - source->getMin();
     int added = 0;
     DV_UndoScope scope(doc, doc != nullptr);
     if (importMode == 1 && graphic) {
-        const QString name = graphic->getBlockList()->newName(QFileInfo(source->getFilename()).completeBaseName());
+        const QString name =
+            graphic->getBlockList()->newName(QFileInfo(source->getFilename()).completeBaseName());
         auto* block = new DV_Block(graphic, DV_BlockData(name, source->getMin(), false));
         for (DV_Entity* e : source->childrenAsList()) {
             DV_Entity* c = e->clone();
@@ -72,30 +75,35 @@ int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
             block->addEntity(c);
         }
         graphic->addBlock(block, true);
-        auto* ins = new DV_Insert(container, DV_InsertData(name, pos, DV_Vector(1, 1), 0, 1, 1,
-                                                           DV_Vector(0, 0), nullptr));
+        auto* ins = new DV_Insert(
+            container, DV_InsertData(name, pos, DV_Vector(1, 1), 0, 1, 1, DV_Vector(0, 0), nullptr));
         ins->update();
         container->addEntity(ins);
-        if (doc) scope.addUndoable(ins);
+        if (doc)
+            scope.addUndoable(ins);
         return 1;
     }
     QList<DV_Entity*> kept;
     for (DV_Entity* e : source->childrenAsList()) {
-        if (e->isUndone()) continue;
-        if (filterDuplicates && isDuplicate(e, kept)) continue;
+        if (e->isUndone())
+            continue;
+        if (filterDuplicates && isDuplicate(e, kept))
+            continue;
         kept << e;
         DV_Entity* c = e->clone();
         c->setParent(container);
         c->move(offset);
         container->addEntity(c);
-        if (doc) scope.addUndoable(c);
+        if (doc)
+            scope.addUndoable(c);
         ++added;
     }
     return added;
 }
 
 void DV_ActionLibraryInsert::mouseMoveEvent(QMouseEvent* e) {
-    if (!source) return;
+    if (!source)
+        return;
     const DV_Vector at = snapPoint(e);
     deletePreview();
     const DV_Vector offset = importMode == 2 ? DV_Vector(0, 0) : at - source->getMin();
@@ -119,10 +127,12 @@ void DV_ActionLibraryInsert::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void DV_ActionLibraryInsert::coordinateEvent(DV_CoordinateEvent* e) {
-    if (!e) return;
+    if (!e)
+        return;
     deletePreview();
     insertAt(e->getCoordinate());
-    if (graphicView) graphicView->redraw(0xffff);
+    if (graphicView)
+        graphicView->redraw(0xffff);
     finish(false);
 }
 
@@ -136,7 +146,8 @@ void DV_ActionLibraryInsert::updateMouseButtonHints() {
 
 void registerLibraryInsertTool() {
     NQ_ToolRegistry::registerTool(212, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
-        if (!ctx.document || !ctx.view) return nullptr;
+        if (!ctx.document || !ctx.view)
+            return nullptr;
         return new DV_ActionLibraryInsert(*ctx.document, *ctx.view);
     });
 }

@@ -19,12 +19,14 @@
 QStringList DW_CanvasManager::blockImportFilters() {
     return QStringList() << tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg)")
                          << tr("AI Drawing %1").arg("(*.ai)") << tr("Plt Drawing %1").arg("(*.plt)")
-                         << tr("Drawing Exchange %1").arg("(*.dxf)")
-                         << tr("Jww Drawing %1").arg("(*.jww)") << tr("dwg Drawing %1").arg("(*.dwg)")
-                         << tr("Vxq Drawing %1").arg("(*.vxq)") << tr("Svg Drawing %1").arg("(*.svg)");
+                         << tr("Drawing Exchange %1").arg("(*.dxf)") << tr("Jww Drawing %1").arg("(*.jww)")
+                         << tr("dwg Drawing %1").arg("(*.dwg)") << tr("Vxq Drawing %1").arg("(*.vxq)")
+                         << tr("Svg Drawing %1").arg("(*.svg)");
 }
 
-void DW_CanvasManager::slotImportBlock() { importBlock(); }
+void DW_CanvasManager::slotImportBlock() {
+    importBlock();
+}
 
 void DW_CanvasManager::importBlock() {
     DV_DEBUG* log = DV_DEBUG::instance();
@@ -35,8 +37,8 @@ void DW_CanvasManager::importBlock() {
     DV_SettingsStore* store = DV_SettingsStore::instance();
     store->beginGroup("/Paths");
     const QString folder = store->readEntry("/Open", QDir::homePath());
-    const QString filter = store->readEntry(
-        "/OpenVectorFilter", tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq)"));
+    const QString filter = store->readEntry("/OpenVectorFilter",
+                                            tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq)"));
     store->endGroup();
 
     // Qt's own dialog, so the pane can sit inside it and always stays beside the file list.
@@ -56,7 +58,8 @@ void DW_CanvasManager::importBlock() {
     bool autoScale = false, filterDuplicates = false;
     std::unique_ptr<DV_Graphic> loaded;
     if (blockImportDialogHook() ? blockImportDialogHook()(&dialog) : dialog.exec() == QDialog::Accepted) {
-        if (!dialog.selectedFiles().isEmpty()) fileName = dialog.selectedFiles().first();
+        if (!dialog.selectedFiles().isEmpty())
+            fileName = dialog.selectedFiles().first();
         const bool preview = pane->isPreviewOn();
         mode = pane->modeId();
         autoScale = pane->isAutoScale();
@@ -75,13 +78,15 @@ void DW_CanvasManager::importBlock() {
     pane->hide();
     delete pane;
 
-    if (fileName.isEmpty()) return;
+    if (fileName.isEmpty())
+        return;
     if (!QFileInfo(fileName).isReadable()) {
         log->print(DV_DEBUG::D_ERROR, "DW_CanvasManager::slotImportBlock: Can't read file: '%s'",
                    fileName.toLatin1().constData());
         return;
     }
-    if (!NQ_ToolRegistry::hasTool(212)) registerLibraryInsertTool();
+    if (!NQ_ToolRegistry::hasTool(212))
+        registerLibraryInsertTool();
     PW_ActionHandler* handler = getActionHandler();
     auto* tool = handler ? dynamic_cast<DV_ActionLibraryInsert*>(handler->setCurrentAction(212)) : nullptr;
     if (!tool) {
@@ -94,10 +99,10 @@ void DW_CanvasManager::importBlock() {
     tool->setFilterDuplicates(filterDuplicates);
     tool->setGraphic(loaded.release());
     if (!tool->setFile(fileName)) {
-        QMessageBox::information(getMainWindow(), QMessageBox::tr("Warning"),
-                                 tr("Cannot open the file\n%1\nPlease check its existence and permissions.")
-                                     .arg(fileName),
-                                 QMessageBox::Ok);
+        QMessageBox::information(
+            getMainWindow(), QMessageBox::tr("Warning"),
+            tr("Cannot open the file\n%1\nPlease check its existence and permissions.").arg(fileName),
+            QMessageBox::Ok);
         tool->finish();
     }
 }

@@ -24,10 +24,11 @@ void upgradeBox(QWidget* parent, const QString& text, bool withCancel) {
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
     box.setWindowFlags(box.windowFlags() | Qt::Drawer);
     box.button(QMessageBox::Ok)->setText(DW_CanvasManager::tr("Confirm"));
-    if (withCancel) box.button(QMessageBox::Cancel)->setText(DW_CanvasManager::tr("Cancel"));
+    if (withCancel)
+        box.button(QMessageBox::Cancel)->setText(DW_CanvasManager::tr("Cancel"));
     box.exec();
 }
-}  // namespace
+} // namespace
 
 void DW_CanvasManager::execWhenCadrun() {
     const DW_Hooks::Settings s = DW_Hooks::readSettings();
@@ -37,10 +38,13 @@ void DW_CanvasManager::execWhenCadrun() {
 void DW_CanvasManager::execWhenCadexit() {
     const DW_Hooks::Settings s = DW_Hooks::readSettings();
     DW_Hooks::runConfigured(s.exitEnable, s.exitFile);
-    if (s.poweroffEnable > 0) DW_Hooks::poweroffPrompt(s.poweroffPrompt, s.poweroffDelay);
+    if (s.poweroffEnable > 0)
+        DW_Hooks::poweroffPrompt(s.poweroffPrompt, s.poweroffDelay);
 }
 
-void DW_CanvasManager::shutdownpc() { DW_Hooks::powerOff()(); }
+void DW_CanvasManager::shutdownpc() {
+    DW_Hooks::powerOff()();
+}
 
 void DW_CanvasManager::onSoftwareupgrade() {}
 

@@ -41,7 +41,7 @@ void writeSetting(const QString& group, const QString& key, const QVariant& valu
     s->endGroup();
 }
 
-}  // namespace
+} // namespace
 
 void DW_CanvasManager::slotFileExport() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotFileExport()");
@@ -51,7 +51,8 @@ void DW_CanvasManager::slotFileExport() {
 
 void DW_CanvasManager::fileExport() {
     DW_MDIWindow* w = getMDIWindow();
-    if (!w) return;
+    if (!w)
+        return;
     const QString folder = readSetting("/Export", "/ExportImage", QDir::homePath());
     const QString storedFilter =
         readSetting("/Export", "/ExportImageFilter", DW_PrintExport::filterText("png"));
@@ -64,7 +65,8 @@ void DW_CanvasManager::fileExport() {
     dialog.setDirectory(folder);
     const QString docName = w->getDocument() ? w->getDocument()->getFilename() : QString();
     dialog.selectFile(docName.isEmpty() ? QStringLiteral("unnamed") : QFileInfo(docName).baseName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
 
     QString fileName = dialog.selectedFiles().first();
     const QString filter = dialog.selectedNameFilter();
@@ -74,18 +76,20 @@ void DW_CanvasManager::fileExport() {
     fileName = DW_PrintExport::withFormatSuffix(fileName, format);
 
     DV_Graphic* g = getGraphic();
-    if (!g) return;
+    if (!g)
+        return;
     PW_ImageOptionsDialog options(getMainWindow());
     g->computeBounds();
     options.setGraphicSize(g->getSize() * 2.0);
-    if (options.exec() != QDialog::Accepted) return;
-    if (fileExport(fileName, format, options.getSize(), options.getBorders(),
-                   options.isBackgroundBlack(), options.isBlackWhite()))
+    if (options.exec() != QDialog::Accepted)
+        return;
+    if (fileExport(fileName, format, options.getSize(), options.getBorders(), options.isBackgroundBlack(),
+                   options.isBlackWhite()))
         showStatus(tr("Exported: %1").arg(fileName), 2000);
 }
 
-bool DW_CanvasManager::fileExport(const QString& name, const QString& format, QSize size,
-                                  QSize borders, bool black, bool bw) {
+bool DW_CanvasManager::fileExport(const QString& name, const QString& format, QSize size, QSize borders,
+                                  bool black, bool bw) {
     DV_DEBUG* log = DV_DEBUG::instance();
     if (!getMDIWindow()) {
         log->print(DV_DEBUG::D_WARNING, "DW_CanvasManager::slotFileExport: no window opened");
@@ -106,14 +110,17 @@ bool DW_CanvasManager::fileExport(const QString& name, const QString& format, QS
     return ok;
 }
 
-void DW_CanvasManager::slotFilePrint() { filePrint(false); }
+void DW_CanvasManager::slotFilePrint() {
+    filePrint(false);
+}
 
-void DW_CanvasManager::slotFilePrintPDF() { filePrint(true); }
+void DW_CanvasManager::slotFilePrintPDF() {
+    filePrint(true);
+}
 
 void DW_CanvasManager::filePrint(bool printPDF) {
     DV_DEBUG* log = DV_DEBUG::instance();
-    log->print(DV_DEBUG::D_INFORMATIONAL, "DW_CanvasManager::slotFilePrint(%s)",
-               printPDF ? "PDF" : "Native");
+    log->print(DV_DEBUG::D_INFORMATIONAL, "DW_CanvasManager::slotFilePrint(%s)", printPDF ? "PDF" : "Native");
     DW_MDIWindow* w = getMDIWindow();
     if (!w) {
         log->print(DV_DEBUG::D_WARNING, "DW_CanvasManager::slotFilePrint: no window opened");
@@ -173,18 +180,22 @@ void DW_CanvasManager::filePrint(bool printPDF) {
 
 void DW_CanvasManager::filePrintPreview(bool on) {
     DW_MDIWindow* parent = getMDIWindow();
-    if (!parent) return;
+    if (!parent)
+        return;
     DV_GraphicView* parentView = parent->getView();
     if (!on) {
-        if (parentView && parentView->isPrintPreview()) doClose(parent, false);
+        if (parentView && parentView->isPrintPreview())
+            doClose(parent, false);
         return;
     }
     if (DW_MDIWindow* existing = parent->getPrintPreview()) {
         showDocumentWindow(existing);
         return;
     }
-    if (parentView && parentView->isPrintPreview()) return;
-    if (!mdiAreaCAD) return;
+    if (parentView && parentView->isPrintPreview())
+        return;
+    if (!mdiAreaCAD)
+        return;
 
     auto* child = new DW_MDIWindow(parent->getDocument(), mdiAreaCAD, Qt::WindowFlags());
     mdiAreaCAD->addSubWindow(child);

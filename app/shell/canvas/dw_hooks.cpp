@@ -60,14 +60,15 @@ PromptHook& promptHook() {
 }
 
 bool runConfigured(int enable, const QString& program) {
-    if (enable != 1 || program.isEmpty()) return false;
+    if (enable != 1 || program.isEmpty())
+        return false;
     return launcher()(program, QStringList());
 }
 
 bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent) {
     QMessageBox box(QMessageBox::Information,
-                    QCoreApplication::translate("DW_CanvasManager", "About to log out of your login"),
-                    text, QMessageBox::NoButton, parent,
+                    QCoreApplication::translate("DW_CanvasManager", "About to log out of your login"), text,
+                    QMessageBox::NoButton, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::Drawer);
     QPushButton* now = box.addButton(QMessageBox::Close);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -77,7 +78,8 @@ bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent) {
     bool poweredOff = false;
     bool cancelled = false;
     auto off = [&] {
-        if (poweredOff || cancelled) return;
+        if (poweredOff || cancelled)
+            return;
         poweredOff = true;
         powerOff()();
     };
@@ -87,15 +89,18 @@ bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent) {
         off();
         box.done(QMessageBox::Close);
     });
-    if (delaySeconds >= 0) countdown.start(delaySeconds * 1000);
+    if (delaySeconds >= 0)
+        countdown.start(delaySeconds * 1000);
 
     if (promptHook())
         promptHook()(&box);
     else
         box.exec();
     countdown.stop();
-    if (box.clickedButton() == now) off();
-    else if (!poweredOff) cancelled = true;
+    if (box.clickedButton() == now)
+        off();
+    else if (!poweredOff)
+        cancelled = true;
     return poweredOff;
 }
 
@@ -107,45 +112,55 @@ bool isShutdownPeerAllowed(const QString& peerAddress) {
 
 QStringList allowedPackageSums() {
     QSettings* ini = DV_System::instance()->laserSettings();
-    if (!ini) return QStringList();
+    if (!ini)
+        return QStringList();
     // The ini reader turns comma-separated values into a list.
     const QVariant v = ini->value("upgrade/sha256");
     const QString list = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
     QStringList sums;
     for (const QString& s : list.split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts))
-        if (QRegularExpression("^[0-9a-fA-F]{64}$").match(s).hasMatch()) sums << s.toLower();
+        if (QRegularExpression("^[0-9a-fA-F]{64}$").match(s).hasMatch())
+            sums << s.toLower();
     return sums;
 }
 
 QString sha256Of(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
     QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return QString();
+    if (!h.addData(&f))
+        return QString();
     return QString::fromLatin1(h.result().toHex());
 }
 
 UpgradeCheck checkUpgradePackage(const QString& folder, const QStringList& allowedSums,
                                  QString* verifiedCopy) {
-    const QFileInfoList found = QDir(folder).entryInfoList(
-        QStringList() << "*.bin", QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QFileInfo& fi : found) qDebug() << fi.fileName();
-    if (found.isEmpty()) return UpgradeCheck::NoPackage;
-    if (found.size() > 1) return UpgradeCheck::SeveralPackages;
-    if (allowedSums.isEmpty()) return UpgradeCheck::NotVerified;
+    const QFileInfoList found =
+        QDir(folder).entryInfoList(QStringList() << "*.bin", QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo& fi : found)
+        qDebug() << fi.fileName();
+    if (found.isEmpty())
+        return UpgradeCheck::NoPackage;
+    if (found.size() > 1)
+        return UpgradeCheck::SeveralPackages;
+    if (allowedSums.isEmpty())
+        return UpgradeCheck::NotVerified;
 
     // Verify a private copy, so what runs is exactly what was checked.
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     const QString copy = QDir(dir).filePath("vxcad-upgrade-" + found.first().fileName());
     QFile::remove(copy);
-    if (!QFile::copy(found.first().absoluteFilePath(), copy)) return UpgradeCheck::NotVerified;
+    if (!QFile::copy(found.first().absoluteFilePath(), copy))
+        return UpgradeCheck::NotVerified;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     if (!allowedSums.contains(sha256Of(copy))) {
         QFile::remove(copy);
         return UpgradeCheck::NotVerified;
     }
-    if (verifiedCopy) *verifiedCopy = copy;
+    if (verifiedCopy)
+        *verifiedCopy = copy;
     return UpgradeCheck::Verified;
 }
 
-}  // namespace DW_Hooks
+} // namespace DW_Hooks

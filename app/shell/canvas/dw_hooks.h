@@ -60,4 +60,4 @@ enum class UpgradeCheck { NoPackage, SeveralPackages, NotVerified, Verified };
 UpgradeCheck checkUpgradePackage(const QString& folder, const QStringList& allowedSums,
                                  QString* verifiedCopy);
 
-}  // namespace DW_Hooks
+} // namespace DW_Hooks

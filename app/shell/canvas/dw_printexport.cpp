@@ -22,18 +22,24 @@
 namespace DW_PrintExport {
 
 namespace {
-constexpr int kMillimetre = 4;  // the unit numbering of the drawing files
+constexpr int kMillimetre = 4; // the unit numbering of the drawing files
 
-QString tr(const char* s) { return QCoreApplication::translate("DW_CanvasManager", s); }
+QString tr(const char* s) {
+    return QCoreApplication::translate("DW_CanvasManager", s);
+}
 
 QString describe(const QString& format) {
-    if (format == QLatin1String("png")) return tr("Portable Network Graphic");
-    if (format == QLatin1String("jpg")) return tr("Joint Photographic Experts Group");
-    if (format == QLatin1String("bmp")) return tr("Windows Bitmap");
-    if (format == QLatin1String("svg")) return tr("Scalable Vector Graphics");
+    if (format == QLatin1String("png"))
+        return tr("Portable Network Graphic");
+    if (format == QLatin1String("jpg"))
+        return tr("Joint Photographic Experts Group");
+    if (format == QLatin1String("bmp"))
+        return tr("Windows Bitmap");
+    if (format == QLatin1String("svg"))
+        return tr("Scalable Vector Graphics");
     return format.toUpper();
 }
-}  // namespace
+} // namespace
 
 QString filterText(const QString& format) {
     return QStringLiteral("%1 (%2)(*.%2)").arg(describe(format), format);
@@ -47,9 +53,11 @@ QStringList exportFilters() {
     QStringList filters;
     QSet<QString> seen;
     for (const QString& f : formats) {
-        if (f == QLatin1String("jpeg") || f == QLatin1String("tiff")) continue;
+        if (f == QLatin1String("jpeg") || f == QLatin1String("tiff"))
+            continue;
         const QString text = filterText(f);
-        if (seen.contains(text)) continue;
+        if (seen.contains(text))
+            continue;
         seen.insert(text);
         filters << text;
     }
@@ -59,7 +67,8 @@ QStringList exportFilters() {
 
 QString formatOfFilter(const QString& filter) {
     const int at = filter.indexOf(QLatin1String("(*."));
-    if (at < 0) return QString();
+    if (at < 0)
+        return QString();
     const int start = at + 3;
     int end = start;
     while (end < filter.size() && filter.at(end) != QLatin1Char(')') && filter.at(end) != QLatin1Char(' '))
@@ -68,18 +77,21 @@ QString formatOfFilter(const QString& filter) {
 }
 
 QString withFormatSuffix(const QString& fileName, const QString& format) {
-    if (QFileInfo(fileName).fileName().contains(QLatin1Char('.'))) return fileName;
+    if (QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
+        return fileName;
     return fileName + QLatin1Char('.') + format.toLower();
 }
 
 QString withPdfSuffix(const QString& fileName) {
-    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return fileName;
+    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return fileName;
     return fileName + QStringLiteral(".pdf");
 }
 
-bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& format,
-                   const QSize& size, const QSize& borders, bool black, bool bw) {
-    if (!graphic || size.isEmpty()) return false;
+bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& format, const QSize& size,
+                   const QSize& borders, bool black, bool bw) {
+    if (!graphic || size.isEmpty())
+        return false;
     const bool svg = format.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
 
     std::unique_ptr<QSvgGenerator> generator;
@@ -99,9 +111,11 @@ bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& 
     bool ok = false;
     {
         DV_PainterQt painter(device);
-        if (!painter.isActive()) return false;
+        if (!painter.isActive())
+            return false;
         painter.setBackground(black ? Qt::black : Qt::white);
-        if (bw) painter.setDrawingMode(black ? DV_PainterQt::ModeWhite : DV_PainterQt::ModeBlack);
+        if (bw)
+            painter.setDrawingMode(black ? DV_PainterQt::ModeWhite : DV_PainterQt::ModeBlack);
         painter.eraseRect(0, 0, size.width(), size.height());
 
         DV_StaticGraphicView view(size.width(), size.height(), &painter,
@@ -124,19 +138,21 @@ bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& 
             ok = painter.end();
         }
     }
-    if (svg) ok = ok && QFileInfo(fileName).size() > 0;
+    if (svg)
+        ok = ok && QFileInfo(fileName).size() > 0;
     return ok;
 }
 
 void setupPrinter(QPrinter& printer, DV_Graphic* graphic) {
-    if (!graphic) return;
+    if (!graphic)
+        return;
     bool landscape = false;
     const int format = graphic->getPaperFormat(&landscape);
     const QPageSize::PageSizeId id = DV2::paperFormatToPageSize(format);
     if (id == QPageSize::Custom) {
-        DV_Vector s = DV_Units::convert(graphic->getPaperSize(), graphic->getUnit(),
-                                        kMillimetre);
-        if (landscape) std::swap(s.x, s.y);
+        DV_Vector s = DV_Units::convert(graphic->getPaperSize(), graphic->getUnit(), kMillimetre);
+        if (landscape)
+            std::swap(s.x, s.y);
         printer.setPageSize(QPageSize(QSizeF(s.x, s.y), QPageSize::Millimeter));
     } else {
         printer.setPageSize(QPageSize(id));
@@ -148,13 +164,16 @@ void setupPrinter(QPrinter& printer, DV_Graphic* graphic) {
 }
 
 bool printDrawing(QPrinter& printer, DV_Graphic* graphic, int drawingMode, bool lineWidthScaling) {
-    if (!graphic) return false;
+    if (!graphic)
+        return false;
     graphic->computeBounds();
-    if (graphic->countDeep() == 0) return false;
+    if (graphic->countDeep() == 0)
+        return false;
     printer.setResolution(1200);
     printer.setFullPage(true);
     DV_PainterQt painter(&printer);
-    if (!painter.isActive()) return false;
+    if (!painter.isActive())
+        return false;
     painter.setDrawingMode(drawingMode);
 
     const QMarginsF m = printer.pageLayout().margins(QPageLayout::Millimeter);
@@ -178,4 +197,4 @@ bool printDrawing(QPrinter& printer, DV_Graphic* graphic, int drawingMode, bool 
     return painter.end();
 }
 
-}  // namespace DW_PrintExport
+} // namespace DW_PrintExport

@@ -26,8 +26,8 @@ QString withPdfSuffix(const QString& fileName);
 
 // Draws the whole drawing into an image file (or SVG) of the given pixel size. black:
 // black background; bw: everything in the one colour opposite the background.
-bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& format,
-                   const QSize& size, const QSize& borders, bool black, bool bw);
+bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& format, const QSize& size,
+                   const QSize& borders, bool black, bool bw);
 
 // Paper size, orientation and margins of the drawing.
 void setupPrinter(QPrinter& printer, DV_Graphic* graphic);
@@ -35,4 +35,4 @@ void setupPrinter(QPrinter& printer, DV_Graphic* graphic);
 // the drawing is empty, so callers never report a print that did not happen.
 bool printDrawing(QPrinter& printer, DV_Graphic* graphic, int drawingMode, bool lineWidthScaling);
 
-}  // namespace DW_PrintExport
+} // namespace DW_PrintExport

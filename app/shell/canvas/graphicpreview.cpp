@@ -18,7 +18,7 @@ constexpr int kPictureSize = 180;
 bool iniFlag(const char* key, bool def) {
     return DV_System::instance()->getLaserParam("importvector", key, def ? "1" : "0") == "1";
 }
-}  // namespace
+} // namespace
 
 GraphicPreview::GraphicPreview(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -44,31 +44,48 @@ GraphicPreview::GraphicPreview(QWidget* parent) : QWidget(parent) {
 
     previewBox->setChecked(iniFlag("prev", true));
     const int mode = DV_System::instance()->getLaserParam("importvector", "mode", "0").toInt();
-    if (QAbstractButton* b = modes->button(mode >= 0 && mode <= 2 ? mode : 0)) b->setChecked(true);
+    if (QAbstractButton* b = modes->button(mode >= 0 && mode <= 2 ? mode : 0))
+        b->setChecked(true);
     autoScaleBox->setChecked(iniFlag("autoscale", false));
     duplicatesBox->setChecked(iniFlag("filterduplicates", false));
     connect(previewBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && !file.isEmpty()) updatePreview(file);
-        else if (!on) picture->clear();
+        if (on && !file.isEmpty())
+            updatePreview(file);
+        else if (!on)
+            picture->clear();
     });
 }
 
 GraphicPreview::~GraphicPreview() = default;
 
-bool GraphicPreview::isPreviewOn() const { return previewBox->isChecked(); }
-int GraphicPreview::modeId() const { return modes->checkedId(); }
-bool GraphicPreview::isAutoScale() const { return autoScaleBox->isChecked(); }
-bool GraphicPreview::isFilterDuplicates() const { return duplicatesBox->isChecked(); }
+bool GraphicPreview::isPreviewOn() const {
+    return previewBox->isChecked();
+}
+int GraphicPreview::modeId() const {
+    return modes->checkedId();
+}
+bool GraphicPreview::isAutoScale() const {
+    return autoScaleBox->isChecked();
+}
+bool GraphicPreview::isFilterDuplicates() const {
+    return duplicatesBox->isChecked();
+}
 
-DV_Graphic* GraphicPreview::takeGraphic() { return graphic.release(); }
+DV_Graphic* GraphicPreview::takeGraphic() {
+    return graphic.release();
+}
 
-QImage GraphicPreview::previewImage() const { return picture->pixmap() ? picture->pixmap()->toImage() : QImage(); }
+QImage GraphicPreview::previewImage() const {
+    return picture->pixmap() ? picture->pixmap()->toImage() : QImage();
+}
 
 void GraphicPreview::updatePreview(const QString& path) {
     const QFileInfo info(path);
-    if (path.isEmpty() || info.isDir()) return;
+    if (path.isEmpty() || info.isDir())
+        return;
     file = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (!isPreviewOn()) return;
+    if (!isPreviewOn())
+        return;
     auto g = std::make_unique<DV_Graphic>();
     if (!g->open(file, DV2::FormatUnknown)) {
         graphic.reset();

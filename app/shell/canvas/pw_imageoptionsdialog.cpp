@@ -15,7 +15,7 @@ QSpinBox* spin(QWidget* parent, int min, int max, int value) {
     s->setValue(value);
     return s;
 }
-}  // namespace
+} // namespace
 
 PW_ImageOptionsDialog::PW_ImageOptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Image Export Options"));
@@ -42,7 +42,8 @@ PW_ImageOptionsDialog::PW_ImageOptionsDialog(QWidget* parent) : QDialog(parent) 
 }
 
 void PW_ImageOptionsDialog::setGraphicSize(const DV_Vector& size) {
-    if (!(size.x > 0.0) || !(size.y > 0.0)) return;
+    if (!(size.x > 0.0) || !(size.y > 0.0))
+        return;
     graphicSize = size;
     adjusting = true;
     width->setValue(qBound(1, int(std::lround(size.x)), kMaxPixels));
@@ -51,20 +52,30 @@ void PW_ImageOptionsDialog::setGraphicSize(const DV_Vector& size) {
 }
 
 void PW_ImageOptionsDialog::widthChanged(int w) {
-    if (adjusting) return;
+    if (adjusting)
+        return;
     adjusting = true;
     height->setValue(qBound(1, int(std::lround(w * graphicSize.y / graphicSize.x)), kMaxPixels));
     adjusting = false;
 }
 
 void PW_ImageOptionsDialog::heightChanged(int h) {
-    if (adjusting) return;
+    if (adjusting)
+        return;
     adjusting = true;
     width->setValue(qBound(1, int(std::lround(h * graphicSize.x / graphicSize.y)), kMaxPixels));
     adjusting = false;
 }
 
-QSize PW_ImageOptionsDialog::getSize() const { return QSize(width->value(), height->value()); }
-QSize PW_ImageOptionsDialog::getBorders() const { return QSize(borderX->value(), borderY->value()); }
-bool PW_ImageOptionsDialog::isBackgroundBlack() const { return black->isChecked(); }
-bool PW_ImageOptionsDialog::isBlackWhite() const { return blackWhite->isChecked(); }
+QSize PW_ImageOptionsDialog::getSize() const {
+    return QSize(width->value(), height->value());
+}
+QSize PW_ImageOptionsDialog::getBorders() const {
+    return QSize(borderX->value(), borderY->value());
+}
+bool PW_ImageOptionsDialog::isBackgroundBlack() const {
+    return black->isChecked();
+}
+bool PW_ImageOptionsDialog::isBlackWhite() const {
+    return blackWhite->isChecked();
+}

@@ -38,8 +38,12 @@ const char* const kDumpFile = "debug_entities.html";
 // Any fixed picture path does; the test only shows how an image entity is added.
 const char* const kTestImage = "/usr/share/vxcad/testdata/image.png";
 
-void begin(const char* name) { DV_DEBUG::instance()->printDebug("%s\n: begin\n", name); }
-void end(const char* name) { DV_DEBUG::instance()->printDebug("%s\n: end\n", name); }
+void begin(const char* name) {
+    DV_DEBUG::instance()->printDebug("%s\n: begin\n", name);
+}
+void end(const char* name) {
+    DV_DEBUG::instance()->printDebug("%s\n: end\n", name);
+}
 
 DV_Pen pen(int r, int g, int b, int width) {
     DV_Pen p(DV_Color(r, g, b), DV2::LineWidth(width), DV2::SolidLine);
@@ -47,20 +51,26 @@ DV_Pen pen(int r, int g, int b, int width) {
     return p;
 }
 
-DV_Document* activeDocument() { return DW_CanvasManager::instance()->getDocument(); }
+DV_Document* activeDocument() {
+    return DW_CanvasManager::instance()->getDocument();
+}
 
 void redrawActive() {
     DW_MDIWindow* w = DW_CanvasManager::instance()->getMDIWindow();
-    if (DV_GraphicView* v = w ? w->getView() : nullptr) v->redraw(0xffff);
+    if (DV_GraphicView* v = w ? w->getView() : nullptr)
+        v->redraw(0xffff);
 }
 
 void resizeMain(int w, int h) {
-    if (!appMainWindow) return;
+    if (!appMainWindow)
+        return;
     appMainWindow->resize(w, h);
     appMainWindow->update();
 }
 
-std::string latin1(const QString& s) { return s.toLatin1().toStdString(); }
+std::string latin1(const QString& s) {
+    return s.toLatin1().toStdString();
+}
 
 void writeTypeBlock(std::ostream& out, DV_Entity* e) {
     auto title = [&out](const char* t) { out << "<table><tr><td>" << t << "</td></tr><tr>"; };
@@ -87,10 +97,10 @@ void writeTypeBlock(std::ostream& out, DV_Entity* e) {
         auto* a = static_cast<DV_Arc*>(e);
         const DV_ArcData& d = a->getData();
         title("<b>Arc:</b>");
-        out << "<td>Center: " << d.center << "</td><td>Radius: " << d.radius << "</td><td>Angle 1: "
-            << d.startAngle << "</td><td>Angle 2: " << d.endAngle << "</td><td>Startpoint: "
-            << a->startPoint() << "</td><td>Endpoint: " << a->endPoint() << "</td><td>reversed: "
-            << int(d.reversed) << "</td>";
+        out << "<td>Center: " << d.center << "</td><td>Radius: " << d.radius
+            << "</td><td>Angle 1: " << d.startAngle << "</td><td>Angle 2: " << d.endAngle
+            << "</td><td>Startpoint: " << a->startPoint() << "</td><td>Endpoint: " << a->endPoint()
+            << "</td><td>reversed: " << int(d.reversed) << "</td>";
         tail();
         break;
     }
@@ -121,8 +131,8 @@ void writeTypeBlock(std::ostream& out, DV_Entity* e) {
         const DV_VectorSolutions refs = dim->referencePoints();
         title(e->entityType() == DV2::EntityDimAligned ? "<b>Dimension / Aligned:</b>"
                                                        : "<b>Dimension / Linear:</b>");
-        out << "<td>" << dim->getDefinitionPoint() << "</td><td>" << refs.get(0) << "</td><td>"
-            << refs.get(1) << "</td><td>Text: " << latin1(dim->getLabel(false))
+        out << "<td>" << dim->getDefinitionPoint() << "</td><td>" << refs.get(0) << "</td><td>" << refs.get(1)
+            << "</td><td>Text: " << latin1(dim->getLabel(false))
             << "</td><td>Label: " << latin1(dim->getLabel(true)) << "</td>";
         tail();
         break;
@@ -150,10 +160,11 @@ DV_Insert* makeInsert(DV_Graphic* g, const QString& name, const DV_Vector& at, c
     return ins;
 }
 
-}  // namespace
+} // namespace
 
 NQ_SimpleTests::NQ_SimpleTests(QObject* parent) : QObject(parent) {
-    if (!appMainWindow) return;
+    if (!appMainWindow)
+        return;
     QMenu* menu = new QMenu(tr("De&bugging"), appMainWindow);
     menu->setObjectName("Debugging");
     appMainWindow->menuBar()->addMenu(menu);
@@ -162,20 +173,13 @@ NQ_SimpleTests::NQ_SimpleTests(QObject* parent) : QObject(parent) {
         const char* slot;
     };
     const Entry entries[] = {
-        {"Dump Entities", SLOT(slotTestDumpEntities())},
-        {"Dump Undo Info", SLOT(slotTestDumpUndo())},
-        {"Update Inserts", SLOT(slotTestUpdateInserts())},
-        {"Draw Freehand", SLOT(slotTestDrawFreehand())},
-        {"Draw Freehand", SLOT(slotTestDrawFreehand())},
-        {"Insert Block", SLOT(slotTestInsertBlock())},
-        {"Insert MText", SLOT(slotTestInsertMText())},
-        {"Insert Text", SLOT(slotTestInsertText())},
-        {tr("Insert Image"), SLOT(slotTestInsertImage())},
-        {"Unicode", SLOT(slotTestUnicode())},
-        {"Insert Ellipse", SLOT(slotTestInsertEllipse())},
-        {"Math01", SLOT(slotTestMath01())},
-        {"Resize to 640x480", SLOT(slotTestResize640())},
-        {"Resize to 800x600", SLOT(slotTestResize800())},
+        {"Dump Entities", SLOT(slotTestDumpEntities())},    {"Dump Undo Info", SLOT(slotTestDumpUndo())},
+        {"Update Inserts", SLOT(slotTestUpdateInserts())},  {"Draw Freehand", SLOT(slotTestDrawFreehand())},
+        {"Draw Freehand", SLOT(slotTestDrawFreehand())},    {"Insert Block", SLOT(slotTestInsertBlock())},
+        {"Insert MText", SLOT(slotTestInsertMText())},      {"Insert Text", SLOT(slotTestInsertText())},
+        {tr("Insert Image"), SLOT(slotTestInsertImage())},  {"Unicode", SLOT(slotTestUnicode())},
+        {"Insert Ellipse", SLOT(slotTestInsertEllipse())},  {"Math01", SLOT(slotTestMath01())},
+        {"Resize to 640x480", SLOT(slotTestResize640())},   {"Resize to 800x600", SLOT(slotTestResize800())},
         {"Resize to 1024x768", SLOT(slotTestResize1024())},
     };
     for (const Entry& e : entries) {
@@ -188,12 +192,14 @@ NQ_SimpleTests::NQ_SimpleTests(QObject* parent) : QObject(parent) {
 void NQ_SimpleTests::slotTestDumpEntities(DV_EntityContainer* container) {
     const bool top = container == nullptr;
     std::ofstream out(kDumpFile, top ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
-    if (top) container = activeDocument();
+    if (top)
+        container = activeDocument();
     if (!container) {
         end("slotTestDumpEntities");
         return;
     }
-    if (top) out << "<html>\n<body>\n";
+    if (top)
+        out << "<html>\n<body>\n";
     for (DV_Entity* e : container->childrenAsList()) {
         out << "<table border=\"1\">\n";
         out << "<tr><td>Entity: " << e->getId() << "</td></tr>\n";
@@ -219,19 +225,22 @@ void NQ_SimpleTests::slotTestDumpEntities(DV_EntityContainer* container) {
         out << "</table>\n";
         out << "<br><br>";
     }
-    if (top) out << "</body>\n</html>\n";
+    if (top)
+        out << "</body>\n</html>\n";
     end("slotTestDumpEntities");
 }
 
 void NQ_SimpleTests::slotTestDumpUndo() {
     begin("slotTestDumpUndo");
-    if (DV_Document* d = activeDocument()) std::cout << *static_cast<DV_Undo*>(d) << std::endl;
+    if (DV_Document* d = activeDocument())
+        std::cout << *static_cast<DV_Undo*>(d) << std::endl;
     end("slotTestDumpUndo");
 }
 
 void NQ_SimpleTests::slotTestUpdateInserts() {
     begin("slotTestUpdateInserts");
-    if (DV_Document* d = activeDocument()) d->update();
+    if (DV_Document* d = activeDocument())
+        d->update();
     end("slotTestUpdateInserts");
 }
 
@@ -268,14 +277,14 @@ void NQ_SimpleTests::slotTestInsertBlock() {
 
         const DV_Vector one(1, 1), none(0, 0);
         g->addEntity(makeInsert(g, "debugblock", DV_Vector(0, 0), one, 0, 1, 1, none, pen(255, 0, 255, 9)));
-        g->addEntity(makeInsert(g, "debugblock", DV_Vector(-50, 20), one, M_PI / 6, 1, 1, none,
-                                pen(0, 255, 0, 9)));
+        g->addEntity(
+            makeInsert(g, "debugblock", DV_Vector(-50, 20), one, M_PI / 6, 1, 1, none, pen(0, 255, 0, 9)));
         g->addEntity(makeInsert(g, "debugblock", DV_Vector(10, 20), one, 0, 1, 1, none, pen(0, 255, 255, 9)));
         for (int a = 0; a < 360; a += 45)
             g->addEntity(makeInsert(g, "debugblock", DV_Vector(60, 0), DV_Vector(0.4, 0.4),
                                     DV_Math::deg2rad(a), 1, 1, none, pen(0, 0, 255, 18)));
-        g->addEntity(makeInsert(g, "debugblock", DV_Vector(-100, -100), DV_Vector(0.2, 0.2), M_PI / 6, 6,
-                                4, DV_Vector(100, 100), pen(255, 255, 0, 5)));
+        g->addEntity(makeInsert(g, "debugblock", DV_Vector(-100, -100), DV_Vector(0.2, 0.2), M_PI / 6, 6, 4,
+                                DV_Vector(100, 100), pen(255, 255, 0, 5)));
         redrawActive();
     }
     end("slotTestInsertBlock");
@@ -316,8 +325,8 @@ void NQ_SimpleTests::slotTestInsertMText() {
 void NQ_SimpleTests::slotTestInsertText() {
     begin("slotTestInsertText");
     if (DV_Document* d = activeDocument()) {
-        auto* t = new DV_Text(d, DV_TextData(DV_Vector(10, 10), DV_Vector(10, 10), 10, 1.0, 0, 0, 0,
-                                             "VX-CAD", "iso", 0.0, 1));
+        auto* t = new DV_Text(
+            d, DV_TextData(DV_Vector(10, 10), DV_Vector(10, 10), 10, 1.0, 0, 0, 0, "VX-CAD", "iso", 0.0, 1));
         t->setLayerToActive();
         t->setPen(pen(255, 0, 0, 5));
         d->addEntity(t);
@@ -328,9 +337,9 @@ void NQ_SimpleTests::slotTestInsertText() {
 void NQ_SimpleTests::slotTestInsertImage() {
     begin("slotTestInsertImage");
     if (DV_Document* d = activeDocument()) {
-        auto* img = new DV_Image(d, DV_ImageData(0, DV_Vector(50, 30), DV_Vector(0.5, 0.5),
-                                                 DV_Vector(-0.5, 0.5), DV_Vector(640, 480),
-                                                 kTestImage, 50, 50, 0));
+        auto* img =
+            new DV_Image(d, DV_ImageData(0, DV_Vector(50, 30), DV_Vector(0.5, 0.5), DV_Vector(-0.5, 0.5),
+                                         DV_Vector(640, 480), kTestImage, 50, 50, 0));
         img->update();
         img->setLayerToActive();
         img->setPen(pen(255, 0, 0, 5));
@@ -343,14 +352,17 @@ void NQ_SimpleTests::slotTestUnicode() {
     DW_CanvasManager::instance()->openFile("./fonts/unicode.cxf", DV2::FormatType(9), true);
     DV_Document* d = activeDocument();
     DV_Graphic* g = d ? d->getGraphic() : nullptr;
-    if (d) DV_EntityContainer::setAutoUpdateBorders(false);
+    if (d)
+        DV_EntityContainer::setAutoUpdateBorders(false);
     for (int c = 0; c <= 0xFFF0; c += 0x10) {
         printf("col: %X\n", c);
-        if (!g) continue;
+        if (!g)
+            continue;
         for (int i = 0; i < 16; ++i) {
             const int u = c + i;
             const QString name = QString("[%1] ").arg(u, 4, 16, QLatin1Char('0')) + QChar(u);
-            if (!g->findBlock(name)) continue;
+            if (!g->findBlock(name))
+                continue;
             auto* ins = makeInsert(g, name, DV_Vector(20 * (c / 16), 20 * i), DV_Vector(1, 1), 0, 1, 1,
                                    DV_Vector(0, 0), pen(255, 255, 255, 5));
             d->addEntity(ins);

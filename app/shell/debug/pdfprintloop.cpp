@@ -38,7 +38,8 @@ void drawGraphic(QPrinter& printer, DV_PainterQt& painter, DV_Graphic* g, const 
     bool first = true;
     for (int i = 0; i < down; ++i) {
         for (int j = 0; j < across; ++j) {
-            if (!first) printer.newPage();
+            if (!first)
+                printer.newPage();
             first = false;
             view.setOffset(int((base.x - j * area.x) * f), int((base.y - i * area.y) * f));
             double patternOffset = 0.0;
@@ -47,7 +48,7 @@ void drawGraphic(QPrinter& printer, DV_PainterQt& painter, DV_Graphic* g, const 
     }
 }
 
-}  // namespace
+} // namespace
 
 void PdfPrintLoop::run() {
     if (!job.outputFile.isEmpty())
@@ -77,8 +78,10 @@ void PdfPrintLoop::prepare(DV_Graphic* g) const {
     g->setMargins(job.marginLeft, job.marginTop, job.marginRight, job.marginBottom);
     g->setPagesNum(job.pagesH > 0 ? job.pagesH : g->getPagesNumH(),
                    job.pagesV > 0 ? job.pagesV : g->getPagesNumV());
-    if (job.scale > 0.0) g->setPaperScale(job.scale);
-    if (job.paperSize.x != 0.0 || job.paperSize.y != 0.0) g->setPaperSize(job.paperSize);
+    if (job.scale > 0.0)
+        g->setPaperScale(job.scale);
+    if (job.paperSize.x != 0.0 || job.paperSize.y != 0.0)
+        g->setPaperSize(job.paperSize);
     if (job.fitToPage)
         g->fitToPage();
     else if (job.centerOnPage)
@@ -90,7 +93,8 @@ void PdfPrintLoop::setupPrinter(QPrinter& printer, DV_Graphic* g, const QString&
     const QPageSize::PageSizeId id = DV2::paperFormatToPageSize(g->getPaperFormat(&landscape));
     if (id == QPageSize::Custom) {
         DV_Vector s = DV_Units::convert(g->getPaperSize(), g->getUnit(), kMillimetre);
-        if (landscape) std::swap(s.x, s.y);
+        if (landscape)
+            std::swap(s.x, s.y);
         printer.setPageSize(QPageSize(QSizeF(s.x, s.y), QPageSize::Millimeter));
     } else {
         printer.setPageSize(QPageSize(id));
@@ -115,12 +119,14 @@ void PdfPrintLoop::printCombined() {
     std::vector<Entry> drawings;
     for (const QString& path : job.inputFiles) {
         DV_Graphic* g = open(path);
-        if (!g) continue;
+        if (!g)
+            continue;
         qDebug() << "Opened" << path;
         prepare(g);
         drawings.push_back({std::unique_ptr<DV_Graphic>(g), path});
     }
-    if (drawings.empty()) return;
+    if (drawings.empty())
+        return;
 
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, drawings.front().doc.get(), output);
@@ -129,13 +135,15 @@ void PdfPrintLoop::printCombined() {
         qDebug() << "ERROR: Cannot write" << output;
         return;
     }
-    if (job.greyScale) painter.setDrawingMode(DV_PainterQt::ModeBlack);
+    if (job.greyScale)
+        painter.setDrawingMode(DV_PainterQt::ModeBlack);
     for (std::size_t k = 0; k < drawings.size(); ++k) {
         qDebug() << "Printing" << drawings[k].path << "to" << output << ">>>>";
         drawGraphic(printer, painter, drawings[k].doc.get(), job);
         qDebug() << "Printing" << drawings[k].path << "to" << output << "DONE";
         drawings[k].doc.reset();
-        if (k + 1 < drawings.size()) printer.newPage();
+        if (k + 1 < drawings.size())
+            printer.newPage();
     }
     painter.end();
 }
@@ -146,7 +154,8 @@ void PdfPrintLoop::printSeparate() {
         const QString folder = job.outputFolder.isEmpty() ? info.path() : job.outputFolder;
         const QString output = folder + "/" + info.completeBaseName() + ".pdf";
         std::unique_ptr<DV_Graphic> g(open(path));
-        if (!g) continue;
+        if (!g)
+            continue;
         qDebug() << "Printing" << path << "to" << output << ">>>>";
         prepare(g.get());
         QPrinter printer(QPrinter::HighResolution);
@@ -156,7 +165,8 @@ void PdfPrintLoop::printSeparate() {
             qDebug() << "ERROR: Cannot write" << output;
             continue;
         }
-        if (job.greyScale) painter.setDrawingMode(DV_PainterQt::ModeBlack);
+        if (job.greyScale)
+            painter.setDrawingMode(DV_PainterQt::ModeBlack);
         drawGraphic(printer, painter, g.get(), job);
         painter.end();
         qDebug() << "Printing" << path << "to" << output << "DONE";

@@ -18,12 +18,12 @@ public:
     struct Job {
         QStringList inputFiles;
         QString outputFolder;
-        QString outputFile;  // set: one PDF for all drawings
+        QString outputFile; // set: one PDF for all drawings
         int resolution = 1200;
         bool centerOnPage = false;
         bool fitToPage = false;
-        bool greyScale = false;   // painter draws everything in black
-        bool monochrome = false;  // printer colour mode grey scale
+        bool greyScale = false;  // painter draws everything in black
+        bool monochrome = false; // printer colour mode grey scale
         double scale = 0.0;
         DV_Vector paperSize{0.0, 0.0};
         double marginLeft = 0.0;

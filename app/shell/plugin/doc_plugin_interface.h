@@ -21,18 +21,18 @@ public:
     void refreshView() override;
     void addPoint(const QPointF& point) override;
     void addLine(const QPointF& start, const QPointF& end) override;
-    void addText(const QString& text, const QString& style, const QPointF& insertion,
-                 double height, double angle, int halign, int valign) override;
+    void addText(const QString& text, const QString& style, const QPointF& insertion, double height,
+                 double angle, int halign, int valign) override;
     void addCircle(const QPointF& center, double radius) override;
     void addArc(const QPointF& center, double radius, double startAngle, double endAngle) override;
-    void addEllipse(const QPointF& center, const QPointF& majorPoint, double ratio,
-                    double startAngle, double endAngle) override;
+    void addEllipse(const QPointF& center, const QPointF& majorPoint, double ratio, double startAngle,
+                    double endAngle) override;
     void addLines(const QList<QPointF>& points, bool closed) override;
     void addPolyline(const QList<PluginVertex>& vertices, bool closed) override;
     void addSplinePoints(const QList<QPointF>& points, bool closed) override;
-    void addImage(int handle, const QPointF& insertion, const QPointF& uVector,
-                  const QPointF& vVector, int width, int height, const QString& file,
-                  int brightness, int contrast, int fade) override;
+    void addImage(int handle, const QPointF& insertion, const QPointF& uVector, const QPointF& vVector,
+                  int width, int height, const QString& file, int brightness, int contrast,
+                  int fade) override;
     void addInsert(const QString& blockName, const QPointF& insertion, const QPointF& scale,
                    double angle) override;
     QString addBlockfromFromdisk(const QString& path) override;
@@ -61,8 +61,8 @@ public:
     bool askText(QString& text, const QString& message, const QString& title) override;
     QString formatLength(double value, int format, int precision) override;
 
-    void addMtext(const QString& text, const QString& style, const QPointF& insertion,
-                  double height, double angle, int halign, int valign);
+    void addMtext(const QString& text, const QString& style, const QPointF& insertion, double height,
+                  double angle, int halign, int valign);
     bool addToUndo(DV_Entity* old, DV_Entity* replacement);
     // False (and nothing changed) when the interface has no container.
     bool commitReplacement(DV_Entity* old, DV_Entity* replacement);
@@ -71,8 +71,7 @@ private:
     void addAndRecord(DV_Entity* entity);
     bool nullContainer(const char* operation) const;
     // Waits in a local loop until the tool completes or leaves the view's tool stack.
-    template <typename Action>
-    void runRequest(Action* action);
+    template <typename Action> void runRequest(Action* action);
     void endTools();
 
     DV_Document* currentContainer;

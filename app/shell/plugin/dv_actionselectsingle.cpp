@@ -9,25 +9,25 @@
 #include "interaction/view/dv_dialogfactoryinterface.h"
 #include "interaction/view/dv_graphicview.h"
 
-DV_ActionSelectSingle::DV_ActionSelectSingle(DV_EntityContainer& container,
-                                             DV_GraphicView& graphicView,
+DV_ActionSelectSingle::DV_ActionSelectSingle(DV_EntityContainer& container, DV_GraphicView& graphicView,
                                              DV_ActionInterface* followUp,
                                              const QList<DV2::EntityType>& types)
-    : DV_ActionInterface("Select Entities", container, graphicView),
-      followUp(followUp),
-      types(types) {
+    : DV_ActionInterface("Select Entities", container, graphicView), followUp(followUp), types(types) {
     setActionType(49);
 }
 
 bool DV_ActionSelectSingle::anySelected() const {
-    if (!container) return false;
+    if (!container)
+        return false;
     for (DV_Entity* e : container->childrenAsList())
-        if (e->isSelected()) return true;
+        if (e->isSelected())
+            return true;
     return false;
 }
 
 void DV_ActionSelectSingle::trigger() {
-    if (!entity) return;
+    if (!entity)
+        return;
     DV_SelectionOps ops(container, graphicView);
     ops.selectSingle(entity);
 }
@@ -51,7 +51,8 @@ void DV_ActionSelectSingle::keyPressEvent(QKeyEvent* e) {
     const bool escape = e->key() == Qt::Key_Escape;
     if (escape || (e->key() == Qt::Key_Enter && anySelected())) {
         finish();
-        if (followUp) followUp->keyPressEvent(e);
+        if (followUp)
+            followUp->keyPressEvent(e);
         e->accept();
         return;
     }
@@ -61,11 +62,12 @@ void DV_ActionSelectSingle::keyPressEvent(QKeyEvent* e) {
 void DV_ActionSelectSingle::updateMouseButtonHints() {
     if (status == 0)
         DV_DialogFactory::instance()->getFactoryObject()->updateMouseWidget(tr("Select Entity"),
-                                                                           tr("Continue"));
+                                                                            tr("Continue"));
     else
         DV_DialogFactory::instance()->getFactoryObject()->updateMouseWidget(QString(), QString());
 }
 
 void DV_ActionSelectSingle::updateMouseCursor() {
-    if (graphicView) graphicView->setMouseCursor(20);
+    if (graphicView)
+        graphicView->setMouseCursor(20);
 }

@@ -23,9 +23,11 @@ void showHints(const QString& left, const QString& right) {
     DV_DialogFactory::instance()->getFactoryObject()->updateMouseWidget(left, right);
 }
 
-void clearHints() { showHints(QString(), QString()); }
+void clearHints() {
+    showHints(QString(), QString());
+}
 
-}  // namespace
+} // namespace
 
 // ---- point ----
 
@@ -34,9 +36,13 @@ DW_ActionGetPoint::DW_ActionGetPoint(DV_EntityContainer& container, DV_GraphicVi
     setActionType(0);
 }
 
-DW_ActionGetPoint::~DW_ActionGetPoint() { delete points; }
+DW_ActionGetPoint::~DW_ActionGetPoint() {
+    delete points;
+}
 
-void DW_ActionGetPoint::setMessage(const QString& msg) { points->message = msg; }
+void DW_ActionGetPoint::setMessage(const QString& msg) {
+    points->message = msg;
+}
 
 void DW_ActionGetPoint::setBasePoint(const QPointF& base) {
     points->base = DV_Vector(base.x(), base.y());
@@ -60,7 +66,8 @@ void DW_ActionGetPoint::mouseMoveEvent(QMouseEvent* e) {
         preview->addEntity(line);
         log->printDebug("DW_ActionGetPoint::mouseMoveEvent: draw preview");
         drawPreview();
-        if (container) preview->addSelectedEntitiesFrom(*container);
+        if (container)
+            preview->addSelectedEntitiesFrom(*container);
     }
     log->printDebug("DW_ActionGetPoint::mouseMoveEvent end");
 }
@@ -77,7 +84,8 @@ void DW_ActionGetPoint::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void DW_ActionGetPoint::coordinateEvent(DV_CoordinateEvent* e) {
-    if (!e) return;
+    if (!e)
+        return;
     points->picked = e->getCoordinate();
     graphicView->moveRelativeZero(points->picked);
     trigger();
@@ -97,7 +105,8 @@ void DW_ActionGetPoint::updateMouseButtonHints() {
 }
 
 void DW_ActionGetPoint::updateMouseCursor() {
-    if (graphicView) graphicView->setMouseCursor(18);
+    if (graphicView)
+        graphicView->setMouseCursor(18);
 }
 
 // ---- selection ----
@@ -109,11 +118,14 @@ DW_ActionGetSelect::DW_ActionGetSelect(DV_EntityContainer& container, DV_Graphic
 
 DW_ActionGetSelect::~DW_ActionGetSelect() = default;
 
-void DW_ActionGetSelect::setMessage(const QString& msg) { message = msg; }
+void DW_ActionGetSelect::setMessage(const QString& msg) {
+    message = msg;
+}
 
 void DW_ActionGetSelect::init(int s) {
     DV_ActionInterface::init(s);
-    if (s < 0 || !container || !graphicView) return;
+    if (s < 0 || !container || !graphicView)
+        return;
     graphicView->setCurrentAction(new DV_ActionSelectSingle(*container, *graphicView, this));
 }
 
@@ -129,7 +141,8 @@ void DW_ActionGetSelect::keyPressEvent(QKeyEvent* e) {
 }
 
 void DW_ActionGetSelect::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::RightButton) return;
+    if (e->button() != Qt::RightButton)
+        return;
     completed = true;
     clearHints();
     finish();
@@ -143,15 +156,17 @@ void DW_ActionGetSelect::updateMouseButtonHints() {
 }
 
 void DW_ActionGetSelect::updateMouseCursor() {
-    if (graphicView) graphicView->setMouseCursor(20);
+    if (graphicView)
+        graphicView->setMouseCursor(20);
 }
 
-void DW_ActionGetSelect::selectedRecords(QList<Plugin_Entity*>& records,
-                                         Doc_plugin_interface* iface) const {
-    if (!container) return;
+void DW_ActionGetSelect::selectedRecords(QList<Plugin_Entity*>& records, Doc_plugin_interface* iface) const {
+    if (!container)
+        return;
     const QList<DV_Entity*> children = container->childrenAsList();
     for (DV_Entity* e : children)
-        if (e->isSelected()) records.append(new Plugin_Entity(e, iface));
+        if (e->isSelected())
+            records.append(new Plugin_Entity(e, iface));
 }
 
 // ---- single entity ----
@@ -163,7 +178,9 @@ DW_ActionGetEnt::DW_ActionGetEnt(DV_EntityContainer& container, DV_GraphicView& 
 
 DW_ActionGetEnt::~DW_ActionGetEnt() = default;
 
-void DW_ActionGetEnt::setMessage(const QString& msg) { message = msg; }
+void DW_ActionGetEnt::setMessage(const QString& msg) {
+    message = msg;
+}
 
 void DW_ActionGetEnt::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
@@ -205,10 +222,12 @@ void DW_ActionGetEnt::updateMouseButtonHints() {
 }
 
 void DW_ActionGetEnt::updateMouseCursor() {
-    if (graphicView) graphicView->setMouseCursor(20);
+    if (graphicView)
+        graphicView->setMouseCursor(20);
 }
 
 Plugin_Entity* DW_ActionGetEnt::pickedRecord(Doc_plugin_interface* iface) const {
-    if (!picked) return nullptr;
+    if (!picked)
+        return nullptr;
     return new Plugin_Entity(picked, iface);
 }

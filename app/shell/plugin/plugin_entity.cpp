@@ -20,52 +20,62 @@ const QHash<int, QString>& lineTypes() {
     // Codes 24 and 25 follow their family's pattern (name, name2, nameX2) so every
     // name maps back to exactly one code.
     static const QHash<int, QString> table = {
-        {-1, "BYLAYER"},       {-2, "BYBLOCK"},       {1, "SolidLine"},
-        {2, "DotLine"},        {4, "DotLine2"},       {5, "DotLineX2"},
-        {6, "DashLine"},       {8, "DashLine2"},      {9, "DashLineX2"},
-        {10, "DashDotLine"},   {12, "DashDotLine2"},  {13, "DashDotLineX2"},
-        {14, "DivideLine"},    {16, "DivideLine2"},   {17, "DivideLineX2"},
-        {18, "CenterLine"},    {20, "CenterLine2"},   {21, "CenterLineX2"},
-        {22, "BorderLine"},    {24, "BorderLine2"},   {25, "BorderLineX2"}};
+        {-1, "BYLAYER"},     {-2, "BYBLOCK"},      {1, "SolidLine"},     {2, "DotLine"},
+        {4, "DotLine2"},     {5, "DotLineX2"},     {6, "DashLine"},      {8, "DashLine2"},
+        {9, "DashLineX2"},   {10, "DashDotLine"},  {12, "DashDotLine2"}, {13, "DashDotLineX2"},
+        {14, "DivideLine"},  {16, "DivideLine2"},  {17, "DivideLineX2"}, {18, "CenterLine"},
+        {20, "CenterLine2"}, {21, "CenterLineX2"}, {22, "BorderLine"},   {24, "BorderLine2"},
+        {25, "BorderLineX2"}};
     return table;
 }
 
 const QHash<int, QString>& lineWidths() {
     static const QHash<int, QString> table = {
-        {0, "0.00mm"},   {5, "0.05mm"},   {9, "0.09mm"},   {13, "0.13mm"},  {15, "0.15mm"},
-        {18, "0.18mm"},  {20, "0.20mm"},  {25, "0.25mm"},  {30, "0.30mm"},  {35, "0.35mm"},
-        {40, "0.40mm"},  {50, "0.50mm"},  {53, "0.53mm"},  {60, "0.60mm"},  {70, "0.70mm"},
-        {80, "0.80mm"},  {90, "0.90mm"},  {100, "1.00mm"}, {106, "1.06mm"}, {120, "1.20mm"},
-        {140, "1.40mm"}, {158, "1.58mm"}, {200, "2.00mm"}, {211, "2.11mm"}, {-1, "BYLAYER"},
-        {-2, "BYBLOCK"}, {-3, "BYDEFAULT"}};
+        {0, "0.00mm"},   {5, "0.05mm"},   {9, "0.09mm"},    {13, "0.13mm"},  {15, "0.15mm"},  {18, "0.18mm"},
+        {20, "0.20mm"},  {25, "0.25mm"},  {30, "0.30mm"},   {35, "0.35mm"},  {40, "0.40mm"},  {50, "0.50mm"},
+        {53, "0.53mm"},  {60, "0.60mm"},  {70, "0.70mm"},   {80, "0.80mm"},  {90, "0.90mm"},  {100, "1.00mm"},
+        {106, "1.06mm"}, {120, "1.20mm"}, {140, "1.40mm"},  {158, "1.58mm"}, {200, "2.00mm"}, {211, "2.11mm"},
+        {-1, "BYLAYER"}, {-2, "BYBLOCK"}, {-3, "BYDEFAULT"}};
     return table;
 }
 
 // Built during static initialisation so later lookups never race the first use.
 static const bool tablesReady = (lineTypes(), lineWidths(), true);
 
-QString lineTypeName(int code) { return lineTypes().value(code, QStringLiteral("BYLAYER")); }
-QString lineWidthName(int code) { return lineWidths().value(code, QStringLiteral("BYDEFAULT")); }
+QString lineTypeName(int code) {
+    return lineTypes().value(code, QStringLiteral("BYLAYER"));
+}
+QString lineWidthName(int code) {
+    return lineWidths().value(code, QStringLiteral("BYDEFAULT"));
+}
 
 static int codeOf(const QHash<int, QString>& table, const QString& name, int fallback) {
     for (auto it = table.cbegin(); it != table.cend(); ++it)
-        if (it.value() == name) return it.key();
+        if (it.value() == name)
+            return it.key();
     return fallback;
 }
 
-int lineTypeCode(const QString& name) { return codeOf(lineTypes(), name, -1); }
-int lineWidthCode(const QString& name) { return codeOf(lineWidths(), name, -3); }
+int lineTypeCode(const QString& name) {
+    return codeOf(lineTypes(), name, -1);
+}
+int lineWidthCode(const QString& name) {
+    return codeOf(lineWidths(), name, -3);
+}
 
-}  // namespace PluginPenNames
+} // namespace PluginPenNames
 
 namespace {
 
-DV_Vector vec(const QPointF& p) { return DV_Vector(p.x(), p.y()); }
+DV_Vector vec(const QPointF& p) {
+    return DV_Vector(p.x(), p.y());
+}
 
 // Takes a key out of the working copy; true when it was there.
 bool take(PluginData& d, int key, QVariant& out) {
     auto it = d.find(key);
-    if (it == d.end()) return false;
+    if (it == d.end())
+        return false;
     out = it.value();
     d.erase(it);
     return true;
@@ -73,37 +83,62 @@ bool take(PluginData& d, int key, QVariant& out) {
 
 void takeDouble(PluginData& d, int key, double& target) {
     QVariant v;
-    if (take(d, key, v)) target = v.toDouble();
+    if (take(d, key, v))
+        target = v.toDouble();
 }
 
-}  // namespace
+} // namespace
 
 int Plugin_Entity::typeCodeOf(const DV_Entity* e) {
-    if (!e) return PluginUnknown;
+    if (!e)
+        return PluginUnknown;
     switch (e->entityType()) {
-    case DV2::EntityPoint: return PluginPoint;
-    case DV2::EntityLine: return PluginLine;
-    case DV2::EntityConstructionLine: return PluginConstructionLine;
-    case DV2::EntityCircle: return PluginCircle;
-    case DV2::EntityArc: return PluginArc;
-    case DV2::EntityEllipse: return PluginEllipse;
-    case DV2::EntityImage: return PluginImage;
-    case DV2::EntityOverlayBox: return PluginOverlayBox;
-    case DV2::EntitySolid: return PluginSolid;
-    case DV2::EntityMText: return PluginMText;
-    case DV2::EntityText: return PluginText;
-    case DV2::EntityInsert: return PluginInsert;
-    case DV2::EntityPolyline: return PluginPolyline;
-    case DV2::EntitySpline: return PluginSpline;
-    case DV2::EntitySplinePoints: return PluginSplinePoints;
-    case DV2::EntityHatch: return PluginHatch;
-    case DV2::EntityLeader: return PluginLeader;
-    case DV2::EntityDimAligned: return PluginDimAligned;
-    case DV2::EntityDimLinear: return PluginDimLinear;
-    case DV2::EntityDimRadial: return PluginDimRadial;
-    case DV2::EntityDimDiametric: return PluginDimDiametric;
-    case DV2::EntityDimAngular: return PluginDimAngular;
-    default: return PluginUnknown;
+    case DV2::EntityPoint:
+        return PluginPoint;
+    case DV2::EntityLine:
+        return PluginLine;
+    case DV2::EntityConstructionLine:
+        return PluginConstructionLine;
+    case DV2::EntityCircle:
+        return PluginCircle;
+    case DV2::EntityArc:
+        return PluginArc;
+    case DV2::EntityEllipse:
+        return PluginEllipse;
+    case DV2::EntityImage:
+        return PluginImage;
+    case DV2::EntityOverlayBox:
+        return PluginOverlayBox;
+    case DV2::EntitySolid:
+        return PluginSolid;
+    case DV2::EntityMText:
+        return PluginMText;
+    case DV2::EntityText:
+        return PluginText;
+    case DV2::EntityInsert:
+        return PluginInsert;
+    case DV2::EntityPolyline:
+        return PluginPolyline;
+    case DV2::EntitySpline:
+        return PluginSpline;
+    case DV2::EntitySplinePoints:
+        return PluginSplinePoints;
+    case DV2::EntityHatch:
+        return PluginHatch;
+    case DV2::EntityLeader:
+        return PluginLeader;
+    case DV2::EntityDimAligned:
+        return PluginDimAligned;
+    case DV2::EntityDimLinear:
+        return PluginDimLinear;
+    case DV2::EntityDimRadial:
+        return PluginDimRadial;
+    case DV2::EntityDimDiametric:
+        return PluginDimDiametric;
+    case DV2::EntityDimAngular:
+        return PluginDimAngular;
+    default:
+        return PluginUnknown;
     }
 }
 
@@ -130,9 +165,9 @@ Plugin_Entity::Plugin_Entity(DV_EntityContainer* parent, int type) : m_wrapped(f
             parent, DV_EllipseData(DV_Vector(0.0, 0.0), DV_Vector(0.0, 0.0), 0.0, 0.0, 0.0, false));
         break;
     case PluginImage:
-        m_entity = new DV_Image(parent, DV_ImageData(0, DV_Vector(0.0, 0.0), DV_Vector(1.0, 0.0),
-                                                     DV_Vector(0.0, 1.0), DV_Vector(1.0, 1.0),
-                                                     QString(), 100, 50, 0));
+        m_entity = new DV_Image(parent,
+                                DV_ImageData(0, DV_Vector(0.0, 0.0), DV_Vector(1.0, 0.0), DV_Vector(0.0, 1.0),
+                                             DV_Vector(1.0, 1.0), QString(), 100, 50, 0));
         break;
     case PluginMText: {
         DV_MTextData d(9.0, 1.0, 1, 1, 0, 0, 1.3, QString(), QString());
@@ -144,8 +179,8 @@ Plugin_Entity::Plugin_Entity(DV_EntityContainer* parent, int type) : m_wrapped(f
         break;
     }
     case PluginText:
-        m_entity = new DV_Text(parent, DV_TextData(none, none, 0.0, 0.0, 0, 0, 0, QString(),
-                                                   QString(), 0.0, 0));
+        m_entity =
+            new DV_Text(parent, DV_TextData(none, none, 0.0, 0.0, 0, 0, 0, QString(), QString(), 0.0, 0));
         break;
     case PluginPolyline:
         m_entity = new DV_Polyline(parent, DV_PolylineData());
@@ -156,11 +191,13 @@ Plugin_Entity::Plugin_Entity(DV_EntityContainer* parent, int type) : m_wrapped(f
 }
 
 Plugin_Entity::~Plugin_Entity() {
-    if (!m_wrapped) delete m_entity;
+    if (!m_wrapped)
+        delete m_entity;
 }
 
 void Plugin_Entity::readData(PluginData& data) {
-    if (!m_entity) return;
+    if (!m_entity)
+        return;
     const DV_Pen pen = m_entity->getPen(false);
     data.insert(KeyEntityId, QVariant::fromValue<qulonglong>(qulonglong(m_entity->getId())));
     data.insert(KeyLineType, PluginPenNames::lineTypeName(pen.getLineType()));
@@ -252,13 +289,15 @@ void Plugin_Entity::readData(PluginData& data) {
 }
 
 void Plugin_Entity::writeData(const PluginData& input) {
-    if (!m_entity) return;
+    if (!m_entity)
+        return;
     const bool useCopy = m_wrapped && m_iface;
     DV_Entity* target = useCopy ? m_entity->clone() : m_entity;
     PluginData d = input;
     QVariant v;
 
-    if (take(d, KeyLayer, v)) target->setLayerByName(v.toString());
+    if (take(d, KeyLayer, v))
+        target->setLayerByName(v.toString());
 
     DV_Pen pen = target->getPen(true);
     if (take(d, KeyLineType, v))
@@ -296,7 +335,8 @@ void Plugin_Entity::writeData(const PluginData& input) {
         break;
     }
     case DV2::EntityPolyline:
-        if (take(d, KeyClosed, v)) static_cast<DV_Polyline*>(target)->setClosed(v.toBool());
+        if (take(d, KeyClosed, v))
+            static_cast<DV_Polyline*>(target)->setClosed(v.toBool());
         break;
     case DV2::EntityArc: {
         auto* a = static_cast<DV_Arc*>(target);
@@ -304,9 +344,12 @@ void Plugin_Entity::writeData(const PluginData& input) {
         takeDouble(d, KeyX1, c.x);
         takeDouble(d, KeyY1, c.y);
         a->setCenter(c);
-        if (take(d, KeyRadius, v)) a->setRadius(v.toDouble());
-        if (take(d, KeyAngle1, v)) a->setStartAngle(v.toDouble());
-        if (take(d, KeyAngle2, v)) a->setEndAngle(v.toDouble());
+        if (take(d, KeyRadius, v))
+            a->setRadius(v.toDouble());
+        if (take(d, KeyAngle1, v))
+            a->setStartAngle(v.toDouble());
+        if (take(d, KeyAngle2, v))
+            a->setEndAngle(v.toDouble());
         break;
     }
     case DV2::EntityCircle: {
@@ -315,7 +358,8 @@ void Plugin_Entity::writeData(const PluginData& input) {
         takeDouble(d, KeyX1, ctr.x);
         takeDouble(d, KeyY1, ctr.y);
         c->setCenter(ctr);
-        if (take(d, KeyRadius, v)) c->setRadius(v.toDouble());
+        if (take(d, KeyRadius, v))
+            c->setRadius(v.toDouble());
         break;
     }
     case DV2::EntityEllipse: {
@@ -328,10 +372,14 @@ void Plugin_Entity::writeData(const PluginData& input) {
         takeDouble(d, KeyX2, major.x);
         takeDouble(d, KeyY2, major.y);
         e->setMajorP(major);
-        if (take(d, KeyAngle1, v)) e->setStartAngle(v.toDouble());
-        if (take(d, KeyAngle2, v)) e->setEndAngle(v.toDouble());
-        if (take(d, KeyHeight, v)) e->setRatio(v.toDouble());
-        if (take(d, KeyReversed, v)) e->setReversed(v.toBool());
+        if (take(d, KeyAngle1, v))
+            e->setStartAngle(v.toDouble());
+        if (take(d, KeyAngle2, v))
+            e->setEndAngle(v.toDouble());
+        if (take(d, KeyHeight, v))
+            e->setRatio(v.toDouble());
+        if (take(d, KeyReversed, v))
+            e->setReversed(v.toBool());
         break;
     }
     case DV2::EntityMText: {
@@ -339,12 +387,22 @@ void Plugin_Entity::writeData(const PluginData& input) {
         const DV_Vector off = t->getTransformOffset();
         double dx = 0.0, dy = 0.0;
         bool moved = false;
-        if (take(d, KeyX1, v)) { dx = v.toDouble() - off.x; moved = true; }
-        if (take(d, KeyY1, v)) { dy = v.toDouble() - off.y; moved = true; }
-        if (moved) t->move(DV_Vector(dx, dy));
-        if (take(d, KeyText, v)) t->setText(v.toString());
-        if (take(d, KeyAngle1, v)) t->setTransformAngle(v.toDouble());
-        if (take(d, KeyHeight, v)) t->setHeight(v.toDouble());
+        if (take(d, KeyX1, v)) {
+            dx = v.toDouble() - off.x;
+            moved = true;
+        }
+        if (take(d, KeyY1, v)) {
+            dy = v.toDouble() - off.y;
+            moved = true;
+        }
+        if (moved)
+            t->move(DV_Vector(dx, dy));
+        if (take(d, KeyText, v))
+            t->setText(v.toString());
+        if (take(d, KeyAngle1, v))
+            t->setTransformAngle(v.toDouble());
+        if (take(d, KeyHeight, v))
+            t->setHeight(v.toDouble());
         break;
     }
     case DV2::EntityText: {
@@ -352,12 +410,22 @@ void Plugin_Entity::writeData(const PluginData& input) {
         const DV_Vector ins = t->getInsertionPoint();
         double dx = 0.0, dy = 0.0;
         bool moved = false;
-        if (take(d, KeyX1, v)) { dx = v.toDouble() - ins.x; moved = true; }
-        if (take(d, KeyY1, v)) { dy = v.toDouble() - ins.y; moved = true; }
-        if (moved) t->move(DV_Vector(dx, dy));
-        if (take(d, KeyText, v)) t->setText(v.toString());
-        if (take(d, KeyAngle1, v)) t->getData().angle = v.toDouble();
-        if (take(d, KeyHeight, v)) t->getData().height = v.toDouble();
+        if (take(d, KeyX1, v)) {
+            dx = v.toDouble() - ins.x;
+            moved = true;
+        }
+        if (take(d, KeyY1, v)) {
+            dy = v.toDouble() - ins.y;
+            moved = true;
+        }
+        if (moved)
+            t->move(DV_Vector(dx, dy));
+        if (take(d, KeyText, v))
+            t->setText(v.toString());
+        if (take(d, KeyAngle1, v))
+            t->getData().angle = v.toDouble();
+        if (take(d, KeyHeight, v))
+            t->getData().height = v.toDouble();
         break;
     }
     case DV2::EntityImage: {
@@ -366,7 +434,8 @@ void Plugin_Entity::writeData(const PluginData& input) {
         takeDouble(d, KeyX1, ins.x);
         takeDouble(d, KeyY1, ins.y);
         img->setInsertionPoint(ins);
-        if (take(d, KeyName, v)) img->setFile(v.toString());
+        if (take(d, KeyName, v))
+            img->setFile(v.toString());
         DV_ImageData& id = img->getData();
         takeDouble(d, KeyX2, id.uVector.x);
         takeDouble(d, KeyY2, id.uVector.y);
@@ -393,12 +462,14 @@ void Plugin_Entity::writeData(const PluginData& input) {
 }
 
 void Plugin_Entity::polylineVertices(QList<PluginVertex>& vertices) {
-    if (!m_entity || m_entity->entityType() != DV2::EntityPolyline) return;
+    if (!m_entity || m_entity->entityType() != DV2::EntityPolyline)
+        return;
     auto* pl = static_cast<DV_Polyline*>(m_entity);
     QList<DV_Entity*> segs;
     for (DV_Entity* e = pl->iterateFirst(DV2::ResolveNone); e; e = pl->iterateNext(DV2::ResolveNone))
         segs << e;
-    if (segs.isEmpty()) return;
+    if (segs.isEmpty())
+        return;
     auto bulgeOf = [](DV_Entity* e) {
         return e->entityType() == DV2::EntityArc ? static_cast<DV_Arc*>(e)->bulge() : 0.0;
     };
@@ -407,26 +478,30 @@ void Plugin_Entity::polylineVertices(QList<PluginVertex>& vertices) {
     const bool closed = pl->isClosed();
     for (int i = 0; i < segs.size(); ++i) {
         DV_Entity* s = segs.at(i);
-        if (!s->isAtomic()) continue;
+        if (!s->isAtomic())
+            continue;
         const bool last = i == segs.size() - 1;
-        if (last && closed) break;
+        if (last && closed)
+            break;
         const DV_Vector end = s->endPoint();
         vertices << PluginVertex(QPointF(end.x, end.y), last ? 0.0 : bulgeOf(segs.at(i + 1)));
     }
 }
 
 void Plugin_Entity::setPolylineVertices(const QList<PluginVertex>& vertices) {
-    if (!m_entity || m_entity->entityType() != DV2::EntityPolyline || vertices.size() < 2) return;
+    if (!m_entity || m_entity->entityType() != DV2::EntityPolyline || vertices.size() < 2)
+        return;
     auto* pl = static_cast<DV_Polyline*>(m_entity);
     pl->clear();
     pl->setEndpointField(DV_Vector(false));
     pl->setStartpoint(DV_Vector(false));
-    for (const PluginVertex& v : vertices) pl->addVertex(vec(v.point), v.bulge, false);
+    for (const PluginVertex& v : vertices)
+        pl->addVertex(vec(v.point), v.bulge, false);
 }
 
-template <typename Op>
-void Plugin_Entity::transform(Op op) {
-    if (!m_entity) return;
+template <typename Op> void Plugin_Entity::transform(Op op) {
+    if (!m_entity)
+        return;
     DV_Entity* copy = m_entity->clone();
     op(copy);
     if (m_iface && m_iface->addToUndo(m_entity, copy)) {
@@ -457,8 +532,10 @@ void Plugin_Entity::scaleAbout(const QPointF& center, const QPointF& factors) {
 }
 
 QString Plugin_Entity::colorToText(int color) {
-    if (color == -2) return QStringLiteral("BYBLOCK");
-    if (color == -1) return QStringLiteral("BYLAYER");
+    if (color == -2)
+        return QStringLiteral("BYBLOCK");
+    if (color == -1)
+        return QStringLiteral("BYLAYER");
     const int r = color >> 16;
     const int g = (color >> 8) & 0xff;
     const int b = color & 0xff;

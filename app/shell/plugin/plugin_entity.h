@@ -83,7 +83,7 @@ QString lineTypeName(int code);
 QString lineWidthName(int code);
 int lineTypeCode(const QString& name);
 int lineWidthCode(const QString& name);
-}  // namespace PluginPenNames
+} // namespace PluginPenNames
 
 class Plugin_Entity {
 public:
@@ -113,8 +113,7 @@ public:
     static int typeCodeOf(const DV_Entity* entity);
 
 private:
-    template <typename Op>
-    void transform(Op op);
+    template <typename Op> void transform(Op op);
 
     DV_Entity* m_entity = nullptr;
     bool m_wrapped = false;

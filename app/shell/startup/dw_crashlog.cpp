@@ -19,7 +19,7 @@ namespace {
 // Fixed storage filled at install time: the handler must not allocate.
 char g_folder[4096];
 std::size_t g_folderLen = 0;
-long g_utcOffset = 0;  // seconds east of UTC at install time
+long g_utcOffset = 0; // seconds east of UTC at install time
 std::atomic<bool> g_inHandler{false};
 alignas(16) char g_altStack[64 * 1024];
 
@@ -35,7 +35,8 @@ struct Out {
     std::size_t cap;
     std::size_t len = 0;
     void put(const char* s) {
-        while (*s && len + 1 < cap) buf[len++] = *s++;
+        while (*s && len + 1 < cap)
+            buf[len++] = *s++;
         buf[len] = '\0';
     }
     void hex(unsigned long long v) {
@@ -45,7 +46,8 @@ struct Out {
             tmp[n++] = "0123456789abcdef"[v & 0xf];
             v >>= 4;
         } while (v);
-        while (n > 0 && len + 1 < cap) buf[len++] = tmp[--n];
+        while (n > 0 && len + 1 < cap)
+            buf[len++] = tmp[--n];
         buf[len] = '\0';
     }
     void dec(long long v, int width = 0) {
@@ -57,9 +59,12 @@ struct Out {
             tmp[n++] = char('0' + u % 10);
             u /= 10;
         } while (u);
-        while (n < width) tmp[n++] = '0';
-        if (neg) tmp[n++] = '-';
-        while (n > 0 && len + 1 < cap) buf[len++] = tmp[--n];
+        while (n < width)
+            tmp[n++] = '0';
+        if (neg)
+            tmp[n++] = '-';
+        while (n > 0 && len + 1 < cap)
+            buf[len++] = tmp[--n];
         buf[len] = '\0';
     }
 };
@@ -80,15 +85,32 @@ void describeInto(Out& o, int sig, int code, unsigned long long address) {
         return;
     case SIGFPE:
         switch (code) {
-        case FPE_INTDIV: o.put("Integer divide by zero"); return;
-        case FPE_INTOVF: o.put("Integer overflow"); return;
-        case FPE_FLTDIV: o.put("Floating point divide by zero"); return;
-        case FPE_FLTOVF: o.put("Floating point overflow"); return;
-        case FPE_FLTUND: o.put("Floating point underflow"); return;
-        case FPE_FLTRES: o.put("Inexact floating point result"); return;
-        case FPE_FLTINV: o.put("Invalid floating point operation"); return;
-        case FPE_FLTSUB: o.put("Array bounds exceeded"); return;
-        default: break;
+        case FPE_INTDIV:
+            o.put("Integer divide by zero");
+            return;
+        case FPE_INTOVF:
+            o.put("Integer overflow");
+            return;
+        case FPE_FLTDIV:
+            o.put("Floating point divide by zero");
+            return;
+        case FPE_FLTOVF:
+            o.put("Floating point overflow");
+            return;
+        case FPE_FLTUND:
+            o.put("Floating point underflow");
+            return;
+        case FPE_FLTRES:
+            o.put("Inexact floating point result");
+            return;
+        case FPE_FLTINV:
+            o.put("Invalid floating point operation");
+            return;
+        case FPE_FLTSUB:
+            o.put("Array bounds exceeded");
+            return;
+        default:
+            break;
         }
         break;
     default:
@@ -99,9 +121,11 @@ void describeInto(Out& o, int sig, int code, unsigned long long address) {
 
 unsigned long long faultAddress(siginfo_t* info, void* context) {
 #if defined(__x86_64__)
-    if (context) return (unsigned long long)static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP];
+    if (context)
+        return (unsigned long long)static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP];
 #elif defined(__aarch64__)
-    if (context) return (unsigned long long)static_cast<ucontext_t*>(context)->uc_mcontext.pc;
+    if (context)
+        return (unsigned long long)static_cast<ucontext_t*>(context)->uc_mcontext.pc;
 #endif
     return info ? (unsigned long long)(quintptr)info->si_addr : 0ull;
 }
@@ -123,7 +147,8 @@ void writeAll(int fd, const char* s, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, s, n);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return;
         }
         s += w;
@@ -131,9 +156,11 @@ void writeAll(int fd, const char* s, std::size_t n) {
     }
 }
 
-void writeStr(int fd, const char* s) { writeAll(fd, s, std::strlen(s)); }
+void writeStr(int fd, const char* s) {
+    writeAll(fd, s, std::strlen(s));
+}
 
-}  // namespace
+} // namespace
 
 namespace DW_CrashLog {
 
@@ -165,12 +192,16 @@ bool install(const QString& folderArg) {
     sa.sa_sigaction = crashHandler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
-    for (int s : kSignals) sigaction(s, &sa, nullptr);
-    if (!made) qDebug() << "Can't create crash log folder:" << dir;
+    for (int s : kSignals)
+        sigaction(s, &sa, nullptr);
+    if (!made)
+        qDebug() << "Can't create crash log folder:" << dir;
     return made;
 }
 
-QString folder() { return QFile::decodeName(QByteArray(g_folder, int(g_folderLen))); }
+QString folder() {
+    return QFile::decodeName(QByteArray(g_folder, int(g_folderLen)));
+}
 
 QString describe(int signal, int code, quintptr address) {
     char buf[160];
@@ -182,7 +213,8 @@ QString describe(int signal, int code, quintptr address) {
 void crashHandler(int sig, siginfo_t* info, void* context) {
     // A second thread faulting meanwhile waits here; the first one ends the process.
     if (g_inHandler.exchange(true)) {
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     writeStr(2, "Unhandled exception handler called\n");
 
@@ -246,4 +278,4 @@ void crashHandler(int sig, siginfo_t* info, void* context) {
     _exit(128 + sig);
 }
 
-}  // namespace DW_CrashLog
+} // namespace DW_CrashLog

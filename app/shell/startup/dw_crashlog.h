@@ -27,4 +27,4 @@ QString describe(int signal, int code, quintptr address);
 // The handler itself; public so tests can name it.
 void crashHandler(int signal, siginfo_t* info, void* context);
 
-}  // namespace DW_CrashLog
+} // namespace DW_CrashLog
