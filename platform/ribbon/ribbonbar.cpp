@@ -696,18 +696,32 @@ void RibbonBar::actionEvent(QActionEvent* event)
 
 void RibbonBar::hideMenuExtension()
 {
-    // The menu bar's overflow button would sit on top of the ribbon.
-    const auto buttons = findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button"), Qt::FindDirectChildrenOnly);
-    for (QToolButton* b : buttons) {
-        b->removeEventFilter(this);
-        b->installEventFilter(this);
-        b->hide();
+    // The menu bar's overflow button and the left corner widget (a maximised document's
+    // system-menu icon) would sit on top of the ribbon's groups.
+    QList<QWidget*> hidden;
+    for (QToolButton* b : findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button"), Qt::FindDirectChildrenOnly))
+        hidden.append(b);
+    if (QWidget* corner = cornerWidget(Qt::TopLeftCorner))
+        hidden.append(corner);
+    for (QWidget* w : hidden) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        w->hide();
     }
+}
+
+bool RibbonBar::event(QEvent* e)
+{
+    const bool done = QMenuBar::event(e);
+    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::LayoutRequest)
+        hideMenuExtension();
+    return done;
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("qt_menubar_ext_button"))
+    if (event->type() == QEvent::Show &&
+        (watched->objectName() == QLatin1String("qt_menubar_ext_button") || watched == cornerWidget(Qt::TopLeftCorner)))
         static_cast<QWidget*>(watched)->hide();
     return QMenuBar::eventFilter(watched, event);
 }

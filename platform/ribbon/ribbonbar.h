@@ -229,6 +229,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void actionEvent(QActionEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void placeQuickAccessBar();

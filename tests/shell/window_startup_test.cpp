@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -55,6 +58,30 @@ TEST(WindowStartUp, HiddenStartWithoutBoardBuildsEverything)
         EXPECT_TRUE(window.statusTimer()->isActive());
         EXPECT_EQ(window.statusTimer()->interval(), 1500);
     }
+
+    // Shown, the window draws its ribbon and the first drawing.
+    window.resize(1280, 800);
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    QMdiSubWindow* drawing = DW_CanvasManager::instance()->getMdiArea()->subWindowList().first();
+    ASSERT_TRUE(drawing->isVisible());
+    const QRect drawingRect(drawing->mapTo(&window, QPoint(0, 0)), drawing->size());
+    EXPECT_GT(drawingRect.width(), 100);
+    EXPECT_GT(drawingRect.height(), 100);
+    const QRect ribbonRect(window.ribbonBar()->mapTo(&window, QPoint(0, 0)), window.ribbonBar()->size());
+    auto colours = [&shot](const QRect& r) {
+        QSet<QRgb> set;
+        const QRect area = r.intersected(shot.rect());
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2)
+                set.insert(shot.pixel(x, y));
+        return set.size();
+    };
+    EXPECT_GT(colours(ribbonRect), 8);
+    EXPECT_GT(colours(drawingRect), 2);
+    EXPECT_TRUE(drawing->windowTitle().contains(QStringLiteral("unnamed document 1"))) << drawing->windowTitle().toStdString();
 
     // Window-level keys: the zoom and command keys are taken, others passed on.
     struct Key {
