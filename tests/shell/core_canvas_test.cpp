@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
@@ -382,4 +383,50 @@ TEST(CoreCanvas, TheViewPaintsTheDrawing) {
     // A diagonal across the middle of the marking field (drawn in its pen's line type).
     EXPECT_GT(changed, 40);
     closeAll();
+}
+
+TEST(CoreCanvas, AutoSaveWritesOneCopyPerDrawingAndLeavesTheFileAlone) {
+    closeAll();
+    DW_MDIWindow* a = newDrawing();
+    addLine(a);
+    const QString path = dataPath("auto.vxq");
+    ASSERT_TRUE(cm()->saveActiveAs(path));
+    const QByteArray saved = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    addLine(a);
+    cm()->slotFileAutoSave();
+    const QString copy = a->getDocument()->getAutoSaveFilename();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_TRUE(QFile::exists(copy));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), saved);
+    EXPECT_TRUE(a->getDocument()->isModified());
+    DW_MDIWindow* b = newDrawing();
+    EXPECT_NE(b->getDocument()->getAutoSaveFilename(), copy);
+    // A drawing that was never saved is not auto-saved.
+    addLine(b);
+    cm()->slotFileAutoSave();
+    EXPECT_FALSE(QFile::exists(b->getDocument()->getAutoSaveFilename()));
+    closeAll();
+}
+
+TEST(CoreCanvas, AutoSaveTimerFollowsTheSettings) {
+    QTimer* timer = cm()->getAutoSaveTimer();
+    ASSERT_NE(timer, nullptr);
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Appearance");
+    s->writeEntry("/AutoBackupDocument", 1);
+    s->writeEntry("/AutoSaveTime", 2);
+    s->endGroup();
+    cm()->autoSaveTimerUpdate();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 120000);
+    s->beginGroup("/Appearance");
+    s->writeEntry("/AutoBackupDocument", 0);
+    s->endGroup();
+    cm()->autoSaveTimerUpdate();
+    EXPECT_FALSE(timer->isActive());
 }
