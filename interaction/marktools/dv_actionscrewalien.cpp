@@ -34,16 +34,16 @@ double readDouble(DV_SettingsStore* s, const char* key, const char* def) {
 }
 
 // Sources of an existing spiral are undone; sampling skips undone entities, so they are shown
-// for the moment of sampling only.
+// for the moment of sampling only. The flag alone changes: no undo-state side effects.
 class Revealed {
 public:
     explicit Revealed(DV_Entity* e) : entity(e), wasUndone(e->isUndone()) {
         if (wasUndone)
-            entity->setUndoState(false);
+            entity->delFlag(DV2::FlagUndone);
     }
     ~Revealed() {
         if (wasUndone)
-            entity->setUndoState(true);
+            entity->setFlag(DV2::FlagUndone);
     }
     Revealed(const Revealed&) = delete;
     Revealed& operator=(const Revealed&) = delete;

@@ -5,8 +5,10 @@
 
 #include <QPointer>
 
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_line.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/handler/pw_actionhandler.h"
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/handler/dv_actiontypes.h"
 #include "interaction/input/dv_eventhandler.h"
@@ -167,6 +169,21 @@ TEST_F(MarkSteps, RegistryBuildsEveryMarkingTool) {
         ctx.view = nullptr;
         EXPECT_EQ(build(ctx), nullptr) << id;
     }
+}
+
+TEST_F(MarkSteps, HandlerStartsTheMarkingToolsById) {
+    DV_System::instance()->userLevel = 1; // tools are refused below the first level
+    PW_ActionHandler handler;
+    handler.setView(view.get());
+    handler.setDocument(&g);
+    // The line is selected, so the screw-alien tool starts at once.
+    for (int id : {int(DV2::ActionScrewAlien), int(DV2::ActionDrawClock), int(DV2::ActionDrawIOControlAxisXY)}) {
+        DV_ActionInterface* tool = handler.setCurrentAction(id);
+        ASSERT_NE(tool, nullptr) << id;
+        EXPECT_EQ(tool->rtti(), id);
+        view->killAllActions();
+    }
+    DV_System::instance()->userLevel = 0;
 }
 
 } // namespace
