@@ -205,14 +205,23 @@ bool DW_CanvasManager::openFileRemote(const QString& fileName) {
 void DW_CanvasManager::fileOpenByDlg() {
     const QString vxq = tr("Drawing (*.vxq)");
     const QString dxf = tr("Drawing Exchange DXF (*.dxf)");
-    QString selected;
-    const QString name = QFileDialog::getOpenFileName(getMainWindow(), tr("Open Drawing"), QString(),
+    // The folder and filter of the last open are remembered.
+    DV_SettingsStore* store = DV_SettingsStore::instance();
+    store->beginGroup("/Paths");
+    const QString folder = store->readEntry("/Open", QDir::homePath());
+    QString selected = store->readEntry("/OpenFilter", vxq);
+    store->endGroup();
+    const QString name = QFileDialog::getOpenFileName(getMainWindow(), tr("Open Drawing"), folder,
                                                       vxq + ";;" + dxf + ";;" + tr("All Files (*)"),
                                                       &selected);
     if (name.isEmpty()) {
         showStatus(tr("Select Template aborted"), 2000);
         return;
     }
+    store->beginGroup("/Paths");
+    store->writeEntry("/Open", QFileInfo(name).absolutePath());
+    store->writeEntry("/OpenFilter", selected);
+    store->endGroup();
     DV2::FormatType type = DV2::FormatUnknown;
     if (selected == vxq) type = DV2::FormatVXQ;
     else if (selected == dxf) type = DV2::FormatDXFRW;

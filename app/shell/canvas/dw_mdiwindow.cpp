@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_insert.h"
@@ -175,8 +177,17 @@ bool DW_MDIWindow::saveAsWithDialog(bool& cancelled) {
     QString selectedFilter;
     const QString vxq = tr("Drawing (*.vxq)");
     const QString dxf = tr("Drawing Exchange DXF (*.dxf)");
-    QString name = QFileDialog::getSaveFileName(this, tr("Save Drawing As"), QString(),
-                                                vxq + ";;" + dxf, &selectedFilter);
+    DV_SettingsStore* store = DV_SettingsStore::instance();
+    store->beginGroup("/Paths");
+    const QString folder = store->readEntry("/Save", QDir::homePath());
+    store->endGroup();
+    QString name = QFileDialog::getSaveFileName(this, tr("Save Drawing As"), folder, vxq + ";;" + dxf,
+                                                &selectedFilter);
+    if (!name.isEmpty()) {
+        store->beginGroup("/Paths");
+        store->writeEntry("/Save", QFileInfo(name).absolutePath());
+        store->endGroup();
+    }
     if (selectedFilter == dxf) format = DV2::FormatDXFRW;
     if (!document || name.isEmpty()) {
         cancelled = true;
