@@ -32,8 +32,7 @@ void DV_ActionDrawInversecode::trigger() {
         return;
     QList<DV_MText*> codes;
     for (DV_Entity* e : container->getEntityList()) {
-        if (!e || !e->isVisible() || !e->isSelected() || e->isLocked() ||
-            e->entityType() != DV2::EntityMText)
+        if (!e || !e->isVisible() || !e->isSelected() || e->isLocked() || e->entityType() != DV2::EntityMText)
             continue;
         auto* text = static_cast<DV_MText*>(e);
         if (text->isBarcodeFont())

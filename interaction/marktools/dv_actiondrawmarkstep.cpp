@@ -124,10 +124,14 @@ DV_ActionDrawIOControl::DV_ActionDrawIOControl(DV_EntityContainer& container, DV
 
 int DV_ActionDrawIOControl::actionTypeOfKind(int kind) {
     switch (kind) {
-    case DV_IOControl::Output: return DV2::ActionDrawIOControlOutput;
-    case DV_IOControl::Axis: return DV2::ActionDrawIOControlAxis;
-    case DV_IOControl::AxisXY: return DV2::ActionDrawIOControlAxisXY;
-    default: return DV2::ActionDrawIOControlInput;
+    case DV_IOControl::Output:
+        return DV2::ActionDrawIOControlOutput;
+    case DV_IOControl::Axis:
+        return DV2::ActionDrawIOControlAxis;
+    case DV_IOControl::AxisXY:
+        return DV2::ActionDrawIOControlAxisXY;
+    default:
+        return DV2::ActionDrawIOControlInput;
     }
 }
 
@@ -136,6 +140,5 @@ DV_Entity* DV_ActionDrawIOControl::createStep(const DV_Vector& p) {
     // Mode 3 is a low output pulse; an input step gets the high pulse instead, one of the two
     // modes an input can actually wait for.
     const int mode = m_kind == DV_IOControl::Input ? 0 : 3;
-    return new DV_IOControl(container,
-                            DV_IOControlData(p, 1, m_kind, mode, 1000, text, 10.0, 10.0, 2, 1, 4));
+    return new DV_IOControl(container, DV_IOControlData(p, 1, m_kind, mode, 1000, text, 10.0, 10.0, 2, 1, 4));
 }

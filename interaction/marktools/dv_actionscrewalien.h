@@ -64,8 +64,8 @@ private:
     double m_density = 0.5;
     bool m_update = false;
     bool m_deleteMode = false;
-    QList<DV_Entity*> m_contours;        // sources of the spiral to add
-    QList<DV_Luoxuanxian*> m_worked;     // selected spirals the tool replaces or removes
+    QList<DV_Entity*> m_contours;    // sources of the spiral to add
+    QList<DV_Luoxuanxian*> m_worked; // selected spirals the tool replaces or removes
     std::unique_ptr<DV_Luoxuanxian> m_spiral;
     QString m_problem;
 };

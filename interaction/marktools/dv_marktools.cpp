@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Make>
-void add(int id, bool replace, Make make) {
+template <typename Make> void add(int id, bool replace, Make make) {
     if (!replace && NQ_ToolRegistry::hasTool(id))
         return;
     NQ_ToolRegistry::registerTool(id, [make](const NQ_ToolContext& ctx) -> DV_ActionInterface* {

@@ -7,10 +7,10 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_line.h"
+#include "interaction/handler/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/input/dv_commandevent.h"
-#include "interaction/handler/dv_actiontypes.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/marktools/dv_actiondrawmarkstep.h"
 #include "interaction/marktools/dv_marktools.h"
@@ -177,7 +177,8 @@ TEST_F(MarkSteps, HandlerStartsTheMarkingToolsById) {
     handler.setView(view.get());
     handler.setDocument(&g);
     // The line is selected, so the screw-alien tool starts at once.
-    for (int id : {int(DV2::ActionScrewAlien), int(DV2::ActionDrawClock), int(DV2::ActionDrawIOControlAxisXY)}) {
+    for (int id :
+         {int(DV2::ActionScrewAlien), int(DV2::ActionDrawClock), int(DV2::ActionDrawIOControlAxisXY)}) {
         DV_ActionInterface* tool = handler.setCurrentAction(id);
         ASSERT_NE(tool, nullptr) << id;
         EXPECT_EQ(tool->rtti(), id);
