@@ -24,10 +24,12 @@ void ParsController::onDataReceived(QByteArray data) {
                 break;
             }
         }
-        if (end < 0) break;
+        if (end < 0)
+            break;
         const QString frame = QString::fromUtf8(buffer.left(end + 1)).trimmed();
         buffer.remove(0, end + 1);
-        if (frame.isEmpty()) continue;
+        if (frame.isEmpty())
+            continue;
         ++frameCount;
         emit commandReceived(frame, channel);
     }
@@ -39,10 +41,11 @@ void ParsController::onDataReceived(QByteArray data) {
 }
 
 void ParsController::onAsyncFinished(bool ok) {
-    if (pendingCommand.isEmpty()) return;
-    const QString answer =
-        pendingCommand + "," + QString::number(ok ? 0 : asyncAbortedCode) + "\r\n";
-    if (pendingChannel && pendingChannel->isOpen()) pendingChannel->write(answer.toUtf8());
+    if (pendingCommand.isEmpty())
+        return;
+    const QString answer = pendingCommand + "," + QString::number(ok ? 0 : asyncAbortedCode) + "\r\n";
+    if (pendingChannel && pendingChannel->isOpen())
+        pendingChannel->write(answer.toUtf8());
     pendingCommand.clear();
     pendingChannel = nullptr;
 }

@@ -18,66 +18,77 @@ VX_Device::VX_Device(const QString& name, QObject* parent) : QObject(parent), ch
 VX_Device::~VX_Device() = default;
 
 void VX_Device::deliver(const QByteArray& data) {
-    if (data.isEmpty()) return;
+    if (data.isEmpty())
+        return;
     received.append(data);
     emit readReady(data);
 }
 
 // ---- serial port ----
 
-VX_SerialPort::VX_SerialPort(const QString& name, const QString& portName, int baudRate,
-                             QObject* parent)
+VX_SerialPort::VX_SerialPort(const QString& name, const QString& portName, int baudRate, QObject* parent)
     : VX_Device(name, parent), port(new QSerialPort(this)) {
     port->setPortName(portName);
     port->setBaudRate(baudRate > 0 ? baudRate : 9600);
     connect(port, &QSerialPort::readyRead, this, [this] { deliver(port->readAll()); });
 }
 
-bool VX_SerialPort::isOpen() const { return port->isOpen(); }
+bool VX_SerialPort::isOpen() const {
+    return port->isOpen();
+}
 
 bool VX_SerialPort::open() {
-    if (port->isOpen()) return true;
+    if (port->isOpen())
+        return true;
     if (!port->open(QIODevice::ReadWrite)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_SerialPort::open: %s: %s",
-                        qPrintable(port->portName()), qPrintable(port->errorString()));
+                                    qPrintable(port->portName()), qPrintable(port->errorString()));
         return false;
     }
     return true;
 }
 
-void VX_SerialPort::close() { port->close(); }
+void VX_SerialPort::close() {
+    port->close();
+}
 
 bool VX_SerialPort::write(const char* data, qint64 length) {
-    if (!port->isOpen() || length < 0) return false;
+    if (!port->isOpen() || length < 0)
+        return false;
     return port->write(data, length) == length;
 }
 
 // ---- TCP client ----
 
-VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port,
-                           QObject* parent)
+VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port, QObject* parent)
     : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port) {
     connect(socket, &QTcpSocket::readyRead, this, [this] { deliver(socket->readAll()); });
 }
 
-bool VX_TCPClient::isOpen() const { return socket->state() == QAbstractSocket::ConnectedState; }
+bool VX_TCPClient::isOpen() const {
+    return socket->state() == QAbstractSocket::ConnectedState;
+}
 
 bool VX_TCPClient::open() {
-    if (isOpen()) return true;
+    if (isOpen())
+        return true;
     socket->abort();
     socket->connectToHost(host, port);
     if (!socket->waitForConnected(connectTimeoutMs)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPClient::open: %s:%d: %s", qPrintable(host),
-                        int(port), qPrintable(socket->errorString()));
+                                    int(port), qPrintable(socket->errorString()));
         return false;
     }
     return true;
 }
 
-void VX_TCPClient::close() { socket->abort(); }
+void VX_TCPClient::close() {
+    socket->abort();
+}
 
 bool VX_TCPClient::write(const char* data, qint64 length) {
-    if (!isOpen() || length < 0) return false;
+    if (!isOpen() || length < 0)
+        return false;
     const bool ok = socket->write(data, length) == length;
     socket->flush();
     return ok;
@@ -85,23 +96,24 @@ bool VX_TCPClient::write(const char* data, qint64 length) {
 
 // ---- TCP server ----
 
-VX_TCPServer::VX_TCPServer(const QString& name, const QString& address, quint16 port,
-                           QObject* parent)
+VX_TCPServer::VX_TCPServer(const QString& name, const QString& address, quint16 port, QObject* parent)
     : VX_Device(name, parent), server(new QTcpServer(this)), address(address), port(port),
       heartTimer(new QTimer(this)) {
     connect(server, &QTcpServer::newConnection, this, &VX_TCPServer::onNewConnection);
     connect(heartTimer, &QTimer::timeout, this, &VX_TCPServer::checkHeartbeats);
 }
 
-bool VX_TCPServer::isOpen() const { return server->isListening(); }
+bool VX_TCPServer::isOpen() const {
+    return server->isListening();
+}
 
 bool VX_TCPServer::open() {
-    if (server->isListening()) return true;
-    const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any)
-                                                : QHostAddress(address);
+    if (server->isListening())
+        return true;
+    const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address);
     if (!server->listen(host, port)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s",
-                        qPrintable(address), int(port), qPrintable(server->errorString()));
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s", qPrintable(address),
+                                    int(port), qPrintable(server->errorString()));
         return false;
     }
     return true;
@@ -109,19 +121,23 @@ bool VX_TCPServer::open() {
 
 void VX_TCPServer::close() {
     for (auto& c : clients)
-        if (c) c->abort();
+        if (c)
+            c->abort();
     clients.clear();
     lastSeen.clear();
     server->close();
 }
 
-quint16 VX_TCPServer::serverPort() const { return server->serverPort(); }
+quint16 VX_TCPServer::serverPort() const {
+    return server->serverPort();
+}
 
 QString VX_TCPServer::clientKey(const QTcpSocket* s) {
     QHostAddress a = s->peerAddress();
     bool ok = false;
     const quint32 v4 = a.toIPv4Address(&ok);
-    if (ok) a = QHostAddress(v4);
+    if (ok)
+        a = QHostAddress(v4);
     return a.toString() + ":" + QString::number(s->peerPort());
 }
 
@@ -146,7 +162,8 @@ void VX_TCPServer::onNewConnection() {
 QStringList VX_TCPServer::clientList() const {
     QStringList list;
     for (const auto& c : clients)
-        if (c && c->state() == QAbstractSocket::ConnectedState) list << clientKey(c);
+        if (c && c->state() == QAbstractSocket::ConnectedState)
+            list << clientKey(c);
     return list;
 }
 
@@ -174,7 +191,8 @@ void VX_TCPServer::checkHeartbeats() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 limit = qint64(heartInterval) * qMax(1, heartMisses);
     for (const auto& c : QList<QPointer<QTcpSocket>>(clients)) {
-        if (c && now - lastSeen.value(c, now) > limit) c->abort();
+        if (c && now - lastSeen.value(c, now) > limit)
+            c->abort();
     }
 }
 
@@ -192,7 +210,8 @@ DeviceRegistry* DeviceRegistry::instance() {
 }
 
 void DeviceRegistry::registerDevice(VX_Device* device) {
-    if (!device) return;
+    if (!device)
+        return;
     removeDevice(device->name());
     device->setParent(this);
     devices.insert(device->name(), device);
@@ -205,7 +224,9 @@ void DeviceRegistry::removeDevice(const QString& name) {
     }
 }
 
-VX_Device* DeviceRegistry::GetDevice(const QString& name) const { return devices.value(name); }
+VX_Device* DeviceRegistry::GetDevice(const QString& name) const {
+    return devices.value(name);
+}
 
 void DeviceRegistry::loadChannels() {
     DV_System* sys = DV_System::instance();
@@ -217,7 +238,8 @@ void DeviceRegistry::loadChannels() {
     const int mode = sys->getLaserParam(g, "NetMode", "0").toInt();
     const QString ip = sys->getLaserParam(g, "NetIp");
     const int port = sys->getLaserParam(g, "NetPort", "0").toInt();
-    if (port <= 0 || port > 65535) return;
+    if (port <= 0 || port > 65535)
+        return;
     if (mode == 1)
         registerDevice(new VX_TCPServer("DefaultNetServer", ip, quint16(port)));
     else if (mode == 0 && !ip.isEmpty())
@@ -236,18 +258,26 @@ VX_TCPServer* defaultNetServer() {
     return qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice("DefaultNetServer"));
 }
 
-QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
-                                     const bool* keepWaiting) {
+QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs, const bool* keepWaiting) {
     VX_Device* dev = nullptr;
     switch (kind) {
-    case 0: dev = defaultSerialPort(); break;
-    case 1: dev = defaultNetClient(); break;
-    case 2: dev = defaultNetServer(); break;
-    default: break;
+    case 0:
+        dev = defaultSerialPort();
+        break;
+    case 1:
+        dev = defaultNetClient();
+        break;
+    case 2:
+        dev = defaultNetServer();
+        break;
+    default:
+        break;
     }
-    if (!dev || !dev->isOpen()) return QByteArray();
+    if (!dev || !dev->isOpen())
+        return QByteArray();
     dev->clearReceiveBuffer();
-    if (!dev->write(text.toUtf8())) return QByteArray();
+    if (!dev->write(text.toUtf8()))
+        return QByteArray();
     QPointer<VX_Device> guard(dev);
     QElapsedTimer t;
     t.start();

@@ -47,8 +47,7 @@ private:
 class VX_SerialPort : public VX_Device {
     Q_OBJECT
 public:
-    VX_SerialPort(const QString& name, const QString& portName, int baudRate,
-                  QObject* parent = nullptr);
+    VX_SerialPort(const QString& name, const QString& portName, int baudRate, QObject* parent = nullptr);
     bool isOpen() const override;
     bool open() override;
     void close() override;
@@ -78,8 +77,7 @@ private:
 class VX_TCPServer : public VX_Device {
     Q_OBJECT
 public:
-    VX_TCPServer(const QString& name, const QString& address, quint16 port,
-                 QObject* parent = nullptr);
+    VX_TCPServer(const QString& name, const QString& address, quint16 port, QObject* parent = nullptr);
     bool isOpen() const override;
     bool open() override;
     void close() override;

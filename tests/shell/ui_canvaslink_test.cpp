@@ -28,7 +28,8 @@ struct Env {
 
 Env& env() {
     static Env* e = nullptr;
-    if (e) return *e;
+    if (e)
+        return *e;
     e = new Env;
     qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());

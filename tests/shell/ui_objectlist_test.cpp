@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
@@ -61,11 +61,18 @@ TEST(UiObjectList, DefaultNamesByKind) {
         DV_Entity* e;
         QString name;
     } cases[] = {
-        {line, "Line12"}, {circle, "Circle3"}, {rect, "Rectangle4"}, {poly, "Polygon5"},
-        {text, QString("Text%1").arg(text->getId())}, {axis, "Axis8"}, {odd, ""},
+        {line, "Line12"},
+        {circle, "Circle3"},
+        {rect, "Rectangle4"},
+        {poly, "Polygon5"},
+        {text, QString("Text%1").arg(text->getId())},
+        {axis, "Axis8"},
+        {odd, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(DW_CanvasManager::defaultEntityName(c.e), c.name);
-    for (const auto& c : cases) delete c.e;
+    for (const auto& c : cases)
+        EXPECT_EQ(DW_CanvasManager::defaultEntityName(c.e), c.name);
+    for (const auto& c : cases)
+        delete c.e;
     EXPECT_EQ(DW_CanvasManager::defaultEntityName(nullptr), QString());
 }
 
@@ -102,8 +109,14 @@ TEST(UiObjectList, RowEditsAreReportedByEntityId) {
     int visibleId = -1, nameId = -1;
     bool visible = true;
     QString name;
-    QObject::connect(&list, &PW_ObjectList::itemVisibleChanged, [&](int id, bool v) { visibleId = id; visible = v; });
-    QObject::connect(&list, &PW_ObjectList::itemNameChanged, [&](int id, QString n) { nameId = id; name = n; });
+    QObject::connect(&list, &PW_ObjectList::itemVisibleChanged, [&](int id, bool v) {
+        visibleId = id;
+        visible = v;
+    });
+    QObject::connect(&list, &PW_ObjectList::itemNameChanged, [&](int id, QString n) {
+        nameId = id;
+        name = n;
+    });
     EXPECT_EQ(list.table()->item(0, PW_ObjectList::ColName)->text(), "first");
     list.table()->item(0, PW_ObjectList::ColVisible)->setCheckState(Qt::Unchecked);
     list.table()->item(0, PW_ObjectList::ColName)->setText("renamed");
@@ -123,7 +136,10 @@ TEST(UiObjectList, RefreshesTooCloseTogetherAreDeferredNotDropped) {
     EXPECT_TRUE(cm->isObjectListUpdatePending());
     QElapsedTimer t;
     t.start();
-    while (cm->isObjectListUpdatePending() && t.elapsed() < 2000) { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); QThread::msleep(5); }
+    while (cm->isObjectListUpdatePending() && t.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
     EXPECT_FALSE(cm->isObjectListUpdatePending());
     EXPECT_LT(t.elapsed(), 1000);
 }
@@ -138,7 +154,11 @@ TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
     panel.setGeometry(2, 0, 4, 0, false);
     int id = -1;
     double x = 0, y = 0;
-    QObject::connect(&panel, &PW_ObjectProperty::entityPositionChanged, [&](int i, double px, double py) { id = i; x = px; y = py; });
+    QObject::connect(&panel, &PW_ObjectProperty::entityPositionChanged, [&](int i, double px, double py) {
+        id = i;
+        x = px;
+        y = py;
+    });
     auto* table = panel.table();
     table->item(0, 1)->setText("7.5");
     EXPECT_EQ(id, 9);

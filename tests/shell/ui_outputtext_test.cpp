@@ -37,7 +37,8 @@ const ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(ne
 void setOutput(const QMap<QString, QString>& values) {
     DV_System* sys = DV_System::instance();
     sys->removeLaserParam("outputtext");
-    for (auto it = values.begin(); it != values.end(); ++it) sys->setLaserParam("outputtext", it.key(), it.value());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        sys->setLaserParam("outputtext", it.key(), it.value());
 }
 
 DV_MText* addText(DV_Document& doc, const QString& text, int entityId) {
@@ -55,10 +56,18 @@ struct TextCase {
 
 TEST(UiOutputText, SettingsBuildTheText) {
     const TextCase cases[] = {
-        {"all parts", {{"msgheader", "3"}, {"msgcommand", "5"}, {"entityname", "A1"}, {"separate", "1"}, {"msgend", "3"}}, "[XPA1,]"},
-        {"crlf end, backslash", {{"msgheader", "1"}, {"msgcommand", "1"}, {"separate", "2"}, {"msgend", "1"}}, ":L\\\r\n"},
-        {"out-of-range codes add nothing", {{"msgheader", "9"}, {"msgcommand", "0"}, {"separate", "7"}, {"msgend", "-1"}}, ""},
-        {"blank and braces", {{"msgheader", "4"}, {"msgcommand", "6"}, {"entityname", "x y"}, {"separate", "3"}, {"msgend", "4"}}, "{Px y }"},
+        {"all parts",
+         {{"msgheader", "3"}, {"msgcommand", "5"}, {"entityname", "A1"}, {"separate", "1"}, {"msgend", "3"}},
+         "[XPA1,]"},
+        {"crlf end, backslash",
+         {{"msgheader", "1"}, {"msgcommand", "1"}, {"separate", "2"}, {"msgend", "1"}},
+         ":L\\\r\n"},
+        {"out-of-range codes add nothing",
+         {{"msgheader", "9"}, {"msgcommand", "0"}, {"separate", "7"}, {"msgend", "-1"}},
+         ""},
+        {"blank and braces",
+         {{"msgheader", "4"}, {"msgcommand", "6"}, {"entityname", "x y"}, {"separate", "3"}, {"msgend", "4"}},
+         "{Px y }"},
     };
     DV_Graphic doc;
     for (const TextCase& c : cases) {
@@ -88,7 +97,8 @@ public:
             QTcpSocket* s = server.nextPendingConnection();
             QObject::connect(s, &QTcpSocket::readyRead, [this, s, answer] {
                 received += s->readAll();
-                if (answer) s->write("OK");
+                if (answer)
+                    s->write("OK");
             });
         });
     }
@@ -102,7 +112,10 @@ TEST(UiOutputText, SendsOverTheClientAndWaitsForTheAnswer) {
         auto* client = new VX_TCPClient("DefaultNetClient", "127.0.0.1", peer.server.serverPort());
         DeviceRegistry::instance()->registerDevice(client);
         ASSERT_TRUE(client->open());
-        setOutput({{"enableType", "1"}, {"msgheader", "3"}, {"entityname", "N"}, {"msgend", "3"},
+        setOutput({{"enableType", "1"},
+                   {"msgheader", "3"},
+                   {"entityname", "N"},
+                   {"msgend", "3"},
                    {"connecttimeout", "300"}});
         DV_Graphic doc;
         DW_UIManager::instance()->sendOutputText(&doc);
@@ -124,7 +137,8 @@ TEST(UiOutputText, UnknownChannelTypeSendsNothing) {
     setOutput({{"enableType", "2"}, {"entityname", "N"}, {"connecttimeout", "-1"}});
     DV_Graphic doc;
     DW_UIManager::instance()->sendOutputText(&doc);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(peer.received.isEmpty());
     EXPECT_TRUE(DW_UIManager::instance()->lastOutputNotice().isEmpty());
     DeviceRegistry::instance()->removeDevice("DefaultNetClient");
@@ -137,8 +151,8 @@ TEST(UiOutputText, RemoteFramesAndAbortedAsyncAnswer) {
     ASSERT_TRUE(client->open());
     ParsController* pc = ParsController::instance();
     QStringList frames;
-    auto conn = QObject::connect(pc, &ParsController::commandReceived,
-                                 [&](QString f, VX_Device*) { frames << f; });
+    auto conn =
+        QObject::connect(pc, &ParsController::commandReceived, [&](QString f, VX_Device*) { frames << f; });
     pc->onDataReceived("[MARK");
     pc->onDataReceived("]\r\nSTOP\n\n");
     EXPECT_EQ(frames, QStringList({"[MARK]", "STOP"}));
@@ -149,7 +163,8 @@ TEST(UiOutputText, RemoteFramesAndAbortedAsyncAnswer) {
 
     pc->beginAsync(client, "MKST");
     pc->onAsyncFinished(false);
-    for (int i = 0; i < 50 && peer.received.isEmpty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 50 && peer.received.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(peer.received, QByteArray("MKST,12\r\n"));
     EXPECT_FALSE(pc->hasPendingAsync());
     DeviceRegistry::instance()->removeDevice("c");

@@ -49,13 +49,17 @@ public:
 };
 Env* env = static_cast<Env*>(::testing::AddGlobalTestEnvironment(new Env));
 
-DV_System* sys() { return DV_System::instance(); }
+DV_System* sys() {
+    return DV_System::instance();
+}
 
 void clearModes() {
-    for (const char* g : {"docmentsmark", "axisstitchmark", "axisentitysmark", "axistwostitchmark", "bigarea", "AutoFocus"})
+    for (const char* g :
+         {"docmentsmark", "axisstitchmark", "axisentitysmark", "axistwostitchmark", "bigarea", "AutoFocus"})
         sys()->removeLaserParam(g);
     for (int id = 0; id < AppModuleInfo::moduleCount; ++id)
-        if (!AppModuleInfo::fromId(id).appName.isEmpty()) sys()->removeLaserParam(AppModuleInfo::fromId(id).appName);
+        if (!AppModuleInfo::fromId(id).appName.isEmpty())
+            sys()->removeLaserParam(AppModuleInfo::fromId(id).appName);
 }
 
 TEST(UiManager, StartupModeFirstEnabledWins) {
@@ -67,21 +71,29 @@ TEST(UiManager, StartupModeFirstEnabledWins) {
     const QString module6 = AppModuleInfo::fromId(6).appName;
     const Case cases[] = {
         {"nothing", {}, DW_UIManager::StartupNone},
-        {"documents before big area", {{"docmentsmark", "1"}, {"bigarea", "1"}}, DW_UIManager::StartupDocmentsMark},
-        {"enable must be exactly 1", {{"docmentsmark", "2"}, {"axisentitysmark", "1"}}, DW_UIManager::StartupAxisEntitysMark},
-        {"two-axis stitching is not a start-up mode", {{"axistwostitchmark", "1"}}, DW_UIManager::StartupNone},
+        {"documents before big area",
+         {{"docmentsmark", "1"}, {"bigarea", "1"}},
+         DW_UIManager::StartupDocmentsMark},
+        {"enable must be exactly 1",
+         {{"docmentsmark", "2"}, {"axisentitysmark", "1"}},
+         DW_UIManager::StartupAxisEntitysMark},
+        {"two-axis stitching is not a start-up mode",
+         {{"axistwostitchmark", "1"}},
+         DW_UIManager::StartupNone},
         {"big area on any positive value", {{"bigarea", "2"}}, DW_UIManager::StartupBigarea},
         {"module with an enabled action", {{module6, "1"}}, DW_UIManager::StartupModule},
     };
     for (const Case& c : cases) {
         clearModes();
         // Straight into the store: the system's own writer switches the other modes off.
-        for (const auto& e : c.enables) sys()->laserSettings()->setValue(e.first + "/enable", e.second);
+        for (const auto& e : c.enables)
+            sys()->laserSettings()->setValue(e.first + "/enable", e.second);
         int moduleId = -1;
         const auto mode = DW_UIManager::startupModeFromSettings(
             &moduleId, [&](const QString& name) { return name == module6; });
         EXPECT_EQ(mode, c.expected) << c.name;
-        if (mode == DW_UIManager::StartupModule) EXPECT_EQ(moduleId, 6);
+        if (mode == DW_UIManager::StartupModule)
+            EXPECT_EQ(moduleId, 6);
     }
     clearModes();
     sys()->setLaserParam(module6, "enable", "1");
@@ -213,7 +225,11 @@ TEST(UiManager, MarkingThreadsReadTheCopyNotTheWidgets) {
 
 TEST(UiManager, ProductionTargetStopsMarking) {
     DW_UIManager* ui = env->ui;
-    struct Case { int target; int current; bool allowed; };
+    struct Case {
+        int target;
+        int current;
+        bool allowed;
+    };
     const Case cases[] = {{-1, 500, true}, {10, 9, true}, {10, 10, false}, {0, 0, false}};
     for (const Case& c : cases) {
         MarkPanelState s;
@@ -274,7 +290,10 @@ TEST(UiManager, LogoutOnlyWhenConfirmed) {
         sys()->setLaserParam("usermgr", "user_mode", "2");
         NQ_DialogRunner::setRunner([&](QDialog* d) {
             if (auto* box = qobject_cast<QMessageBox*>(d))
-                shownDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Cancel) ? 1 : 0;
+                shownDefault =
+                    static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Cancel)
+                        ? 1
+                        : 0;
             return answer;
         });
         env->ui->logonOrLogout();

@@ -66,7 +66,8 @@ PW_DlgJiagongCanshu::PW_DlgJiagongCanshu(QWidget* parent, bool modal, Qt::Window
 
 void PW_DlgJiagongCanshu::loadSettings() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     offsetX->setValue(sys->getLaserParam("zazuziviz", "mark_offsetx").toDouble());
     offsetY->setValue(sys->getLaserParam("zazuziviz", "mark_offsety").toDouble());
     angle->setValue(sys->getLaserParam("zazuziviz", "mark_angle").toDouble());
@@ -74,7 +75,8 @@ void PW_DlgJiagongCanshu::loadSettings() {
 
 bool PW_DlgJiagongCanshu::on_pushButton_save_clicked() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return false;
+    if (!sys->isInitialised())
+        return false;
     sys->setLaserParam("zazuziviz", "mark_offsetx", QString::number(offsetX->value(), 'g', 6));
     sys->setLaserParam("zazuziviz", "mark_offsety", QString::number(offsetY->value(), 'g', 6));
     sys->setLaserParam("zazuziviz", "mark_angle", QString::number(angle->value(), 'g', 6));

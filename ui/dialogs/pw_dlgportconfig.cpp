@@ -65,7 +65,8 @@ void PW_DlgPortConfig::loadSettings() {
         outDebug->setChecked(false);
     }
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     counterPortBox->setValue(sys->getLaserParam("portSetting", "outputcounter_portnum").toInt());
     counterModeBox->setValue(sys->getLaserParam("portSetting", "outputcounter_modeindex").toInt());
     counterDelayBox->setValue(sys->getLaserParam("portSetting", "outputcounter_delay").toInt());
@@ -75,7 +76,8 @@ void PW_DlgPortConfig::accept() {
     DV_System* sys = DV_System::instance();
     if (sys->isInitialised()) {
         sys->setLaserParam("portSetting", "outputcounter_portnum", QString::number(counterPortBox->value()));
-        sys->setLaserParam("portSetting", "outputcounter_modeindex", QString::number(counterModeBox->value()));
+        sys->setLaserParam("portSetting", "outputcounter_modeindex",
+                           QString::number(counterModeBox->value()));
         sys->setLaserParam("portSetting", "outputcounter_delay", QString::number(counterDelayBox->value()));
     }
     QDialog::accept();
@@ -97,6 +99,12 @@ bool PW_DlgPortConfig::isInputLampOn(int i) const {
 bool PW_DlgPortConfig::isOutputLampOn(int i) const {
     return i >= 0 && i < portCount && outLamps[i]->property("lampOn").toBool();
 }
-bool PW_DlgPortConfig::isInputDebugOn() const { return inDebug->isChecked(); }
-bool PW_DlgPortConfig::isOutputDebugOn() const { return outDebug->isChecked(); }
-int PW_DlgPortConfig::counterPort() const { return counterPortBox->value(); }
+bool PW_DlgPortConfig::isInputDebugOn() const {
+    return inDebug->isChecked();
+}
+bool PW_DlgPortConfig::isOutputDebugOn() const {
+    return outDebug->isChecked();
+}
+int PW_DlgPortConfig::counterPort() const {
+    return counterPortBox->value();
+}

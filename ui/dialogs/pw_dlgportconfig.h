@@ -14,8 +14,7 @@ class PW_DlgPortConfig : public QDialog {
 public:
     static constexpr int portCount = 16;
 
-    PW_DlgPortConfig(QWidget* parent = nullptr, bool modal = true,
-                     Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgPortConfig(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
 
     // Reloads group "portSetting" and leaves the debugging modes.
     void loadSettings();

@@ -9,8 +9,10 @@
 #include "engine/base/dv_system.h"
 
 namespace {
-const char* const spinKeys[][2] = {{"spinBox_offsetx", "offsetx"}, {"spinBox_offsety", "offsety"},
-                                   {"spinBox_scalex", "scalex"}, {"spinBox_scaley", "scaley"}};
+const char* const spinKeys[][2] = {{"spinBox_offsetx", "offsetx"},
+                                   {"spinBox_offsety", "offsety"},
+                                   {"spinBox_scalex", "scalex"},
+                                   {"spinBox_scaley", "scaley"}};
 const char* const checkKeys[][2] = {{"cb_enableposition", "enableposition"},
                                     {"cb_enablekeepshow", "enablekeepshow"},
                                     {"rb_showgvpositon", "showgvposition"},
@@ -54,7 +56,8 @@ PW_DlgRedlightConfig::PW_DlgRedlightConfig(QWidget* parent, bool modal, Qt::Wind
 
 void PW_DlgRedlightConfig::loadSettings() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     for (const auto& k : spinKeys) {
         const QString v = sys->getLaserParam("redlight", k[1]);
         bool ok = false;
@@ -69,9 +72,11 @@ void PW_DlgRedlightConfig::loadSettings() {
 
 void PW_DlgRedlightConfig::updateData() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     for (const auto& k : spinKeys)
-        sys->setLaserParam("redlight", k[1], QString::number(findChild<QDoubleSpinBox*>(k[0])->value(), 'g', 6));
+        sys->setLaserParam("redlight", k[1],
+                           QString::number(findChild<QDoubleSpinBox*>(k[0])->value(), 'g', 6));
     for (const auto& k : checkKeys)
         sys->setLaserParam("redlight", k[1], findChild<QAbstractButton*>(k[0])->isChecked() ? "1" : "0");
 }

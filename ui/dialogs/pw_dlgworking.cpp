@@ -10,8 +10,7 @@
 
 #include "engine/base/dv_system.h"
 
-PW_DlgWorking::PW_DlgWorking(QWidget* parent, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags) {
+PW_DlgWorking::PW_DlgWorking(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setModal(modal);
     setObjectName("PW_DlgWorking");
     label = new QLabel(this);
@@ -70,12 +69,24 @@ PW_DlgWorking::PW_DlgWorking(QWidget* parent, bool modal, Qt::WindowFlags flags)
     });
 }
 
-void PW_DlgWorking::showContent(const QString& text) { label->setText(text); }
-QString PW_DlgWorking::content() const { return label->text(); }
-void PW_DlgWorking::setLineVisible(bool on) { line->setVisible(on); }
-void PW_DlgWorking::setNudgeControlsVisible(bool on) { nudgeBox->setVisible(on); }
-bool PW_DlgWorking::nudgeControlsVisible() const { return !nudgeBox->isHidden(); }
-double PW_DlgWorking::step() const { return stepBox->value(); }
+void PW_DlgWorking::showContent(const QString& text) {
+    label->setText(text);
+}
+QString PW_DlgWorking::content() const {
+    return label->text();
+}
+void PW_DlgWorking::setLineVisible(bool on) {
+    line->setVisible(on);
+}
+void PW_DlgWorking::setNudgeControlsVisible(bool on) {
+    nudgeBox->setVisible(on);
+}
+bool PW_DlgWorking::nudgeControlsVisible() const {
+    return !nudgeBox->isHidden();
+}
+double PW_DlgWorking::step() const {
+    return stepBox->value();
+}
 
 void PW_DlgWorking::nudge(double dx, double dy) {
     // Mode 1 is the red-light preview: the nudge moves the red light; otherwise the entities.

@@ -14,8 +14,7 @@ class QWidget;
 class PW_DlgWorking : public QDialog {
     Q_OBJECT
 public:
-    PW_DlgWorking(QWidget* parent = nullptr, bool modal = true,
-                  Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgWorking(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
 
     int getMode() const { return mode; }
     void setMode(int m) { mode = m; }

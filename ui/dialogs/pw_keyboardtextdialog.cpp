@@ -28,8 +28,12 @@ PW_KeyboardTextDialog::PW_KeyboardTextDialog(QWidget* parent, bool modal, Qt::Wi
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString PW_KeyboardTextDialog::text() const { return edit->text(); }
-void PW_KeyboardTextDialog::setText(const QString& t) { edit->setText(t); }
+QString PW_KeyboardTextDialog::text() const {
+    return edit->text();
+}
+void PW_KeyboardTextDialog::setText(const QString& t) {
+    edit->setText(t);
+}
 
 void PW_KeyboardTextDialog::accept() {
     if (requiredLength >= 0 && edit->text().length() != requiredLength) {

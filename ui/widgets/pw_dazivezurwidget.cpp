@@ -32,7 +32,8 @@ PW_DazivEzurWidget::PW_DazivEzurWidget(QWidget* parent, const char* name, Qt::Wi
     lay->addWidget(list);
     lay->addWidget(params);
     DV_LaserParams def;
-    for (int i = 0; i < DV_LaserParams::FieldCount; ++i) def.setValue(i, DV_LaserParams::defaultValue(i));
+    for (int i = 0; i < DV_LaserParams::FieldCount; ++i)
+        def.setValue(i, DV_LaserParams::defaultValue(i));
     for (int i = 0; i < defaultPenRows; ++i) {
         pens.append(def);
         list->addItem(tr("Pen %1").arg(i));
@@ -42,7 +43,9 @@ PW_DazivEzurWidget::PW_DazivEzurWidget(QWidget* parent, const char* name, Qt::Wi
     list->setCurrentRow(0);
 }
 
-int PW_DazivEzurWidget::currentRow() const { return list->currentRow(); }
+int PW_DazivEzurWidget::currentRow() const {
+    return list->currentRow();
+}
 
 DV_LaserParams PW_DazivEzurWidget::penParamsOfRow() const {
     const int row = currentRow();
@@ -50,21 +53,27 @@ DV_LaserParams PW_DazivEzurWidget::penParamsOfRow() const {
 }
 
 void PW_DazivEzurWidget::setPenParamList(const DV_PenParamsList& l) {
-    if (l.size() < pens.size()) return;
+    if (l.size() < pens.size())
+        return;
     pens = l.mid(0, pens.size());
     showPen(currentRow());
 }
 
-QString PW_DazivEzurWidget::getMarkTimesValue() const { return penParamsOfRow().mark_times; }
+QString PW_DazivEzurWidget::getMarkTimesValue() const {
+    return penParamsOfRow().mark_times;
+}
 
 bool PW_DazivEzurWidget::checkLaserFrenqcy() {
     const int row = DV_LaserParams::indexOf("laser_frequency");
-    if (row < 0) return true;
+    if (row < 0)
+        return true;
     QTableWidgetItem* cell = params->item(row, 1);
     DV_System* sys = DV_System::instance();
     bool okMin = false, okMax = false;
-    const double lo = sys->isInitialised() ? sys->getLaserParam("laserconfig", "minfrequency").toDouble(&okMin) : 0;
-    const double hi = sys->isInitialised() ? sys->getLaserParam("laserconfig", "maxfrequency").toDouble(&okMax) : 0;
+    const double lo =
+        sys->isInitialised() ? sys->getLaserParam("laserconfig", "minfrequency").toDouble(&okMin) : 0;
+    const double hi =
+        sys->isInitialised() ? sys->getLaserParam("laserconfig", "maxfrequency").toDouble(&okMax) : 0;
     const double f = cell->text().toDouble();
     const bool inRange = (!okMin || f >= lo) && (!okMax || f <= hi);
     filling = true;
@@ -79,12 +88,14 @@ void PW_DazivEzurWidget::setPanelEnabled(bool on) {
 }
 
 void PW_DazivEzurWidget::onPenListItemChanged(int row) {
-    if (row != list->currentRow()) list->setCurrentRow(row);
+    if (row != list->currentRow())
+        list->setCurrentRow(row);
     showPen(row);
 }
 
 void PW_DazivEzurWidget::showPen(int row) {
-    if (row < 0 || row >= pens.size()) return;
+    if (row < 0 || row >= pens.size())
+        return;
     filling = true;
     for (int i = 0; i < DV_LaserParams::FieldCount; ++i)
         params->item(i, 1)->setText(pens.at(row).value(i));
@@ -93,7 +104,8 @@ void PW_DazivEzurWidget::showPen(int row) {
 
 void PW_DazivEzurWidget::onParamEdited(QTableWidgetItem* item) {
     const int row = currentRow();
-    if (filling || !item || item->column() != 1 || row < 0 || row >= pens.size()) return;
+    if (filling || !item || item->column() != 1 || row < 0 || row >= pens.size())
+        return;
     pens[row].setValue(item->row(), item->text());
     emit updateContainerLaserparam();
 }

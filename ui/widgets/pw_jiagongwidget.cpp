@@ -23,7 +23,8 @@ PW_JiagongWidget::PW_JiagongWidget(QWidget* parent) : QWidget(parent) {
     target = named(new QLineEdit(QString::number(noTargetShown), this), "le_marktarget");
     current = named(new QLineEdit("0", this), "le_markcurrent");
     total = named(new QLineEdit("0", this), "le_marktotal");
-    for (QLineEdit* le : {target, current, total}) le->setValidator(new QIntValidator(0, 2147483647, le));
+    for (QLineEdit* le : {target, current, total})
+        le->setValidator(new QIntValidator(0, 2147483647, le));
     current->setReadOnly(true);
     total->setReadOnly(true);
     markMode = named(new QComboBox(this), "cbox_markmode");
@@ -82,18 +83,21 @@ MarkPanelState PW_JiagongWidget::getState(int documentCounter) const {
 void PW_JiagongWidget::setState(const MarkPanelState& s) {
     const QSignalBlocker blockPanel(this);
     QList<QPair<QObject*, bool>> blocked;
-    for (QObject* o : findChildren<QWidget*>()) blocked.append({o, o->blockSignals(true)});
+    for (QObject* o : findChildren<QWidget*>())
+        blocked.append({o, o->blockSignals(true)});
     const bool hasTarget = s.productionTarget >= 0;
     targetEnable->setChecked(hasTarget);
     target->setEnabled(hasTarget);
     target->setText(QString::number(hasTarget ? s.productionTarget : noTargetShown));
     total->setText(QString::number(s.completedTotal));
     current->setText(QString::number(s.achievedCount));
-    if (s.markMode >= 0 && s.markMode < markMode->count()) markMode->setCurrentIndex(s.markMode);
+    if (s.markMode >= 0 && s.markMode < markMode->count())
+        markMode->setCurrentIndex(s.markMode);
     keepRedlight->setChecked(s.redLightContinuous != 0);
     redlightContour->setChecked(s.redLightContour != 0);
     selectedOnly->setChecked(s.selectedMarkOnly != 0);
-    for (const auto& b : blocked) b.first->blockSignals(b.second);
+    for (const auto& b : blocked)
+        b.first->blockSignals(b.second);
 }
 
 void PW_JiagongWidget::applyShortcuts() {

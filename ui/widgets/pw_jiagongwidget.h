@@ -11,7 +11,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-
 class PW_JiagongWidget : public QWidget {
     Q_OBJECT
 public:

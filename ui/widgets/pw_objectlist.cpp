@@ -25,7 +25,8 @@ PW_ObjectList::PW_ObjectList(QWidget* parent) : QWidget(parent), view(new QTable
 }
 
 void PW_ObjectList::setDocument(DV_EntityContainer* c) {
-    if (c == container) return;
+    if (c == container)
+        return;
     container = c;
     entityVector.clear();
     QSignalBlocker block(view);
@@ -33,7 +34,8 @@ void PW_ObjectList::setDocument(DV_EntityContainer* c) {
 }
 
 DV_Entity* PW_ObjectList::entityAt(int index) const {
-    if (index < 0 || index >= int(entityVector.size())) return nullptr;
+    if (index < 0 || index >= int(entityVector.size()))
+        return nullptr;
     return entityVector[size_t(index)];
 }
 
@@ -63,50 +65,64 @@ void PW_ObjectList::setEntities(int count, const std::vector<DV_Entity*>& list) 
     filling = false;
 }
 
-void PW_ObjectList::setSelection(const std::vector<int>& selected, const std::vector<int>&,
-                                 bool notify) {
+void PW_ObjectList::setSelection(const std::vector<int>& selected, const std::vector<int>&, bool notify) {
     {
         QSignalBlocker block(view);
         view->clearSelection();
         for (int row : selected) {
-            if (row < 0 || row >= view->rowCount()) continue;
+            if (row < 0 || row >= view->rowCount())
+                continue;
             for (int col = 0; col < view->columnCount(); ++col)
-                if (auto* it = view->item(row, col)) it->setSelected(true);
+                if (auto* it = view->item(row, col))
+                    it->setSelected(true);
         }
     }
-    if (notify) onSelectionChanged();
+    if (notify)
+        onSelectionChanged();
 }
 
 std::vector<int> PW_ObjectList::selectedRows() const {
     std::vector<int> rows;
     for (int row = 0; row < view->rowCount(); ++row)
-        if (view->item(row, ColName) && view->item(row, ColName)->isSelected()) rows.push_back(row);
+        if (view->item(row, ColName) && view->item(row, ColName)->isSelected())
+            rows.push_back(row);
     return rows;
 }
 
 void PW_ObjectList::onItemChanged(QTableWidgetItem* item) {
-    if (filling || !item) return;
+    if (filling || !item)
+        return;
     const int row = item->row();
     QTableWidgetItem* nameItem = view->item(row, ColName);
-    if (!nameItem) return;
+    if (!nameItem)
+        return;
     const int id = int(nameItem->data(Qt::UserRole).toLongLong());
     switch (item->column()) {
-    case ColName: emit itemNameChanged(id, item->text()); break;
-    case ColVisible: emit itemVisibleChanged(id, item->checkState() == Qt::Checked); break;
-    case ColLocked: emit itemLockChanged(id, item->checkState() == Qt::Checked); break;
+    case ColName:
+        emit itemNameChanged(id, item->text());
+        break;
+    case ColVisible:
+        emit itemVisibleChanged(id, item->checkState() == Qt::Checked);
+        break;
+    case ColLocked:
+        emit itemLockChanged(id, item->checkState() == Qt::Checked);
+        break;
     case ColPen: {
         bool ok = false;
         const int pen = item->text().toInt(&ok);
-        if (ok) emit itemPennumChanged(pen);
+        if (ok)
+            emit itemPennumChanged(pen);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 void PW_ObjectList::onSelectionChanged() {
     QList<DV_Entity*> list;
     for (int row : selectedRows())
-        if (DV_Entity* e = entityAt(row)) list << e;
+        if (DV_Entity* e = entityAt(row))
+            list << e;
     emit entitySelected(list);
 }

@@ -6,8 +6,7 @@
 
 #include "engine/entities/dv_entity.h"
 
-PW_ObjectProperty::PW_ObjectProperty(QWidget* parent)
-    : QWidget(parent), view(new QTableWidget(this)) {
+PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QWidget(parent), view(new QTableWidget(this)) {
     setObjectName("PW_ObjectProperty");
     view->setObjectName("propertyWidget");
     view->setColumnCount(2);
@@ -48,7 +47,8 @@ void PW_ObjectProperty::addGroup(Group g, const QStringList& labels) {
 }
 
 void PW_ObjectProperty::setGroupHidden(Group g, bool hidden) {
-    for (int i = 0; i < rowCount.value(g); ++i) view->setRowHidden(firstRow.value(g) + i, hidden);
+    for (int i = 0; i < rowCount.value(g); ++i)
+        view->setRowHidden(firstRow.value(g) + i, hidden);
 }
 
 bool PW_ObjectProperty::isGroupHidden(Group g) const {
@@ -56,25 +56,31 @@ bool PW_ObjectProperty::isGroupHidden(Group g) const {
 }
 
 void PW_ObjectProperty::hideAllGroups() {
-    for (int g = GroupLine; g < GroupCount; ++g) setGroupHidden(Group(g), true);
+    for (int g = GroupLine; g < GroupCount; ++g)
+        setGroupHidden(Group(g), true);
 }
 
 void PW_ObjectProperty::setValue(Group g, int row, const QString& text) {
-    if (row < 0 || row >= rowCount.value(g)) return;
+    if (row < 0 || row >= rowCount.value(g))
+        return;
     filling = true;
     view->item(firstRow.value(g) + row, 1)->setText(text);
     filling = false;
 }
 
 QString PW_ObjectProperty::value(Group g, int row) const {
-    if (row < 0 || row >= rowCount.value(g)) return QString();
+    if (row < 0 || row >= rowCount.value(g))
+        return QString();
     return view->item(firstRow.value(g) + row, 1)->text();
 }
 
-double PW_ObjectProperty::number(Group g, int row) const { return value(g, row).toDouble(); }
+double PW_ObjectProperty::number(Group g, int row) const {
+    return value(g, row).toDouble();
+}
 
 void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
-    if (nothingSelected) entity = nullptr;
+    if (nothingSelected)
+        entity = nullptr;
     const double v[4] = {cx, cy, w, h};
     for (int i = 0; i < 4; ++i) {
         setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
@@ -89,13 +95,15 @@ void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bo
 
 void PW_ObjectProperty::setLineValues(double x1, double y1, double x2, double y2) {
     const double v[4] = {x1, y1, x2, y2};
-    for (int i = 0; i < 4; ++i) setValue(GroupLine, i, QString::number(v[i], 'f', 3));
+    for (int i = 0; i < 4; ++i)
+        setValue(GroupLine, i, QString::number(v[i], 'f', 3));
     setGroupHidden(GroupLine, false);
 }
 
 void PW_ObjectProperty::setCornerValues(int tl, int tr, int bl, int br, double) {
     const int v[4] = {tl, tr, bl, br};
-    for (int i = 0; i < 4; ++i) setValue(GroupCorner, i, QString::number(v[i]));
+    for (int i = 0; i < 4; ++i)
+        setValue(GroupCorner, i, QString::number(v[i]));
     setGroupHidden(GroupCorner, false);
 }
 
@@ -112,10 +120,13 @@ void PW_ObjectProperty::setClockDelay(int delayMs) {
     setGroupHidden(GroupClock, false);
 }
 
-int PW_ObjectProperty::entityId() const { return entity ? int(entity->getEntityId()) : -1; }
+int PW_ObjectProperty::entityId() const {
+    return entity ? int(entity->getEntityId()) : -1;
+}
 
 void PW_ObjectProperty::onItemChanged(QTableWidgetItem* item) {
-    if (filling || !item || item->column() != 1 || !entity) return;
+    if (filling || !item || item->column() != 1 || !entity)
+        return;
     const int row = item->row();
     const int base = firstRow.value(GroupBase);
     const int line = firstRow.value(GroupLine);
@@ -128,12 +139,15 @@ void PW_ObjectProperty::onItemChanged(QTableWidgetItem* item) {
         emit entityLinePositionChanged(entityId(), number(GroupLine, 0), number(GroupLine, 1),
                                        number(GroupLine, 2), number(GroupLine, 3));
     } else if (row >= corner && row < corner + 4) {
-        emit entityCornerBulgeChanged(entityId(), int(number(GroupCorner, 0)),
-                                      int(number(GroupCorner, 1)), int(number(GroupCorner, 2)),
-                                      int(number(GroupCorner, 3)));
+        emit entityCornerBulgeChanged(entityId(), int(number(GroupCorner, 0)), int(number(GroupCorner, 1)),
+                                      int(number(GroupCorner, 2)), int(number(GroupCorner, 3)));
     }
 }
 
-void PW_ObjectProperty::showTextConfigDlg(QString text) { emit textConfigRequested(text); }
+void PW_ObjectProperty::showTextConfigDlg(QString text) {
+    emit textConfigRequested(text);
+}
 
-void PW_ObjectProperty::onSerialNetInfoRefresh() { view->viewport()->update(); }
+void PW_ObjectProperty::onSerialNetInfoRefresh() {
+    view->viewport()->update();
+}

@@ -15,8 +15,18 @@ class PW_ObjectProperty : public QWidget {
     Q_OBJECT
 public:
     enum Group {
-        GroupBase, GroupLine, GroupCorner, GroupArc, GroupMultiArc, GroupImage, GroupClock,
-        GroupIOControl, GroupText, GroupScalePlate, GroupScrew, GroupCount
+        GroupBase,
+        GroupLine,
+        GroupCorner,
+        GroupArc,
+        GroupMultiArc,
+        GroupImage,
+        GroupClock,
+        GroupIOControl,
+        GroupText,
+        GroupScalePlate,
+        GroupScrew,
+        GroupCount
     };
 
     explicit PW_ObjectProperty(QWidget* parent = nullptr);

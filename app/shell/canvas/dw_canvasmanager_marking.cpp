@@ -45,7 +45,8 @@ void DW_CanvasManager::slotStopMark() {
     // keep the laser running.
     DW_ControlcardManager::Instance()->cancelMarkThread();
     DW_UIManager* ui = DW_UIManager::instance();
-    if (!ui->isWorkingDlgVisible()) return;
+    if (!ui->isWorkingDlgVisible())
+        return;
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
     emit windowsChanged(true);
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
@@ -61,7 +62,8 @@ void DW_CanvasManager::slotDlgWorkingClose() {
 
 void DW_CanvasManager::slotHideWorkDlg() {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg");
-    if (PW_DlgWorking* d = DW_UIManager::instance()->workingDialog()) d->hide();
+    if (PW_DlgWorking* d = DW_UIManager::instance()->workingDialog())
+        d->hide();
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg end");
 }
 
@@ -79,9 +81,11 @@ void DW_CanvasManager::slotMoveEntitysPosition(double dx, double dy) {
 
 void DW_CanvasManager::slotResetCounter() {
     DW_UIManager* ui = DW_UIManager::instance();
-    if (ui->isPortConfigVisible()) return;
+    if (ui->isPortConfigVisible())
+        return;
     ui->resetCurrentCount();
-    if (DV_Document* doc = getDocument()) doc->setModified(true);
+    if (DV_Document* doc = getDocument())
+        doc->setModified(true);
 }
 
 void DW_CanvasManager::slotShowMarkTargetWarning() {
@@ -90,18 +94,24 @@ void DW_CanvasManager::slotShowMarkTargetWarning() {
                     QMessageBox::Ok | QMessageBox::Cancel, getMainWindow());
     box.button(QMessageBox::Ok)->setText(tr("Confirm"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
-    if (NQ_DialogRunner::run(&box) == QMessageBox::Ok) DW_UIManager::instance()->onCurrentReset();
+    if (NQ_DialogRunner::run(&box) == QMessageBox::Ok)
+        DW_UIManager::instance()->onCurrentReset();
 }
 
-void DW_CanvasManager::handleOutputText() { DW_UIManager::instance()->sendOutputText(getDocument()); }
+void DW_CanvasManager::handleOutputText() {
+    DW_UIManager::instance()->sendOutputText(getDocument());
+}
 
 namespace {
 // The multi-line texts among a hatch's boundary entities (inside its loops).
 void releaseHatchTexts(DV_EntityContainer* c) {
     for (DV_Entity* e : *c) {
-        if (!e) continue;
-        if (e->entityType() == DV2::EntityMText) static_cast<DV_MText*>(e)->setWaitingForInput(false);
-        else if (e->isContainer()) releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
+        if (!e)
+            continue;
+        if (e->entityType() == DV2::EntityMText)
+            static_cast<DV_MText*>(e)->setWaitingForInput(false);
+        else if (e->isContainer())
+            releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
     }
 }
 } // namespace
@@ -110,46 +120,66 @@ void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
-    if (!c || c->count() == 0) return;
+    if (!c || c->count() == 0)
+        return;
     // A copy: the evaluation the wait releases may change the drawing.
     const QList<DV_Entity*> children = c->childrenAsList();
     for (DV_Entity* e : children) {
-        if (!e || !e->isVisible() || e->isUndone()) continue;
+        if (!e || !e->isVisible() || e->isUndone())
+            continue;
         if (e->entityType() == DV2::EntityMText) {
             static_cast<DV_MText*>(e)->setWaitingForInput(false);
-            if (clearKeyboard) DW_UIManager::instance()->setKeyboardText(QString());
+            if (clearKeyboard)
+                DW_UIManager::instance()->setKeyboardText(QString());
         } else if (e->entityType() == DV2::EntityHatch) {
             releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
         }
     }
 }
 
-void DW_CanvasManager::slotDlgKeyboardTextConfirm() { releaseTextWaits(false); }
-void DW_CanvasManager::slotDlgKeyboardTextClose() { releaseTextWaits(true); }
-void DW_CanvasManager::slotDlgSerialnetClose() { releaseTextWaits(false); }
+void DW_CanvasManager::slotDlgKeyboardTextConfirm() {
+    releaseTextWaits(false);
+}
+void DW_CanvasManager::slotDlgKeyboardTextClose() {
+    releaseTextWaits(true);
+}
+void DW_CanvasManager::slotDlgSerialnetClose() {
+    releaseTextWaits(false);
+}
 
 void DW_CanvasManager::slotLinkErrorDlg() {
     auto* mw = qobject_cast<QMainWindow*>(getMainWindow());
     DW_ControlcardManager::Instance()->slotLinkErrorDlg(mw ? mw->statusBar() : nullptr);
 }
 
-void DW_CanvasManager::slotJiguangqiAlert(int alertId) { DW_ControlcardManager::Instance()->laserAlarm(alertId); }
+void DW_CanvasManager::slotJiguangqiAlert(int alertId) {
+    DW_ControlcardManager::Instance()->laserAlarm(alertId);
+}
 
-void DW_CanvasManager::slotInputDebug(bool on) { DW_ControlcardManager::Instance()->setInputDebug(on); }
-void DW_CanvasManager::slotOutputDebug(bool on) { DW_ControlcardManager::Instance()->setOutputDebug(on); }
+void DW_CanvasManager::slotInputDebug(bool on) {
+    DW_ControlcardManager::Instance()->setInputDebug(on);
+}
+void DW_CanvasManager::slotOutputDebug(bool on) {
+    DW_ControlcardManager::Instance()->setOutputDebug(on);
+}
 
 void DW_CanvasManager::slotCloseIODebug() {
     DW_UIManager::instance()->reloadPortConfig();
     slotInputDebug(false);
 }
 
-void DW_CanvasManager::slotShowJiaozhengCanshu() { DW_UIManager::instance()->showJiagongCanshuDlg(); }
-void DW_CanvasManager::slotJiagongShortcutChanged() { DW_UIManager::instance()->applyJiagongShortcuts(); }
+void DW_CanvasManager::slotShowJiaozhengCanshu() {
+    DW_UIManager::instance()->showJiagongCanshuDlg();
+}
+void DW_CanvasManager::slotJiagongShortcutChanged() {
+    DW_UIManager::instance()->applyJiagongShortcuts();
+}
 
 void DW_CanvasManager::slotBack() {
     DW_MDIWindow* w = getMDIWindow();
     DV_EventHandler* h = w ? w->getEventHandler() : nullptr;
-    if (h && h->hasAction()) h->back();
+    if (h && h->hasAction())
+        h->back();
 }
 
 QString DW_CanvasManager::showKeyboardTextDlg(bool show, int length) {
@@ -163,13 +193,15 @@ void DW_CanvasManager::showSerialNetWaitDlg(bool show, int type) {
 bool DW_CanvasManager::processPPRVCommand(const DV_Vector& point) {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::processPPRVCommand ");
     DV_Document* doc = getDocument();
-    if (!doc) return false;
+    if (!doc)
+        return false;
     return DW_ControlcardManager::Instance()->handlePPRVCommand(doc, point.x, point.y);
 }
 
 int DW_CanvasManager::processRPRVCommand(const DV_Vector& size, const DV_Vector& centre) {
     DV_Document* doc = getDocument();
-    if (!doc) return 8;
+    if (!doc)
+        return 8;
     return DW_ControlcardManager::Instance()->handleRPRVCommand(doc, size.x, size.y, centre.x, centre.y);
 }
 
@@ -179,40 +211,50 @@ bool DW_CanvasManager::processSMARCommand(const DV_Vector& offset, double angle)
 }
 
 void DW_CanvasManager::slotNetPortConfig() {
-    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotNetPortConfig"))
-        NQ_ShellHooks::refuse("DW_CanvasManager::slotNetPortConfig", tr("Network settings are not available in this build."));
+    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer,
+                                              "DW_CanvasManager::slotNetPortConfig"))
+        NQ_ShellHooks::refuse("DW_CanvasManager::slotNetPortConfig",
+                              tr("Network settings are not available in this build."));
 }
 
 void DW_CanvasManager::slotSerialPortConfig() {
-    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotSerialPortConfig"))
-        NQ_ShellHooks::refuse("DW_CanvasManager::slotSerialPortConfig", tr("Serial port settings are not available in this build."));
+    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer,
+                                              "DW_CanvasManager::slotSerialPortConfig"))
+        NQ_ShellHooks::refuse("DW_CanvasManager::slotSerialPortConfig",
+                              tr("Serial port settings are not available in this build."));
 }
 
 void DW_CanvasManager::resetSNByTimer() {
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
-    if (!c || c->count() == 0) return;
+    if (!c || c->count() == 0)
+        return;
     bool changed = false;
     // A copy: a text update may let events run; each entry is checked against the live
     // children before it is touched again.
     const QList<DV_Entity*> children = c->childrenAsList();
     for (DV_Entity* e : children) {
-        if (std::find(c->begin(), c->end(), e) == c->end()) continue;
-        if (!e->isVisible() || e->isUndone() || e->isLocked()) continue;
+        if (std::find(c->begin(), c->end(), e) == c->end())
+            continue;
+        if (!e->isVisible() || e->isUndone() || e->isLocked())
+            continue;
         if (e->entityType() == DV2::EntityMText) {
             changed |= static_cast<DV_MText*>(e)->resetBySchedule();
         } else if (e->entityType() == DV2::EntityHatch) {
             auto* h = static_cast<DV_Hatch*>(e);
             DV_MText* t = h->boundaryMText();
             if (t && t->resetBySchedule()) {
-                if (std::find(c->begin(), c->end(), e) != c->end()) h->update();
+                if (std::find(c->begin(), c->end(), e) != c->end())
+                    h->update();
                 changed = true;
             }
         }
     }
-    if (!changed) return;
+    if (!changed)
+        return;
     view->redraw(DV_GraphicView::RedrawDrawing);
     if (DV_Document* doc = w->getDocument())
-        if (!doc->getFilename().isEmpty()) doc->setModified(true);
+        if (!doc->getFilename().isEmpty())
+            doc->setModified(true);
 }

@@ -34,57 +34,84 @@ const char* const deferTimerName = "objectListDeferTimer";
 
 // The first not-undone direct child with the id, in child order.
 DV_Entity* firstMatch(DV_EntityContainer* c, int entityId) {
-    if (!c) return nullptr;
+    if (!c)
+        return nullptr;
     for (DV_Entity* e : *c)
-        if (e && !e->isUndone() && e->getEntityId() == entityId) return e;
+        if (e && !e->isUndone() && e->getEntityId() == entityId)
+            return e;
     return nullptr;
 }
 
 void markModifiedIfNamed(DV_Document* doc) {
-    if (doc && !doc->getFilename().isEmpty() && !doc->isModified()) doc->setModified(true);
+    if (doc && !doc->getFilename().isEmpty() && !doc->isModified())
+        doc->setModified(true);
 }
 } // namespace
 
 QString DW_CanvasManager::defaultEntityName(DV_Entity* e) {
-    if (!e) return QString();
+    if (!e)
+        return QString();
     const qlonglong id = qlonglong(e->getEntityId());
     auto name = [](const char* pattern, qlonglong n) {
         return DW_CanvasManager::tr(pattern).arg(n, 0, 10, QChar(' '));
     };
     switch (e->entityType()) {
-    case DV2::EntityInsert: return name("Group%1", id);
-    case DV2::EntityPoint: return name("Point%1", id);
-    case DV2::EntityLine: return name("Line%1", id);
-    case DV2::EntityCombine: return name("Combine%1", id);
-    case DV2::EntityScalePlate: return name("ScalePlate%1", id);
-    case DV2::EntityScrew: return name("Screw%1", id);
+    case DV2::EntityInsert:
+        return name("Group%1", id);
+    case DV2::EntityPoint:
+        return name("Point%1", id);
+    case DV2::EntityLine:
+        return name("Line%1", id);
+    case DV2::EntityCombine:
+        return name("Combine%1", id);
+    case DV2::EntityScalePlate:
+        return name("ScalePlate%1", id);
+    case DV2::EntityScrew:
+        return name("Screw%1", id);
     case DV2::EntityPolyline:
         return name(static_cast<DV_Polyline*>(e)->isRectangle() ? "Rectangle%1" : "Polygon%1", id);
-    case DV2::EntityArc: return name("Arc%1", id);
-    case DV2::EntityCircle: return name("Circle%1", id);
-    case DV2::EntityEllipse: return name("Ellipse%1", id);
-    case DV2::EntityMText: return name("Text%1", qlonglong(e->getId()));
+    case DV2::EntityArc:
+        return name("Arc%1", id);
+    case DV2::EntityCircle:
+        return name("Circle%1", id);
+    case DV2::EntityEllipse:
+        return name("Ellipse%1", id);
+    case DV2::EntityMText:
+        return name("Text%1", qlonglong(e->getId()));
     case DV2::EntityHatch: {
         auto* h = static_cast<DV_Hatch*>(e);
         if (h->isTextFill())
-            if (DV_MText* t = h->boundaryMText()) return name("Text%1", qlonglong(t->getId()));
+            if (DV_MText* t = h->boundaryMText())
+                return name("Text%1", qlonglong(t->getId()));
         return name("Hatch%1", id);
     }
-    case DV2::EntityImage: return name("Image%1", id);
-    case DV2::EntitySpline: return name("Spline%1", id);
-    case DV2::EntitySplinePoints: return name("SplinePoints%1", id);
-    case DV2::EntityClock: return name("Delayer%1", id);
+    case DV2::EntityImage:
+        return name("Image%1", id);
+    case DV2::EntitySpline:
+        return name("Spline%1", id);
+    case DV2::EntitySplinePoints:
+        return name("SplinePoints%1", id);
+    case DV2::EntityClock:
+        return name("Delayer%1", id);
     case DV2::EntityIOControl:
         switch (static_cast<DV_IOControl*>(e)->controlType()) {
-        case 0: return name("DI%1", id);
-        case 1: return name("DO%1", id);
-        case 2: return name("Axis%1", id);
-        case 3: return name("AxisXY%1", id);
-        default: return QString();
+        case 0:
+            return name("DI%1", id);
+        case 1:
+            return name("DO%1", id);
+        case 2:
+            return name("Axis%1", id);
+        case 3:
+            return name("AxisXY%1", id);
+        default:
+            return QString();
         }
-    case DV2::EntityLuoxuanxian: return name("Screwalien%1", id);
-    case DV2::EntityMultiArc: return name("MultiArc%1", id);
-    default: return QString();
+    case DV2::EntityLuoxuanxian:
+        return name("Screwalien%1", id);
+    case DV2::EntityMultiArc:
+        return name("MultiArc%1", id);
+    default:
+        return QString();
     }
 }
 
@@ -111,11 +138,14 @@ void DW_CanvasManager::onObjectListUpdate(bool showInterface) {
             });
         }
         DV_DEBUG::instance()->printDebug("DW_CanvasManager::onObjectListUpdate deferred");
-        if (showInterface) t->setProperty("showInterface", true);
-        if (!t->isActive()) t->start(int(objectListMinIntervalMs - since));
+        if (showInterface)
+            t->setProperty("showInterface", true);
+        if (!t->isActive())
+            t->start(int(objectListMinIntervalMs - since));
         return;
     }
-    if (auto* t = findChild<QTimer*>(deferTimerName)) t->stop();
+    if (auto* t = findChild<QTimer*>(deferTimerName))
+        t->stop();
     lastObjectListUpdate = now;
     DW_UIManager* ui = DW_UIManager::instance();
     ui->checkLaserFrenqcy();
@@ -135,7 +165,8 @@ void DW_CanvasManager::onObjectListUpdate(bool showInterface) {
     QList<DV_Entity*> selection;
     int index = 0;
     for (DV_Entity* e : *doc) {
-        if (!e || e->isUndone()) continue;
+        if (!e || e->isUndone())
+            continue;
         entities.push_back(e);
         if (e->isSelected()) {
             selection << e;
@@ -145,7 +176,8 @@ void DW_CanvasManager::onObjectListUpdate(bool showInterface) {
         }
         if (e->getName().isEmpty()) {
             const QString n = defaultEntityName(e);
-            if (!n.isEmpty()) e->setName(n);
+            if (!n.isEmpty())
+                e->setName(n);
         }
         ++index;
     }
@@ -165,14 +197,16 @@ void DW_CanvasManager::onObjectPropertyShow(QList<DV_Entity*> entities, bool sho
     ui->hideAllPropertyGroups();
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
-    if (!view || !view->getContainer()) return;
+    if (!view || !view->getContainer())
+        return;
     if (entities.size() != 1) {
         // None or several: position and size are not edited from the panel.
         ui->setPropertyGeometry(0, 0, 0, 0, true);
         return;
     }
     DV_Entity* e = entities.first();
-    if (!e || e->isUndone() || !e->isVisible()) return;
+    if (!e || e->isUndone() || !e->isVisible())
+        return;
     if (e->isLocked()) {
         ui->setPropertyGeometry(0, 0, 0, 0, true);
         return;
@@ -182,7 +216,8 @@ void DW_CanvasManager::onObjectPropertyShow(QList<DV_Entity*> entities, bool sho
     const DV_Vector s = e->getSize();
     ui->setPropertyGeometry(c.x, c.y, s.x, s.y, false);
     PW_ObjectProperty* panel = ui->objectProperty();
-    if (!panel) return;
+    if (!panel)
+        return;
     panel->setEntity(e);
     switch (e->entityType()) {
     case DV2::EntityLine: {
@@ -200,32 +235,52 @@ void DW_CanvasManager::onObjectPropertyShow(QList<DV_Entity*> entities, bool sho
         panel->setArcValues(a->getCenter().x, a->getCenter().y, a->getRadius(), 0);
         break;
     }
-    case DV2::EntityClock: panel->setClockDelay(static_cast<DV_Clock*>(e)->delay()); break;
-    case DV2::EntityScalePlate: panel->setGroupHidden(PW_ObjectProperty::GroupScalePlate, false); break;
-    case DV2::EntityScrew: panel->setGroupHidden(PW_ObjectProperty::GroupScrew, false); break;
-    case DV2::EntityImage: panel->setGroupHidden(PW_ObjectProperty::GroupImage, false); break;
-    case DV2::EntityIOControl: panel->setGroupHidden(PW_ObjectProperty::GroupIOControl, false); break;
-    case DV2::EntityMultiArc: panel->setGroupHidden(PW_ObjectProperty::GroupMultiArc, false); break;
+    case DV2::EntityClock:
+        panel->setClockDelay(static_cast<DV_Clock*>(e)->delay());
+        break;
+    case DV2::EntityScalePlate:
+        panel->setGroupHidden(PW_ObjectProperty::GroupScalePlate, false);
+        break;
+    case DV2::EntityScrew:
+        panel->setGroupHidden(PW_ObjectProperty::GroupScrew, false);
+        break;
+    case DV2::EntityImage:
+        panel->setGroupHidden(PW_ObjectProperty::GroupImage, false);
+        break;
+    case DV2::EntityIOControl:
+        panel->setGroupHidden(PW_ObjectProperty::GroupIOControl, false);
+        break;
+    case DV2::EntityMultiArc:
+        panel->setGroupHidden(PW_ObjectProperty::GroupMultiArc, false);
+        break;
     case DV2::EntityMText:
-    case DV2::EntityText: panel->setGroupHidden(PW_ObjectProperty::GroupText, false); break;
-    default: break;
+    case DV2::EntityText:
+        panel->setGroupHidden(PW_ObjectProperty::GroupText, false);
+        break;
+    default:
+        break;
     }
 }
 
 void DW_CanvasManager::onSelectedObjectUpdate(QList<DV_Entity*> entities) {
-    if (entities.isEmpty()) return;
+    if (entities.isEmpty())
+        return;
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* container = view ? view->getContainer() : nullptr;
-    if (!container || DW_UIManager::instance()->objectListDocument() != container) return;
+    if (!container || DW_UIManager::instance()->objectListDocument() != container)
+        return;
     // The list may hold pointers the drawing no longer has: act only on current children.
     QList<DV_Entity*> live;
     for (DV_Entity* e : entities)
-        if (e && std::find(container->begin(), container->end(), e) != container->end() && !e->isUndone()) live << e;
-    if (live.isEmpty()) return;
+        if (e && std::find(container->begin(), container->end(), e) != container->end() && !e->isUndone())
+            live << e;
+    if (live.isEmpty())
+        return;
     DV_SelectionOps ops(container, view);
     ops.selectAll(false);
-    for (DV_Entity* e : live) ops.selectSingle(e);
+    for (DV_Entity* e : live)
+        ops.selectSingle(e);
     onObjectPropertyShow(live, false);
 }
 
@@ -235,10 +290,12 @@ void DW_CanvasManager::onObjectVisibleChanged(int entityid, bool visibel) {
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
-    if (!c) return;
+    if (!c)
+        return;
     if (DV_Entity* e = c->findByEntityId(entityid)) {
         e->setVisible(visibel);
-        if (!visibel) e->setSelected(false);
+        if (!visibel)
+            e->setSelected(false);
         e->update();
     }
     view->redraw(DV_GraphicView::RedrawAll);
@@ -250,7 +307,8 @@ void DW_CanvasManager::onObjectLockChanged(int entityid, bool lock) {
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = c ? c->findByEntityId(entityid) : nullptr;
-    if (!e) return;
+    if (!e)
+        return;
     e->setLocked(lock);
     view->redraw(DV_GraphicView::RedrawAll);
 }
@@ -261,19 +319,22 @@ void DW_CanvasManager::onObjectNameChanged(int entityid, QString name) {
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = c ? c->findByEntityId(entityid) : nullptr;
-    if (!e) return;
+    if (!e)
+        return;
     e->setName(name);
     if (e->entityType() == DV2::EntityHatch) {
         auto* h = static_cast<DV_Hatch*>(e);
         if (h->isTextFill())
-            if (DV_MText* t = h->boundaryMText()) t->setName(name);
+            if (DV_MText* t = h->boundaryMText())
+                t->setName(name);
     }
     markModifiedIfNamed(w->getDocument());
 }
 
 void DW_CanvasManager::onSelectdEntityPenChanged(int pennum) {
     DV_Document* doc = getDocument();
-    if (!doc || pennum < 0 || pennum >= DV_Entity::penCount) return;
+    if (!doc || pennum < 0 || pennum >= DV_Entity::penCount)
+        return;
     bool changed = false;
     for (DV_Entity* e : *doc) {
         if (e && !e->isUndone() && e->isSelected() && !e->isLocked()) {
@@ -281,7 +342,8 @@ void DW_CanvasManager::onSelectdEntityPenChanged(int pennum) {
             changed = true;
         }
     }
-    if (!changed) return;
+    if (!changed)
+        return;
     markModifiedIfNamed(doc);
     redrawAll();
     onObjectListUpdate(false);
@@ -290,7 +352,8 @@ void DW_CanvasManager::onSelectdEntityPenChanged(int pennum) {
 namespace {
 // Selects only e in its container and returns a modification on it (with undo).
 bool selectOnly(DV_EntityContainer* c, DV_GraphicView* view, DV_Entity* e) {
-    if (!c || !e || e->isLocked()) return false;
+    if (!c || !e || e->isLocked())
+        return false;
     DV_SelectionOps ops(c, view);
     ops.selectAll(false);
     ops.selectSingle(e);
@@ -305,7 +368,8 @@ void DW_CanvasManager::onObjectPositionChanged(int entityid, double x, double y)
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = firstMatch(c, entityid);
-    if (!selectOnly(c, view, e)) return;
+    if (!selectOnly(c, view, e))
+        return;
     DV_MoveData data;
     data.number = 0;
     data.offset = DV_Vector(x, y) - e->centerPoint();
@@ -321,7 +385,8 @@ void DW_CanvasManager::onObjectSizeChanged(int entityid, double x, double y) {
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = firstMatch(c, entityid);
-    if (!e || x <= 0.0 || y <= 0.0) return;
+    if (!e || x <= 0.0 || y <= 0.0)
+        return;
     const DV_Vector size = e->getSize();
     double fx = size.x > 1e-9 ? x / size.x : 1.0;
     double fy = size.y > 1e-9 ? y / size.y : 1.0;
@@ -330,7 +395,8 @@ void DW_CanvasManager::onObjectSizeChanged(int entityid, double x, double y) {
         const double f = std::abs(fx - 1.0) >= std::abs(fy - 1.0) ? fx : fy;
         fx = fy = f;
     }
-    if (!selectOnly(c, view, e)) return;
+    if (!selectOnly(c, view, e))
+        return;
     DV_ScaleData data;
     data.number = 0;
     data.referencePoint = e->centerPoint();
@@ -342,13 +408,14 @@ void DW_CanvasManager::onObjectSizeChanged(int entityid, double x, double y) {
 
 void DW_CanvasManager::onObjectLinePositionChanged(int entityid, double x1, double y1, double x2, double y2) {
     DV_DEBUG::instance()->printDebug(
-        "DW_CanvasManager::onObjectLinePositionChanged entityid:%d x1:%lf y1:%lf x2:%lf y2:%lf",
-        entityid, x1, y1, x2, y2);
+        "DW_CanvasManager::onObjectLinePositionChanged entityid:%d x1:%lf y1:%lf x2:%lf y2:%lf", entityid, x1,
+        y1, x2, y2);
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = firstMatch(c, entityid);
-    if (!e || e->entityType() != DV2::EntityLine || !selectOnly(c, view, e)) return;
+    if (!e || e->entityType() != DV2::EntityLine || !selectOnly(c, view, e))
+        return;
     const DV_LineData d = static_cast<DV_Line*>(e)->getData();
     DV_Modification m(c, view, true);
     DV_MoveRefData start{d.startpoint, DV_Vector(x1, y1) - d.startpoint};
@@ -362,38 +429,55 @@ void DW_CanvasManager::onObjectLinePositionChanged(int entityid, double x1, doub
 
 void DW_CanvasManager::onObjectDiameterChanged(int, double) {}
 
-void DW_CanvasManager::onObjectBiliStateChanged(int, int) { onObjectListUpdate(false); }
-
-void DW_CanvasManager::onObjectAttriChanged() {
-    DW_MDIWindow* w = getMDIWindow();
-    if (DV_GraphicView* view = w ? w->getView() : nullptr) view->redraw(DV_GraphicView::RedrawAll);
+void DW_CanvasManager::onObjectBiliStateChanged(int, int) {
     onObjectListUpdate(false);
 }
 
-void DW_CanvasManager::objectAttriChanged() { onObjectAttriChanged(); }
+void DW_CanvasManager::onObjectAttriChanged() {
+    DW_MDIWindow* w = getMDIWindow();
+    if (DV_GraphicView* view = w ? w->getView() : nullptr)
+        view->redraw(DV_GraphicView::RedrawAll);
+    onObjectListUpdate(false);
+}
 
-void DW_CanvasManager::nodeEditMode(bool on) { slotNodeEditMode(on); }
-void DW_CanvasManager::deNodeEditMode(bool on) { slotDeNodeEditMode(on); }
-void DW_CanvasManager::changeNodeEditMode(QAction* action) { slotChangeNodeEditMode(action); }
+void DW_CanvasManager::objectAttriChanged() {
+    onObjectAttriChanged();
+}
+
+void DW_CanvasManager::nodeEditMode(bool on) {
+    slotNodeEditMode(on);
+}
+void DW_CanvasManager::deNodeEditMode(bool on) {
+    slotDeNodeEditMode(on);
+}
+void DW_CanvasManager::changeNodeEditMode(QAction* action) {
+    slotChangeNodeEditMode(action);
+}
 
 void DW_CanvasManager::slotNodeEditMode(bool) {
     DV_Graphic* g = getGraphic();
-    if (!g) return;
+    if (!g)
+        return;
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotNodeEditMode()");
     g->setNodeEditMode(true);
-    if (QAction* a = actionMap.value("NodeEditMode")) a->setChecked(true);
-    if (QAction* a = actionMap.value("EditKillAllActions")) a->setChecked(false);
+    if (QAction* a = actionMap.value("NodeEditMode"))
+        a->setChecked(true);
+    if (QAction* a = actionMap.value("EditKillAllActions"))
+        a->setChecked(false);
     redrawAll();
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotNodeEditMode() OK");
 }
 
 void DW_CanvasManager::slotDeNodeEditMode(bool) {
     DV_Graphic* g = getGraphic();
-    if (!g) return;
+    if (!g)
+        return;
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotDeNodeEditMode()");
     g->setNodeEditMode(false);
-    if (QAction* a = actionMap.value("EditKillAllActions")) a->setChecked(true);
-    if (QAction* a = actionMap.value("NodeEditMode")) a->setChecked(false);
+    if (QAction* a = actionMap.value("EditKillAllActions"))
+        a->setChecked(true);
+    if (QAction* a = actionMap.value("NodeEditMode"))
+        a->setChecked(false);
     updateGrids();
     redrawAll();
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotDeNodeEditMode() OK");
@@ -401,33 +485,40 @@ void DW_CanvasManager::slotDeNodeEditMode(bool) {
 
 void DW_CanvasManager::slotChangeNodeEditMode(QAction* action) {
     DV_Graphic* g = getGraphic();
-    if (!g || !action) return;
+    if (!g || !action)
+        return;
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotChangeNodeEditMode()");
-    if (action == actionMap.value("EditKillAllActions")) g->setNodeEditMode(false);
-    else if (action == actionMap.value("NodeEditMode")) g->setNodeEditMode(true);
+    if (action == actionMap.value("EditKillAllActions"))
+        g->setNodeEditMode(false);
+    else if (action == actionMap.value("NodeEditMode"))
+        g->setNodeEditMode(true);
     redrawAll();
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotChangeNodeEditMode() OK");
 }
 
 bool DW_CanvasManager::hasStepEntities() const {
     DV_Document* doc = getDocument();
-    if (!doc) return false;
+    if (!doc)
+        return false;
     for (DV_Entity* e : *doc) {
-        if (!e || e->isUndone() || !e->isVisible()) continue;
-        if (e->entityType() == DV2::EntityClock || e->entityType() == DV2::EntityIOControl) return true;
+        if (!e || e->isUndone() || !e->isVisible())
+            continue;
+        if (e->entityType() == DV2::EntityClock || e->entityType() == DV2::EntityIOControl)
+            return true;
     }
     return false;
 }
 
 void DW_CanvasManager::onObjectCornerBulgeChanged(int entityid, int tl, int tr, int bl, int br) {
     DV_DEBUG::instance()->printDebug(
-        "DW_CanvasManager::onObjectCornerBulgeChanged entityid:%d tl:%d tr:%d bl:%d br:%d", entityid, tl,
-        tr, bl, br);
+        "DW_CanvasManager::onObjectCornerBulgeChanged entityid:%d tl:%d tr:%d bl:%d br:%d", entityid, tl, tr,
+        bl, br);
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
     DV_Entity* e = firstMatch(c, entityid);
-    if (!selectOnly(c, view, e)) return;
+    if (!selectOnly(c, view, e))
+        return;
     DV_CornerRoundData data;
     data.corner[0] = tl;
     data.corner[1] = tr;

@@ -29,13 +29,13 @@
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
-#include "ui/settings/pw_userlevels.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgoutputtext.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
 #include "ui/dialogs/pw_keyboardtextdialog.h"
+#include "ui/settings/pw_userlevels.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
@@ -45,10 +45,11 @@ QString iniValue(const QString& group, const QString& key) {
     DV_System* sys = DV_System::instance();
     return sys->isInitialised() ? sys->getLaserParam(group, key, QString()) : QString();
 }
-int iniInt(const QString& group, const QString& key) { return iniValue(group, key).toInt(); }
+int iniInt(const QString& group, const QString& key) {
+    return iniValue(group, key).toInt();
+}
 
-template <class W>
-W* child(QObject* parent, const char* name) {
+template <class W> W* child(QObject* parent, const char* name) {
     return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
 } // namespace
@@ -87,10 +88,10 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     workingDlg->setWindowTitle(tr("Running"));
     connect(workingDlg, SIGNAL(f2Triggle()), cm, SLOT(slotDazivEzur()));
     connect(workingDlg, SIGNAL(rejected()), cm, SLOT(slotDlgWorkingClose()));
-    connect(workingDlg, SIGNAL(updateRedlightDlgSignal(int,double)), cm,
-            SLOT(slotUpdateRedlightDlg(int,double)));
-    connect(workingDlg, SIGNAL(moveEntitysPosition(double,double)), cm,
-            SLOT(slotMoveEntitysPosition(double,double)));
+    connect(workingDlg, SIGNAL(updateRedlightDlgSignal(int, double)), cm,
+            SLOT(slotUpdateRedlightDlg(int, double)));
+    connect(workingDlg, SIGNAL(moveEntitysPosition(double, double)), cm,
+            SLOT(slotMoveEntitysPosition(double, double)));
     // Closing the running dialog ends a pending asynchronous remote command with an error.
     connect(workingDlg, &QDialog::rejected, ParsController::instance(),
             [] { ParsController::instance()->onAsyncFinished(false); });
@@ -118,31 +119,41 @@ void DW_UIManager::initDialogs(QWidget* parent) {
 
 void DW_UIManager::applyShortcuts() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     for (const QString& key : sys->getLaserParamKeys("shortcut")) {
         QAction* action = cm->getActionMap().value(key);
         // The snap tool bar's actions are not in the action map; they carry their names.
         if (!action && cm->getMainWindow())
             action = cm->getMainWindow()->findChild<QAction*>(key);
-        if (!action) continue;
+        if (!action)
+            continue;
         action->setShortcut(QKeySequence(sys->getLaserParam("shortcut", key), QKeySequence::NativeText));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
 }
 
-DW_UIManager::StartupMode DW_UIManager::startupModeFromSettings(
-    int* moduleId, const std::function<bool(const QString&)>& moduleActionEnabled) {
-    if (iniInt("docmentsmark", "enable") == 1) return StartupDocmentsMark;
-    if (iniInt("axisstitchmark", "enable") == 1) return StartupAxisStitchMark;
-    if (iniInt("axisentitysmark", "enable") == 1) return StartupAxisEntitysMark;
-    if (iniInt("bigarea", "enable") > 0) return StartupBigarea;
-    if (iniInt("AutoFocus", "startflag") == 1) return StartupAutoFocus;
+DW_UIManager::StartupMode
+DW_UIManager::startupModeFromSettings(int* moduleId,
+                                      const std::function<bool(const QString&)>& moduleActionEnabled) {
+    if (iniInt("docmentsmark", "enable") == 1)
+        return StartupDocmentsMark;
+    if (iniInt("axisstitchmark", "enable") == 1)
+        return StartupAxisStitchMark;
+    if (iniInt("axisentitysmark", "enable") == 1)
+        return StartupAxisEntitysMark;
+    if (iniInt("bigarea", "enable") > 0)
+        return StartupBigarea;
+    if (iniInt("AutoFocus", "startflag") == 1)
+        return StartupAutoFocus;
     for (int id = 4; id <= 15; ++id) {
         const AppModuleInfo info = AppModuleInfo::fromId(id);
-        if (info.appName.isEmpty() || iniInt(info.appName, "enable") != 1) continue;
+        if (info.appName.isEmpty() || iniInt(info.appName, "enable") != 1)
+            continue;
         if (moduleActionEnabled && moduleActionEnabled(info.appName)) {
-            if (moduleId) *moduleId = id;
+            if (moduleId)
+                *moduleId = id;
             return StartupModule;
         }
     }
@@ -160,29 +171,38 @@ void DW_UIManager::openStartupMode() {
         return a && a->isEnabled();
     });
     switch (startupMode) {
-    case StartupDocmentsMark: showDocmentsMarkDlg(); break;
-    case StartupAxisStitchMark: showAxisStitchMarkDlg(); break;
-    case StartupAxisEntitysMark: showAxisEntitysMarkDlg(); break;
+    case StartupDocmentsMark:
+        showDocmentsMarkDlg();
+        break;
+    case StartupAxisStitchMark:
+        showAxisStitchMarkDlg();
+        break;
+    case StartupAxisEntitysMark:
+        showAxisEntitysMarkDlg();
+        break;
     case StartupBigarea:
         showBigareaMarkDlg();
         if (iniInt("bigarea", "cardtype") == 0)
             QTimer::singleShot(100, this, &DW_UIManager::startBigareaServer);
         break;
-    case StartupAutoFocus: showAutofocusDlg(); break;
+    case StartupAutoFocus:
+        showAutofocusDlg();
+        break;
     case StartupModule:
         if (QAction* a = cm->getActionMap().value(AppModuleInfo::fromId(moduleId).appName))
             a->activate(QAction::Trigger);
         break;
-    case StartupNone: break;
+    case StartupNone:
+        break;
     }
 }
 
 void DW_UIManager::connectCommandParser() {
     ParsController* pc = ParsController::instance();
     if (VX_Device* serial = defaultSerialPort()) {
-        if (!serial->isOpen()) serial->open();
-        connect(serial, &VX_Device::readReady, pc, &ParsController::onDataReceived,
-                Qt::UniqueConnection);
+        if (!serial->isOpen())
+            serial->open();
+        connect(serial, &VX_Device::readReady, pc, &ParsController::onDataReceived, Qt::UniqueConnection);
     }
     const int mode = DV_System::instance()->isInitialised()
                          ? DV_System::instance()->getLaserParam("Communication", "NetMode", "0").toInt()
@@ -190,7 +210,8 @@ void DW_UIManager::connectCommandParser() {
     VX_Device* net = nullptr;
     if (mode == 1) {
         net = defaultNetServer();
-        if (!net) return;
+        if (!net)
+            return;
         if (QSysInfo::productType() == "windows" && QSysInfo::productVersion() == "7sp1") {
             if (auto* mw = qobject_cast<QMainWindow*>(mainParent.data()))
                 mw->statusBar()->showMessage(
@@ -202,8 +223,10 @@ void DW_UIManager::connectCommandParser() {
         }
     } else if (mode == 0) {
         net = defaultNetClient();
-        if (!net) return;
-        if (!net->isOpen()) net->open();
+        if (!net)
+            return;
+        if (!net->isOpen())
+            net->open();
     } else {
         return;
     }
@@ -212,11 +235,14 @@ void DW_UIManager::connectCommandParser() {
 
 // ---- user level ----
 
-int DW_UIManager::userLevel() { return DV_System::instance()->userLevel; }
+int DW_UIManager::userLevel() {
+    return DV_System::instance()->userLevel;
+}
 
 bool DW_UIManager::allowDialog(QWidget* dialog, int minLevel, const char* where) {
     const bool allowed = userLevel() >= minLevel;
-    if (dialog) dialog->setEnabled(allowed);
+    if (dialog)
+        dialog->setEnabled(allowed);
     if (!allowed)
         NQ_ShellHooks::refuse(where, tr("This operation needs a higher user level. Please log on."));
     return allowed;
@@ -225,39 +251,50 @@ bool DW_UIManager::allowDialog(QWidget* dialog, int minLevel, const char* where)
 // ---- settings dialogs ----
 
 void DW_UIManager::showJiagongCanshuDlg() {
-    if (!jiagongDlg || !allowDialog(jiagongDlg, LevelEngineer, "DW_UIManager::showJiagongCanshuDlg")) return;
+    if (!jiagongDlg || !allowDialog(jiagongDlg, LevelEngineer, "DW_UIManager::showJiagongCanshuDlg"))
+        return;
     jiagongDlg->loadSettings();
     jiagongDlg->setModal(true);
     jiagongDlg->show();
 }
 
 void DW_UIManager::showPortConfigDlg() {
-    if (!portDlg || !allowDialog(portDlg, LevelEngineer, "DW_UIManager::showPortConfigDlg")) return;
+    if (!portDlg || !allowDialog(portDlg, LevelEngineer, "DW_UIManager::showPortConfigDlg"))
+        return;
     portDlg->setModal(true);
     portDlg->show();
 }
 
 void DW_UIManager::showRedlightConfigDlg() {
-    if (!redlightDlg || !allowDialog(redlightDlg, LevelEngineer, "DW_UIManager::showRedlightConfigDlg")) return;
+    if (!redlightDlg || !allowDialog(redlightDlg, LevelEngineer, "DW_UIManager::showRedlightConfigDlg"))
+        return;
     redlightDlg->loadSettings();
-    if (NQ_DialogRunner::run(redlightDlg) != QDialog::Accepted) return;
+    if (NQ_DialogRunner::run(redlightDlg) != QDialog::Accepted)
+        return;
     redlightDlg->updateData();
 }
 
-void DW_UIManager::showLaserConfigDlg() { refuseMissing("DW_UIManager::showLaserConfigDlg", tr("Laser settings")); }
-void DW_UIManager::showMotionSettingDlg() { refuseMissing("DW_UIManager::showMotionSettingDlg", tr("Motion settings")); }
+void DW_UIManager::showLaserConfigDlg() {
+    refuseMissing("DW_UIManager::showLaserConfigDlg", tr("Laser settings"));
+}
+void DW_UIManager::showMotionSettingDlg() {
+    refuseMissing("DW_UIManager::showMotionSettingDlg", tr("Motion settings"));
+}
 void DW_UIManager::showAboutDlg(bool show) {
     if (show && mainParent)
-        QMessageBox::about(mainParent, tr("About"), QApplication::applicationName() + " " +
-                                                        QApplication::applicationVersion());
+        QMessageBox::about(mainParent, tr("About"),
+                           QApplication::applicationName() + " " + QApplication::applicationVersion());
 }
-void DW_UIManager::showShortcutDlg() { refuseMissing("DW_UIManager::showShortcutDlg", tr("Shortcut settings")); }
+void DW_UIManager::showShortcutDlg() {
+    refuseMissing("DW_UIManager::showShortcutDlg", tr("Shortcut settings"));
+}
 void DW_UIManager::logonOrLogout() {
     if (userLevel() >= 1) {
-        if (!confirm(tr("Notice"), tr("Confirm logout?"))) return;
+        if (!confirm(tr("Notice"), tr("Confirm logout?")))
+            return;
         PW_UserLevels::logout();
-        QMetaObject::invokeMethod(DW_CanvasManager::instance(), "slotUserModeChanged",
-                                  Qt::DirectConnection, Q_ARG(int, 0));
+        QMetaObject::invokeMethod(DW_CanvasManager::instance(), "slotUserModeChanged", Qt::DirectConnection,
+                                  Q_ARG(int, 0));
         return;
     }
     refuseMissing("DW_UIManager::onUserMgr", tr("User logon"));
@@ -271,7 +308,8 @@ QString DW_UIManager::channelStateText() {
 }
 
 void DW_UIManager::showOutputTextDlg() {
-    if (!allowDialog(nullptr, LevelOperator, "DW_UIManager::showOutputTextDlg")) return;
+    if (!allowDialog(nullptr, LevelOperator, "DW_UIManager::showOutputTextDlg"))
+        return;
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     PW_DlgOutputText dlg(mainParent, true);
     connect(&dlg, SIGNAL(openNetworkDlg()), cm, SLOT(slotNetPortConfig()));
@@ -298,18 +336,28 @@ void DW_UIManager::showAxisEntitysMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisEntitysMarkDlg"))
         refuseMissing("DW_UIManager::openAxisEntitysMarkDlg", tr("Axis entities marking"));
 }
-void DW_UIManager::showBarTenderConfigDlg() { refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing")); }
+void DW_UIManager::showBarTenderConfigDlg() {
+    refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing"));
+}
 void DW_UIManager::showCommandParseDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::showCommandParseDlg"))
         refuseMissing("DW_UIManager::showCommandParseDlg", tr("Command parsing"));
 }
-void DW_UIManager::showAutofocusDlg() { refuseMissing("DW_UIManager::openAutoFocusDlg", tr("Autofocus")); }
-void DW_UIManager::showBigareaMarkDlg() { refuseMissing("DW_UIManager::openBigareaMarkDlg", tr("Big-area marking")); }
-void DW_UIManager::showProjectCodingDlg() { refuseMissing("DW_UIManager::openProjectCodingDlg", tr("Project coding")); }
+void DW_UIManager::showAutofocusDlg() {
+    refuseMissing("DW_UIManager::openAutoFocusDlg", tr("Autofocus"));
+}
+void DW_UIManager::showBigareaMarkDlg() {
+    refuseMissing("DW_UIManager::openBigareaMarkDlg", tr("Big-area marking"));
+}
+void DW_UIManager::showProjectCodingDlg() {
+    refuseMissing("DW_UIManager::openProjectCodingDlg", tr("Project coding"));
+}
 
 bool DW_UIManager::confirm(const QString& title, const QString& question) {
-    if (!mainParent) return false;
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Ok | QMessageBox::Cancel, mainParent);
+    if (!mainParent)
+        return false;
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Ok | QMessageBox::Cancel,
+                    mainParent);
     box.button(QMessageBox::Ok)->setText(tr("Confirm"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     box.setDefaultButton(QMessageBox::Cancel);
@@ -320,10 +368,13 @@ bool DW_UIManager::confirm(const QString& title, const QString& question) {
 // ---- marking conditions, big area ----
 
 bool DW_UIManager::checkMarkCondition() {
-    if (onGuiThread()) takeMarkSnapshot();
+    if (onGuiThread())
+        takeMarkSnapshot();
     const MarkPanelState s = markSnapshot().panel;
-    if (s.productionTarget < 0) return true;
-    DV_DEBUG::instance()->printDebug("DW_UIManager::checkMarkCondition le_markcurrent:%d", int(s.achievedCount));
+    if (s.productionTarget < 0)
+        return true;
+    DV_DEBUG::instance()->printDebug("DW_UIManager::checkMarkCondition le_markcurrent:%d",
+                                     int(s.achievedCount));
     // The counter output belongs to the laser manager, which drives it once a board is open.
     return s.achievedCount < s.productionTarget;
 }
@@ -331,7 +382,8 @@ bool DW_UIManager::checkMarkCondition() {
 bool DW_UIManager::handleBigmarkTriggleMark(bool* markSelf) {
     Q_UNUSED(markSelf);
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 1!");
-    if (iniInt("bigarea", "enable") <= 0) return false;
+    if (iniInt("bigarea", "enable") <= 0)
+        return false;
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 2!");
     // Only a main card whose big-area dialog has started a mark triggers sub cards; that
     // dialog is not part of this build, so no sub card is ever triggered.
@@ -340,7 +392,9 @@ bool DW_UIManager::handleBigmarkTriggleMark(bool* markSelf) {
 
 void DW_UIManager::stopBigareaSubcardMark() {}
 
-bool DW_UIManager::isBigareaEnabled() const { return false; }
+bool DW_UIManager::isBigareaEnabled() const {
+    return false;
+}
 
 void DW_UIManager::startBigareaServer() {
     refuseMissing("DW_UIManager::startBigareaServer", tr("Big-area marking"));
@@ -349,12 +403,15 @@ void DW_UIManager::startBigareaServer() {
 // ---- output text ----
 
 QString DW_UIManager::buildOutputText(const DV_Document* doc) {
-    if (!doc) return QString();
+    if (!doc)
+        return QString();
     static const char* const headers[] = {"", ":", "<", "[", "{"};
     static const char* const commands[] = {"", "L", "D", "?", "X", "XP", "P"};
     static const char* const separators[] = {"", ",", "\\", " ", "/"};
     static const char* const ends[] = {"", "\r\n", ">", "]", "}"};
-    auto pick = [](const char* const* table, int n, int i) { return i > 0 && i < n ? QString(table[i]) : QString(); };
+    auto pick = [](const char* const* table, int n, int i) {
+        return i > 0 && i < n ? QString(table[i]) : QString();
+    };
     QString text = pick(headers, 5, iniInt("outputtext", "msgheader"));
     text += pick(commands, 7, iniInt("outputtext", "msgcommand"));
     text += iniValue("outputtext", "entityname");
@@ -362,8 +419,10 @@ QString DW_UIManager::buildOutputText(const DV_Document* doc) {
     const qulonglong id = iniValue("outputtext", "orignalId").toULongLong();
     if (id != 0) {
         for (DV_Entity* e : *doc) {
-            if (!e || e->isUndone() || e->entityType() != DV2::EntityMText) continue;
-            if (qulonglong(e->getEntityId()) != id) continue;
+            if (!e || e->isUndone() || e->entityType() != DV2::EntityMText)
+                continue;
+            if (qulonglong(e->getEntityId()) != id)
+                continue;
             text += static_cast<const DV_MText*>(e)->getText();
             break;
         }
@@ -378,14 +437,17 @@ bool DW_UIManager::writeChannelText(VX_Device* channel, const QString& text) {
 
 void DW_UIManager::sendOutputText(DV_Document* doc) {
     outputNotice.clear();
-    if (!doc) return;
+    if (!doc)
+        return;
     const int type = iniInt("outputtext", "enableType");
-    if (type != 0 && type != 1) return;
+    if (type != 0 && type != 1)
+        return;
     const QString text = buildOutputText(doc);
     const int timeout = iniInt("outputtext", "connecttimeout");
     VX_Device* channel = type == 1 ? static_cast<VX_Device*>(defaultNetClient())
                                    : static_cast<VX_Device*>(defaultSerialPort());
-    if (!channel) return;
+    if (!channel)
+        return;
     if (timeout >= 0) {
         const QByteArray answer = requestOverDefaultChannel(type == 1 ? 1 : 0, text, timeout);
         if (answer.isEmpty()) {
@@ -393,7 +455,8 @@ void DW_UIManager::sendOutputText(DV_Document* doc) {
                                ? tr("Received response message timeout, please check network settings")
                                : tr("Received response message timeout, please check serialport settings");
             if (mainParent) {
-                QMessageBox box(QMessageBox::Question, tr("Notice"), outputNotice, QMessageBox::Ok, mainParent);
+                QMessageBox box(QMessageBox::Question, tr("Notice"), outputNotice, QMessageBox::Ok,
+                                mainParent);
                 box.button(QMessageBox::Ok)->setText(tr("Confirm"));
                 NQ_DialogRunner::run(&box);
             }
@@ -405,9 +468,10 @@ void DW_UIManager::sendOutputText(DV_Document* doc) {
 
 // ---- running dialog and prompts ----
 
-void DW_UIManager::showWorkingDlg(const QString& title, int mode, bool lineVisible,
-                                  bool nudgeVisible, const QString& content) {
-    if (!workingDlg || DW_ControlcardManager::isBackgroundRun()) return;
+void DW_UIManager::showWorkingDlg(const QString& title, int mode, bool lineVisible, bool nudgeVisible,
+                                  const QString& content) {
+    if (!workingDlg || DW_ControlcardManager::isBackgroundRun())
+        return;
     workingDlg->setWindowTitle(tr(title.toUtf8().constData()));
     setWorkingDlgMode(mode);
     workingDlg->setLineVisible(lineVisible);
@@ -418,7 +482,8 @@ void DW_UIManager::showWorkingDlg(const QString& title, int mode, bool lineVisib
 }
 
 void DW_UIManager::updateWorkingDlgContent(int mode, const QString& content) {
-    if (!workingDlg) return;
+    if (!workingDlg)
+        return;
     if (mode == 3) {
         setWorkingDlgMode(3);
         workingDlg->setLineVisible(false);
@@ -433,22 +498,28 @@ void DW_UIManager::updateWorkingDlgContent(int mode, const QString& content) {
 }
 
 void DW_UIManager::setWorkingDlgTitle(const QString& text) {
-    if (workingDlg) workingDlg->setWindowTitle(tr(text.toUtf8().constData()));
+    if (workingDlg)
+        workingDlg->setWindowTitle(tr(text.toUtf8().constData()));
 }
 
 void DW_UIManager::setWorkingDlgMode(int mode) {
     workingMode = mode;
-    if (workingDlg) workingDlg->setMode(mode);
+    if (workingDlg)
+        workingDlg->setMode(mode);
 }
 
-int DW_UIManager::workingDlgMode() const { return workingMode.load(); }
+int DW_UIManager::workingDlgMode() const {
+    return workingMode.load();
+}
 
 void DW_UIManager::acceptWorkingDlg() {
-    if (workingDlg) workingDlg->accept();
+    if (workingDlg)
+        workingDlg->accept();
 }
 
 void DW_UIManager::showWorkingDlgCentred() {
-    if (!workingDlg || !mainParent) return;
+    if (!workingDlg || !mainParent)
+        return;
     const QPoint topLeft = mainParent->mapToGlobal(QPoint(0, 0));
     const int x = topLeft.x() + int((mainParent->width() - workingDlg->width()) * 0.5);
     const int y = topLeft.y() + 180;
@@ -459,10 +530,13 @@ void DW_UIManager::showWorkingDlgCentred() {
 void DW_UIManager::showSerialNetWaitDlg(QWidget* parent, bool visible, int type) {
     if (!serialNetDlg) {
         serialNetDlg = new PW_DlgWorking(parent, true);
-        connect(serialNetDlg, SIGNAL(rejected()), DW_CanvasManager::instance(), SLOT(slotDlgSerialnetClose()));
+        connect(serialNetDlg, SIGNAL(rejected()), DW_CanvasManager::instance(),
+                SLOT(slotDlgSerialnetClose()));
     }
-    if (type == 1) serialNetDlg->setWindowTitle(tr("Waiting for network data.."));
-    else if (type == 2) serialNetDlg->setWindowTitle(tr("Waiting for serialport data"));
+    if (type == 1)
+        serialNetDlg->setWindowTitle(tr("Waiting for network data.."));
+    else if (type == 2)
+        serialNetDlg->setWindowTitle(tr("Waiting for serialport data"));
     serialNetDlg->setVisible(visible);
 }
 
@@ -484,15 +558,19 @@ QString DW_UIManager::showKeyboardTextDlg(QWidget* parent, bool visible, int len
 }
 
 void DW_UIManager::setKeyboardText(const QString& text) {
-    if (keyboardDlg) keyboardDlg->setText(text);
+    if (keyboardDlg)
+        keyboardDlg->setText(text);
 }
 
-int DW_UIManager::keyboardTextDlgResult() const { return keyboardDlg ? keyboardDlg->result() : 0; }
+int DW_UIManager::keyboardTextDlgResult() const {
+    return keyboardDlg ? keyboardDlg->result() : 0;
+}
 
 // ---- red light and offsets ----
 
 void DW_UIManager::updateRedlightDlg(int type, double value) {
-    if (!redlightDlg || !redlightDlg->isVisible()) return;
+    if (!redlightDlg || !redlightDlg->isVisible())
+        return;
     DV_System* sys = DV_System::instance();
     if (type == 1) {
         child<QDoubleSpinBox>(redlightDlg, "spinBox_offsetx")->setValue(value);
@@ -504,30 +582,39 @@ void DW_UIManager::updateRedlightDlg(int type, double value) {
 }
 
 void DW_UIManager::loadRedlightOffsetsIntoDlg() {
-    if (!redlightDlg || !redlightDlg->isVisible()) return;
-    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsetx")->setValue(iniValue("redlight", "offsetx").toDouble());
-    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsety")->setValue(iniValue("redlight", "offsety").toDouble());
+    if (!redlightDlg || !redlightDlg->isVisible())
+        return;
+    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsetx")
+        ->setValue(iniValue("redlight", "offsetx").toDouble());
+    child<QDoubleSpinBox>(redlightDlg, "spinBox_offsety")
+        ->setValue(iniValue("redlight", "offsety").toDouble());
 }
 
 bool DW_UIManager::isKeepRedLight(bool forMarking) const {
-    if (!forMarking) return markModeIndex() > 1;
+    if (!forMarking)
+        return markModeIndex() > 1;
     auto* keep = child<QCheckBox>(redlightDlg, "cb_enablekeepshow");
     auto* gv = child<QRadioButton>(redlightDlg, "rb_showgvpositon");
-    if (keep && keep->isChecked() && !(gv && gv->isChecked())) return true;
+    if (keep && keep->isChecked() && !(gv && gv->isChecked()))
+        return true;
     return isRedlightKeepShow();
 }
 
 void DW_UIManager::setMarkOffset(double x, double y, double angle) {
     DV_System* sys = DV_System::instance();
-    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsetx")) b->setValue(x);
-    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsety")) b->setValue(y);
+    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsetx"))
+        b->setValue(x);
+    if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laseroffsety"))
+        b->setValue(y);
     sys->setLaserParam("zazuziviz", "mark_offsetx", QString::number(x, 'g', 6));
     sys->setLaserParam("zazuziviz", "mark_offsety", QString::number(y, 'g', 6));
     if (angle > -99999) {
-        if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laserangel")) b->setValue(angle);
+        if (auto* b = child<QDoubleSpinBox>(jiagongDlg, "laserangel"))
+            b->setValue(angle);
         sys->setLaserParam("zazuziviz", "mark_angle", QString::number(angle, 'g', 6));
     }
-    if (onGuiThread()) takeMarkSnapshot();
+    if (onGuiThread())
+        takeMarkSnapshot();
 }
 
 void DW_UIManager::receiveMainCardData(double dx, double dy, double dangle) {
@@ -560,16 +647,19 @@ void DW_UIManager::takeMarkSnapshot() {
             auto* b = child<QDoubleSpinBox>(jiagongDlg, n);
             return b ? b->value() : def;
         };
-        if (auto* cb = child<QCheckBox>(jiagongDlg, "cb_localcorrection")) c.localCorrection = cb->isChecked();
+        if (auto* cb = child<QCheckBox>(jiagongDlg, "cb_localcorrection"))
+            c.localCorrection = cb->isChecked();
         static const int counts[] = {9, 25, 49, 81, 121, 1089};
         if (auto* combo = child<QComboBox>(jiagongDlg, "cb_rowcol_hatch")) {
             const int i = combo->currentIndex();
-            if (i >= 0 && i < 6) c.pointCount = counts[i];
+            if (i >= 0 && i < 6)
+                c.pointCount = counts[i];
         }
         auto* cross = child<QRadioButton>(jiagongDlg, "rb_drawcross");
         auto* circles = child<QRadioButton>(jiagongDlg, "rb_drawcirlehatch");
         c.patternKind = cross && cross->isChecked() ? 1 : (circles && circles->isChecked() ? 2 : 0);
-        if (auto* sb = child<QSpinBox>(jiagongDlg, "sp_rectsize")) c.rectSize = sb->value();
+        if (auto* sb = child<QSpinBox>(jiagongDlg, "sp_rectsize"))
+            c.rectSize = sb->value();
         c.crossSize = dbl("sp_crosssize", 5);
         c.circleDiameter = dbl("sp_circlediameter", 2);
         c.circleSpacing = dbl("sp_circlespacing", 0.1);
@@ -581,7 +671,9 @@ void DW_UIManager::takeMarkSnapshot() {
     s.offsetX = c.offsetX;
     s.offsetY = c.offsetY;
     s.angle = c.angle;
-    s.panel = markPanel ? markPanel->getState(0) : MarkPanelState();
+    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+    s.panel =
+        markPanel ? markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0) : MarkPanelState();
     QMutexLocker lock(&snapshotMutex);
     snapshot = s;
 }
@@ -620,7 +712,9 @@ DV_Vector DW_UIManager::applyMarkOffset(const DV_Vector& point) const {
     return applyOffset(point, x, y, a);
 }
 
-CorrectionTestSettings DW_UIManager::getCorrectionTestSettings() const { return markSnapshot().correction; }
+CorrectionTestSettings DW_UIManager::getCorrectionTestSettings() const {
+    return markSnapshot().correction;
+}
 
 // ---- panels ----
 
@@ -630,132 +724,180 @@ void DW_UIManager::setDazivEzurWidget(PW_DazivEzurWidget* w) {
         connect(w, &PW_DazivEzurWidget::updateContainerLaserparam, this,
                 &DW_UIManager::applyCurrentPenToDocument, Qt::UniqueConnection);
 }
-void DW_UIManager::setObjectList(PW_ObjectList* w) { objectListPanel = w; }
-void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) { propertyPanel = w; }
-void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) { markPanel = w; }
+void DW_UIManager::setObjectList(PW_ObjectList* w) {
+    objectListPanel = w;
+}
+void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
+    propertyPanel = w;
+}
+void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) {
+    markPanel = w;
+}
 
 bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserParams& params) {
-    if (!doc || row < 0) return false;
+    if (!doc || row < 0)
+        return false;
     DV_PenParamsList list = doc->getLaserParams();
-    if (row >= list.size()) return false;
+    if (row >= list.size())
+        return false;
     list[row] = params;
     doc->setLaserParams(list);
     return true;
 }
 
 void DW_UIManager::applyCurrentPenToDocument() {
-    if (!penPanel) return;
+    if (!penPanel)
+        return;
     applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentRow(),
                        penPanel->penParamsOfRow());
 }
 
 void DW_UIManager::checkLaserFrenqcy() {
-    if (penPanel) penPanel->checkLaserFrenqcy();
+    if (penPanel)
+        penPanel->checkLaserFrenqcy();
 }
 void DW_UIManager::setPenParamList(const DV_PenParamsList& list) {
-    if (penPanel) penPanel->setPenParamList(list);
+    if (penPanel)
+        penPanel->setPenParamList(list);
 }
-int DW_UIManager::getMarkTimesValue() const { return penPanel ? penPanel->getMarkTimesValue().toInt() : 0; }
-int DW_UIManager::currentPenRow() const { return penPanel ? penPanel->currentRow() : -1; }
+int DW_UIManager::getMarkTimesValue() const {
+    return penPanel ? penPanel->getMarkTimesValue().toInt() : 0;
+}
+int DW_UIManager::currentPenRow() const {
+    return penPanel ? penPanel->currentRow() : -1;
+}
 void DW_UIManager::setPenPanelEnabled(bool on) {
-    if (penPanel) penPanel->setPanelEnabled(on);
+    if (penPanel)
+        penPanel->setPanelEnabled(on);
 }
 void DW_UIManager::onPenItemChanged(int row) {
-    if (penPanel) penPanel->onPenListItemChanged(row);
+    if (penPanel)
+        penPanel->onPenListItemChanged(row);
 }
 
 void DW_UIManager::setObjectListEntities(const std::vector<DV_Entity*>& list) {
-    if (objectListPanel) objectListPanel->setEntities(int(list.size()), list);
+    if (objectListPanel)
+        objectListPanel->setEntities(int(list.size()), list);
 }
-int DW_UIManager::objectListCount() const { return objectListPanel ? objectListPanel->entityCount() : 0; }
+int DW_UIManager::objectListCount() const {
+    return objectListPanel ? objectListPanel->entityCount() : 0;
+}
 DV_Entity* DW_UIManager::objectListEntity(int index) const {
     return objectListPanel ? objectListPanel->entityAt(index) : nullptr;
 }
 void DW_UIManager::setObjectListDocument(DV_EntityContainer* c) {
-    if (objectListPanel) objectListPanel->setDocument(c);
+    if (objectListPanel)
+        objectListPanel->setDocument(c);
 }
 DV_EntityContainer* DW_UIManager::objectListDocument() const {
     return objectListPanel ? objectListPanel->document() : nullptr;
 }
-void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected, const std::vector<int>& unselected) {
-    if (objectListPanel) objectListPanel->setSelection(selected, unselected, false);
+void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected,
+                                           const std::vector<int>& unselected) {
+    if (objectListPanel)
+        objectListPanel->setSelection(selected, unselected, false);
 }
 
 void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h, bool nothing) {
-    if (propertyPanel) propertyPanel->setGeometry(cx, cy, w, h, nothing);
+    if (propertyPanel)
+        propertyPanel->setGeometry(cx, cy, w, h, nothing);
 }
 void DW_UIManager::setPropertyEntity(DV_Entity* e) {
-    if (propertyPanel) propertyPanel->setEntity(e);
+    if (propertyPanel)
+        propertyPanel->setEntity(e);
 }
-DV_Entity* DW_UIManager::propertyEntity() const { return propertyPanel ? propertyPanel->currentEntity() : nullptr; }
+DV_Entity* DW_UIManager::propertyEntity() const {
+    return propertyPanel ? propertyPanel->currentEntity() : nullptr;
+}
 void DW_UIManager::hideAllPropertyGroups() {
-    if (propertyPanel) propertyPanel->hideAllGroups();
+    if (propertyPanel)
+        propertyPanel->hideAllGroups();
 }
 void DW_UIManager::setPropertyTableEnabled(bool on) {
-    if (propertyPanel) propertyPanel->table()->setEnabled(on);
+    if (propertyPanel)
+        propertyPanel->table()->setEnabled(on);
 }
 void DW_UIManager::showTextConfigDlg(QString text) {
-    if (propertyPanel) propertyPanel->showTextConfigDlg(text);
+    if (propertyPanel)
+        propertyPanel->showTextConfigDlg(text);
 }
-void DW_UIManager::showBitmapConfigDlg() { refuseMissing("DW_UIManager::showBitmapConfigDlg", tr("Image settings")); }
+void DW_UIManager::showBitmapConfigDlg() {
+    refuseMissing("DW_UIManager::showBitmapConfigDlg", tr("Image settings"));
+}
 
 MarkPanelState DW_UIManager::getMarkPanelState() const {
     // Marking threads get the copy taken when the run started; they never touch widgets.
-    if (!onGuiThread() || !markPanel) return markSnapshot().panel;
-    return markPanel->getState(0);
+    if (!onGuiThread() || !markPanel)
+        return markSnapshot().panel;
+    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+    return markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0);
 }
 void DW_UIManager::setMarkPanelState(const MarkPanelState& state) {
-    if (markPanel) markPanel->setState(state);
+    if (markPanel)
+        markPanel->setState(state);
 }
 int DW_UIManager::markModeIndex() const {
-    if (!onGuiThread()) return markSnapshot().panel.markMode;
+    if (!onGuiThread())
+        return markSnapshot().panel.markMode;
     auto* c = child<QComboBox>(markPanel, "cbox_markmode");
     return c ? c->currentIndex() : 0;
 }
 void DW_UIManager::setMarkModeIndex(int index) {
-    if (auto* c = child<QComboBox>(markPanel, "cbox_markmode")) c->setCurrentIndex(index);
+    if (auto* c = child<QComboBox>(markPanel, "cbox_markmode"))
+        c->setCurrentIndex(index);
 }
 bool DW_UIManager::isSelectedMarkOn() const {
-    if (!onGuiThread()) return markSnapshot().panel.selectedMarkOnly != 0;
+    if (!onGuiThread())
+        return markSnapshot().panel.selectedMarkOnly != 0;
     auto* c = child<QCheckBox>(markPanel, "cb_checkmark");
     return c && c->isChecked();
 }
 void DW_UIManager::setSelectedMarkOn(bool on) {
-    if (auto* c = child<QCheckBox>(markPanel, "cb_checkmark")) c->setChecked(on);
+    if (auto* c = child<QCheckBox>(markPanel, "cb_checkmark"))
+        c->setChecked(on);
 }
 bool DW_UIManager::isRedlightKeepShow() const {
-    if (!onGuiThread()) return markSnapshot().panel.redLightContinuous != 0;
+    if (!onGuiThread())
+        return markSnapshot().panel.redLightContinuous != 0;
     auto* c = child<QCheckBox>(markPanel, "cb_redlightkeepshow");
     return c && c->isChecked();
 }
 bool DW_UIManager::isRedlightContour() const {
-    if (!onGuiThread()) return markSnapshot().panel.redLightContour != 0;
+    if (!onGuiThread())
+        return markSnapshot().panel.redLightContour != 0;
     auto* c = child<QCheckBox>(markPanel, "cb_redlightcontour");
     return c && c->isChecked();
 }
 void DW_UIManager::setRedlightContour(bool on) {
-    if (auto* c = child<QCheckBox>(markPanel, "cb_redlightcontour")) c->setChecked(on);
+    if (auto* c = child<QCheckBox>(markPanel, "cb_redlightcontour"))
+        c->setChecked(on);
 }
 void DW_UIManager::addMarkCount(int n) {
     for (const char* name : {"le_markcurrent", "le_marktotal"})
-        if (auto* le = child<QLineEdit>(markPanel, name)) le->setText(QString::number(le->text().toLongLong() + n));
+        if (auto* le = child<QLineEdit>(markPanel, name))
+            le->setText(QString::number(le->text().toLongLong() + n));
 }
 void DW_UIManager::resetCurrentCount() {
-    if (auto* le = child<QLineEdit>(markPanel, "le_markcurrent")) le->setText("0");
+    if (auto* le = child<QLineEdit>(markPanel, "le_markcurrent"))
+        le->setText("0");
 }
 void DW_UIManager::onCurrentReset() {
-    if (markPanel) markPanel->on_pb_currentreset_clicked();
+    if (markPanel)
+        markPanel->on_pb_currentreset_clicked();
 }
 void DW_UIManager::setMarkTimeText(const QString& text) {
-    if (auto* le = child<QLineEdit>(markPanel, "lineEdit_8")) le->setText(text);
+    if (auto* le = child<QLineEdit>(markPanel, "lineEdit_8"))
+        le->setText(text);
 }
 void DW_UIManager::applyJiagongShortcuts() {
-    if (markPanel) markPanel->applyShortcuts();
+    if (markPanel)
+        markPanel->applyShortcuts();
 }
 
 bool DW_UIManager::saveJiagongCanshu() {
     const bool ok = jiagongDlg && jiagongDlg->on_pushButton_save_clicked();
-    if (ok && onGuiThread()) takeMarkSnapshot();
+    if (ok && onGuiThread())
+        takeMarkSnapshot();
     return ok;
 }
 bool DW_UIManager::isRedlightContourMode() const {
@@ -763,19 +905,23 @@ bool DW_UIManager::isRedlightContourMode() const {
     return !(rb && rb->isChecked());
 }
 void DW_UIManager::redlightUpdateData() {
-    if (redlightDlg) redlightDlg->updateData();
+    if (redlightDlg)
+        redlightDlg->updateData();
 }
 void DW_UIManager::reloadPortConfig() {
-    if (portDlg) portDlg->loadSettings();
+    if (portDlg)
+        portDlg->loadSettings();
 }
 void DW_UIManager::showPortStates(int inputs, int outputs) {
-    if (portDlg) portDlg->showPortStates(inputs, outputs);
+    if (portDlg)
+        portDlg->showPortStates(inputs, outputs);
 }
 
 // ---- visibility mirrors for the marking threads ----
 
 void DW_UIManager::trackVisibility(QWidget* w, std::atomic<bool>* flag) {
-    if (!w) return;
+    if (!w)
+        return;
     visibilityFlags.insert(w, flag);
     flag->store(w->isVisible());
     w->installEventFilter(this);

@@ -92,13 +92,18 @@ public:
 
     // Which start-up mode the machine ini asks for (the first that holds wins).
     enum StartupMode {
-        StartupNone, StartupDocmentsMark, StartupAxisStitchMark, StartupAxisEntitysMark,
-        StartupBigarea, StartupAutoFocus, StartupModule
+        StartupNone,
+        StartupDocmentsMark,
+        StartupAxisStitchMark,
+        StartupAxisEntitysMark,
+        StartupBigarea,
+        StartupAutoFocus,
+        StartupModule
     };
     // moduleId receives the process module for StartupModule; moduleActionEnabled tells
     // whether the module's action exists and is enabled.
-    static StartupMode startupModeFromSettings(int* moduleId,
-                                               const std::function<bool(const QString&)>& moduleActionEnabled);
+    static StartupMode
+    startupModeFromSettings(int* moduleId, const std::function<bool(const QString&)>& moduleActionEnabled);
     StartupMode lastStartupMode() const { return startupMode; }
 
     // ---- user level ----
