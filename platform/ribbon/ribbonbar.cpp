@@ -20,13 +20,12 @@ namespace Qtitan {
 
 namespace {
 
-constexpr int rowHeight = 22;       // one row of small buttons
+constexpr int rowHeight = 22; // one row of small buttons
 constexpr int contentHeight = 3 * rowHeight;
 constexpr int largeIcon = 32;
 constexpr int smallIcon = 16;
 
-OfficeStyle::Colors themeColors(const QWidget* w)
-{
+OfficeStyle::Colors themeColors(const QWidget* w) {
     if (auto* s = qobject_cast<OfficeStyle*>(QApplication::style()))
         return s->colors();
     OfficeStyle::Colors c;
@@ -40,8 +39,7 @@ OfficeStyle::Colors themeColors(const QWidget* w)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-RibbonControlSizeDefinition::RibbonControlSizeDefinition(GroupSize size)
-{
+RibbonControlSizeDefinition::RibbonControlSizeDefinition(GroupSize size) {
     switch (size) {
     case GroupLarge:
         image = ImageLarge;
@@ -65,8 +63,7 @@ RibbonControlSizeDefinition::RibbonControlSizeDefinition(GroupSize size)
 // ---------------------------------------------------------------------------------------------
 RibbonControl::RibbonControl(RibbonGroup* group, QAction* act, Qt::ToolButtonStyle style, QMenu* menu,
                              QToolButton::ToolButtonPopupMode mode)
-    : QWidget(group), action(act)
-{
+    : QWidget(group), action(act) {
     for (int i = 0; i < RibbonControlSizeDefinition::GroupSizeCount; ++i)
         defs[i] = new RibbonControlSizeDefinition(RibbonControlSizeDefinition::GroupSize(i));
     // An icon-only button keeps its labels off unless a size definition turns one on.
@@ -87,25 +84,27 @@ RibbonControl::RibbonControl(RibbonGroup* group, QAction* act, Qt::ToolButtonSty
     adjustToSize(RibbonControlSizeDefinition::GroupLarge);
 }
 
-RibbonControl::~RibbonControl()
-{
+RibbonControl::~RibbonControl() {
     for (auto* d : defs)
         delete d;
 }
 
-RibbonGroup* RibbonControl::parentGroup() const { return qobject_cast<RibbonGroup*>(parentWidget()); }
+RibbonGroup* RibbonControl::parentGroup() const {
+    return qobject_cast<RibbonGroup*>(parentWidget());
+}
 
-RibbonControlSizeDefinition* RibbonControl::sizeDefinition(RibbonControlSizeDefinition::GroupSize size) const
-{
+RibbonControlSizeDefinition*
+RibbonControl::sizeDefinition(RibbonControlSizeDefinition::GroupSize size) const {
     if (size < 0 || size >= RibbonControlSizeDefinition::GroupSizeCount)
         return nullptr;
     return defs[size];
 }
 
-bool RibbonControl::isLarge() const { return defs[current]->imageSize() == RibbonControlSizeDefinition::ImageLarge; }
+bool RibbonControl::isLarge() const {
+    return defs[current]->imageSize() == RibbonControlSizeDefinition::ImageLarge;
+}
 
-void RibbonControl::adjustToSize(RibbonControlSizeDefinition::GroupSize size)
-{
+void RibbonControl::adjustToSize(RibbonControlSizeDefinition::GroupSize size) {
     current = size;
     const RibbonControlSizeDefinition* d = defs[size];
     switch (d->imageSize()) {
@@ -114,11 +113,13 @@ void RibbonControl::adjustToSize(RibbonControlSizeDefinition::GroupSize size)
         break;
     case RibbonControlSizeDefinition::ImageLarge:
         toolButton->setIconSize(QSize(largeIcon, largeIcon));
-        toolButton->setToolButtonStyle(d->isLabelVisible() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        toolButton->setToolButtonStyle(d->isLabelVisible() ? Qt::ToolButtonTextUnderIcon
+                                                           : Qt::ToolButtonIconOnly);
         break;
     case RibbonControlSizeDefinition::ImageSmall:
         toolButton->setIconSize(QSize(smallIcon, smallIcon));
-        toolButton->setToolButtonStyle(d->isLabelVisible() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        toolButton->setToolButtonStyle(d->isLabelVisible() ? Qt::ToolButtonTextBesideIcon
+                                                           : Qt::ToolButtonIconOnly);
         break;
     }
     QSize s = toolButton->sizeHint();
@@ -132,8 +133,7 @@ void RibbonControl::adjustToSize(RibbonControlSizeDefinition::GroupSize size)
 
 // ---------------------------------------------------------------------------------------------
 RibbonGroup::RibbonGroup(RibbonPage* parentPage, const QIcon& icon, const QString& title)
-    : QWidget(parentPage), page(parentPage), groupIcon(icon), groupTitle(title)
-{
+    : QWidget(parentPage), page(parentPage), groupIcon(icon), groupTitle(title) {
     content = new QWidget(this);
     titleLabel = new QLabel(title, this);
     titleLabel->setAlignment(Qt::AlignCenter);
@@ -156,16 +156,14 @@ RibbonGroup::RibbonGroup(RibbonPage* parentPage, const QIcon& icon, const QStrin
     relayout();
 }
 
-RibbonGroup::~RibbonGroup()
-{
+RibbonGroup::~RibbonGroup() {
     // The group's own actions die with it after the controls; they must not call back.
     for (RibbonControl* c : controls)
         disconnect(c->defaultAction(), nullptr, this, nullptr);
     controls.clear();
 }
 
-void RibbonGroup::setTitle(const QString& title)
-{
+void RibbonGroup::setTitle(const QString& title) {
     groupTitle = title;
     titleLabel->setText(title);
     popup->setText(title);
@@ -173,8 +171,7 @@ void RibbonGroup::setTitle(const QString& title)
 }
 
 QAction* RibbonGroup::addAction(QAction* action, Qt::ToolButtonStyle style, QMenu* menu,
-                                QToolButton::ToolButtonPopupMode mode)
-{
+                                QToolButton::ToolButtonPopupMode mode) {
     if (!action)
         return nullptr;
     if (controlByAction(action))
@@ -193,15 +190,13 @@ QAction* RibbonGroup::addAction(QAction* action, Qt::ToolButtonStyle style, QMen
     return action;
 }
 
-QAction* RibbonGroup::addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style, QMenu* menu,
-                                QToolButton::ToolButtonPopupMode mode)
-{
+QAction* RibbonGroup::addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
+                                QMenu* menu, QToolButton::ToolButtonPopupMode mode) {
     auto* action = new QAction(icon, text, this);
     return addAction(action, style, menu, mode);
 }
 
-void RibbonGroup::removeAction(QAction* action)
-{
+void RibbonGroup::removeAction(QAction* action) {
     RibbonControl* c = controlByAction(action);
     if (!c)
         return;
@@ -211,34 +206,32 @@ void RibbonGroup::removeAction(QAction* action)
     relayout();
 }
 
-RibbonControl* RibbonGroup::controlByAction(QAction* action) const
-{
+RibbonControl* RibbonGroup::controlByAction(QAction* action) const {
     for (RibbonControl* c : controls)
         if (c->defaultAction() == action)
             return c;
     return nullptr;
 }
 
-RibbonControl* RibbonGroup::controlByIndex(int index) const { return controls.value(index, nullptr); }
+RibbonControl* RibbonGroup::controlByIndex(int index) const {
+    return controls.value(index, nullptr);
+}
 
-QList<QAction*> RibbonGroup::groupActions() const
-{
+QList<QAction*> RibbonGroup::groupActions() const {
     QList<QAction*> out;
     for (RibbonControl* c : controls)
         out.append(c->defaultAction());
     return out;
 }
 
-void RibbonGroup::setCurrentSize(RibbonControlSizeDefinition::GroupSize s)
-{
+void RibbonGroup::setCurrentSize(RibbonControlSizeDefinition::GroupSize s) {
     if (s < 0 || s >= RibbonControlSizeDefinition::GroupSizeCount)
         return;
     size = s;
     relayout();
 }
 
-void RibbonGroup::paintEvent(QPaintEvent*)
-{
+void RibbonGroup::paintEvent(QPaintEvent*) {
     // A thin line closes each group on the right.
     QPainter p(this);
     QColor line = themeColors(this).groupTitle;
@@ -247,16 +240,14 @@ void RibbonGroup::paintEvent(QPaintEvent*)
     p.drawLine(width() - 1, 4, width() - 1, height() - 4);
 }
 
-QSize RibbonGroup::sizeHint() const
-{
+QSize RibbonGroup::sizeHint() const {
     if (size == RibbonControlSizeDefinition::GroupPopup)
         return QSize(popup->sizeHint().width() + 4, contentHeight + titleLabel->sizeHint().height() + 6);
     return QSize(qMax(content->width(), titleLabel->sizeHint().width()) + 8,
                  contentHeight + titleLabel->sizeHint().height() + 6);
 }
 
-void RibbonGroup::relayout()
-{
+void RibbonGroup::relayout() {
     const bool folded = size == RibbonControlSizeDefinition::GroupPopup;
     // Large buttons take a column each; small ones fill columns of three rows.
     int x = 0, row = 0, colWidth = 0;
@@ -301,8 +292,8 @@ void RibbonGroup::relayout()
 }
 
 // ---------------------------------------------------------------------------------------------
-RibbonPage::RibbonPage(RibbonBar* ribbon, const QString& title) : QWidget(ribbon), bar(ribbon), pageTitle(title)
-{
+RibbonPage::RibbonPage(RibbonBar* ribbon, const QString& title)
+    : QWidget(ribbon), bar(ribbon), pageTitle(title) {
     row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
@@ -311,15 +302,13 @@ RibbonPage::RibbonPage(RibbonBar* ribbon, const QString& title) : QWidget(ribbon
 
 RibbonPage::~RibbonPage() = default;
 
-void RibbonPage::setTitle(const QString& title)
-{
+void RibbonPage::setTitle(const QString& title) {
     pageTitle = title;
     if (bar)
         bar->updateLayout();
 }
 
-RibbonGroup* RibbonPage::addGroup(const QIcon& icon, const QString& title)
-{
+RibbonGroup* RibbonPage::addGroup(const QIcon& icon, const QString& title) {
     auto* group = new RibbonGroup(this, icon, title);
     row->insertWidget(row->count() - 1, group);
     groups.append(group);
@@ -327,18 +316,18 @@ RibbonGroup* RibbonPage::addGroup(const QIcon& icon, const QString& title)
     return group;
 }
 
-void RibbonPage::removeGroup(RibbonGroup* group)
-{
+void RibbonPage::removeGroup(RibbonGroup* group) {
     if (!groups.removeAll(group))
         return;
     delete group;
     adjustGroups(width());
 }
 
-RibbonGroup* RibbonPage::getGroup(int index) const { return groups.value(index, nullptr); }
+RibbonGroup* RibbonPage::getGroup(int index) const {
+    return groups.value(index, nullptr);
+}
 
-void RibbonPage::adjustGroups(int width)
-{
+void RibbonPage::adjustGroups(int width) {
     if (groups.isEmpty())
         return;
     for (RibbonGroup* g : groups)
@@ -363,8 +352,7 @@ void RibbonPage::adjustGroups(int width)
     }
 }
 
-void RibbonPage::resizeEvent(QResizeEvent* event)
-{
+void RibbonPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     adjustGroups(width());
 }
@@ -373,8 +361,7 @@ void RibbonPage::resizeEvent(QResizeEvent* event)
 // Title area above the tabs: background image, logo and (on top) the quick-access bar.
 class RibbonTitleArea : public QWidget {
 public:
-    explicit RibbonTitleArea(RibbonBar* bar) : QWidget(bar), ribbon(bar)
-    {
+    explicit RibbonTitleArea(RibbonBar* bar) : QWidget(bar), ribbon(bar) {
         layout = new QHBoxLayout(this);
         layout->setContentsMargins(4, 1, 4, 1);
         layout->addStretch(1);
@@ -383,8 +370,7 @@ public:
     QHBoxLayout* layout;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const OfficeStyle::Colors c = themeColors(this);
         p.fillRect(rect(), ribbon->isFrameThemeEnabled() ? c.frame : c.tabRow);
@@ -407,8 +393,7 @@ private:
     RibbonBar* ribbon;
 };
 
-RibbonBar::RibbonBar(QWidget* parent) : QMenuBar(parent)
-{
+RibbonBar::RibbonBar(QWidget* parent) : QMenuBar(parent) {
     setNativeMenuBar(false);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -458,10 +443,11 @@ RibbonBar::RibbonBar(QWidget* parent) : QMenuBar(parent)
 
 RibbonBar::~RibbonBar() = default;
 
-RibbonPage* RibbonBar::addPage(const QString& title) { return insertPage(pages.size(), title); }
+RibbonPage* RibbonBar::addPage(const QString& title) {
+    return insertPage(pages.size(), title);
+}
 
-RibbonPage* RibbonBar::insertPage(int index, const QString& title)
-{
+RibbonPage* RibbonBar::insertPage(int index, const QString& title) {
     index = qBound(0, index, pages.size());
     auto* page = new RibbonPage(this, title);
     pages.insert(index, page);
@@ -477,8 +463,7 @@ RibbonPage* RibbonBar::insertPage(int index, const QString& title)
     return page;
 }
 
-void RibbonBar::removePage(RibbonPage* page)
-{
+void RibbonBar::removePage(RibbonPage* page) {
     const int index = pages.indexOf(page);
     if (index < 0)
         return;
@@ -491,41 +476,42 @@ void RibbonBar::removePage(RibbonPage* page)
     stack->setCurrentIndex(tabBar->currentIndex());
 }
 
-RibbonPage* RibbonBar::getPage(int index) const { return pages.value(index, nullptr); }
+RibbonPage* RibbonBar::getPage(int index) const {
+    return pages.value(index, nullptr);
+}
 
-int RibbonBar::currentPageIndex() const { return tabBar->currentIndex(); }
+int RibbonBar::currentPageIndex() const {
+    return tabBar->currentIndex();
+}
 
-void RibbonBar::setCurrentPageIndex(int index)
-{
+void RibbonBar::setCurrentPageIndex(int index) {
     if (index < 0 || index >= pages.size())
         return;
     tabBar->setCurrentIndex(index);
     stack->setCurrentIndex(index);
 }
 
-void RibbonBar::setPageVisible(RibbonPage* page, bool visible)
-{
+void RibbonBar::setPageVisible(RibbonPage* page, bool visible) {
     const int index = pages.indexOf(page);
     if (index >= 0)
         tabBar->setTabVisible(index, visible);
 }
 
-bool RibbonBar::isPageVisible(RibbonPage* page) const
-{
+bool RibbonBar::isPageVisible(RibbonPage* page) const {
     const int index = pages.indexOf(page);
     return index >= 0 && tabBar->isTabVisible(index);
 }
 
-QString RibbonBar::tabText(int index) const { return tabBar->tabText(index); }
+QString RibbonBar::tabText(int index) const {
+    return tabBar->tabText(index);
+}
 
-void RibbonBar::syncTabs()
-{
+void RibbonBar::syncTabs() {
     for (int i = 0; i < pages.size(); ++i)
         tabBar->setTabText(i, pages[i]->title());
 }
 
-QAction* RibbonBar::addSystemButton(const QIcon& icon, const QString& text)
-{
+QAction* RibbonBar::addSystemButton(const QIcon& icon, const QString& text) {
     if (!systemButton) {
         systemButton = new QToolButton(tabRow);
         systemButton->setObjectName(QStringLiteral("ribbonSystemButton"));
@@ -541,16 +527,15 @@ QAction* RibbonBar::addSystemButton(const QIcon& icon, const QString& text)
     return action;
 }
 
-QAction* RibbonBar::addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style, QMenu* menu)
-{
+QAction* RibbonBar::addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
+                              QMenu* menu) {
     auto* action = new QAction(icon, text, this);
     if (menu)
         action->setMenu(menu);
     return addAction(action, style);
 }
 
-QAction* RibbonBar::addAction(QAction* action, Qt::ToolButtonStyle style)
-{
+QAction* RibbonBar::addAction(QAction* action, Qt::ToolButtonStyle style) {
     if (!action)
         return nullptr;
     auto* button = new QToolButton(tabRow);
@@ -565,28 +550,24 @@ QAction* RibbonBar::addAction(QAction* action, Qt::ToolButtonStyle style)
     return action;
 }
 
-RibbonCustomizeManager* RibbonBar::customizeManager()
-{
+RibbonCustomizeManager* RibbonBar::customizeManager() {
     if (!manager)
         manager = new RibbonCustomizeManager(this);
     return manager;
 }
 
-RibbonCustomizeDialog* RibbonBar::customizeDialog()
-{
+RibbonCustomizeDialog* RibbonBar::customizeDialog() {
     if (!dialog)
         dialog = new RibbonCustomizeDialog(this, window());
     return dialog;
 }
 
-void RibbonBar::showCustomizeDialog()
-{
+void RibbonBar::showCustomizeDialog() {
     RibbonCustomizeDialog* d = customizeDialog();
     d->exec();
 }
 
-void RibbonBar::setMinimized(bool on)
-{
+void RibbonBar::setMinimized(bool on) {
     if (on == minimized)
         return;
     minimized = on;
@@ -598,16 +579,14 @@ void RibbonBar::setMinimized(bool on)
     emit minimizationChanged(on);
 }
 
-void RibbonBar::setQuickAccessBarPosition(int position)
-{
+void RibbonBar::setQuickAccessBarPosition(int position) {
     if (position != QATopPosition && position != QABottomPosition)
         return;
     qaPosition = position;
     placeQuickAccessBar();
 }
 
-void RibbonBar::placeQuickAccessBar()
-{
+void RibbonBar::placeQuickAccessBar() {
     const bool wasVisible = !quickAccess->isHidden();
     if (qaPosition == QATopPosition) {
         titleArea->layout->insertWidget(0, quickAccess);
@@ -620,33 +599,28 @@ void RibbonBar::placeQuickAccessBar()
     updateGeometry();
 }
 
-void RibbonBar::setTitleGroupsVisible(bool on)
-{
+void RibbonBar::setTitleGroupsVisible(bool on) {
     titleGroups = on;
     titleArea->update();
 }
 
-void RibbonBar::setFrameThemeEnabled(bool on)
-{
+void RibbonBar::setFrameThemeEnabled(bool on) {
     frameTheme = on;
     titleArea->update();
 }
 
-void RibbonBar::setTitleBackground(const QPixmap& pixmap)
-{
+void RibbonBar::setTitleBackground(const QPixmap& pixmap) {
     titleBg = pixmap;
     titleArea->update();
 }
 
-void RibbonBar::setLogoPixmap(const QPixmap& pixmap, Qt::AlignmentFlag alignment)
-{
+void RibbonBar::setLogoPixmap(const QPixmap& pixmap, Qt::AlignmentFlag alignment) {
     logo = pixmap;
     logoAlign = alignment;
     titleArea->update();
 }
 
-void RibbonBar::updateLayout()
-{
+void RibbonBar::updateLayout() {
     syncTabs();
     if (RibbonPage* p = getPage(currentPageIndex()))
         p->adjustGroups(p->width());
@@ -656,19 +630,21 @@ void RibbonBar::updateLayout()
     update();
 }
 
-QSize RibbonBar::sizeHint() const { return layout() ? layout()->totalSizeHint() : QWidget::sizeHint(); }
+QSize RibbonBar::sizeHint() const {
+    return layout() ? layout()->totalSizeHint() : QWidget::sizeHint();
+}
 
-QSize RibbonBar::minimumSizeHint() const
-{
+QSize RibbonBar::minimumSizeHint() const {
     QSize s = layout() ? layout()->totalMinimumSize() : QSize();
     s.setWidth(qMin(s.width(), 200));
     return s;
 }
 
-int RibbonBar::heightForWidth(int) const { return sizeHint().height(); }
+int RibbonBar::heightForWidth(int) const {
+    return sizeHint().height();
+}
 
-void RibbonBar::paintEvent(QPaintEvent*)
-{
+void RibbonBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const OfficeStyle::Colors c = themeColors(this);
     p.fillRect(rect(), c.tabRow);
@@ -677,29 +653,35 @@ void RibbonBar::paintEvent(QPaintEvent*)
 }
 
 // The menus are kept but not drawn: plain widget mouse handling.
-void RibbonBar::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
-void RibbonBar::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
-void RibbonBar::mouseMoveEvent(QMouseEvent* event) { QWidget::mouseMoveEvent(event); }
-void RibbonBar::leaveEvent(QEvent* event) { QWidget::leaveEvent(event); }
+void RibbonBar::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+}
+void RibbonBar::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+}
+void RibbonBar::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+}
+void RibbonBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+}
 
-void RibbonBar::resizeEvent(QResizeEvent* event)
-{
+void RibbonBar::resizeEvent(QResizeEvent* event) {
     QMenuBar::resizeEvent(event);
     hideMenuExtension();
 }
 
-void RibbonBar::actionEvent(QActionEvent* event)
-{
+void RibbonBar::actionEvent(QActionEvent* event) {
     QMenuBar::actionEvent(event);
     hideMenuExtension();
 }
 
-void RibbonBar::hideMenuExtension()
-{
+void RibbonBar::hideMenuExtension() {
     // The menu bar's overflow button and the left corner widget (a maximised document's
     // system-menu icon) would sit on top of the ribbon's groups.
     QList<QWidget*> hidden;
-    for (QToolButton* b : findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button"), Qt::FindDirectChildrenOnly))
+    for (QToolButton* b :
+         findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button"), Qt::FindDirectChildrenOnly))
         hidden.append(b);
     if (QWidget* corner = cornerWidget(Qt::TopLeftCorner))
         hidden.append(corner);
@@ -710,18 +692,16 @@ void RibbonBar::hideMenuExtension()
     }
 }
 
-bool RibbonBar::event(QEvent* e)
-{
+bool RibbonBar::event(QEvent* e) {
     const bool done = QMenuBar::event(e);
     if (e->type() == QEvent::ChildAdded || e->type() == QEvent::LayoutRequest)
         hideMenuExtension();
     return done;
 }
 
-bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show &&
-        (watched->objectName() == QLatin1String("qt_menubar_ext_button") || watched == cornerWidget(Qt::TopLeftCorner)))
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && (watched->objectName() == QLatin1String("qt_menubar_ext_button") ||
+                                          watched == cornerWidget(Qt::TopLeftCorner)))
         static_cast<QWidget*>(watched)->hide();
     return QMenuBar::eventFilter(watched, event);
 }

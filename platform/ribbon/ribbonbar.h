@@ -83,7 +83,8 @@ public:
                        QToolButton::ToolButtonPopupMode mode = QToolButton::MenuButtonPopup);
     // A new action owned by the group.
     QAction* addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
-                       QMenu* menu = nullptr, QToolButton::ToolButtonPopupMode mode = QToolButton::MenuButtonPopup);
+                       QMenu* menu = nullptr,
+                       QToolButton::ToolButtonPopupMode mode = QToolButton::MenuButtonPopup);
     using QWidget::addAction;
     void removeAction(QAction* action);
 
@@ -155,7 +156,8 @@ class RibbonTitleArea;
 class RibbonBar : public QMenuBar {
     Q_OBJECT
     Q_PROPERTY(bool minimized READ isMinimized WRITE setMinimized NOTIFY minimizationChanged)
-    Q_PROPERTY(int currentPageIndex READ currentPageIndex WRITE setCurrentPageIndex NOTIFY currentPageIndexChanged)
+    Q_PROPERTY(
+        int currentPageIndex READ currentPageIndex WRITE setCurrentPageIndex NOTIFY currentPageIndexChanged)
     Q_PROPERTY(int quickAccessBarPosition READ quickAccessBarPosition WRITE setQuickAccessBarPosition)
     Q_PROPERTY(bool titleGroupsVisible READ isTitleGroupsVisible WRITE setTitleGroupsVisible)
     Q_PROPERTY(bool frameThemeEnabled READ isFrameThemeEnabled WRITE setFrameThemeEnabled)
@@ -183,7 +185,8 @@ public:
     QToolButton* getSystemButton() const { return systemButton; }
 
     // Buttons at the right end of the tab row.
-    QAction* addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style, QMenu* menu = nullptr);
+    QAction* addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
+                       QMenu* menu = nullptr);
     QAction* addAction(QAction* action, Qt::ToolButtonStyle style);
     using QMenuBar::addAction;
     QList<QAction*> tabRowActions() const { return rowActions; }

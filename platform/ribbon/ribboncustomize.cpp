@@ -18,44 +18,40 @@ namespace Qtitan {
 namespace {
 const char* const separatorText = "----------";
 
-QString plainText(const QAction* a) { return a->text().remove(QLatin1Char('&')); }
+QString plainText(const QAction* a) {
+    return a->text().remove(QLatin1Char('&'));
+}
 } // namespace
 
 RibbonCustomizeManager::RibbonCustomizeManager(RibbonBar* ribbon) : QObject(ribbon), bar(ribbon) {}
 
-RibbonCustomizeManager::Category& RibbonCustomizeManager::category(const QString& name)
-{
+RibbonCustomizeManager::Category& RibbonCustomizeManager::category(const QString& name) {
     if (!order.contains(name))
         order.append(name);
     return cats[name];
 }
 
-void RibbonCustomizeManager::addAllActionsCategory(const QString& name)
-{
+void RibbonCustomizeManager::addAllActionsCategory(const QString& name) {
     allName = name;
     category(name);
 }
 
-void RibbonCustomizeManager::addToCategory(const QString& name, QAction* action)
-{
+void RibbonCustomizeManager::addToCategory(const QString& name, QAction* action) {
     if (action)
         category(name).actions.append(action);
 }
 
-void RibbonCustomizeManager::addToCategory(const QString& name, RibbonGroup* group)
-{
+void RibbonCustomizeManager::addToCategory(const QString& name, RibbonGroup* group) {
     if (group)
         category(name).groups.append(group);
 }
 
-void RibbonCustomizeManager::addToCategory(const QString& name, RibbonPage* page)
-{
+void RibbonCustomizeManager::addToCategory(const QString& name, RibbonPage* page) {
     if (page)
         category(name).pages.append(page);
 }
 
-QList<QAction*> RibbonCustomizeManager::actionsByCategory(const QString& name) const
-{
+QList<QAction*> RibbonCustomizeManager::actionsByCategory(const QString& name) const {
     QList<QAction*> out;
     auto add = [&out](QAction* a) {
         if (a && !out.contains(a))
@@ -86,8 +82,7 @@ QList<QAction*> RibbonCustomizeManager::actionsByCategory(const QString& name) c
     return out;
 }
 
-QList<RibbonGroup*> RibbonCustomizeManager::groupsByCategory(const QString& name) const
-{
+QList<RibbonGroup*> RibbonCustomizeManager::groupsByCategory(const QString& name) const {
     QList<RibbonGroup*> out;
     for (const auto& g : cats.value(name).groups)
         if (g)
@@ -95,8 +90,7 @@ QList<RibbonGroup*> RibbonCustomizeManager::groupsByCategory(const QString& name
     return out;
 }
 
-QList<RibbonPage*> RibbonCustomizeManager::pagesByCategory(const QString& name) const
-{
+QList<RibbonPage*> RibbonCustomizeManager::pagesByCategory(const QString& name) const {
     QList<RibbonPage*> out;
     for (const auto& p : cats.value(name).pages)
         if (p)
@@ -104,8 +98,7 @@ QList<RibbonPage*> RibbonCustomizeManager::pagesByCategory(const QString& name) 
     return out;
 }
 
-void RibbonCustomizeManager::setDefaultState()
-{
+void RibbonCustomizeManager::setDefaultState() {
     defaultQuick = bar->getQuickAccessBar()->visibleActions();
     defaultPages.clear();
     for (RibbonPage* p : bar->getPages())
@@ -113,8 +106,7 @@ void RibbonCustomizeManager::setDefaultState()
             defaultPages.append(p);
 }
 
-void RibbonCustomizeManager::reset()
-{
+void RibbonCustomizeManager::reset() {
     RibbonQuickAccessBar* qab = bar->getQuickAccessBar();
     for (QAction* a : qab->quickActions())
         qab->setActionVisible(a, defaultQuick.contains(a));
@@ -127,21 +119,19 @@ void RibbonCustomizeManager::reset()
 }
 
 // ---------------------------------------------------------------------------------------------
-RibbonCustomizePageBase::RibbonCustomizePageBase(RibbonBar* ribbon, QWidget* parent) : QWidget(parent), bar(ribbon)
-{
+RibbonCustomizePageBase::RibbonCustomizePageBase(RibbonBar* ribbon, QWidget* parent)
+    : QWidget(parent), bar(ribbon) {
     box = new QComboBox(this);
     commands = new QListWidget(this);
     connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) { fillCommands(); });
 }
 
-void RibbonCustomizePageBase::addCustomCategory(const QString& name)
-{
+void RibbonCustomizePageBase::addCustomCategory(const QString& name) {
     names.append(name);
     box->addItem(name.isEmpty() ? QString::fromLatin1(separatorText) : name, name);
 }
 
-void RibbonCustomizePageBase::fillCommands()
-{
+void RibbonCustomizePageBase::fillCommands() {
     commands->clear();
     const QString name = box->currentData().toString();
     if (name.isEmpty())
@@ -154,8 +144,7 @@ void RibbonCustomizePageBase::fillCommands()
 
 // ---------------------------------------------------------------------------------------------
 RibbonQuickAccessBarCustomizePage::RibbonQuickAccessBarCustomizePage(RibbonBar* ribbon, QWidget* parent)
-    : RibbonCustomizePageBase(ribbon, parent)
-{
+    : RibbonCustomizePageBase(ribbon, parent) {
     setWindowTitle(tr("Quick Access Toolbar"));
     chosenList = new QListWidget(this);
     auto* addButton = new QPushButton(tr("&Add >>"), this);
@@ -193,37 +182,32 @@ RibbonQuickAccessBarCustomizePage::RibbonQuickAccessBarCustomizePage(RibbonBar* 
     });
 }
 
-void RibbonQuickAccessBarCustomizePage::addChosen(QAction* action)
-{
+void RibbonQuickAccessBarCustomizePage::addChosen(QAction* action) {
     if (!action || chosen.contains(action))
         return;
     chosen.append(action);
     fillChosen();
 }
 
-void RibbonQuickAccessBarCustomizePage::removeChosen(QAction* action)
-{
+void RibbonQuickAccessBarCustomizePage::removeChosen(QAction* action) {
     chosen.removeAll(action);
     fillChosen();
 }
 
-void RibbonQuickAccessBarCustomizePage::fillChosen()
-{
+void RibbonQuickAccessBarCustomizePage::fillChosen() {
     chosenList->clear();
     for (QAction* a : chosen)
         new QListWidgetItem(a->icon(), plainText(a), chosenList);
 }
 
-void RibbonQuickAccessBarCustomizePage::showEvent(QShowEvent* event)
-{
+void RibbonQuickAccessBarCustomizePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     shown = true;
     chosen = bar->getQuickAccessBar()->visibleActions();
     fillChosen();
 }
 
-void RibbonQuickAccessBarCustomizePage::accepted()
-{
+void RibbonQuickAccessBarCustomizePage::accepted() {
     if (!shown)
         return; // never shown: nothing was chosen here
     RibbonQuickAccessBar* qab = bar->getQuickAccessBar();
@@ -237,8 +221,7 @@ void RibbonQuickAccessBarCustomizePage::accepted()
 
 // ---------------------------------------------------------------------------------------------
 RibbonBarCustomizePage::RibbonBarCustomizePage(RibbonBar* ribbon, QWidget* parent)
-    : RibbonCustomizePageBase(ribbon, parent)
-{
+    : RibbonCustomizePageBase(ribbon, parent) {
     setWindowTitle(tr("Customize Ribbon"));
     pages = new QListWidget(this);
     auto* left = new QVBoxLayout();
@@ -253,8 +236,7 @@ RibbonBarCustomizePage::RibbonBarCustomizePage(RibbonBar* ribbon, QWidget* paren
     h->addLayout(right);
 }
 
-void RibbonBarCustomizePage::showEvent(QShowEvent* event)
-{
+void RibbonBarCustomizePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     pages->clear();
     for (RibbonPage* p : bar->getPages()) {
@@ -264,8 +246,7 @@ void RibbonBarCustomizePage::showEvent(QShowEvent* event)
     }
 }
 
-void RibbonBarCustomizePage::accepted()
-{
+void RibbonBarCustomizePage::accepted() {
     const QList<RibbonPage*> all = bar->getPages();
     if (pages->count() != all.size())
         return; // never shown
@@ -274,8 +255,7 @@ void RibbonBarCustomizePage::accepted()
 }
 
 // ---------------------------------------------------------------------------------------------
-RibbonCustomizeDialog::RibbonCustomizeDialog(RibbonBar* bar, QWidget* parent) : QDialog(parent)
-{
+RibbonCustomizeDialog::RibbonCustomizeDialog(RibbonBar* bar, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Options"));
     titles = new QListWidget(this);
     titles->setMaximumWidth(160);
@@ -294,10 +274,11 @@ RibbonCustomizeDialog::RibbonCustomizeDialog(RibbonBar* bar, QWidget* parent) : 
     addPage(new RibbonBarCustomizePage(bar));
 }
 
-void RibbonCustomizeDialog::addPage(QWidget* page) { insertPage(pagesList.size(), page); }
+void RibbonCustomizeDialog::addPage(QWidget* page) {
+    insertPage(pagesList.size(), page);
+}
 
-void RibbonCustomizeDialog::insertPage(int index, QWidget* page)
-{
+void RibbonCustomizeDialog::insertPage(int index, QWidget* page) {
     if (!page || pagesList.contains(page))
         return;
     index = qBound(0, index, pagesList.size());
@@ -310,13 +291,14 @@ void RibbonCustomizeDialog::insertPage(int index, QWidget* page)
         titles->setCurrentRow(0);
 }
 
-void RibbonCustomizeDialog::setCurrentPage(QWidget* page)
-{
+void RibbonCustomizeDialog::setCurrentPage(QWidget* page) {
     const int index = pagesList.indexOf(page);
     if (index >= 0)
         titles->setCurrentRow(index);
 }
 
-QWidget* RibbonCustomizeDialog::currentPage() const { return stack->currentWidget(); }
+QWidget* RibbonCustomizeDialog::currentPage() const {
+    return stack->currentWidget();
+}
 
 } // namespace Qtitan

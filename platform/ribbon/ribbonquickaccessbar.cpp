@@ -8,8 +8,7 @@
 
 namespace Qtitan {
 
-RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent) : QToolBar(parent)
-{
+RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent) : QToolBar(parent) {
     setObjectName(QStringLiteral("ribbonQuickAccessBar"));
     setIconSize(QSize(16, 16));
     setMovable(false);
@@ -28,8 +27,7 @@ RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent) : QToolBar(parent)
     hide();
 }
 
-void RibbonQuickAccessBar::addQuickAction(QAction* action)
-{
+void RibbonQuickAccessBar::addQuickAction(QAction* action) {
     if (!action || entries.contains(action))
         return;
     adding = true;
@@ -38,8 +36,7 @@ void RibbonQuickAccessBar::addQuickAction(QAction* action)
     adding = false;
 }
 
-void RibbonQuickAccessBar::removeQuickAction(QAction* action)
-{
+void RibbonQuickAccessBar::removeQuickAction(QAction* action) {
     if (!entries.removeAll(action))
         return;
     hidden.removeAll(action);
@@ -48,8 +45,7 @@ void RibbonQuickAccessBar::removeQuickAction(QAction* action)
     adding = false;
 }
 
-void RibbonQuickAccessBar::actionEvent(QActionEvent* event)
-{
+void RibbonQuickAccessBar::actionEvent(QActionEvent* event) {
     QToolBar::actionEvent(event);
     if (adding || event->action() == customizeAction)
         return;
@@ -67,8 +63,7 @@ void RibbonQuickAccessBar::actionEvent(QActionEvent* event)
     }
 }
 
-void RibbonQuickAccessBar::setActionVisible(QAction* action, bool visible)
-{
+void RibbonQuickAccessBar::setActionVisible(QAction* action, bool visible) {
     if (!entries.contains(action) || visible == !hidden.contains(action))
         return;
     adding = true;
@@ -89,13 +84,11 @@ void RibbonQuickAccessBar::setActionVisible(QAction* action, bool visible)
     adding = false;
 }
 
-bool RibbonQuickAccessBar::isActionVisible(QAction* action) const
-{
+bool RibbonQuickAccessBar::isActionVisible(QAction* action) const {
     return entries.contains(action) && !hidden.contains(action);
 }
 
-QList<QAction*> RibbonQuickAccessBar::visibleActions() const
-{
+QList<QAction*> RibbonQuickAccessBar::visibleActions() const {
     QList<QAction*> out;
     for (QAction* a : actions())
         if (a != customizeAction && entries.contains(a))
@@ -103,8 +96,7 @@ QList<QAction*> RibbonQuickAccessBar::visibleActions() const
     return out;
 }
 
-void RibbonQuickAccessBar::fillCustomizeMenu()
-{
+void RibbonQuickAccessBar::fillCustomizeMenu() {
     menu->clear();
     menu->addSection(tr("Customize Quick Access Toolbar"));
     for (QAction* a : entries) {

@@ -10,9 +10,9 @@ namespace Qtitan {
 namespace {
 
 const char* const themeNames[OfficeStyle::ThemeCount] = {
-    "Office2007Blue",    "Office2007Black", "Office2007Silver", "Office2007Aqua",   "Windows7Scenic",
-    "Office2010Silver",  "Office2010Blue",  "Office2010Black",  "Office2013White",  "Office2013Gray",
-    "Office2013Dark",    "Office2016Colorful", "Office2016White", "Office2016DarkGray", "Office2016Black"};
+    "Office2007Blue",   "Office2007Black",    "Office2007Silver", "Office2007Aqua",     "Windows7Scenic",
+    "Office2010Silver", "Office2010Blue",     "Office2010Black",  "Office2013White",    "Office2013Gray",
+    "Office2013Dark",   "Office2016Colorful", "Office2016White",  "Office2016DarkGray", "Office2016Black"};
 
 // frame, tab row, page, group title, text, hover, system button, status bar
 struct ThemeRow {
@@ -41,19 +41,18 @@ const QRgb defaultAccent = 0xFF2B579A;
 
 } // namespace
 
-OfficeStyle::OfficeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), accent(defaultAccent) {}
+OfficeStyle::OfficeStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), accent(defaultAccent) {}
 
 OfficeStyle::~OfficeStyle() = default;
 
-QString OfficeStyle::themeName(int theme)
-{
+QString OfficeStyle::themeName(int theme) {
     if (theme < 0 || theme >= ThemeCount)
         return QString();
     return QString::fromLatin1(themeNames[theme]);
 }
 
-void OfficeStyle::setTheme(int theme)
-{
+void OfficeStyle::setTheme(int theme) {
     if (theme < 0 || theme >= ThemeCount)
         return;
     currentTheme = theme;
@@ -61,8 +60,7 @@ void OfficeStyle::setTheme(int theme)
     emit themeChanged(theme);
 }
 
-void OfficeStyle::setAccentColor(const QColor& color)
-{
+void OfficeStyle::setAccentColor(const QColor& color) {
     if (!color.isValid() || color == accent)
         return;
     accent = color;
@@ -70,8 +68,7 @@ void OfficeStyle::setAccentColor(const QColor& color)
     emit themeChanged(currentTheme);
 }
 
-OfficeStyle::Colors OfficeStyle::themeColors(int theme, const QColor& accent)
-{
+OfficeStyle::Colors OfficeStyle::themeColors(int theme, const QColor& accent) {
     if (theme < 0 || theme >= ThemeCount)
         theme = Office2007Blue;
     const ThemeRow& r = themeRows[theme];
@@ -89,10 +86,11 @@ OfficeStyle::Colors OfficeStyle::themeColors(int theme, const QColor& accent)
     return c;
 }
 
-OfficeStyle::Colors OfficeStyle::colors() const { return themeColors(currentTheme, accent); }
+OfficeStyle::Colors OfficeStyle::colors() const {
+    return themeColors(currentTheme, accent);
+}
 
-void OfficeStyle::polish(QPalette& palette)
-{
+void OfficeStyle::polish(QPalette& palette) {
     QProxyStyle::polish(palette);
     const Colors c = colors();
     palette.setColor(QPalette::Window, c.page);
@@ -101,8 +99,7 @@ void OfficeStyle::polish(QPalette& palette)
     palette.setColor(QPalette::Highlight, isFlatTheme(currentTheme) ? accent : c.systemButton);
 }
 
-void OfficeStyle::applyPalette()
-{
+void OfficeStyle::applyPalette() {
     if (QApplication::style() != this || !qApp)
         return;
     QPalette pal = standardPalette();
@@ -114,8 +111,7 @@ void OfficeStyle::applyPalette()
         w->update();
 }
 
-QImage OfficeStyle::recolorImage(const QImage& image, QRgb from, QRgb to, bool keepAlpha)
-{
+QImage OfficeStyle::recolorImage(const QImage& image, QRgb from, QRgb to, bool keepAlpha) {
     if (image.isNull())
         return image;
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
@@ -134,10 +130,11 @@ QImage OfficeStyle::recolorImage(const QImage& image, QRgb from, QRgb to, bool k
 
 RibbonStyle::RibbonStyle() = default;
 
-void RibbonStyle::setDPIAware(bool on) { dpiAware = on; }
+void RibbonStyle::setDPIAware(bool on) {
+    dpiAware = on;
+}
 
-QFont RibbonStyle::ribbonBarFont() const
-{
+QFont RibbonStyle::ribbonBarFont() const {
     QFont f = QApplication::font("QMenuBar");
     if (dpiAware && qApp) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -149,6 +146,8 @@ QFont RibbonStyle::ribbonBarFont() const
     return f;
 }
 
-RibbonStyle* RibbonStyle::current() { return qobject_cast<RibbonStyle*>(QApplication::style()); }
+RibbonStyle* RibbonStyle::current() {
+    return qobject_cast<RibbonStyle*>(QApplication::style());
+}
 
 } // namespace Qtitan

@@ -38,12 +38,12 @@ public:
 
     // Colours of one theme as the ribbon widgets paint them.
     struct Colors {
-        QColor frame;       // window frame and title area
-        QColor tabRow;      // row of page tabs
-        QColor page;        // page background
-        QColor groupTitle;  // group caption text
-        QColor text;        // button and tab text
-        QColor hover;       // highlighted button
+        QColor frame;      // window frame and title area
+        QColor tabRow;     // row of page tabs
+        QColor page;       // page background
+        QColor groupTitle; // group caption text
+        QColor text;       // button and tab text
+        QColor hover;      // highlighted button
         QColor systemButton;
         QColor statusBar;
     };

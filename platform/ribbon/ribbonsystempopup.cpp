@@ -10,15 +10,13 @@
 namespace Qtitan {
 
 RibbonPageSystemPopup::RibbonPageSystemPopup(const QString& caption, QWidget* parent)
-    : QMenu(parent), captionText(caption)
-{
+    : QMenu(parent), captionText(caption) {
     setTitle(caption);
 }
 
 // ---------------------------------------------------------------------------------------------
 RibbonPageSystemRecentFileList::RibbonPageSystemRecentFileList(const QString& caption, QWidget* parent)
-    : QWidget(parent), captionText(caption)
-{
+    : QWidget(parent), captionText(caption) {
     list = new QVBoxLayout(this);
     list->setContentsMargins(6, 4, 6, 4);
     list->setSpacing(0);
@@ -26,18 +24,18 @@ RibbonPageSystemRecentFileList::RibbonPageSystemRecentFileList(const QString& ca
     list->addWidget(label);
 }
 
-void RibbonPageSystemRecentFileList::setSize(int size) { maxEntries = qBound(1, size, 9); }
+void RibbonPageSystemRecentFileList::setSize(int size) {
+    maxEntries = qBound(1, size, 9);
+}
 
-QStringList RibbonPageSystemRecentFileList::files() const
-{
+QStringList RibbonPageSystemRecentFileList::files() const {
     QStringList out;
     for (QAction* a : fileActions)
         out.append(a->data().toString());
     return out;
 }
 
-void RibbonPageSystemRecentFileList::updateRecentFileActions(const QStringList& files)
-{
+void RibbonPageSystemRecentFileList::updateRecentFileActions(const QStringList& files) {
     for (QAction* a : fileActions)
         delete a;
     fileActions.clear();
@@ -72,9 +70,8 @@ void RibbonPageSystemRecentFileList::updateRecentFileActions(const QStringList& 
 // ---------------------------------------------------------------------------------------------
 RibbonSystemPopupBar::RibbonSystemPopupBar(QWidget* parent) : QMenu(parent) {}
 
-RibbonPageSystemPopup* RibbonSystemPopupBar::addPageSystemPopup(const QString& caption, QAction* defaultAction,
-                                                                bool splitAction)
-{
+RibbonPageSystemPopup* RibbonSystemPopupBar::addPageSystemPopup(const QString& caption,
+                                                                QAction* defaultAction, bool splitAction) {
     if (!defaultAction)
         return nullptr;
     auto* page = new RibbonPageSystemPopup(caption, this);
@@ -92,8 +89,7 @@ RibbonPageSystemPopup* RibbonSystemPopupBar::addPageSystemPopup(const QString& c
     return page;
 }
 
-RibbonPageSystemRecentFileList* RibbonSystemPopupBar::addPageRecentFile(const QString& caption)
-{
+RibbonPageSystemRecentFileList* RibbonSystemPopupBar::addPageRecentFile(const QString& caption) {
     if (recent)
         return recent;
     recent = new RibbonPageSystemRecentFileList(caption, this);

@@ -57,7 +57,8 @@ public:
 
     // Adds defaultAction as an entry that opens a page; with splitAction false the whole entry
     // opens the page, with true its arrow does and the entry itself triggers the action.
-    RibbonPageSystemPopup* addPageSystemPopup(const QString& caption, QAction* defaultAction, bool splitAction);
+    RibbonPageSystemPopup* addPageSystemPopup(const QString& caption, QAction* defaultAction,
+                                              bool splitAction);
     RibbonPageSystemRecentFileList* addPageRecentFile(const QString& caption);
     QList<RibbonPageSystemPopup*> pagePopups() const { return pagesList; }
     RibbonPageSystemRecentFileList* recentFilePage() const { return recent; }

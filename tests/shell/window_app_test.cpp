@@ -29,8 +29,7 @@ using namespace Qtitan;
 
 namespace {
 
-QApplication* app()
-{
+QApplication* app() {
     static int argc = 1;
     static char name[] = "window_app_test";
     static char* argv[] = {name, nullptr};
@@ -48,20 +47,70 @@ QApplication* app()
 }
 
 // Every action the ribbon names, made here when the map does not hold one yet.
-void seedActionMap()
-{
+void seedActionMap() {
     static QObject owner;
     DW_CanvasManager* cm = DW_CanvasManager::instance();
-    const char* names[] = {
-        "FileNew", "FileOpen", "FileSave", "FileSaveAs", "FileClose", "FilePrint", "FileNewTemplate", "FileQuit",
-        "FileExport", "FilePrintPDF", "BlocksImport", "DrawImage", "EditUndo", "EditRedo", "EditPaste", "EditCut",
-        "EditCopy", "ModifyDeleteQuick", "SelectAll", "SelectInvert", "SelectSamePennum", "ZoomAuto", "ZoomIn",
-        "ZoomOut", "ZoomWindow", "ZoomPrevious", "DrawHatch", "ModifyRotate2", "ModifyScale", "Union", "DrawPoint",
-        "DrawLine", "DrawLineRectangle", "DrawCircle", "DrawArc3P", "DrawArc", "DrawMText", "DrawScalePlate",
-        "DrawScrew", "DrawClock", "DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis",
-        "DrawIOControlAxisXY", "ViewTool", "ViewGrid", "ViewRuler", "LaserConfig", "ResourceMgr", "CardConfig",
-        "ManufacturerConfig", "ShowOutputTextDlg", "AxisStitchMark", "AxisTwoStitchMark", "AxisEntitysMark",
-        "ShowAboutDlg", "softwareupgrade", "UserMgr", "EditKillAllActions", "NodeEditMode", "DeselectAll"};
+    const char* names[] = {"FileNew",
+                           "FileOpen",
+                           "FileSave",
+                           "FileSaveAs",
+                           "FileClose",
+                           "FilePrint",
+                           "FileNewTemplate",
+                           "FileQuit",
+                           "FileExport",
+                           "FilePrintPDF",
+                           "BlocksImport",
+                           "DrawImage",
+                           "EditUndo",
+                           "EditRedo",
+                           "EditPaste",
+                           "EditCut",
+                           "EditCopy",
+                           "ModifyDeleteQuick",
+                           "SelectAll",
+                           "SelectInvert",
+                           "SelectSamePennum",
+                           "ZoomAuto",
+                           "ZoomIn",
+                           "ZoomOut",
+                           "ZoomWindow",
+                           "ZoomPrevious",
+                           "DrawHatch",
+                           "ModifyRotate2",
+                           "ModifyScale",
+                           "Union",
+                           "DrawPoint",
+                           "DrawLine",
+                           "DrawLineRectangle",
+                           "DrawCircle",
+                           "DrawArc3P",
+                           "DrawArc",
+                           "DrawMText",
+                           "DrawScalePlate",
+                           "DrawScrew",
+                           "DrawClock",
+                           "DrawIOControlInput",
+                           "DrawIOControlOutput",
+                           "DrawIOControlAxis",
+                           "DrawIOControlAxisXY",
+                           "ViewTool",
+                           "ViewGrid",
+                           "ViewRuler",
+                           "LaserConfig",
+                           "ResourceMgr",
+                           "CardConfig",
+                           "ManufacturerConfig",
+                           "ShowOutputTextDlg",
+                           "AxisStitchMark",
+                           "AxisTwoStitchMark",
+                           "AxisEntitysMark",
+                           "ShowAboutDlg",
+                           "softwareupgrade",
+                           "UserMgr",
+                           "EditKillAllActions",
+                           "NodeEditMode",
+                           "DeselectAll"};
     for (const char* n : names) {
         const QString name = QString::fromLatin1(n);
         if (!cm->getActionMap().value(name)) {
@@ -80,8 +129,7 @@ void seedActionMap()
 // Switches of group "module" for one test, put back afterwards.
 class ModuleSwitches {
 public:
-    void set(const char* name, int value)
-    {
+    void set(const char* name, int value) {
         const auto table = DV_System::moduleNameTable();
         for (auto it = table.constBegin(); it != table.constEnd(); ++it)
             if (it->name == QLatin1String(name)) {
@@ -89,8 +137,7 @@ public:
                 DV_System::setModuleEnabled(it.key(), value);
             }
     }
-    ~ModuleSwitches()
-    {
+    ~ModuleSwitches() {
         for (auto it = saved.crbegin(); it != saved.crend(); ++it)
             DV_System::setModuleEnabled(it->first, it->second);
     }
@@ -99,8 +146,7 @@ private:
     QList<QPair<int, int>> saved;
 };
 
-void clearRibbonSettings()
-{
+void clearRibbonSettings() {
     QSettings s(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     s.remove(QStringLiteral("Ribbon"));
     s.remove(QStringLiteral("CustomToolbars"));
@@ -108,62 +154,57 @@ void clearRibbonSettings()
 
 class AppWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         app();
         seedActionMap();
         clearRibbonSettings();
         RibbonStyle::current()->setTheme(0);
     }
 
-    std::unique_ptr<DW_ApplicationWindow> makeWindow()
-    {
+    std::unique_ptr<DW_ApplicationWindow> makeWindow() {
         auto w = std::make_unique<DW_ApplicationWindow>();
         w->createRibbon();
         return w;
     }
 
-    static QStringList groupTitles(RibbonPage* page)
-    {
+    static QStringList groupTitles(RibbonPage* page) {
         QStringList out;
         for (RibbonGroup* g : page->getGroups())
             out << g->title();
         return out;
     }
-    static RibbonGroup* group(RibbonPage* page, const QString& title)
-    {
+    static RibbonGroup* group(RibbonPage* page, const QString& title) {
         for (RibbonGroup* g : page->getGroups())
             if (g->title() == title)
                 return g;
         return nullptr;
     }
-    static QStringList actionTexts(RibbonGroup* g)
-    {
+    static QStringList actionTexts(RibbonGroup* g) {
         QStringList out;
         for (QAction* a : g->groupActions())
             out << a->text();
         return out;
     }
-    static QAction* action(const char* name) { return DW_CanvasManager::instance()->getAction(QString::fromLatin1(name)); }
+    static QAction* action(const char* name) {
+        return DW_CanvasManager::instance()->getAction(QString::fromLatin1(name));
+    }
 };
 
-TEST_F(AppWindow, ConstructionSetsTheProcessWidePointer)
-{
+TEST_F(AppWindow, ConstructionSetsTheProcessWidePointer) {
     DW_ApplicationWindow w;
     EXPECT_EQ(appMainWindow, &w);
     EXPECT_TRUE(w.isHidden());
 }
 
-TEST_F(AppWindow, RibbonHasTheSixPagesInOrder)
-{
+TEST_F(AppWindow, RibbonHasTheSixPagesInOrder) {
     auto w = makeWindow();
     RibbonBar* bar = w->ribbonBar();
     ASSERT_EQ(bar->getPageCount(), 6);
     const QStringList expected = {"Home", "Drawings", "View", "Setting", "Project", "Help"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(bar->tabText(i), expected[i]);
-    EXPECT_EQ(groupTitles(w->homePage()), (QStringList{"Clipboard", "Selection", "Zoom", "Edit", "Modify", "Align",
-                                                        "Boolean", "Rotate/Combine", "Snap"}));
+    EXPECT_EQ(groupTitles(w->homePage()), (QStringList{"Clipboard", "Selection", "Zoom", "Edit", "Modify",
+                                                       "Align", "Boolean", "Rotate/Combine", "Snap"}));
     EXPECT_EQ(groupTitles(w->projectPage()), (QStringList{"RevuvAde", "VozeVev"}));
     EXPECT_TRUE(bar->isFrameThemeEnabled());
     EXPECT_NE(qobject_cast<RibbonStatusBar*>(w->statusBar()), nullptr);
@@ -171,8 +212,7 @@ TEST_F(AppWindow, RibbonHasTheSixPagesInOrder)
     EXPECT_TRUE(bar->tabRowActions().contains(action("UserMgr")));
 }
 
-TEST_F(AppWindow, ModuleSwitchesDecideGroupsAndButtons)
-{
+TEST_F(AppWindow, ModuleSwitchesDecideGroupsAndButtons) {
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, int>> switches;
@@ -186,13 +226,32 @@ TEST_F(AppWindow, ModuleSwitchesDecideGroupsAndButtons)
         {"edit off", {{"Edit", 0}}, "Home", "Edit", false, {}, {}},
         {"control points all off",
          {{"DrawClock", 0}, {"DrawIOControlInput", 0}, {"DrawIOControlOutput", 0}, {"DrawIOControlAxis", 0}},
-         "Drawings", "Control Point", false, {}, {}},
+         "Drawings",
+         "Control Point",
+         false,
+         {},
+         {}},
         {"only the axis switch",
          {{"DrawClock", 0}, {"DrawIOControlInput", 0}, {"DrawIOControlOutput", 0}},
-         "Drawings", "Control Point", true, {"DrawIOControlAxis", "DrawIOControlAxisXY"}, {"DrawClock"}},
-        {"no VIN code", {{"DrawVINCode", 0}}, "Drawings", "Module", true, {"Visual Positioning", "DrawMText"},
+         "Drawings",
+         "Control Point",
+         true,
+         {"DrawIOControlAxis", "DrawIOControlAxisXY"},
+         {"DrawClock"}},
+        {"no VIN code",
+         {{"DrawVINCode", 0}},
+         "Drawings",
+         "Module",
+         true,
+         {"Visual Positioning", "DrawMText"},
          {"VIN Code"}},
-        {"laser config off", {{"LaserConfig", 0}}, "Setting", "PC", true, {"ResourceMgr", "Other"}, {"LaserConfig"}},
+        {"laser config off",
+         {{"LaserConfig", 0}},
+         "Setting",
+         "PC",
+         true,
+         {"ResourceMgr", "Other"},
+         {"LaserConfig"}},
         {"no 884 board", {}, "Project", "RevuvAde", true, {"AxisStitchMark"}, {"AxisTwoStitchMark"}},
     };
     for (const Case& c : cases) {
@@ -218,8 +277,7 @@ TEST_F(AppWindow, ModuleSwitchesDecideGroupsAndButtons)
     }
 }
 
-TEST_F(AppWindow, ModuleGroupListsEnabledAppModulesInIdOrder)
-{
+TEST_F(AppWindow, ModuleGroupListsEnabledAppModulesInIdOrder) {
     ModuleSwitches switches;
     switches.set("autofocus", 0);
     auto w = makeWindow();
@@ -232,16 +290,17 @@ TEST_F(AppWindow, ModuleGroupListsEnabledAppModulesInIdOrder)
     EXPECT_EQ(actionTexts(g), expected);
 }
 
-TEST_F(AppWindow, ImportPageFollowsItsSwitchButImportStillRunsBlocksImport)
-{
+TEST_F(AppWindow, ImportPageFollowsItsSwitchButImportStillRunsBlocksImport) {
     ModuleSwitches switches;
     switches.set("BlocksImport", 0);
     auto w = makeWindow();
-    auto* popup = qobject_cast<RibbonSystemPopupBar*>(w->ribbonBar()->getSystemButton()->defaultAction()->menu());
+    auto* popup =
+        qobject_cast<RibbonSystemPopupBar*>(w->ribbonBar()->getSystemButton()->defaultAction()->menu());
     ASSERT_NE(popup, nullptr);
     ASSERT_GE(popup->pagePopups().size(), 2);
     EXPECT_EQ(popup->pagePopups().at(0)->actions(), QList<QAction*>{action("DrawImage")});
-    EXPECT_EQ(popup->pagePopups().at(1)->actions(), (QList<QAction*>{action("FileExport"), action("FilePrintPDF")}));
+    EXPECT_EQ(popup->pagePopups().at(1)->actions(),
+              (QList<QAction*>{action("FileExport"), action("FilePrintPDF")}));
     int runs = 0;
     auto c = QObject::connect(action("BlocksImport"), &QAction::triggered, [&runs]() { ++runs; });
     QAction* import = popup->findChild<QAction*>(QStringLiteral("Import"));
@@ -254,8 +313,7 @@ TEST_F(AppWindow, ImportPageFollowsItsSwitchButImportStillRunsBlocksImport)
     EXPECT_EQ(popup->actions().last(), action("FileQuit"));
 }
 
-TEST_F(AppWindow, RecentDocumentsShowAtMostNine)
-{
+TEST_F(AppWindow, RecentDocumentsShowAtMostNine) {
     auto w = makeWindow();
     QStringList files;
     for (int i = 0; i < 11; ++i)
@@ -267,8 +325,7 @@ TEST_F(AppWindow, RecentDocumentsShowAtMostNine)
     EXPECT_EQ(w->recentFileList()->files(), files.mid(0, 2));
 }
 
-TEST_F(AppWindow, ThemeChoiceSetsSystemButtonLookAndOneCheckedAction)
-{
+TEST_F(AppWindow, ThemeChoiceSetsSystemButtonLookAndOneCheckedAction) {
     auto w = makeWindow();
     QAction* scenic = nullptr;
     QAction* aqua = nullptr;
@@ -279,7 +336,7 @@ TEST_F(AppWindow, ThemeChoiceSetsSystemButtonLookAndOneCheckedAction)
             aqua = a;
     }
     ASSERT_TRUE(scenic && aqua);
-    EXPECT_EQ(w->themeActions()->actions().size(), 11);  // 2016 themes have no entry
+    EXPECT_EQ(w->themeActions()->actions().size(), 11); // 2016 themes have no entry
     w->optionsTheme(scenic);
     EXPECT_EQ(RibbonStyle::current()->getTheme(), 4);
     EXPECT_EQ(w->ribbonBar()->getSystemButton()->toolButtonStyle(), Qt::ToolButtonTextOnly);
@@ -295,8 +352,7 @@ TEST_F(AppWindow, ThemeChoiceSetsSystemButtonLookAndOneCheckedAction)
     EXPECT_EQ(RibbonWindow::themeName(99), QStringLiteral("Office2007Blue"));
 }
 
-TEST_F(AppWindow, DockTogglesTouchTheirAreaAndRememberTheirState)
-{
+TEST_F(AppWindow, DockTogglesTouchTheirAreaAndRememberTheirState) {
     DW_ApplicationWindow w;
     auto* marking = new QDockWidget(QStringLiteral("MarkingParam"), &w);
     marking->setObjectName(QStringLiteral("dazivezur_dockwidget"));
@@ -329,8 +385,7 @@ TEST_F(AppWindow, DockTogglesTouchTheirAreaAndRememberTheirState)
     EXPECT_FALSE(left->isHidden());
 }
 
-TEST_F(AppWindow, MinimiseToggleKeepsActionsAndIconInStep)
-{
+TEST_F(AppWindow, MinimiseToggleKeepsActionsAndIconInStep) {
     auto w = makeWindow();
     const bool first = w->ribbonBar()->isMinimized();
     w->maximizeToggle();
@@ -343,8 +398,7 @@ TEST_F(AppWindow, MinimiseToggleKeepsActionsAndIconInStep)
     EXPECT_EQ(w->minimizeAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
 }
 
-TEST_F(AppWindow, QuickAccessCustomizeMenuOffersTheOtherSide)
-{
+TEST_F(AppWindow, QuickAccessCustomizeMenuOffersTheOtherSide) {
     auto w = makeWindow();
     QMenu menu;
     w->showQuickAccessCustomizeMenu(&menu);
@@ -361,8 +415,7 @@ TEST_F(AppWindow, QuickAccessCustomizeMenuOffersTheOtherSide)
                                action("EditRedo")}));
 }
 
-TEST_F(AppWindow, FirstStartWithoutSavedStateUsesTheDefaults)
-{
+TEST_F(AppWindow, FirstStartWithoutSavedStateUsesTheDefaults) {
     auto w = makeWindow();
     w->restoreRibbonState();
     EXPECT_EQ(RibbonStyle::current()->getTheme(), 0);
@@ -372,8 +425,7 @@ TEST_F(AppWindow, FirstStartWithoutSavedStateUsesTheDefaults)
     EXPECT_FALSE(w->ribbonBar()->titleBackground().isNull());
 }
 
-TEST_F(AppWindow, SavedRibbonStateComesBackInTheNextRun)
-{
+TEST_F(AppWindow, SavedRibbonStateComesBackInTheNextRun) {
     {
         auto w = makeWindow();
         RibbonStyle::current()->setTheme(10);
@@ -407,12 +459,12 @@ TEST_F(AppWindow, SavedRibbonStateComesBackInTheNextRun)
     QAction blue;
     blue.setObjectName(QStringLiteral("Office2007Blue"));
     w->optionsTheme(&blue);
-    EXPECT_EQ(w->ribbonBar()->titleBackground().toImage().convertToFormat(QImage::Format_ARGB32).pixel(150, 25),
-              QImage(QStringLiteral(":/res/clouds.png")).convertToFormat(QImage::Format_ARGB32).pixel(150, 25));
+    EXPECT_EQ(
+        w->ribbonBar()->titleBackground().toImage().convertToFormat(QImage::Format_ARGB32).pixel(150, 25),
+        QImage(QStringLiteral(":/res/clouds.png")).convertToFormat(QImage::Format_ARGB32).pixel(150, 25));
 }
 
-TEST_F(AppWindow, RestoredGreyThemeKeepsTheSystemButtonWhileChoosingItMakesItTextOnly)
-{
+TEST_F(AppWindow, RestoredGreyThemeKeepsTheSystemButtonWhileChoosingItMakesItTextOnly) {
     {
         QSettings s(QCoreApplication::organizationName(), QCoreApplication::applicationName());
         s.setValue(QStringLiteral("Ribbon/theme"), 9);
@@ -427,8 +479,7 @@ TEST_F(AppWindow, RestoredGreyThemeKeepsTheSystemButtonWhileChoosingItMakesItTex
     EXPECT_EQ(w->ribbonBar()->getSystemButton()->toolButtonStyle(), Qt::ToolButtonTextOnly);
 }
 
-TEST_F(AppWindow, OptionsPageShowsTheCurrentThemeAndAppliesOnlyAfterBeingShown)
-{
+TEST_F(AppWindow, OptionsPageShowsTheCurrentThemeAndAppliesOnlyAfterBeingShown) {
     auto w = makeWindow();
     RibbonStyle::current()->setTheme(2);
     RibbonPopularPage page(w.get());
@@ -450,7 +501,7 @@ TEST_F(AppWindow, OptionsPageShowsTheCurrentThemeAndAppliesOnlyAfterBeingShown)
     box->setCurrentIndex(box->findData(8));
     auto* background = page.findChild<QComboBox*>(QStringLiteral("comboBoxBackground"));
     EXPECT_TRUE(background->isEnabled());
-    background->setCurrentIndex(0);  // "None"
+    background->setCurrentIndex(0); // "None"
     page.accepted();
     EXPECT_EQ(RibbonStyle::current()->getTheme(), 8);
     EXPECT_TRUE(w->titleBackground().isEmpty());
@@ -461,8 +512,7 @@ TEST_F(AppWindow, OptionsPageShowsTheCurrentThemeAndAppliesOnlyAfterBeingShown)
     EXPECT_TRUE(s.value(QStringLiteral("Ribbon/titleBackground")).toString().isEmpty());
 }
 
-TEST_F(AppWindow, OptionsPageWithAnUnofferedThemeShowsNoItem)
-{
+TEST_F(AppWindow, OptionsPageWithAnUnofferedThemeShowsNoItem) {
     auto w = makeWindow();
     RibbonStyle::current()->setTheme(12);
     RibbonPopularPage page(w.get());
@@ -473,8 +523,7 @@ TEST_F(AppWindow, OptionsPageWithAnUnofferedThemeShowsNoItem)
     EXPECT_EQ(page.objectName(), QStringLiteral("customizePopularPage"));
 }
 
-TEST_F(AppWindow, CustomizeDialogStartsWithTheOptionsPage)
-{
+TEST_F(AppWindow, CustomizeDialogStartsWithTheOptionsPage) {
     auto w = makeWindow();
     RibbonCustomizeDialog* dialog = w->ribbonBar()->customizeDialog();
     ASSERT_EQ(dialog->pageCount(), 3);
@@ -488,13 +537,13 @@ TEST_F(AppWindow, CustomizeDialogStartsWithTheOptionsPage)
     EXPECT_EQ(ribbon->customCategories(), (QStringList{"Popular Commands", "All Commands", "Main Pages"}));
     RibbonCustomizeManager* m = w->ribbonBar()->customizeManager();
     EXPECT_EQ(m->pagesByCategory(QStringLiteral("Main Pages")).size(), 4);
-    EXPECT_EQ(m->actionsByCategory(QStringLiteral("Popular Commands")),
-              (QList<QAction*>{action("FileNew"), action("FileOpen"), action("FileSave"), action("FilePrint")}));
+    EXPECT_EQ(
+        m->actionsByCategory(QStringLiteral("Popular Commands")),
+        (QList<QAction*>{action("FileNew"), action("FileOpen"), action("FileSave"), action("FilePrint")}));
     EXPECT_EQ(m->groupsByCategory(QStringLiteral("Home")).size(), w->homePage()->groupCount());
 }
 
-TEST_F(AppWindow, TitleImageText)
-{
+TEST_F(AppWindow, TitleImageText) {
     DW_ApplicationWindow w;
     struct Case {
         const char* current;
@@ -518,8 +567,7 @@ TEST_F(AppWindow, TitleImageText)
     EXPECT_EQ(w.ribbonBar()->logoPixmap().size(), QSize(300, 50));
 }
 
-TEST_F(AppWindow, EnableActionsCombinesTheStoredStates)
-{
+TEST_F(AppWindow, EnableActionsCombinesTheStoredStates) {
     DW_ApplicationWindow w;
     w.setPreviousZoomEnable(true);
     w.setUndoEnable(false);
@@ -533,8 +581,7 @@ TEST_F(AppWindow, EnableActionsCombinesTheStoredStates)
     EXPECT_TRUE(action("EditRedo")->isEnabled());
 }
 
-TEST_F(AppWindow, CustomToolbarIsRefilledAndRemovedByName)
-{
+TEST_F(AppWindow, CustomToolbarIsRefilledAndRemovedByName) {
     DW_ApplicationWindow w;
     QSettings s(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     s.setValue(QStringLiteral("CustomToolbars/mine"), QStringList{"FileNew", "FileOpen"});
@@ -554,8 +601,7 @@ TEST_F(AppWindow, CustomToolbarIsRefilledAndRemovedByName)
     EXPECT_TRUE(w.findChild<QToolBar*>(QStringLiteral("empty"))->actions().isEmpty());
 }
 
-TEST_F(AppWindow, StatusMessagesAreShownOneByOneThenTheTimerStops)
-{
+TEST_F(AppWindow, StatusMessagesAreShownOneByOneThenTheTimerStops) {
     DW_ApplicationWindow w;
     w.setStatusBar(new QStatusBar);
     w.queueStatusMessages({QStringLiteral("first"), QStringLiteral("second")});
@@ -572,17 +618,17 @@ TEST_F(AppWindow, StatusMessagesAreShownOneByOneThenTheTimerStops)
     EXPECT_FALSE(w.statusTimer()->isActive());
 }
 
-TEST_F(AppWindow, CommandIcons)
-{
+TEST_F(AppWindow, CommandIcons) {
     struct Case {
         int kind;
         bool largeOnly;
         int pixmaps;
     };
-    const Case cases[] = {{0, false, 1}, {1, false, 2}, {1, true, 1}, {6, true, 1}, {9, false, 2}, {10, false, 0},
-                          {-1, false, 0}};
+    const Case cases[] = {{0, false, 1}, {1, false, 2},  {1, true, 1},  {6, true, 1},
+                          {9, false, 2}, {10, false, 0}, {-1, false, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(RibbonWindow::commandIcon(c.kind, c.largeOnly).availableSizes().size(), c.pixmaps) << c.kind;
+        EXPECT_EQ(RibbonWindow::commandIcon(c.kind, c.largeOnly).availableSizes().size(), c.pixmaps)
+            << c.kind;
     EXPECT_TRUE(RibbonWindow::iconFromFiles(QString(), QString()).isNull());
     EXPECT_FALSE(RibbonWindow::iconFromFiles(QStringLiteral(":/res/open16x16.png"), QString()).isNull());
 }

@@ -23,8 +23,7 @@
 
 namespace {
 
-void ensureApp()
-{
+void ensureApp() {
     static int argc = 1;
     static char name[] = "window_factory_test";
     static char* argv[] = {name, nullptr};
@@ -37,8 +36,7 @@ void ensureApp()
 
 class ModuleSwitches {
 public:
-    void set(const char* name, int value)
-    {
+    void set(const char* name, int value) {
         const auto table = DV_System::moduleNameTable();
         for (auto it = table.constBegin(); it != table.constEnd(); ++it)
             if (it->name == QLatin1String(name)) {
@@ -46,8 +44,7 @@ public:
                 DV_System::setModuleEnabled(it.key(), value);
             }
     }
-    ~ModuleSwitches()
-    {
+    ~ModuleSwitches() {
         for (auto it = saved.crbegin(); it != saved.crend(); ++it)
             DV_System::setModuleEnabled(it->first, it->second);
     }
@@ -58,20 +55,51 @@ private:
 
 class Factory : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ensureApp();
         window = std::make_unique<QMainWindow>();
         groups = new NQ_ActionGroupManager(window.get());
         // Every name the factory might ask for, so each list is complete.
-        const char* names[] = {
-            "FileNew", "FileNewTemplate", "FileOpen", "FileSave", "FileSaveAs", "FilePrint", "FileClose",
-            "FileCloseAll", "FileQuit", "FileExport", "FileExportMakerCam", "FilePrintPDF", "DrawImage",
-            "BlocksImport", "DrawLine", "DrawLineAngle", "DrawCircle", "DrawEllipseAxis", "DrawMultiArc", "DrawArc3P",
-            "DrawPoint", "DrawLineRectangle", "DrawLinePolygonCenCor", "DrawLineCodeMText", "DrawMText",
-            "DrawScalePlate", "DrawClock", "DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis",
-            "DrawIOControlAxisXY", "EditKillAllActions", "SelectAll", "SelectSingle", "NodeEditMode", "DeselectAll",
-            "SelectInvert", "Fullscreen", "OrderTop", "ModifyMove"};
+        const char* names[] = {"FileNew",
+                               "FileNewTemplate",
+                               "FileOpen",
+                               "FileSave",
+                               "FileSaveAs",
+                               "FilePrint",
+                               "FileClose",
+                               "FileCloseAll",
+                               "FileQuit",
+                               "FileExport",
+                               "FileExportMakerCam",
+                               "FilePrintPDF",
+                               "DrawImage",
+                               "BlocksImport",
+                               "DrawLine",
+                               "DrawLineAngle",
+                               "DrawCircle",
+                               "DrawEllipseAxis",
+                               "DrawMultiArc",
+                               "DrawArc3P",
+                               "DrawPoint",
+                               "DrawLineRectangle",
+                               "DrawLinePolygonCenCor",
+                               "DrawLineCodeMText",
+                               "DrawMText",
+                               "DrawScalePlate",
+                               "DrawClock",
+                               "DrawIOControlInput",
+                               "DrawIOControlOutput",
+                               "DrawIOControlAxis",
+                               "DrawIOControlAxisXY",
+                               "EditKillAllActions",
+                               "SelectAll",
+                               "SelectSingle",
+                               "NodeEditMode",
+                               "DeselectAll",
+                               "SelectInvert",
+                               "Fullscreen",
+                               "OrderTop",
+                               "ModifyMove"};
         for (const char* n : names) {
             auto* a = new QAction(QString::fromLatin1(n), window.get());
             map.insert(QString::fromLatin1(n), a);
@@ -83,8 +111,7 @@ protected:
     QMap<QString, QAction*> map;
 };
 
-QList<QToolButton*> categoryButtons(QToolBar* bar)
-{
+QList<QToolButton*> categoryButtons(QToolBar* bar) {
     QList<QToolButton*> out;
     for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (b->objectName() != QLatin1String("qt_toolbar_ext_button"))
@@ -92,8 +119,7 @@ QList<QToolButton*> categoryButtons(QToolBar* bar)
     return out;
 }
 
-TEST(CentralWidget, HoldsTheDocumentArea)
-{
+TEST(CentralWidget, HoldsTheDocumentArea) {
     ensureApp();
     NQ_CentralWidget central;
     QMdiArea* area = central.getMdiArea();
@@ -107,20 +133,27 @@ TEST(CentralWidget, HoldsTheDocumentArea)
     EXPECT_EQ(central.frameShadow(), QFrame::Sunken);
 }
 
-TEST_F(Factory, CategoriesToolbarFollowsTheSwitches)
-{
+TEST_F(Factory, CategoriesToolbarFollowsTheSwitches) {
     struct Case {
         const char* name;
         std::vector<const char*> off;
         int buttons;
-        std::vector<const char*> controlPoints;  // empty: no control-point button
+        std::vector<const char*> controlPoints; // empty: no control-point button
     };
     const Case cases[] = {
-        {"all on", {}, 13, {"DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis", "DrawIOControlAxisXY"}},
+        {"all on",
+         {},
+         13,
+         {"DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis", "DrawIOControlAxisXY"}},
         {"no control points", {"DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis"}, 12, {}},
-        {"axis only", {"DrawIOControlInput", "DrawIOControlOutput"}, 13, {"DrawIOControlAxis", "DrawIOControlAxisXY"}},
-        {"no text, no point", {"DrawMText", "DrawPoint"}, 11, {"DrawIOControlInput", "DrawIOControlOutput",
-                                                               "DrawIOControlAxis", "DrawIOControlAxisXY"}},
+        {"axis only",
+         {"DrawIOControlInput", "DrawIOControlOutput"},
+         13,
+         {"DrawIOControlAxis", "DrawIOControlAxisXY"}},
+        {"no text, no point",
+         {"DrawMText", "DrawPoint"},
+         11,
+         {"DrawIOControlInput", "DrawIOControlOutput", "DrawIOControlAxis", "DrawIOControlAxisXY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +172,8 @@ TEST_F(Factory, CategoriesToolbarFollowsTheSwitches)
         for (QToolButton* b : buttons) {
             EXPECT_EQ(b->popupMode(), QToolButton::MenuButtonPopup);
             if (b->defaultAction() &&
-                b->defaultAction() == map.value(QString::fromLatin1(c.controlPoints.empty() ? "" : c.controlPoints[0])))
+                b->defaultAction() ==
+                    map.value(QString::fromLatin1(c.controlPoints.empty() ? "" : c.controlPoints[0])))
                 points = b;
         }
         if (c.controlPoints.empty()) {
@@ -154,8 +188,7 @@ TEST_F(Factory, CategoriesToolbarFollowsTheSwitches)
     }
 }
 
-TEST_F(Factory, PolygonButtonKeepsItsOwnTooltip)
-{
+TEST_F(Factory, PolygonButtonKeepsItsOwnTooltip) {
     NQ_WidgetFactory factory(window.get(), &map, groups);
     QToolBar* bar = factory.createCategoriesToolbar();
     bool found = false;
@@ -167,8 +200,7 @@ TEST_F(Factory, PolygonButtonKeepsItsOwnTooltip)
     EXPECT_TRUE(found);
 }
 
-TEST_F(Factory, MissingNamesLeaveEmptyMapEntries)
-{
+TEST_F(Factory, MissingNamesLeaveEmptyMapEntries) {
     NQ_WidgetFactory factory(window.get(), &map, groups);
     EXPECT_TRUE(map.contains(QStringLiteral("DimLeader")));
     EXPECT_EQ(map.value(QStringLiteral("DimLeader")), nullptr);
@@ -178,8 +210,7 @@ TEST_F(Factory, MissingNamesLeaveEmptyMapEntries)
     EXPECT_EQ(factory.circleActions().last(), map.value("DrawMultiArc"));
 }
 
-TEST_F(Factory, DocksAndMenusOfAFullSetUp)
-{
+TEST_F(Factory, DocksAndMenusOfAFullSetUp) {
     DV_System::instance()->userLevel = 0;
     NQ_WidgetFactory factory(window.get(), &map, groups);
     factory.createLeftSidebar();
@@ -190,7 +221,8 @@ TEST_F(Factory, DocksAndMenusOfAFullSetUp)
     factory.createJiagongDock();
     factory.createMenus(window->menuBar());
 
-    for (const char* name : {"dock_objectlist", "dock_objectproperty", "dazivezur_dockwidget", "dock_jiagongwidget"})
+    for (const char* name :
+         {"dock_objectlist", "dock_objectproperty", "dazivezur_dockwidget", "dock_jiagongwidget"})
         EXPECT_NE(window->findChild<QDockWidget*>(QString::fromLatin1(name)), nullptr) << name;
     auto* property = window->findChild<QDockWidget*>(QStringLiteral("dock_objectproperty"));
     EXPECT_EQ(property->features(), QDockWidget::NoDockWidgetFeatures);
@@ -201,8 +233,9 @@ TEST_F(Factory, DocksAndMenusOfAFullSetUp)
         if (QWidget* t = window->findChild<QWidget*>(QString::fromLatin1(name)))
             EXPECT_FALSE(t->isEnabled()) << name;
 
-    for (const char* name : {"line_toolbar", "circle_toolbar", "curve_toolbar", "ellipse_toolbar", "polyline_toolbar",
-                             "select_toolbar", "dimension_toolbar", "modify_toolbar", "info_toolbar"}) {
+    for (const char* name :
+         {"line_toolbar", "circle_toolbar", "curve_toolbar", "ellipse_toolbar", "polyline_toolbar",
+          "select_toolbar", "dimension_toolbar", "modify_toolbar", "info_toolbar"}) {
         QToolBar* t = window->findChild<QToolBar*>(QString::fromLatin1(name));
         ASSERT_NE(t, nullptr) << name;
         EXPECT_TRUE(t->isHidden()) << name;
@@ -245,8 +278,7 @@ TEST_F(Factory, DocksAndMenusOfAFullSetUp)
     EXPECT_EQ(modifyMenu->actions().first()->menu()->objectName(), QStringLiteral("order_menu"));
 }
 
-TEST_F(Factory, PanelsBuiltAtLevelOneAreEditable)
-{
+TEST_F(Factory, PanelsBuiltAtLevelOneAreEditable) {
     DV_System::instance()->userLevel = 1;
     NQ_WidgetFactory factory(window.get(), &map, groups);
     factory.createLeftSidebar();

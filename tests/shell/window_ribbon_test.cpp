@@ -16,8 +16,7 @@ using namespace Qtitan;
 
 namespace {
 
-QApplication* app()
-{
+QApplication* app() {
     static int argc = 1;
     static char name[] = "window_ribbon_test";
     static char* argv[] = {name, nullptr};
@@ -33,16 +32,14 @@ QApplication* app()
 
 class RibbonKit : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         app();
         window = new RibbonMainWindow;
         bar = window->ribbonBar();
     }
     void TearDown() override { delete window; }
 
-    RibbonGroup* groupWith(RibbonPage* page, const QString& title, int actions, Qt::ToolButtonStyle style)
-    {
+    RibbonGroup* groupWith(RibbonPage* page, const QString& title, int actions, Qt::ToolButtonStyle style) {
         RibbonGroup* g = page->addGroup(QIcon(), title);
         for (int i = 0; i < actions; ++i)
             g->addAction(QIcon(), QStringLiteral("%1 command %2").arg(title).arg(i), style);
@@ -53,8 +50,7 @@ protected:
     RibbonBar* bar = nullptr;
 };
 
-TEST_F(RibbonKit, RibbonBarIsTheWindowsMenuBarSoMenusDoNotReplaceIt)
-{
+TEST_F(RibbonKit, RibbonBarIsTheWindowsMenuBarSoMenusDoNotReplaceIt) {
     EXPECT_EQ(window->menuBar(), bar);
     QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("New"));
@@ -64,8 +60,7 @@ TEST_F(RibbonKit, RibbonBarIsTheWindowsMenuBarSoMenusDoNotReplaceIt)
     EXPECT_TRUE(bar->actions().contains(file->menuAction()));
 }
 
-TEST_F(RibbonKit, PagesAreTabsInOrderAndTheFirstIsCurrent)
-{
+TEST_F(RibbonKit, PagesAreTabsInOrderAndTheFirstIsCurrent) {
     for (const char* t : {"Home", "Drawings", "View"})
         bar->addPage(QString::fromLatin1(t));
     ASSERT_EQ(bar->getPageCount(), 3);
@@ -84,8 +79,7 @@ TEST_F(RibbonKit, PagesAreTabsInOrderAndTheFirstIsCurrent)
     EXPECT_EQ(bar->getPage(1)->title(), QStringLiteral("Drawings"));
 }
 
-TEST_F(RibbonKit, GroupPlacesActionsOnceAndIgnoresNullActions)
-{
+TEST_F(RibbonKit, GroupPlacesActionsOnceAndIgnoresNullActions) {
     RibbonPage* page = bar->addPage(QStringLiteral("Home"));
     RibbonGroup* g = page->addGroup(QIcon(), QStringLiteral("Clipboard"));
     EXPECT_EQ(g->addAction(nullptr, Qt::ToolButtonTextBesideIcon), nullptr);
@@ -99,8 +93,7 @@ TEST_F(RibbonKit, GroupPlacesActionsOnceAndIgnoresNullActions)
     EXPECT_EQ(page->property("groupCount").toInt(), 1);
 }
 
-TEST_F(RibbonKit, SizeDefinitionsStartAtTheKitDefaults)
-{
+TEST_F(RibbonKit, SizeDefinitionsStartAtTheKitDefaults) {
     RibbonGroup* g = bar->addPage(QStringLiteral("P"))->addGroup(QIcon(), QStringLiteral("G"));
     QAction* a = g->addAction(QIcon(), QStringLiteral("A"), Qt::ToolButtonTextBesideIcon);
     RibbonControl* c = g->controlByAction(a);
@@ -109,25 +102,27 @@ TEST_F(RibbonKit, SizeDefinitionsStartAtTheKitDefaults)
         RibbonControlSizeDefinition::ControlImageSize image;
         bool label;
     };
-    const Row rows[] = {{RibbonControlSizeDefinition::GroupLarge, RibbonControlSizeDefinition::ImageLarge, true},
-                        {RibbonControlSizeDefinition::GroupMedium, RibbonControlSizeDefinition::ImageSmall, true},
-                        {RibbonControlSizeDefinition::GroupSmall, RibbonControlSizeDefinition::ImageSmall, false},
-                        {RibbonControlSizeDefinition::GroupPopup, RibbonControlSizeDefinition::ImageLarge, true}};
+    const Row rows[] = {
+        {RibbonControlSizeDefinition::GroupLarge, RibbonControlSizeDefinition::ImageLarge, true},
+        {RibbonControlSizeDefinition::GroupMedium, RibbonControlSizeDefinition::ImageSmall, true},
+        {RibbonControlSizeDefinition::GroupSmall, RibbonControlSizeDefinition::ImageSmall, false},
+        {RibbonControlSizeDefinition::GroupPopup, RibbonControlSizeDefinition::ImageLarge, true}};
     for (const Row& r : rows) {
         EXPECT_EQ(c->sizeDefinition(r.size)->imageSize(), r.image) << r.size;
         EXPECT_EQ(c->sizeDefinition(r.size)->isLabelVisible(), r.label) << r.size;
     }
     // Icon-only buttons keep their labels off.
     QAction* b = g->addAction(QIcon(), QStringLiteral("B"), Qt::ToolButtonIconOnly);
-    EXPECT_FALSE(g->controlByAction(b)->sizeDefinition(RibbonControlSizeDefinition::GroupLarge)->isLabelVisible());
+    EXPECT_FALSE(
+        g->controlByAction(b)->sizeDefinition(RibbonControlSizeDefinition::GroupLarge)->isLabelVisible());
 }
 
-TEST_F(RibbonKit, ButtonsFollowTheirDefinitionForTheGroupSize)
-{
+TEST_F(RibbonKit, ButtonsFollowTheirDefinitionForTheGroupSize) {
     RibbonGroup* g = bar->addPage(QStringLiteral("P"))->addGroup(QIcon(), QStringLiteral("G"));
     QAction* a = g->addAction(QIcon(), QStringLiteral("A"), Qt::ToolButtonTextBesideIcon);
     RibbonControl* c = g->controlByAction(a);
-    c->sizeDefinition(RibbonControlSizeDefinition::GroupSmall)->setImageSize(RibbonControlSizeDefinition::ImageNone);
+    c->sizeDefinition(RibbonControlSizeDefinition::GroupSmall)
+        ->setImageSize(RibbonControlSizeDefinition::ImageNone);
     c->sizeDefinition(RibbonControlSizeDefinition::GroupSmall)->setLabelVisible(true);
     g->setCurrentSize(RibbonControlSizeDefinition::GroupLarge);
     EXPECT_EQ(c->button()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -145,8 +140,7 @@ TEST_F(RibbonKit, ButtonsFollowTheirDefinitionForTheGroupSize)
     EXPECT_TRUE(g->popupButton()->menu()->actions().contains(a));
 }
 
-TEST_F(RibbonKit, NarrowPagesShrinkTheLastGroupsFirst)
-{
+TEST_F(RibbonKit, NarrowPagesShrinkTheLastGroupsFirst) {
     RibbonPage* page = bar->addPage(QStringLiteral("P"));
     RibbonGroup* first = groupWith(page, QStringLiteral("First"), 4, Qt::ToolButtonTextBesideIcon);
     groupWith(page, QStringLiteral("Second"), 4, Qt::ToolButtonTextBesideIcon);
@@ -158,7 +152,7 @@ TEST_F(RibbonKit, NarrowPagesShrinkTheLastGroupsFirst)
     int total = 0;
     for (RibbonGroup* g : page->getGroups())
         total += g->sizeHint().width() + 2;
-    page->adjustGroups(total + 20);  // room to spare: nothing shrinks
+    page->adjustGroups(total + 20); // room to spare: nothing shrinks
     EXPECT_EQ(last->currentSize(), RibbonControlSizeDefinition::GroupLarge);
     page->adjustGroups(total - 10);
     EXPECT_EQ(first->currentSize(), RibbonControlSizeDefinition::GroupLarge);
@@ -169,8 +163,7 @@ TEST_F(RibbonKit, NarrowPagesShrinkTheLastGroupsFirst)
     EXPECT_LT(first->sizeHint().width() + last->sizeHint().width(), wide);
 }
 
-TEST_F(RibbonKit, MinimisingHidesThePagesAndReportsOnlyChanges)
-{
+TEST_F(RibbonKit, MinimisingHidesThePagesAndReportsOnlyChanges) {
     bar->addPage(QStringLiteral("Home"));
     QList<bool> reports;
     QObject::connect(bar, &RibbonBar::minimizationChanged, [&reports](bool on) { reports.append(on); });
@@ -184,13 +177,12 @@ TEST_F(RibbonKit, MinimisingHidesThePagesAndReportsOnlyChanges)
     EXPECT_FALSE(bar->isMinimized());
 }
 
-TEST_F(RibbonKit, QuickAccessBarKeepsOrderWhileCommandsAreHiddenAndShown)
-{
+TEST_F(RibbonKit, QuickAccessBarKeepsOrderWhileCommandsAreHiddenAndShown) {
     RibbonQuickAccessBar* qab = bar->getQuickAccessBar();
     QAction a(QStringLiteral("A")), b(QStringLiteral("B")), c(QStringLiteral("C"));
     qab->addQuickAction(&a);
     qab->addQuickAction(&b);
-    qab->addAction(&c);  // the plain way lands before the customise button too
+    qab->addAction(&c); // the plain way lands before the customise button too
     qab->addQuickAction(&a);
     EXPECT_EQ(qab->quickActions(), (QList<QAction*>{&a, &b, &c}));
     EXPECT_EQ(qab->actions().last(), qab->actionCustomizeButton());
@@ -215,8 +207,7 @@ TEST_F(RibbonKit, QuickAccessBarKeepsOrderWhileCommandsAreHiddenAndShown)
     EXPECT_FALSE(qab->isActionVisible(&b));
 }
 
-TEST_F(RibbonKit, QuickAccessBarMovesBetweenTopAndBottom)
-{
+TEST_F(RibbonKit, QuickAccessBarMovesBetweenTopAndBottom) {
     EXPECT_EQ(bar->quickAccessBarPosition(), RibbonBar::QATopPosition);
     bar->setQuickAccessBarPosition(RibbonBar::QABottomPosition);
     EXPECT_EQ(bar->quickAccessBarPosition(), RibbonBar::QABottomPosition);
@@ -224,8 +215,7 @@ TEST_F(RibbonKit, QuickAccessBarMovesBetweenTopAndBottom)
     EXPECT_EQ(bar->quickAccessBarPosition(), RibbonBar::QABottomPosition);
 }
 
-TEST_F(RibbonKit, SystemButtonCarriesThePopupWithPagesAndRecentFiles)
-{
+TEST_F(RibbonKit, SystemButtonCarriesThePopupWithPagesAndRecentFiles) {
     QAction* system = bar->addSystemButton(QIcon(), QStringLiteral("file"));
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(bar->getSystemButton()->defaultAction(), system);
@@ -256,30 +246,27 @@ TEST_F(RibbonKit, SystemButtonCarriesThePopupWithPagesAndRecentFiles)
     EXPECT_TRUE(recent->getCurrentRecentFileActions().isEmpty());
 }
 
-TEST_F(RibbonKit, TabRowButtonsKeepTheirActions)
-{
+TEST_F(RibbonKit, TabRowButtonsKeepTheirActions) {
     QAction user(QStringLiteral("User"));
     EXPECT_EQ(bar->addAction(&user, Qt::ToolButtonTextBesideIcon), &user);
     EXPECT_EQ(bar->addAction(static_cast<QAction*>(nullptr), Qt::ToolButtonTextBesideIcon), nullptr);
     EXPECT_TRUE(bar->tabRowActions().contains(&user));
-    EXPECT_FALSE(bar->actions().contains(&user));  // not a menu of the bar
+    EXPECT_FALSE(bar->actions().contains(&user)); // not a menu of the bar
 }
 
-TEST(RibbonStyleThemes, NumbersAndNamesMatch)
-{
+TEST(RibbonStyleThemes, NumbersAndNamesMatch) {
     app();
-    const char* names[] = {"Office2007Blue",   "Office2007Black",  "Office2007Silver",   "Office2007Aqua",
-                           "Windows7Scenic",   "Office2010Silver", "Office2010Blue",     "Office2010Black",
-                           "Office2013White",  "Office2013Gray",   "Office2013Dark",     "Office2016Colorful",
-                           "Office2016White",  "Office2016DarkGray", "Office2016Black"};
+    const char* names[] = {"Office2007Blue",  "Office2007Black",    "Office2007Silver", "Office2007Aqua",
+                           "Windows7Scenic",  "Office2010Silver",   "Office2010Blue",   "Office2010Black",
+                           "Office2013White", "Office2013Gray",     "Office2013Dark",   "Office2016Colorful",
+                           "Office2016White", "Office2016DarkGray", "Office2016Black"};
     for (int t = 0; t < 15; ++t)
         EXPECT_EQ(OfficeStyle::themeName(t), QString::fromLatin1(names[t])) << t;
     EXPECT_TRUE(OfficeStyle::themeName(15).isEmpty());
     EXPECT_TRUE(OfficeStyle::themeName(-1).isEmpty());
 }
 
-TEST(RibbonStyleThemes, ThemeAndAccentColourChangeTheColours)
-{
+TEST(RibbonStyleThemes, ThemeAndAccentColourChangeTheColours) {
     app();
     RibbonStyle* style = RibbonStyle::current();
     ASSERT_NE(style, nullptr);
@@ -288,15 +275,14 @@ TEST(RibbonStyleThemes, ThemeAndAccentColourChangeTheColours)
     EXPECT_EQ(style->getTheme(), int(OfficeStyle::Office2013White));
     EXPECT_EQ(style->property("theme").toInt(), int(OfficeStyle::Office2013White));
     style->setAccentColor(QColor(200, 30, 30));
-    EXPECT_EQ(style->colors().systemButton, QColor(200, 30, 30));  // flat themes take the accent
+    EXPECT_EQ(style->colors().systemButton, QColor(200, 30, 30)); // flat themes take the accent
     style->setTheme(OfficeStyle::Office2007Black);
     EXPECT_NE(style->colors().systemButton, QColor(200, 30, 30));
     EXPECT_NE(OfficeStyle::themeColors(1, Qt::red).page, OfficeStyle::themeColors(14, Qt::red).page);
     style->setTheme(0);
 }
 
-TEST(RibbonStyleThemes, RecolouringReplacesOneColourOnly)
-{
+TEST(RibbonStyleThemes, RecolouringReplacesOneColourOnly) {
     QImage image(2, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(255, 255, 255, 128));
     image.setPixel(1, 0, qRgba(10, 20, 30, 255));
@@ -308,8 +294,7 @@ TEST(RibbonStyleThemes, RecolouringReplacesOneColourOnly)
     EXPECT_TRUE(OfficeStyle::recolorImage(QImage(), 0, 0, true).isNull());
 }
 
-TEST_F(RibbonKit, CustomizeManagerCategoriesAndDefaultState)
-{
+TEST_F(RibbonKit, CustomizeManagerCategoriesAndDefaultState) {
     RibbonPage* home = bar->addPage(QStringLiteral("Home"));
     RibbonGroup* g = groupWith(home, QStringLiteral("Zoom"), 2, Qt::ToolButtonTextBesideIcon);
     QAction extra(QStringLiteral("Print"));
@@ -336,13 +321,12 @@ TEST_F(RibbonKit, CustomizeManagerCategoriesAndDefaultState)
     EXPECT_TRUE(bar->isPageVisible(home));
 }
 
-TEST_F(RibbonKit, CustomizeDialogInsertsPagesAndTellsThemOnAccept)
-{
+TEST_F(RibbonKit, CustomizeDialogInsertsPagesAndTellsThemOnAccept) {
     RibbonCustomizeDialog* dialog = bar->customizeDialog();
     ASSERT_EQ(dialog->pageCount(), 2);
     auto* quick = qobject_cast<RibbonQuickAccessBarCustomizePage*>(dialog->pageByIndex(0));
     ASSERT_NE(quick, nullptr);
-    auto* page = new QWidget;  // no accepted() slot: nothing to tell
+    auto* page = new QWidget; // no accepted() slot: nothing to tell
     dialog->insertPage(0, page);
     EXPECT_EQ(dialog->pageByIndex(0), page);
     EXPECT_EQ(dialog->pageByIndex(1), quick);

@@ -20,8 +20,7 @@
 
 namespace {
 
-QApplication* app()
-{
+QApplication* app() {
     static int argc = 1;
     static char name[] = "window_screenshot_test";
     static char* argv[] = {name, nullptr};
@@ -38,8 +37,7 @@ QApplication* app()
 }
 
 // Distinct colours in a region: a blank area has one.
-int colourCount(const QImage& image, const QRect& region)
-{
+int colourCount(const QImage& image, const QRect& region) {
     QSet<QRgb> colours;
     const QRect r = region.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); y += 2)
@@ -48,8 +46,7 @@ int colourCount(const QImage& image, const QRect& region)
     return colours.size();
 }
 
-TEST(WindowScreenshot, RibbonTabsAndDrawingAreaAreOnScreen)
-{
+TEST(WindowScreenshot, RibbonTabsAndDrawingAreaAreOnScreen) {
     app();
     static QObject owner;
     DW_CanvasManager* cm = DW_CanvasManager::instance();
@@ -106,7 +103,7 @@ TEST(WindowScreenshot, RibbonTabsAndDrawingAreaAreOnScreen)
     EXPECT_TRUE(drawing->isVisible());
     const QRect drawingRect(drawing->mapTo(&window, QPoint(0, 0)), drawing->size());
     EXPECT_GT(drawingRect.height(), 100);
-    EXPECT_GT(colourCount(shot, drawingRect), 1);  // the label's text on white
+    EXPECT_GT(colourCount(shot, drawingRect), 1); // the label's text on white
     EXPECT_GT(colourCount(shot, shot.rect()), 16);
 }
 

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -22,8 +22,7 @@
 
 namespace {
 
-TEST(WindowStartUp, HiddenStartWithoutBoardBuildsEverything)
-{
+TEST(WindowStartUp, HiddenStartWithoutBoardBuildsEverything) {
     static int argc = 1;
     static char name[] = "window_startup_test";
     static char* argv[] = {name, nullptr};
@@ -81,7 +80,8 @@ TEST(WindowStartUp, HiddenStartWithoutBoardBuildsEverything)
     };
     EXPECT_GT(colours(ribbonRect), 8);
     EXPECT_GT(colours(drawingRect), 2);
-    EXPECT_TRUE(drawing->windowTitle().contains(QStringLiteral("unnamed document 1"))) << drawing->windowTitle().toStdString();
+    EXPECT_TRUE(drawing->windowTitle().contains(QStringLiteral("unnamed document 1")))
+        << drawing->windowTitle().toStdString();
 
     // Window-level keys: the zoom and command keys are taken, others passed on.
     struct Key {

@@ -19,14 +19,12 @@
 
 namespace {
 
-QTemporaryDir& programDir()
-{
+QTemporaryDir& programDir() {
     static QTemporaryDir dir;
     return dir;
 }
 
-void setUpProgram()
-{
+void setUpProgram() {
     static int argc = 1;
     static char name[] = "window_tray_test";
     static char* argv[] = {name, nullptr};
@@ -47,8 +45,7 @@ void setUpProgram()
                                             QStringLiteral("VX-CAD"), programDir().path()));
 }
 
-TEST(WindowTray, CloseHidesToTheTrayAndTheTrayBringsItBack)
-{
+TEST(WindowTray, CloseHidesToTheTrayAndTheTrayBringsItBack) {
     setUpProgram();
     ASSERT_TRUE(DW_ControlcardManager::isBackgroundRun());
     DW_ApplicationWindow w;
@@ -82,8 +79,7 @@ TEST(WindowTray, CloseHidesToTheTrayAndTheTrayBringsItBack)
     EXPECT_FALSE(w.trayIcon()->isVisible());
 }
 
-TEST(WindowTray, ExitFromTheTrayRunsTheOrderlyEnd)
-{
+TEST(WindowTray, ExitFromTheTrayRunsTheOrderlyEnd) {
     setUpProgram();
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     settings.remove(QStringLiteral("Ribbon"));

@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell/startup/dw_main.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/startup/dw_main.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -39,15 +39,13 @@ namespace {
 constexpr int maxDroppedFiles = 32;
 constexpr int statusMessageMs = 1500;
 
-bool endsWithDrawingExtension(const QString& path, bool dxfToo)
-{
+bool endsWithDrawingExtension(const QString& path, bool dxfToo) {
     return path.endsWith(QLatin1String(".vxq"), Qt::CaseInsensitive) ||
            (dxfToo && path.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive));
 }
 
 // Resolves the window-modified placeholder the way Qt does for window titles.
-QString resolveModifiedPlaceholder(const QString& title, bool modified)
-{
+QString resolveModifiedPlaceholder(const QString& title, bool modified) {
     const QString placeholder = QStringLiteral("[*]");
     QString out = title;
     int index = out.indexOf(placeholder);
@@ -57,7 +55,8 @@ QString resolveModifiedPlaceholder(const QString& title, bool modified)
             ++count;
         if (count % 2) {
             const int last = index + (count - 1) * 3;
-            out.replace(last, 3, modified ? QCoreApplication::translate("DW_ApplicationWindow", "*") : QString());
+            out.replace(last, 3,
+                        modified ? QCoreApplication::translate("DW_ApplicationWindow", "*") : QString());
             index = out.indexOf(placeholder, last + (modified ? 1 : 0));
         } else {
             index = out.indexOf(placeholder, index + count * 3);
@@ -68,41 +67,45 @@ QString resolveModifiedPlaceholder(const QString& title, bool modified)
 }
 } // namespace
 
-DW_ApplicationWindow::DW_ApplicationWindow(QWidget* parent) : RibbonWindow(parent)
-{
+DW_ApplicationWindow::DW_ApplicationWindow(QWidget* parent) : RibbonWindow(parent) {
     appMainWindow = this;
     setAcceptDrops(true);
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setSingleShot(false);
-    connect(m_statusTimer, &QTimer::timeout, this, [this]() { showNextStatusMessage(); }, Qt::DirectConnection);
+    connect(
+        m_statusTimer, &QTimer::timeout, this, [this]() { showNextStatusMessage(); }, Qt::DirectConnection);
 
     // The window is the context of these connections so that the manager, which outlives
     // it, never calls into a destroyed window.
     DW_CanvasManager* cm = DW_CanvasManager::instance();
-    connect(cm, &DW_CanvasManager::updateRibbonbarSignal, this, [this]() {
-        if (!isUpdatingRibbon())
-            updateRibbonBar();
-    }, Qt::DirectConnection);
-    connect(cm, &DW_CanvasManager::updateRibbonRecentFileSignal, this,
-            [this](QStringList list) { updateRibbonRecentFile(list); }, Qt::DirectConnection);
-    connect(cm, &DW_CanvasManager::updateTitleSignal, this, [this](QString title) { updateTitle(title); },
-            Qt::DirectConnection);
+    connect(
+        cm, &DW_CanvasManager::updateRibbonbarSignal, this,
+        [this]() {
+            if (!isUpdatingRibbon())
+                updateRibbonBar();
+        },
+        Qt::DirectConnection);
+    connect(
+        cm, &DW_CanvasManager::updateRibbonRecentFileSignal, this,
+        [this](QStringList list) { updateRibbonRecentFile(list); }, Qt::DirectConnection);
+    connect(
+        cm, &DW_CanvasManager::updateTitleSignal, this, [this](QString title) { updateTitle(title); },
+        Qt::DirectConnection);
 }
 
-DW_ApplicationWindow::~DW_ApplicationWindow()
-{
+DW_ApplicationWindow::~DW_ApplicationWindow() {
     DV_DEBUG::instance()->printDebug("DW_ApplicationWindow::~DW_ApplicationWindow");
     delete m_trayIcon;
 }
 
-bool DW_ApplicationWindow::isBackgroundRunSetting()
-{
-    return DV_System::instance()->getLaserParam(QStringLiteral("log"), QStringLiteral("backgroundrun"), 0).toInt() == 1;
+bool DW_ApplicationWindow::isBackgroundRunSetting() {
+    return DV_System::instance()
+               ->getLaserParam(QStringLiteral("log"), QStringLiteral("backgroundrun"), 0)
+               .toInt() == 1;
 }
 
-bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noCardMessageOff)
-{
+bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noCardMessageOff) {
     DV_System* sys = DV_System::instance();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     // A console is a Windows notion; on Linux the program's streams are already the terminal's.
@@ -144,8 +147,9 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     const bool cardFound = card->openCard(messages);
     queueStatusMessages(messages);
     if (!cardFound && !noCardMessageOff) {
-        QMessageBox box(QMessageBox::Information, QString(), tr("can not detect the card and enter demonstration mode!"),
-                        QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        QMessageBox box(QMessageBox::Information, QString(),
+                        tr("can not detect the card and enter demonstration mode!"), QMessageBox::Ok, this,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         box.setButtonText(QMessageBox::Ok, tr("Confirm"));
         box.exec();
     }
@@ -156,15 +160,13 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     return cardFound;
 }
 
-void DW_ApplicationWindow::queueStatusMessages(const QStringList& messages)
-{
+void DW_ApplicationWindow::queueStatusMessages(const QStringList& messages) {
     m_statusQueue.append(messages);
     if (!m_statusQueue.isEmpty() && !m_statusTimer->isActive())
         m_statusTimer->start(statusMessageMs);
 }
 
-void DW_ApplicationWindow::showNextStatusMessage()
-{
+void DW_ApplicationWindow::showNextStatusMessage() {
     if (m_statusQueue.isEmpty()) {
         m_statusTimer->stop();
         return;
@@ -172,8 +174,7 @@ void DW_ApplicationWindow::showNextStatusMessage()
     statusBar()->showMessage(m_statusQueue.takeFirst(), statusMessageMs);
 }
 
-bool DW_ApplicationWindow::runEndSteps()
-{
+bool DW_ApplicationWindow::runEndSteps() {
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     if (!cm->slotFileCloseAll())
         return false;
@@ -184,10 +185,11 @@ bool DW_ApplicationWindow::runEndSteps()
     return true;
 }
 
-bool DW_ApplicationWindow::endSession() { return runEndSteps(); }
+bool DW_ApplicationWindow::endSession() {
+    return runEndSteps();
+}
 
-void DW_ApplicationWindow::slotAppQuit()
-{
+void DW_ApplicationWindow::slotAppQuit() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotAppQuit()");
     statusBar()->showMessage(tr("Exiting application..."));
     if (!runEndSteps())
@@ -196,8 +198,7 @@ void DW_ApplicationWindow::slotAppQuit()
     QCoreApplication::quit();
 }
 
-bool DW_ApplicationWindow::exitApplication(bool restart)
-{
+bool DW_ApplicationWindow::exitApplication(bool restart) {
     if (!runEndSteps())
         return false;
     m_ending = true;
@@ -207,16 +208,17 @@ bool DW_ApplicationWindow::exitApplication(bool restart)
     return true;
 }
 
-void DW_ApplicationWindow::closeEvent(QCloseEvent* event)
-{
+void DW_ApplicationWindow::closeEvent(QCloseEvent* event) {
     if (DW_ControlcardManager::isBackgroundRun()) {
         if (m_trayIcon && m_trayIcon->isVisible())
             return;
         if (!m_trayIcon) {
             m_trayIcon = new QSystemTrayIcon();
-            m_trayIcon->setIcon(QIcon(DV_System::instance()->getAppDir() + QStringLiteral("/") + QStringLiteral("app.ico")));
+            m_trayIcon->setIcon(
+                QIcon(DV_System::instance()->getAppDir() + QStringLiteral("/") + QStringLiteral("app.ico")));
             m_trayIcon->setToolTip(QString());
-            connect(m_trayIcon, &QSystemTrayIcon::activated, this, &DW_ApplicationWindow::onActivatedSysTrayIcon);
+            connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+                    &DW_ApplicationWindow::onActivatedSysTrayIcon);
             createTrayActions();
             m_trayMenu = new QMenu(this);
             m_trayMenu->addAction(m_actionMain);
@@ -239,8 +241,7 @@ void DW_ApplicationWindow::closeEvent(QCloseEvent* event)
     DV_DEBUG::instance()->printDebug("DW_ApplicationWindow::closeEvent(): OK");
 }
 
-void DW_ApplicationWindow::createTrayActions()
-{
+void DW_ApplicationWindow::createTrayActions() {
     // Fixed texts of the tray menu, not translated.
     m_actionMain = new QAction(QStringLiteral("显示主界面"), this);
     connect(m_actionMain, &QAction::triggered, this, &DW_ApplicationWindow::slotActionMain);
@@ -248,21 +249,18 @@ void DW_ApplicationWindow::createTrayActions()
     connect(m_actionExitApp, &QAction::triggered, this, &DW_ApplicationWindow::slotActionExitApp);
 }
 
-void DW_ApplicationWindow::onActivatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
-{
+void DW_ApplicationWindow::onActivatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::DoubleClick)
         slotActionMain();
 }
 
-void DW_ApplicationWindow::slotActionMain()
-{
+void DW_ApplicationWindow::slotActionMain() {
     show();
     if (m_trayIcon)
         m_trayIcon->hide();
 }
 
-void DW_ApplicationWindow::slotActionExitApp()
-{
+void DW_ApplicationWindow::slotActionExitApp() {
     // Leaving from the tray ends like the quit command: modified drawings are asked about and
     // the threads, the board and the ini file are closed in order; a cancel keeps running.
     if (!runEndSteps())
@@ -273,16 +271,16 @@ void DW_ApplicationWindow::slotActionExitApp()
     QCoreApplication::exit(0);
 }
 
-void DW_ApplicationWindow::updateRibbonRecentFile(QStringList list)
-{
+void DW_ApplicationWindow::updateRibbonRecentFile(QStringList list) {
     if (m_recentFiles)
         m_recentFiles->updateRecentFileActions(list);
 }
 
-void DW_ApplicationWindow::slotupdateRibbonBar() { updateRibbonBar(); }
+void DW_ApplicationWindow::slotupdateRibbonBar() {
+    updateRibbonBar();
+}
 
-void DW_ApplicationWindow::updateTitle(QString newTitle)
-{
+void DW_ApplicationWindow::updateTitle(QString newTitle) {
     QString text = windowTitle();
     if (newTitle == QLatin1String("VX-CAD")) {
         text = newTitle;
@@ -305,16 +303,23 @@ void DW_ApplicationWindow::updateTitle(QString newTitle)
     updateRibbonBar();
 }
 
-void DW_ApplicationWindow::relayAction(QAction* q_action) { DW_CanvasManager::instance()->relayAction(q_action); }
+void DW_ApplicationWindow::relayAction(QAction* q_action) {
+    DW_CanvasManager::instance()->relayAction(q_action);
+}
 
-void DW_ApplicationWindow::slotFocus() { setFocus(Qt::OtherFocusReason); }
+void DW_ApplicationWindow::slotFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
 
-void DW_ApplicationWindow::slotKillAllActions() { DW_CanvasManager::instance()->killAllActions(); }
+void DW_ApplicationWindow::slotKillAllActions() {
+    DW_CanvasManager::instance()->killAllActions();
+}
 
-void DW_ApplicationWindow::slotToggleTab() { DW_CanvasManager::instance()->toggleTab(); }
+void DW_ApplicationWindow::slotToggleTab() {
+    DW_CanvasManager::instance()->toggleTab();
+}
 
-void DW_ApplicationWindow::slotEnableActions(bool enable)
-{
+void DW_ApplicationWindow::slotEnableActions(bool enable) {
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     QAction* zoomPrevious = cm->getAction(QStringLiteral("ZoomPrevious"));
     if (!zoomPrevious)
@@ -326,44 +331,38 @@ void DW_ApplicationWindow::slotEnableActions(bool enable)
         redo->setEnabled(enable && m_redoEnable);
 }
 
-void DW_ApplicationWindow::toggleFullscreen(bool checked)
-{
+void DW_ApplicationWindow::toggleFullscreen(bool checked) {
     if (checked)
         showFullScreen();
     else
         showMaximized();
 }
 
-void DW_ApplicationWindow::setPreviousZoomEnable(bool enable)
-{
+void DW_ApplicationWindow::setPreviousZoomEnable(bool enable) {
     m_previousZoomEnable = enable;
     if (QAction* a = DW_CanvasManager::instance()->getAction(QStringLiteral("ZoomPrevious")))
         a->setEnabled(enable);
 }
 
-void DW_ApplicationWindow::setUndoEnable(bool enable)
-{
+void DW_ApplicationWindow::setUndoEnable(bool enable) {
     m_undoEnable = enable;
     if (QAction* a = DW_CanvasManager::instance()->getAction(QStringLiteral("EditUndo")))
         a->setEnabled(enable);
 }
 
-void DW_ApplicationWindow::setRedoEnable(bool enable)
-{
+void DW_ApplicationWindow::setRedoEnable(bool enable) {
     m_redoEnable = enable;
     if (QAction* a = DW_CanvasManager::instance()->getAction(QStringLiteral("EditRedo")))
         a->setEnabled(enable);
 }
 
-void DW_ApplicationWindow::reloadStyleSheet()
-{
+void DW_ApplicationWindow::reloadStyleSheet() {
     // The sheet the manager loaded at start-up is the one named under "Widgets/StyleSheet".
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     DW_CanvasManager::loadStyleSheet(settings.value(QStringLiteral("Widgets/StyleSheet")).toString());
 }
 
-bool DW_ApplicationWindow::eventFilter(QObject* obj, QEvent* event)
-{
+bool DW_ApplicationWindow::eventFilter(QObject* obj, QEvent* event) {
     if (event->type() == QEvent::FileOpen) {
         auto* open = static_cast<QFileOpenEvent*>(event);
         DW_CanvasManager::instance()->openFile(open->file(), DV2::FormatUnknown, true);
@@ -372,8 +371,7 @@ bool DW_ApplicationWindow::eventFilter(QObject* obj, QEvent* event)
     return QObject::eventFilter(obj, event);
 }
 
-void DW_ApplicationWindow::keyPressEvent(QKeyEvent* e)
-{
+void DW_ApplicationWindow::keyPressEvent(QKeyEvent* e) {
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     switch (e->key()) {
     case Qt::Key_Plus:
@@ -401,8 +399,7 @@ void DW_ApplicationWindow::keyPressEvent(QKeyEvent* e)
     DV_DEBUG::instance()->printDebug("DW_ApplicationWindow::KeyPressEvent: Accepted");
 }
 
-void DW_ApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
-{
+void DW_ApplicationWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls())
         return;
     for (const QUrl& url : event->mimeData()->urls()) {
@@ -415,8 +412,7 @@ void DW_ApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
     }
 }
 
-void DW_ApplicationWindow::dropEvent(QDropEvent* event)
-{
+void DW_ApplicationWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     if (!event->mimeData()->hasUrls())
         return;
@@ -431,8 +427,7 @@ void DW_ApplicationWindow::dropEvent(QDropEvent* event)
     }
 }
 
-bool DW_ApplicationWindow::nativeEvent(const QByteArray& eventType, void* message, long* result)
-{
+bool DW_ApplicationWindow::nativeEvent(const QByteArray& eventType, void* message, long* result) {
     // Suspend and resume messages exist only on Windows; other platforms pass everything on.
     return Qtitan::RibbonMainWindow::nativeEvent(eventType, message, result);
 }

@@ -17,7 +17,7 @@ class QTimer;
 namespace Qtitan {
 class RibbonPage;
 class RibbonPageSystemRecentFileList;
-}
+} // namespace Qtitan
 
 class DW_ApplicationWindow;
 // The process-wide application window: set by its constructor, never cleared.

@@ -2,14 +2,14 @@
 // with their groups, status bar, customisation categories and user-defined tool bars.
 
 #include <QAction>
-#include <QMenu>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QSettings>
 #include <QToolBar>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
-#include "app/shell/window/dw_applicationwindow.h"
 #include "app/shell/uimanager/dw_uimanager.h"
+#include "app/shell/window/dw_applicationwindow.h"
 #include "app/shell/window/ribbonpopularpage.h"
 #include "engine/base/app_moduleinfo.h"
 #include "engine/base/dv_system.h"
@@ -29,13 +29,11 @@ using Size = RibbonControlSizeDefinition;
 // How a button shows in the four group sizes.
 enum class Kind { FixedLarge, Head, HeadUnder, Shrinking, Secondary, Small, IconRow, Snap };
 
-void setDef(RibbonControl* c, Size::GroupSize s, Size::ControlImageSize image)
-{
+void setDef(RibbonControl* c, Size::GroupSize s, Size::ControlImageSize image) {
     c->sizeDefinition(s)->setImageSize(image);
 }
 
-void applyKind(RibbonControl* c, Kind kind)
-{
+void applyKind(RibbonControl* c, Kind kind) {
     switch (kind) {
     case Kind::FixedLarge:
         for (auto s : {Size::GroupLarge, Size::GroupMedium, Size::GroupSmall, Size::GroupPopup})
@@ -80,8 +78,7 @@ void applyKind(RibbonControl* c, Kind kind)
         g->setCurrentSize(g->currentSize());
 }
 
-Qt::ToolButtonStyle styleOf(Kind kind)
-{
+Qt::ToolButtonStyle styleOf(Kind kind) {
     if (kind == Kind::HeadUnder)
         return Qt::ToolButtonTextUnderIcon;
     if (kind == Kind::IconRow)
@@ -90,8 +87,7 @@ Qt::ToolButtonStyle styleOf(Kind kind)
 }
 
 // Places an action of the map; names the map does not know add nothing.
-RibbonControl* place(RibbonGroup* group, QAction* action, Kind kind)
-{
+RibbonControl* place(RibbonGroup* group, QAction* action, Kind kind) {
     if (!group || !action)
         return nullptr;
     group->addAction(action, styleOf(kind), nullptr, QToolButton::MenuButtonPopup);
@@ -101,22 +97,19 @@ RibbonControl* place(RibbonGroup* group, QAction* action, Kind kind)
     return c;
 }
 
-RibbonControl* place(RibbonGroup* group, const char* name, Kind kind)
-{
+RibbonControl* place(RibbonGroup* group, const char* name, Kind kind) {
     return place(group, DW_CanvasManager::instance()->getAction(QString::fromLatin1(name)), kind);
 }
 
 // A button under the module switch of its own action name.
-RibbonControl* placeSwitched(RibbonGroup* group, const char* name, Kind kind)
-{
+RibbonControl* placeSwitched(RibbonGroup* group, const char* name, Kind kind) {
     if (!DV_System::isModuleEnabled(QString::fromLatin1(name)))
         return nullptr;
     return place(group, name, kind);
 }
 
 // A button the group makes itself; no command is connected to it.
-QAction* placeNew(RibbonGroup* group, const char* iconFile, const QString& text, Kind kind)
-{
+QAction* placeNew(RibbonGroup* group, const char* iconFile, const QString& text, Kind kind) {
     const QString file = QString::fromLatin1(iconFile);
     QAction* action = group->addAction(RibbonWindow::iconFromFiles(file, file), text, styleOf(kind));
     if (RibbonControl* c = group->controlByAction(action))
@@ -124,8 +117,7 @@ QAction* placeNew(RibbonGroup* group, const char* iconFile, const QString& text,
     return action;
 }
 
-bool boardIs884()
-{
+bool boardIs884() {
 #ifdef DW_WINDOW_HAS_VXCORELIB
     return VXCoreLib::instance()->card884;
 #else
@@ -136,8 +128,7 @@ bool boardIs884()
 
 } // namespace
 
-void DW_ApplicationWindow::createRibbon()
-{
+void DW_ApplicationWindow::createRibbon() {
     if (m_titleBackground != QLatin1String(":/res/calligraphy.png")) {
         m_titleBackground = QStringLiteral(":/res/calligraphy.png");
         applyTitleBackground();
@@ -191,8 +182,7 @@ void DW_ApplicationWindow::createRibbon()
     bar->addAction(cm->getAction(QStringLiteral("UserMgr")), Qt::ToolButtonTextBesideIcon);
 }
 
-void DW_ApplicationWindow::createSystemMenu()
-{
+void DW_ApplicationWindow::createSystemMenu() {
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     QAction* systemAction = ribbonBar()->addSystemButton(QIcon(), tr("file"));
     if (!systemAction)
@@ -235,13 +225,13 @@ void DW_ApplicationWindow::createSystemMenu()
 
     m_recentFiles = popupBar->addPageRecentFile(tr("Recent Documents"));
     m_recentFiles->setSize(9);
-    connect(m_recentFiles, &RibbonPageSystemRecentFileList::openRecentFile, this,
-            [](const QString& file) { DW_CanvasManager::instance()->openFile(file, DV2::FormatUnknown, true); });
+    connect(m_recentFiles, &RibbonPageSystemRecentFileList::openRecentFile, this, [](const QString& file) {
+        DW_CanvasManager::instance()->openFile(file, DV2::FormatUnknown, true);
+    });
     add("FileQuit");
 }
 
-void DW_ApplicationWindow::createQuickAccessBar()
-{
+void DW_ApplicationWindow::createQuickAccessBar() {
     RibbonQuickAccessBar* quick = ribbonBar()->getQuickAccessBar();
     if (!quick)
         return;
@@ -255,8 +245,7 @@ void DW_ApplicationWindow::createQuickAccessBar()
     quick->show();
 }
 
-void DW_ApplicationWindow::createRibbonPages()
-{
+void DW_ApplicationWindow::createRibbonPages() {
     RibbonBar* bar = ribbonBar();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     const QIcon groupIcon(QStringLiteral(":/res/illustrationsgroup16x16.png"));
@@ -297,22 +286,23 @@ void DW_ApplicationWindow::createRibbonPages()
         RibbonGroup* g = m_pageHome->addGroup(groupIcon, tr("Edit"));
         place(g, "DrawHatch", Kind::HeadUnder);
         place(g, "ModifyRotate2", Kind::HeadUnder);
-        for (const char* n : {"ModifyScale", "ModifyShear", "ModifyMove", "ModifyOffset", "ModifyBevel", "ModifyRound",
-                              "ModifyTrim", "ModifyTrimAmount", "ModifyTrim2"})
+        for (const char* n : {"ModifyScale", "ModifyShear", "ModifyMove", "ModifyOffset", "ModifyBevel",
+                              "ModifyRound", "ModifyTrim", "ModifyTrimAmount", "ModifyTrim2"})
             place(g, n, Kind::Small);
     }
     if (on("Modify")) {
         RibbonGroup* g = m_pageHome->addGroup(groupIcon, tr("Modify"));
-        for (const char* n : {"RemoveDup", "ModifyCut", "ModifyRevertDirection", "AutoConn", "ModifyExplodeText",
-                              "ScrewAlien"})
+        for (const char* n : {"RemoveDup", "ModifyCut", "ModifyRevertDirection", "AutoConn",
+                              "ModifyExplodeText", "ScrewAlien"})
             place(g, n, Kind::Small);
     }
     if (on("Align")) {
         RibbonGroup* g = m_pageHome->addGroup(groupIcon, tr("Align"));
         place(g, "OrderZeroPoint", Kind::HeadUnder);
-        for (const char* n : {"OrderLeft", "OrderVerticalCenter", "OrderRight", "OrderTop", "OrderHorizontalCenter",
-                              "OrderBottom", "OrderIsometricHorizontal", "OrderIsometricVertical", "OrderCenter",
-                              "OrderIsometricWidth", "OrderIsometricHeight"}) {
+        for (const char* n :
+             {"OrderLeft", "OrderVerticalCenter", "OrderRight", "OrderTop", "OrderHorizontalCenter",
+              "OrderBottom", "OrderIsometricHorizontal", "OrderIsometricVertical", "OrderCenter",
+              "OrderIsometricWidth", "OrderIsometricHeight"}) {
             RibbonControl* c = place(g, n, Kind::IconRow);
             if (c && qstrcmp(n, "OrderLeft") == 0)
                 setDef(c, Size::GroupPopup, Size::ImageNone);
@@ -326,9 +316,9 @@ void DW_ApplicationWindow::createRibbonPages()
     }
     if (on("Combine")) {
         RibbonGroup* g = m_pageHome->addGroup(groupIcon, tr("Rotate/Combine"));
-        for (const char* n : {"ModifyRotateLeft90", "ModifyRotateRight90", "ModifyRotate", "ModifyMirrorHorizontal",
-                              "CombinationCreate", "BlocksCreate", "ModifyMirrorVertical", "CombinationRemove",
-                              "BlocksRemove", "Masking"})
+        for (const char* n : {"ModifyRotateLeft90", "ModifyRotateRight90", "ModifyRotate",
+                              "ModifyMirrorHorizontal", "CombinationCreate", "BlocksCreate",
+                              "ModifyMirrorVertical", "CombinationRemove", "BlocksRemove", "Masking"})
             place(g, n, Kind::IconRow);
     }
     if (on("Snap")) {
@@ -346,8 +336,8 @@ void DW_ApplicationWindow::createRibbonPages()
     m_pageDrawings = bar->addPage(tr("Drawings"));
     {
         RibbonGroup* g = m_pageDrawings->addGroup(groupIcon, tr("Entity Selection"));
-        for (const char* n : {"EditKillAllActions", "SelectAll", "SelectSamePennum", "NodeEditMode", "DeselectAll",
-                              "SelectInvert"})
+        for (const char* n : {"EditKillAllActions", "SelectAll", "SelectSamePennum", "NodeEditMode",
+                              "DeselectAll", "SelectInvert"})
             place(g, n, Kind::Small);
     }
     if (on("DrawPoint")) {
@@ -370,8 +360,9 @@ void DW_ApplicationWindow::createRibbonPages()
     if (on("DrawCircle")) {
         RibbonGroup* g = m_pageDrawings->addGroup(groupIcon, tr("Circle"));
         place(g, "DrawCircle", Kind::Head);
-        for (const char* n : {"DrawCircleCR", "DrawCircle2P", "DrawCircle3P", "DrawCircle2PR", "DrawCircleTan1_2P",
-                              "DrawCircleTan3", "DrawCircleTan2", "DrawCircleTan2_1P", "DrawEllipseAxis"})
+        for (const char* n :
+             {"DrawCircleCR", "DrawCircle2P", "DrawCircle3P", "DrawCircle2PR", "DrawCircleTan1_2P",
+              "DrawCircleTan3", "DrawCircleTan2", "DrawCircleTan2_1P", "DrawEllipseAxis"})
             place(g, n, Kind::Secondary);
     }
     if (on("DrawArc3P")) {
@@ -461,11 +452,11 @@ void DW_ApplicationWindow::createRibbonPages()
     }
 }
 
-void DW_ApplicationWindow::createModuleGroup(RibbonPage* page)
-{
+void DW_ApplicationWindow::createModuleGroup(RibbonPage* page) {
     if (!page)
         return;
-    RibbonGroup* g = page->addGroup(QIcon(QStringLiteral(":/res/illustrationsgroup16x16.png")), tr("VozeVev"));
+    RibbonGroup* g =
+        page->addGroup(QIcon(QStringLiteral(":/res/illustrationsgroup16x16.png")), tr("VozeVev"));
     for (int id = 1; id < AppModuleInfo::moduleCount; ++id) {
         const QString name = DW_UIManager::getAppModuleInfo(id).appName;
         if (!name.isEmpty() && DV_System::isModuleEnabled(name))
@@ -473,10 +464,10 @@ void DW_ApplicationWindow::createModuleGroup(RibbonPage* page)
     }
 }
 
-void DW_ApplicationWindow::createToolbar(QString toolbar_name)
-{
+void DW_ApplicationWindow::createToolbar(QString toolbar_name) {
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-    const QStringList names = settings.value(QStringLiteral("CustomToolbars/%1").arg(toolbar_name)).toStringList();
+    const QStringList names =
+        settings.value(QStringLiteral("CustomToolbars/%1").arg(toolbar_name)).toStringList();
     QToolBar* toolbar = findChild<QToolBar*>(toolbar_name);
     if (toolbar) {
         toolbar->clear();
@@ -491,7 +482,6 @@ void DW_ApplicationWindow::createToolbar(QString toolbar_name)
             toolbar->addAction(a);
 }
 
-void DW_ApplicationWindow::destroyToolbar(QString toolbar_name)
-{
+void DW_ApplicationWindow::destroyToolbar(QString toolbar_name) {
     delete findChild<QToolBar*>(toolbar_name);
 }

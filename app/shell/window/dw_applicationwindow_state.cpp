@@ -9,8 +9,7 @@
 #include "platform/ribbon/ribbonbar.h"
 #include "platform/ribbon/ribbonstyle.h"
 
-void DW_ApplicationWindow::saveRibbonState()
-{
+void DW_ApplicationWindow::saveRibbonState() {
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     settings.beginGroup(QStringLiteral("Ribbon"));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
@@ -22,8 +21,7 @@ void DW_ApplicationWindow::saveRibbonState()
     settings.endGroup();
 }
 
-void DW_ApplicationWindow::restoreRibbonState()
-{
+void DW_ApplicationWindow::restoreRibbonState() {
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     settings.beginGroup(QStringLiteral("Ribbon"));
     const int theme = settings.value(QStringLiteral("theme"), 0).toInt();
@@ -37,10 +35,12 @@ void DW_ApplicationWindow::restoreRibbonState()
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     ribbonBar()->setMinimized(settings.value(QStringLiteral("ribbonMinimized"), false).toBool());
-    ribbonBar()->setQuickAccessBarPosition(settings.value(QStringLiteral("quickAccessToolbarOnTop"), true).toBool()
-                                               ? Qtitan::RibbonBar::QATopPosition
-                                               : Qtitan::RibbonBar::QABottomPosition);
-    const QString background = settings.value(QStringLiteral("titleBackground"), m_titleBackground).toString();
+    ribbonBar()->setQuickAccessBarPosition(
+        settings.value(QStringLiteral("quickAccessToolbarOnTop"), true).toBool()
+            ? Qtitan::RibbonBar::QATopPosition
+            : Qtitan::RibbonBar::QABottomPosition);
+    const QString background =
+        settings.value(QStringLiteral("titleBackground"), m_titleBackground).toString();
     if (background != m_titleBackground) {
         m_titleBackground = background;
         applyTitleBackground();
@@ -48,16 +48,14 @@ void DW_ApplicationWindow::restoreRibbonState()
     settings.endGroup();
 }
 
-void DW_ApplicationWindow::setTitleBackground(const QString& path)
-{
+void DW_ApplicationWindow::setTitleBackground(const QString& path) {
     if (path == m_titleBackground)
         return;
     m_titleBackground = path;
     applyTitleBackground();
 }
 
-void DW_ApplicationWindow::applyTitleBackground()
-{
+void DW_ApplicationWindow::applyTitleBackground() {
     QPixmap pixmap(m_titleBackground);
     if (!pixmap.isNull() && ribbonStyle && ribbonStyle->getTheme() == Qtitan::OfficeStyle::Office2013Dark) {
         const QImage image =
@@ -67,8 +65,7 @@ void DW_ApplicationWindow::applyTitleBackground()
     ribbonBar()->setTitleBackground(pixmap);
 }
 
-void DW_ApplicationWindow::updateThemeActions()
-{
+void DW_ApplicationWindow::updateThemeActions() {
     RibbonWindow::updateThemeActions();
     applyTitleBackground();
 }

@@ -3,8 +3,7 @@
 #include <QMdiArea>
 #include <QVBoxLayout>
 
-NQ_CentralWidget::NQ_CentralWidget(QWidget* parent) : QFrame(parent)
-{
+NQ_CentralWidget::NQ_CentralWidget(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     mdi_area = new QMdiArea(this);

@@ -36,39 +36,40 @@
 
 NQ_WidgetFactory::NQ_WidgetFactory(QMainWindow* main_win, QMap<QString, QAction*>& action_map,
                                    NQ_ActionGroupManager* agm)
-    : QObject(nullptr), main_window(main_win), a_map(action_map), ag_manager(agm)
-{
+    : QObject(nullptr), main_window(main_win), a_map(action_map), ag_manager(agm) {
     file_actions = listOf({"FileNew", "FileNewTemplate", "FileOpen", "FileSave", "FileSaveAs"});
-    line_actions = listOf({"DrawLine", "DrawLineAngle", "DrawLineParallel", "DrawLineTangent1", "DrawLineBisector",
-                           "DrawLineOrthogonal", "DrawLineTangent2"});
-    polygon_actions = listOf({"DrawLineRectangle", "DrawLinePolygonCenCor", "DrawLinePolygonCenTan", "DrawLinePolygonCorCor"});
+    line_actions = listOf({"DrawLine", "DrawLineAngle", "DrawLineParallel", "DrawLineTangent1",
+                           "DrawLineBisector", "DrawLineOrthogonal", "DrawLineTangent2"});
+    polygon_actions = listOf(
+        {"DrawLineRectangle", "DrawLinePolygonCenCor", "DrawLinePolygonCenTan", "DrawLinePolygonCorCor"});
     circle_actions = listOf({"DrawCircle", "DrawCircleCR", "DrawCircle2P", "DrawCircle3P", "DrawCircle2PR",
                              "DrawCircleTan1_2P", "DrawCircleTan3", "DrawCircleTan2", "DrawCircleTan2_1P",
                              "DrawEllipseAxis", "DrawMultiArc"});
     curve_actions = listOf({"DrawArc3P", "DrawArc", "DrawSpline", "DrawSplinePoints"});
     ellipse_actions = listOf({"DrawEllipseAxis", "DrawEllipseFociPoint", "DrawEllipse4Points",
                               "DrawEllipseCenter3Points", "DrawEllipseInscribe"});
-    polyline_actions = listOf({"DrawPolyline", "PolylineAdd", "PolylineAppend", "PolylineDel", "PolylineDelBetween",
-                               "PolylineTrim", "PolylineEquidistant", "PolylineSegment"});
+    polyline_actions =
+        listOf({"DrawPolyline", "PolylineAdd", "PolylineAppend", "PolylineDel", "PolylineDelBetween",
+                "PolylineTrim", "PolylineEquidistant", "PolylineSegment"});
     select_actions = listOf({"DeselectAll", "SelectAll", "SelectSingle", "SelectContour", "SelectWindow",
                              "DeselectWindow", "SelectIntersected", "DeselectIntersected", "SelectLayer",
                              "SelectInvert", "SelectSamePennum"});
     dimension_actions = listOf({"DimAligned", "DimLinear", "DimLinearHor", "DimLinearVer", "DimRadial",
                                 "DimDiametric", "DimAngular", "DimLeader"});
-    modify_actions = listOf({"ModifyMove", "ModifyRotate", "ModifyScale", "ModifyMirror", "ModifyMoveRotate",
-                             "ModifyRotate2", "ModifyRevertDirection", "ModifyTrim", "ModifyTrim2",
-                             "ModifyTrimAmount", "ModifyOffset", "ModifyBevel", "ModifyRound", "ModifyCut",
-                             "ModifyStretch", "ModifyEntity", "ModifyAttributes", "ModifyExplodeText",
-                             "BlocksExplode", "AutoConn", "RemoveDup", "ScrewAlien", "ModifyDeleteQuick"});
+    modify_actions = listOf({"ModifyMove",       "ModifyRotate",      "ModifyScale",           "ModifyMirror",
+                             "ModifyMoveRotate", "ModifyRotate2",     "ModifyRevertDirection", "ModifyTrim",
+                             "ModifyTrim2",      "ModifyTrimAmount",  "ModifyOffset",          "ModifyBevel",
+                             "ModifyRound",      "ModifyCut",         "ModifyStretch",         "ModifyEntity",
+                             "ModifyAttributes", "ModifyExplodeText", "BlocksExplode",         "AutoConn",
+                             "RemoveDup",        "ScrewAlien",        "ModifyDeleteQuick"});
     info_actions = listOf({"InfoDist", "InfoDist2", "InfoAngle", "InfoTotalLength", "InfoArea"});
-    select_mode_actions = listOf({"EditKillAllActions", "SelectAll", "SelectSingle", "NodeEditMode", "DeselectAll",
-                                  "SelectInvert"});
+    select_mode_actions = listOf(
+        {"EditKillAllActions", "SelectAll", "SelectSingle", "NodeEditMode", "DeselectAll", "SelectInvert"});
 }
 
 NQ_WidgetFactory::~NQ_WidgetFactory() = default;
 
-QList<QAction*> NQ_WidgetFactory::listOf(std::initializer_list<const char*> names)
-{
+QList<QAction*> NQ_WidgetFactory::listOf(std::initializer_list<const char*> names) {
     QList<QAction*> out;
     // Missing names leave a null entry in the map and in the list; Qt ignores null actions.
     for (const char* n : names)
@@ -76,8 +77,7 @@ QList<QAction*> NQ_WidgetFactory::listOf(std::initializer_list<const char*> name
     return out;
 }
 
-void NQ_WidgetFactory::createLeftSidebar()
-{
+void NQ_WidgetFactory::createLeftSidebar() {
     DW_CanvasManager* canvas = DW_CanvasManager::instance();
     const bool levelOne = DV_System::instance()->userLevel >= 1;
 
@@ -88,9 +88,11 @@ void NQ_WidgetFactory::createLeftSidebar()
     object_list = new PW_ObjectList(dock_objectlist);
     dock_objectlist->setWidget(object_list);
     connect(canvas, SIGNAL(windowsChanged(bool)), object_list, SLOT(setEnabled(bool)));
-    connect(object_list, SIGNAL(itemVisibleChanged(int, bool)), canvas, SLOT(onObjectVisibleChanged(int, bool)));
+    connect(object_list, SIGNAL(itemVisibleChanged(int, bool)), canvas,
+            SLOT(onObjectVisibleChanged(int, bool)));
     connect(object_list, SIGNAL(itemLockChanged(int, bool)), canvas, SLOT(onObjectLockChanged(int, bool)));
-    connect(object_list, SIGNAL(itemNameChanged(int, QString)), canvas, SLOT(onObjectNameChanged(int, QString)));
+    connect(object_list, SIGNAL(itemNameChanged(int, QString)), canvas,
+            SLOT(onObjectNameChanged(int, QString)));
     connect(object_list, SIGNAL(refreshEntityList(bool)), canvas, SLOT(onObjectListUpdate(bool)));
     connect(object_list, SIGNAL(entitySelected(QList<DV_Entity*>)), canvas,
             SLOT(onSelectedObjectUpdate(QList<DV_Entity*>)));
@@ -120,14 +122,16 @@ void NQ_WidgetFactory::createLeftSidebar()
             SLOT(onObjectLinePositionChanged(int, double, double, double, double)));
     connect(object_property, SIGNAL(entityCircleDiameterChanged(int, double)), canvas,
             SLOT(onObjectDiameterChanged(int, double)));
-    connect(canvas, SIGNAL(entityShowTextConfigDlg(QString)), object_property, SLOT(showTextConfigDlg(QString)));
+    connect(canvas, SIGNAL(entityShowTextConfigDlg(QString)), object_property,
+            SLOT(showTextConfigDlg(QString)));
 #ifdef NQ_FACTORY_HAS_UIMANAGER
     connect(object_property, &PW_ObjectProperty::openIOConfigDlgSignal, DW_UIManager::instance(),
             [] { DW_UIManager::instance()->showPortConfigDlg(); });
 #endif
     connect(object_property, SIGNAL(openNetworkConfigDlgSignal()), canvas, SLOT(slotNetPortConfig()));
     connect(object_property, SIGNAL(openSerialportConfigDlgSignal()), canvas, SLOT(slotSerialPortConfig()));
-    connect(object_property, SIGNAL(entityBiliStateChanged(int, int)), canvas, SLOT(onObjectBiliStateChanged(int, int)));
+    connect(object_property, SIGNAL(entityBiliStateChanged(int, int)), canvas,
+            SLOT(onObjectBiliStateChanged(int, int)));
     if (object_property->metaObject()->indexOfSignal("entityScrewValueChanged(int,DV_ScrewData)") >= 0)
         connect(object_property, SIGNAL(entityScrewValueChanged(int, DV_ScrewData)), canvas,
                 SLOT(onObjectScrewValueChanged(int, DV_ScrewData)));
@@ -138,8 +142,8 @@ void NQ_WidgetFactory::createLeftSidebar()
 #endif
 }
 
-QToolBar* NQ_WidgetFactory::cadToolbar(const char* name, const QString& title, const QList<QAction*>& actions)
-{
+QToolBar* NQ_WidgetFactory::cadToolbar(const char* name, const QString& title,
+                                       const QList<QAction*>& actions) {
     auto* toolbar = new QToolBar(title, main_window);
     toolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     toolbar->setObjectName(QString::fromLatin1(name));
@@ -148,8 +152,7 @@ QToolBar* NQ_WidgetFactory::cadToolbar(const char* name, const QString& title, c
     return toolbar;
 }
 
-void NQ_WidgetFactory::createCADToolbars()
-{
+void NQ_WidgetFactory::createCADToolbars() {
     QToolBar* line = cadToolbar("line_toolbar", tr("Line"), line_actions);
     QToolBar* circle = cadToolbar("circle_toolbar", tr("Circle"), circle_actions);
     QToolBar* curve = cadToolbar("curve_toolbar", tr("Curve"), curve_actions);
@@ -163,8 +166,7 @@ void NQ_WidgetFactory::createCADToolbars()
         main_window->addToolBar(Qt::BottomToolBarArea, t);
 }
 
-void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler)
-{
+void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler) {
     DW_CanvasManager* canvas = DW_CanvasManager::instance();
 #ifdef NQ_FACTORY_HAS_LIBRARY
     library_widget = new PW_LibraryWidget(main_window);
@@ -198,8 +200,7 @@ void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler)
     main_window->addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
-QToolBar* NQ_WidgetFactory::createCategoriesToolbar()
-{
+QToolBar* NQ_WidgetFactory::createCategoriesToolbar() {
     auto* categories = new QToolBar(tr("Categories"), main_window);
     categories->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     categories->setObjectName(QStringLiteral("categories_toolbar"));
@@ -221,27 +222,32 @@ QToolBar* NQ_WidgetFactory::createCategoriesToolbar()
     auto on = [](const char* name) { return DV_System::isModuleEnabled(QString::fromLatin1(name)); };
     auto one = [this](const char* name) { return a_map[QString::fromLatin1(name)]; };
 
-    button(":/res/vxqico/choosemouse.svg", tr("Entity Selection"), select_mode_actions, one("EditKillAllActions"));
+    button(":/res/vxqico/choosemouse.svg", tr("Entity Selection"), select_mode_actions,
+           one("EditKillAllActions"));
     if (on("DrawPoint"))
         button(":/res/vxqico/drawpoint.svg", tr("Point"), {one("DrawPoint")}, one("DrawPoint"));
     if (on("DrawLine"))
         button(":/res/vxqico/drawline2p.svg", tr("Line"), line_actions, one("DrawLine"));
     if (on("DrawLineRectangle"))
-        button(":/res/vxqico/drwarectangle.svg", tr("Polygon"), polygon_actions, one("DrawLineRectangle"), true);
+        button(":/res/vxqico/drwarectangle.svg", tr("Polygon"), polygon_actions, one("DrawLineRectangle"),
+               true);
     if (on("DrawCircle"))
         button(":/res/vxqico/drawcirclecenterpoint.svg", tr("Circle"), circle_actions, one("DrawCircle"));
     if (on("DrawArc3P"))
         button(":/res/vxqico/drawarc3p.svg", tr("Curve"), curve_actions, one("DrawArc3P"));
     if (on("DrawLineCodeMText"))
-        button(":/res/vxqico/drawlinecode.svg", QString(), {one("DrawLineCodeMText")}, one("DrawLineCodeMText"));
+        button(":/res/vxqico/drawlinecode.svg", QString(), {one("DrawLineCodeMText")},
+               one("DrawLineCodeMText"));
     if (on("DrawMText"))
         button(":/res/vxqico/drawmtext.svg", tr("Text"), {one("DrawMText")}, one("DrawMText"));
     if (on("BlocksImport"))
-        button(":/res/vxqico/drawvectorgraphics.svg", tr("Vector"), {one("BlocksImport")}, one("BlocksImport"));
+        button(":/res/vxqico/drawvectorgraphics.svg", tr("Vector"), {one("BlocksImport")},
+               one("BlocksImport"));
     if (on("DrawImage"))
         button(":/res/vxqico/drawimage.svg", tr("Image"), {one("DrawImage")}, one("DrawImage"));
     if (on("DrawScalePlate"))
-        button(":/res/vxqico/superruler.svg", tr("ScalePlate"), {one("DrawScalePlate")}, one("DrawScalePlate"));
+        button(":/res/vxqico/superruler.svg", tr("ScalePlate"), {one("DrawScalePlate")},
+               one("DrawScalePlate"));
     if (on("DrawClock"))
         button(":/res/vxqico/timedelayer.svg", tr("&Delayer"), {one("DrawClock")}, one("DrawClock"));
     QList<QAction*> controlPoints;
@@ -256,8 +262,7 @@ QToolBar* NQ_WidgetFactory::createCategoriesToolbar()
     return categories;
 }
 
-void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler)
-{
+void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler) {
     auto make = [this](const QString& title, const char* name) {
         auto* t = new QToolBar(title, main_window);
         t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -285,7 +290,8 @@ void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler)
     view->addAction(a_map[QStringLiteral("ViewGrid")]);
     view->addAction(a_map[QStringLiteral("ViewDraft")]);
     view->addSeparator();
-    for (const char* n : {"ZoomRedraw", "ZoomIn", "ZoomOut", "ZoomAuto", "ZoomPrevious", "ZoomWindow", "ZoomPan"})
+    for (const char* n :
+         {"ZoomRedraw", "ZoomIn", "ZoomOut", "ZoomAuto", "ZoomPrevious", "ZoomWindow", "ZoomPan"})
         view->addAction(a_map[QString::fromLatin1(n)]);
 
     QToolBar* snap = nullptr;
@@ -302,8 +308,8 @@ void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler)
     options_toolbar = make(tr("Tool Options"), "options_toolbar");
 
     QToolBar* dockareas = make(tr("Dock Areas"), "dockareas_toolbar");
-    for (const char* n : {"LeftDockAreaToggle", "RightDockAreaToggle", "TopDockAreaToggle", "BottomDockAreaToggle",
-                          "FloatingDockwidgetsToggle"})
+    for (const char* n : {"LeftDockAreaToggle", "RightDockAreaToggle", "TopDockAreaToggle",
+                          "BottomDockAreaToggle", "FloatingDockwidgetsToggle"})
         dockareas->addAction(a_map[QString::fromLatin1(n)]);
 
     auto* creators = new QToolBar(QCoreApplication::translate("QObject", "Creators"), main_window);
@@ -334,8 +340,7 @@ void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler)
     options_toolbar->hide();
 }
 
-void NQ_WidgetFactory::createJiagongDock()
-{
+void NQ_WidgetFactory::createJiagongDock() {
     DW_CanvasManager* canvas = DW_CanvasManager::instance();
     auto* dock = new QDockWidget(main_window);
     dock->setObjectName(QStringLiteral("dock_jiagongwidget"));
@@ -353,8 +358,7 @@ void NQ_WidgetFactory::createJiagongDock()
 #endif
 }
 
-void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar)
-{
+void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar) {
     auto add = [this](QMenu* m, const char* name) { m->addAction(a_map[QString::fromLatin1(name)]); };
     auto top = [menu_bar](const QString& title, const char* objectName) {
         auto* m = new QMenu(title, menu_bar);
@@ -387,7 +391,8 @@ void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar)
     file_menu->addSeparator();
 
     QMenu* options = top(tr("&Options"), "options_menu");
-    for (const char* n : {"OptionsGeneral", "OptionsDrawing", "WidgetOptions", "DeviceOptions", "ReloadStyleSheet"})
+    for (const char* n :
+         {"OptionsGeneral", "OptionsDrawing", "WidgetOptions", "DeviceOptions", "ReloadStyleSheet"})
         add(options, n);
 
     QMenu* edit = top(tr("&Edit"), "Edit");
@@ -403,7 +408,8 @@ void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar)
     for (const char* n : {"Fullscreen", "ViewStatusBar", "ViewGrid", "ViewDraft"})
         add(view, n);
     view->addSeparator();
-    for (const char* n : {"ZoomRedraw", "ZoomIn", "ZoomOut", "ZoomAuto", "ZoomPrevious", "ZoomWindow", "ZoomPan"})
+    for (const char* n :
+         {"ZoomRedraw", "ZoomIn", "ZoomOut", "ZoomAuto", "ZoomPrevious", "ZoomWindow", "ZoomPan"})
         add(view, n);
 
     QMenu* plugins = top(tr("Pl&ugins"), "plugins_menu");
@@ -438,8 +444,8 @@ void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar)
 
     QMenu* widgets = top(QStringLiteral("Widgets"), nullptr);
     auto* dockAreas = new QMenu(QStringLiteral("Dock Areas"), widgets);
-    for (const char* n : {"LeftDockAreaToggle", "RightDockAreaToggle", "TopDockAreaToggle", "BottomDockAreaToggle",
-                          "FloatingDockwidgetsToggle"})
+    for (const char* n : {"LeftDockAreaToggle", "RightDockAreaToggle", "TopDockAreaToggle",
+                          "BottomDockAreaToggle", "FloatingDockwidgetsToggle"})
         add(dockAreas, n);
     widgets->addMenu(dockAreas);
 
@@ -471,7 +477,8 @@ void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar)
 
     windows_menu = top(tr("&Drawings"), "drawings_menu");
     add(windows_menu, "Fullscreen");
-    connect(windows_menu, SIGNAL(aboutToShow()), DW_CanvasManager::instance(), SLOT(slotWindowsMenuAboutToShow()));
+    connect(windows_menu, SIGNAL(aboutToShow()), DW_CanvasManager::instance(),
+            SLOT(slotWindowsMenuAboutToShow()));
 
     QMenu* help = top(tr("&Help"), "Help");
     help->addSeparator();

@@ -27,9 +27,7 @@ class NQ_WidgetFactory : public QObject {
 public:
     NQ_WidgetFactory(QMainWindow* main_win, QMap<QString, QAction*>& action_map, NQ_ActionGroupManager* agm);
     NQ_WidgetFactory(QMainWindow* main_win, QMap<QString, QAction*>* action_map, NQ_ActionGroupManager* agm)
-        : NQ_WidgetFactory(main_win, *action_map, agm)
-    {
-    }
+        : NQ_WidgetFactory(main_win, *action_map, agm) {}
     ~NQ_WidgetFactory() override;
 
     void createLeftSidebar();

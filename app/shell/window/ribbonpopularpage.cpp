@@ -15,23 +15,25 @@
 #include "platform/ribbon/ribbonstyle.h"
 
 namespace {
-Qtitan::OfficeStyle* officeStyle() { return qobject_cast<Qtitan::OfficeStyle*>(QApplication::style()); }
+Qtitan::OfficeStyle* officeStyle() {
+    return qobject_cast<Qtitan::OfficeStyle*>(QApplication::style());
+}
 
-QString trPage(const char* text) { return QCoreApplication::translate("pageCustomizePopular", text); }
+QString trPage(const char* text) {
+    return QCoreApplication::translate("pageCustomizePopular", text);
+}
 } // namespace
 
 PreviewColor::PreviewColor(QWidget* parent) : QWidget(parent) {}
 
-void PreviewColor::setColor(const QColor& color)
-{
+void PreviewColor::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
     update();
 }
 
-void PreviewColor::paintEvent(QPaintEvent*)
-{
+void PreviewColor::paintEvent(QPaintEvent*) {
     QStyleOption opt;
     opt.initFrom(this);
     QPainter p(this);
@@ -39,8 +41,7 @@ void PreviewColor::paintEvent(QPaintEvent*)
 }
 
 RibbonPopularPage::RibbonPopularPage(DW_ApplicationWindow* window, QWidget* parent)
-    : QWidget(parent), m_window(window)
-{
+    : QWidget(parent), m_window(window) {
     setupUi();
     labelTitle->setAutoFillBackground(true);
     QPalette pal = labelTitle->palette();
@@ -53,13 +54,12 @@ RibbonPopularPage::RibbonPopularPage(DW_ApplicationWindow* window, QWidget* pare
         const char* text;
         int theme;
     };
-    static const Item themes[] = {{"Office 2007 Blue", 0},       {"Office 2007 Black", 1},
-                                  {"Office 2007 Aqua", 3},       {"Office 2007 Silver", 2},
-                                  {"Windows 7-like Scenic", 4},  {"Office 2010 Blue", 6},
-                                  {"Office 2010 Silver", 5},     {"Office 2010 Black", 7},
-                                  {"Office 2013 White", 8},      {"Office 2013 Light Gray", 9},
-                                  {"Office 2013 Dark Gray", 10}, {"Office 2016 Colorful", 11},
-                                  {"Office 2016 Dark Gray", 13}, {"Office 2016 Black", 14}};
+    static const Item themes[] = {
+        {"Office 2007 Blue", 0},       {"Office 2007 Black", 1},      {"Office 2007 Aqua", 3},
+        {"Office 2007 Silver", 2},     {"Windows 7-like Scenic", 4},  {"Office 2010 Blue", 6},
+        {"Office 2010 Silver", 5},     {"Office 2010 Black", 7},      {"Office 2013 White", 8},
+        {"Office 2013 Light Gray", 9}, {"Office 2013 Dark Gray", 10}, {"Office 2016 Colorful", 11},
+        {"Office 2016 Dark Gray", 13}, {"Office 2016 Black", 14}};
     for (const Item& item : themes)
         comboBoxTheme->addItem(trPage(item.text), item.theme);
     selectThemeItem();
@@ -91,8 +91,7 @@ RibbonPopularPage::RibbonPopularPage(DW_ApplicationWindow* window, QWidget* pare
     updateEnabledState();
 }
 
-void RibbonPopularPage::setupUi()
-{
+void RibbonPopularPage::setupUi() {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("customizePopularPage"));
     resize(600, 380);
@@ -152,37 +151,33 @@ void RibbonPopularPage::setupUi()
     labelBackgroundImage->setBuddy(comboBoxBackground);
 }
 
-void RibbonPopularPage::selectThemeItem()
-{
+void RibbonPopularPage::selectThemeItem() {
     comboBoxTheme->setCurrentIndex(comboBoxTheme->findData(int(m_theme)));
 }
 
-void RibbonPopularPage::updateEnabledState()
-{
-    const bool on = m_theme == 8 || m_theme == 9 || m_theme == 10 || m_theme == 11 || m_theme == 13 || m_theme == 14;
+void RibbonPopularPage::updateEnabledState() {
+    const bool on =
+        m_theme == 8 || m_theme == 9 || m_theme == 10 || m_theme == 11 || m_theme == 13 || m_theme == 14;
     for (QWidget* w : {static_cast<QWidget*>(labelAccentColor), static_cast<QWidget*>(pushButtonAccentColor),
                        static_cast<QWidget*>(labelBackgroundImage), static_cast<QWidget*>(comboBoxBackground),
                        static_cast<QWidget*>(frameAccentColor)})
         w->setEnabled(on);
 }
 
-void RibbonPopularPage::currentThemeChanged(int index)
-{
+void RibbonPopularPage::currentThemeChanged(int index) {
     const QVariant data = comboBoxTheme->itemData(index);
     if (data.isValid())
         m_theme = data.toUInt();
     updateEnabledState();
 }
 
-void RibbonPopularPage::currentBackgroundChanged(int index)
-{
+void RibbonPopularPage::currentBackgroundChanged(int index) {
     const QVariant data = comboBoxBackground->itemData(index);
     if (data.isValid())
         m_background = data.toString();
 }
 
-void RibbonPopularPage::showColorDialog()
-{
+void RibbonPopularPage::showColorDialog() {
     const QColor color = QColorDialog::getColor(m_accentColor, this, QString());
     if (!color.isValid())
         return;
@@ -190,8 +185,7 @@ void RibbonPopularPage::showColorDialog()
     m_previewColor->setColor(color);
 }
 
-void RibbonPopularPage::showEvent(QShowEvent* event)
-{
+void RibbonPopularPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_shown = true;
     if (Qtitan::OfficeStyle* style = officeStyle())
@@ -201,8 +195,7 @@ void RibbonPopularPage::showEvent(QShowEvent* event)
     updateEnabledState();
 }
 
-void RibbonPopularPage::accepted()
-{
+void RibbonPopularPage::accepted() {
     if (!m_shown)
         return;
     if (Qtitan::OfficeStyle* style = officeStyle()) {

@@ -22,15 +22,14 @@ struct ThemeEntry {
 };
 } // namespace
 
-RibbonWindow::RibbonWindow(QWidget* parent) : Qtitan::RibbonMainWindow(parent, Qt::WindowFlags())
-{
+RibbonWindow::RibbonWindow(QWidget* parent) : Qtitan::RibbonMainWindow(parent, Qt::WindowFlags()) {
     ribbonStyle = qobject_cast<Qtitan::RibbonStyle*>(QApplication::style());
     updatingRibbon = false;
     createOptions();
 
     Qtitan::RibbonBar* bar = ribbonBar();
-    actionRibbonMinimize = bar->addAction(QIcon(QStringLiteral(":/res/ribbonMinimize.png")), tr("Minimize the Ribbon"),
-                                          Qt::ToolButtonIconOnly);
+    actionRibbonMinimize = bar->addAction(QIcon(QStringLiteral(":/res/ribbonMinimize.png")),
+                                          tr("Minimize the Ribbon"), Qt::ToolButtonIconOnly);
     actionRibbonMinimize->setStatusTip(tr("Show only the tab names on the Ribbon"));
     actionRibbonMinimize->setCheckable(true);
     actionRibbonMinimize->setShortcut(QKeySequence(tr("Ctrl+F1")));
@@ -46,24 +45,23 @@ RibbonWindow::RibbonWindow(QWidget* parent) : Qtitan::RibbonMainWindow(parent, Q
     RibbonWindow::updateThemeActions();
 }
 
-RibbonWindow::~RibbonWindow() { delete menuOptions; }
+RibbonWindow::~RibbonWindow() {
+    delete menuOptions;
+}
 
-int RibbonWindow::themeByName(const QString& name)
-{
+int RibbonWindow::themeByName(const QString& name) {
     for (int t = 0; t < OfficeStyle::ThemeCount; ++t)
         if (OfficeStyle::themeName(t) == name)
             return t;
     return 0;
 }
 
-QString RibbonWindow::themeName(int theme)
-{
+QString RibbonWindow::themeName(int theme) {
     const QString name = OfficeStyle::themeName(theme);
     return name.isEmpty() ? OfficeStyle::themeName(OfficeStyle::Office2007Blue) : name;
 }
 
-void RibbonWindow::createOptions()
-{
+void RibbonWindow::createOptions() {
     const int current = ribbonStyle ? ribbonStyle->getTheme() : 0;
     menuOptions = new QMenu();
     styleActions = new QActionGroup(this);
@@ -124,8 +122,7 @@ void RibbonWindow::createOptions()
     actionExLarge->setCheckable(true);
 }
 
-void RibbonWindow::setSystemButtonTextOnly(bool textOnly)
-{
+void RibbonWindow::setSystemButtonTextOnly(bool textOnly) {
     QToolButton* button = ribbonBar()->getSystemButton();
     if (!button)
         return;
@@ -134,8 +131,7 @@ void RibbonWindow::setSystemButtonTextOnly(bool textOnly)
 
 void RibbonWindow::about() {}
 
-void RibbonWindow::optionsTheme(QAction* action)
-{
+void RibbonWindow::optionsTheme(QAction* action) {
     const int theme = action ? themeByName(action->objectName()) : 0;
     if (!ribbonStyle)
         return;
@@ -144,8 +140,7 @@ void RibbonWindow::optionsTheme(QAction* action)
     updateThemeActions();
 }
 
-void RibbonWindow::updateThemeActions()
-{
+void RibbonWindow::updateThemeActions() {
     const QString name = themeName(ribbonStyle ? ribbonStyle->getTheme() : 0);
     if (!styleActions)
         return;
@@ -155,33 +150,33 @@ void RibbonWindow::updateThemeActions()
 
 void RibbonWindow::optionsDialog() {}
 
-void RibbonWindow::includingAnimation(bool on)
-{
+void RibbonWindow::includingAnimation(bool on) {
     if (auto* office = qobject_cast<Qtitan::OfficeStyle*>(QApplication::style()))
         office->setAnimationEnabled(on);
 }
 
-void RibbonWindow::setTitleGroupsVisible(bool on) { ribbonBar()->setTitleGroupsVisible(on); }
+void RibbonWindow::setTitleGroupsVisible(bool on) {
+    ribbonBar()->setTitleGroupsVisible(on);
+}
 
-void RibbonWindow::maximizeToggle() { ribbonBar()->setMinimized(!ribbonBar()->isMinimized()); }
+void RibbonWindow::maximizeToggle() {
+    ribbonBar()->setMinimized(!ribbonBar()->isMinimized());
+}
 
-void RibbonWindow::updateRibbonBar()
-{
+void RibbonWindow::updateRibbonBar() {
     updatingRibbon = true;
     ribbonBar()->updateLayout();
     updatingRibbon = false;
 }
 
-void RibbonWindow::minimizationChangedIcon(bool minimized)
-{
+void RibbonWindow::minimizationChangedIcon(bool minimized) {
     actionRibbonMinimize->setChecked(minimized);
     actionRibbonMinimizeMenu->setChecked(minimized);
     actionRibbonMinimize->setIcon(QIcon(minimized ? QStringLiteral(":/res/ribbonMaximize.png")
                                                   : QStringLiteral(":/res/ribbonMinimize.png")));
 }
 
-void RibbonWindow::optionsFont(QAction* act)
-{
+void RibbonWindow::optionsFont(QAction* act) {
     QFont font = ribbonStyle ? ribbonStyle->ribbonBarFont() : QApplication::font("QMenuBar");
     if (act == actionLarge)
         font.setPointSizeF(font.pointSizeF() + 3);
@@ -190,8 +185,7 @@ void RibbonWindow::optionsFont(QAction* act)
     ribbonBar()->setFont(font);
 }
 
-void RibbonWindow::setDPIToggled(bool on)
-{
+void RibbonWindow::setDPIToggled(bool on) {
     if (ribbonStyle)
         ribbonStyle->setDPIAware(on);
     QAction* act = actionDefault;
@@ -201,20 +195,17 @@ void RibbonWindow::setDPIToggled(bool on)
     optionsFont(act);
 }
 
-void RibbonWindow::setNativeScrollBarsToggled(bool on)
-{
+void RibbonWindow::setNativeScrollBarsToggled(bool on) {
     if (ribbonStyle)
         ribbonStyle->setScrollBarsIgnored(on);
 }
 
-void RibbonWindow::setNativeDialogsToggled(bool on)
-{
+void RibbonWindow::setNativeDialogsToggled(bool on) {
     if (ribbonStyle)
         ribbonStyle->setDialogsIgnored(on);
 }
 
-void RibbonWindow::showQuickAccessCustomizeMenu(QMenu* menu)
-{
+void RibbonWindow::showQuickAccessCustomizeMenu(QMenu* menu) {
     if (!menu)
         return;
     if (ribbonBar()->quickAccessBarPosition() == Qtitan::RibbonBar::QATopPosition)
@@ -225,40 +216,37 @@ void RibbonWindow::showQuickAccessCustomizeMenu(QMenu* menu)
     menu->addAction(actionRibbonMinimizeMenu);
 }
 
-void RibbonWindow::switchQuickAccessBarPosition()
-{
+void RibbonWindow::switchQuickAccessBarPosition() {
     Qtitan::RibbonBar* bar = ribbonBar();
     bar->setQuickAccessBarPosition(bar->quickAccessBarPosition() == Qtitan::RibbonBar::QATopPosition
                                        ? Qtitan::RibbonBar::QABottomPosition
                                        : Qtitan::RibbonBar::QATopPosition);
 }
 
-void RibbonWindow::showRibbonContextMenu(QMenu*, QContextMenuEvent* event)
-{
+void RibbonWindow::showRibbonContextMenu(QMenu*, QContextMenuEvent* event) {
     if (event)
         event->setAccepted(false);
 }
 
-void RibbonWindow::frameTheme(bool on) { ribbonBar()->setFrameThemeEnabled(on); }
+void RibbonWindow::frameTheme(bool on) {
+    ribbonBar()->setFrameThemeEnabled(on);
+}
 
-void RibbonWindow::writeAppearance(const char* key, bool state)
-{
+void RibbonWindow::writeAppearance(const char* key, bool state) {
     DV_SettingsStore* store = DV_SettingsStore::instance();
     store->beginGroup(QStringLiteral("Appearance"));
     store->writeEntry(QString::fromLatin1(key), state ? 1 : 0);
     store->endGroup();
 }
 
-void RibbonWindow::toggleLeftDockArea(bool state)
-{
+void RibbonWindow::toggleLeftDockArea(bool state) {
     for (QDockWidget* dw : findChildren<QDockWidget*>())
         if (dockWidgetArea(dw) == Qt::LeftDockWidgetArea && !dw->isFloating())
             dw->setVisible(state);
     writeAppearance("ShowObjectProperty", state);
 }
 
-void RibbonWindow::toggleRightDockArea(bool state)
-{
+void RibbonWindow::toggleRightDockArea(bool state) {
     for (QDockWidget* dw : findChildren<QDockWidget*>())
         if (dockWidgetArea(dw) == Qt::RightDockWidgetArea && !dw->isFloating() &&
             dw->objectName() == QLatin1String("dazivezur_dockwidget"))
@@ -266,30 +254,26 @@ void RibbonWindow::toggleRightDockArea(bool state)
     writeAppearance("ShowMarkParam", state);
 }
 
-void RibbonWindow::toggleTopDockArea(bool state)
-{
+void RibbonWindow::toggleTopDockArea(bool state) {
     for (QDockWidget* dw : findChildren<QDockWidget*>())
         if (dockWidgetArea(dw) == Qt::TopDockWidgetArea && !dw->isFloating())
             dw->setVisible(state);
 }
 
-void RibbonWindow::toggleBottomDockArea(bool state)
-{
+void RibbonWindow::toggleBottomDockArea(bool state) {
     for (QDockWidget* dw : findChildren<QDockWidget*>())
         if (dockWidgetArea(dw) == Qt::BottomDockWidgetArea && !dw->isFloating())
             dw->setVisible(state);
     writeAppearance("ShowMarkOperation", state);
 }
 
-void RibbonWindow::toggleFloatingDockwidgets(bool state)
-{
+void RibbonWindow::toggleFloatingDockwidgets(bool state) {
     for (QDockWidget* dw : findChildren<QDockWidget*>())
         if (dw->isFloating())
             dw->setVisible(state);
 }
 
-QIcon RibbonWindow::iconFromFiles(const QString& file1, const QString& file2)
-{
+QIcon RibbonWindow::iconFromFiles(const QString& file1, const QString& file2) {
     QIcon icon;
     if (!file1.isEmpty())
         icon.addPixmap(QPixmap(file1), QIcon::Normal, QIcon::Off);
@@ -298,8 +282,7 @@ QIcon RibbonWindow::iconFromFiles(const QString& file1, const QString& file2)
     return icon;
 }
 
-QIcon RibbonWindow::commandIcon(int kind, bool largeOnly)
-{
+QIcon RibbonWindow::commandIcon(int kind, bool largeOnly) {
     struct Files {
         const char* small;
         const char* large;
