@@ -1,0 +1,164 @@
+// The canvas manager's export, print preview, block import and debugging commands on a real
+// main window offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "app/shell/debug/nq_simpletests.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "fileio/filter/dv_filtervxq.h"
+#include "interaction/input/dv_commandevent.h"
+#include "interaction/input/dv_eventhandler.h"
+#include "interaction/view/dv_graphicview.h"
+
+namespace {
+
+struct Env {
+    QTemporaryDir config;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    QMainWindow* window = nullptr;
+};
+
+Env& env() {
+    static Env* e = nullptr;
+    if (e)
+        return *e;
+    e = new Env;
+    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
+    static int argc = 1;
+    static char name[] = "periphery_canvas_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QCoreApplication::setOrganizationName("VX-CAD-test");
+    QCoreApplication::setApplicationName("shellper");
+    DV_SettingsStore::instance()->init("VX-CAD-test", "shellper");
+    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
+                e->program.path() + "/dazivezurparam.ini");
+    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
+    DV_FilterVXQ::registerWithFileIO();
+    DV_System::instance()->userLevel = 2;
+    e->window = new QMainWindow;
+    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
+    e->window->resize(1000, 700);
+    e->window->show();
+    return *e;
+}
+
+DW_CanvasManager* cm() {
+    env();
+    return DW_CanvasManager::instance();
+}
+
+void closeAll() {
+    cm()->closeAllWithoutQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DW_MDIWindow* drawingWithLine() {
+    DW_MDIWindow* w = cm()->fileNew(nullptr);
+    cm()->showDocumentWindow(w);
+    w->getDocument()->addEntity(new DV_Line(w->getDocument(), DV_Vector(0, 0), DV_Vector(40, 20)));
+    return w;
+}
+
+TEST(PeripheryCanvas, ExportNeedsADrawingAndWritesTheImage) {
+    closeAll();
+    const QString png = env().data.path() + "/out.png";
+    EXPECT_FALSE(cm()->fileExport(png, "PNG", QSize(100, 60), QSize(5, 5), false, true));
+    EXPECT_FALSE(QFile::exists(png));
+    drawingWithLine();
+    ASSERT_TRUE(cm()->fileExport(png, "PNG", QSize(100, 60), QSize(5, 5), false, true));
+    EXPECT_EQ(QImage(png).size(), QSize(100, 60));
+    closeAll();
+}
+
+TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
+    closeAll();
+    DW_MDIWindow* w = drawingWithLine();
+    cm()->filePrintPreview(true);
+    DW_MDIWindow* preview = w->getPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(cm()->getMDIWindow(), preview);
+    EXPECT_TRUE(preview->getView()->isPrintPreview());
+    EXPECT_EQ(preview->getDocument(), w->getDocument());
+
+    cm()->filePrintPreview(true); // the preview itself is active: nothing new
+    cm()->showDocumentWindow(w);
+    cm()->filePrintPreview(true); // the drawing has one already: it is shown again
+    EXPECT_EQ(cm()->getMDIWindow(), preview);
+    int previews = 0;
+    for (DW_MDIWindow* d : cm()->drawingWindows())
+        previews += d->getView()->isPrintPreview() ? 1 : 0;
+    EXPECT_LE(previews, 1);
+
+    cm()->filePrintPreview(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->getPrintPreview(), nullptr);
+    closeAll();
+}
+
+TEST(PeripheryCanvas, ImportedDrawingIsPlacedAtTheGivenPoint) {
+    closeAll();
+    const QString part = env().data.path() + "/part.vxq";
+    {
+        DV_Graphic src;
+        src.addEntity(new DV_Circle(&src, DV_CircleData(DV_Vector(5, 5), 5)));
+        ASSERT_TRUE(src.saveAs(part, DV2::FormatUnknown, true));
+    }
+    DW_MDIWindow* w = cm()->fileNew(nullptr);
+    cm()->showDocumentWindow(w);
+    DW_CanvasManager::blockImportDialogHook() = [&part](QFileDialog* d) {
+        EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+        d->selectFile(part);
+        return true;
+    };
+    cm()->importBlock();
+    DW_CanvasManager::blockImportDialogHook() = nullptr;
+
+    DV_GraphicView* view = w->getView();
+    ASSERT_TRUE(view->getEventHandler()->hasAction());
+    DV_CommandEvent typed("20,30"); // the same path a click takes, without screen mapping
+    view->getEventHandler()->commandEvent(&typed);
+    ASSERT_EQ(w->getDocument()->childrenAsList().size(), 1);
+    DV_Entity* circle = w->getDocument()->childrenAsList().first();
+    EXPECT_EQ(circle->entityType(), DV2::EntityCircle);
+    circle->computeBounds();
+    EXPECT_NEAR(circle->getMin().x, 20, 1e-6);
+    EXPECT_NEAR(circle->getMin().y, 30, 1e-6);
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Paths");
+    EXPECT_EQ(s->readEntry("/Open"), env().data.path());
+    s->endGroup();
+    closeAll();
+}
+
+TEST(PeripheryCanvas, DebugBlockTestAddsOneBlockAndTwelveInserts) {
+    closeAll();
+    DW_MDIWindow* w = cm()->fileNew(nullptr);
+    cm()->showDocumentWindow(w);
+    NQ_SimpleTests tests(nullptr);
+    tests.slotTestInsertBlock();
+    auto* g = static_cast<DV_Graphic*>(w->getDocument());
+    ASSERT_NE(g->findBlock("debugblock"), nullptr);
+    EXPECT_EQ(g->findBlock("debugblock")->childrenAsList().size(), 4);
+    EXPECT_EQ(g->childrenAsList().size(), 12);
+    closeAll();
+}
+
+} // namespace
