@@ -430,3 +430,19 @@ TEST(CoreCanvas, AutoSaveTimerFollowsTheSettings) {
     cm()->autoSaveTimerUpdate();
     EXPECT_FALSE(timer->isActive());
 }
+
+TEST(CoreCanvas, UndoCommandsFollowTheActiveHistory) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    DV_Document* doc = w->getDocument();
+    EXPECT_FALSE(cm()->getAction("EditUndo")->isEnabled());
+    doc->startUndoCycle();
+    auto* line = new DV_Line(doc, DV_Vector(0, 0), DV_Vector(3, 4));
+    doc->addEntity(line);
+    doc->addUndoable(line);
+    doc->endUndoCycle();
+    EXPECT_TRUE(cm()->isUndoEnabled());
+    EXPECT_TRUE(cm()->getAction("EditUndo")->isEnabled());
+    EXPECT_FALSE(cm()->getAction("EditRedo")->isEnabled());
+    closeAll();
+}

@@ -22,6 +22,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_undo.h"
 #include "engine/entities/dv_document.h"
 #include "engine/geometry/dv_selectionops.h"
 #include "interaction/handler/nq_actionfactory.h"
@@ -61,6 +62,11 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     mainWindow = window;
     mainQWindow = qwindow;
     DW_CanvasHooks::install();
+    // The history of the active drawing drives the undo and redo commands.
+    DV_Undo::setUndoStateHook([this](bool undo, bool redo) {
+        setUndoEnabled(undo);
+        setRedoEnabled(redo);
+    });
 
     DV_SettingsStore* store = DV_SettingsStore::instance();
     store->beginGroup("/Appearance");
