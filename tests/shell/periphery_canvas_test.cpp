@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
+#include "app/shell/canvas/dv_actionprintpreview.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/debug/nq_simpletests.h"
@@ -106,6 +107,16 @@ TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
     for (DW_MDIWindow* d : cm()->drawingWindows())
         previews += d->getView()->isPrintPreview() ? 1 : 0;
     EXPECT_LE(previews, 1);
+
+    // Its idle tool moves the drawing on the paper.
+    auto* g = static_cast<DV_Graphic*>(w->getDocument());
+    const DV_Vector base = g->getPaperInsertionBase();
+    auto* tool =
+        qobject_cast<DV_ActionPrintPreview*>(preview->getView()->getEventHandler()->getDefaultAction());
+    ASSERT_NE(tool, nullptr);
+    tool->moveOnPaper(DV_Vector(3, 4));
+    EXPECT_NEAR(g->getPaperInsertionBase().x, base.x + 3, 1e-9);
+    EXPECT_NEAR(g->getPaperInsertionBase().y, base.y + 4, 1e-9);
 
     cm()->filePrintPreview(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
