@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -616,6 +620,34 @@ TEST_F(AppWindow, StatusMessagesAreShownOneByOneThenTheTimerStops) {
     EXPECT_FALSE(w.statusTimer()->isActive());
     w.queueStatusMessages({});
     EXPECT_FALSE(w.statusTimer()->isActive());
+}
+
+TEST_F(AppWindow, DragIsTakenOnlyForAnExistingNativeDrawing) {
+    DW_ApplicationWindow w;
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("part.DXF"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+    };
+    const Case cases[] = {
+        {"dxf only", {QUrl::fromLocalFile(dxf)}},
+        {"missing vxq", {QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.vxq")))}},
+        {"remote vxq", {QUrl(QStringLiteral("http://example.invalid/a.vxq"))}},
+        {"no urls", {}},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        if (!c.urls.isEmpty())
+            data.setUrls(c.urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(&w, &enter);
+        EXPECT_FALSE(enter.isAccepted()) << c.name;
+    }
 }
 
 TEST_F(AppWindow, CommandIcons) {
