@@ -9,6 +9,7 @@
 #include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/graphicpreview.h"
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_graphic.h"
@@ -111,6 +112,25 @@ TEST_F(BlockImportTest, DuplicateFilterDropsCoincidentEntities) {
         tool.setFilterDuplicates(filter);
         ASSERT_TRUE(tool.setFile(dup));
         EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), filter ? 2 : 4);
+    }
+}
+
+TEST_F(BlockImportTest, AutoScaleFitsLargeDrawingsIntoTheMarkingField) {
+    DV_Graphic src;
+    src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(400, 100))));
+    const QString big = tmp.filePath("big.vxq");
+    ASSERT_TRUE(src.saveAs(big, DV2::FormatUnknown, true));
+    const double field = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
+    for (bool scale : {false, true}) {
+        DV_Graphic target;
+        InputTestView v(&target);
+        DV_ActionLibraryInsert tool(target, v);
+        tool.setAutoScale(scale);
+        ASSERT_TRUE(tool.setFile(big));
+        ASSERT_EQ(tool.insertAt(DV_Vector(10, 10)), 1);
+        target.computeBounds();
+        EXPECT_NEAR(target.getMin().x, 10, 1e-6);
+        EXPECT_NEAR(target.getSize().x, scale && field < 400 ? field : 400, 1e-6);
     }
 }
 

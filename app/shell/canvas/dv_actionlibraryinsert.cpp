@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_system.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_document.h"
@@ -58,9 +60,20 @@ bool isDuplicate(DV_Entity* e, const QList<DV_Entity*>& kept) {
 }
 } // namespace
 
+double DV_ActionLibraryInsert::importScale() const {
+    if (!autoScale || !source)
+        return 1.0;
+    const double field = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
+    const DV_Vector size = source->getSize();
+    const double largest = std::max(size.x, size.y);
+    // Only shrinks: a drawing larger than the marking field is fitted into it.
+    return field > 0.0 && largest > field ? field / largest : 1.0;
+}
+
 int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
     if (!source || !container)
         return 0;
+    const double factor = importScale();
     DV_Document* doc = container->getDocument();
     const DV_Vector offset = importMode == 2 ? DV_Vector(0, 0) : pos - source->getMin();
     int added = 0;
@@ -75,8 +88,8 @@ int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
             block->addEntity(c);
         }
         graphic->addBlock(block, true);
-        auto* ins = new DV_Insert(
-            container, DV_InsertData(name, pos, DV_Vector(1, 1), 0, 1, 1, DV_Vector(0, 0), nullptr));
+        auto* ins = new DV_Insert(container, DV_InsertData(name, pos, DV_Vector(factor, factor), 0, 1, 1,
+                                                           DV_Vector(0, 0), nullptr));
         ins->update();
         container->addEntity(ins);
         if (doc)
@@ -92,6 +105,8 @@ int DV_ActionLibraryInsert::insertAt(const DV_Vector& pos) {
         kept << e;
         DV_Entity* c = e->clone();
         c->setParent(container);
+        if (factor != 1.0)
+            c->scale(source->getMin(), DV_Vector(factor, factor));
         c->move(offset);
         container->addEntity(c);
         if (doc)

@@ -33,6 +33,9 @@ public:
     // Adds the drawing at pos in one undo step; returns the number of top-level entities added.
     int insertAt(const DV_Vector& pos);
 
+    // With auto scale, the factor that fits a drawing larger than the marking field into it.
+    double importScale() const;
+
 private:
     std::unique_ptr<DV_Graphic> source;
     int importMode = 0;
