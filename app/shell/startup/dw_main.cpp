@@ -205,6 +205,20 @@ int vxcadMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The run-time Qt must not be older than the one the program needs.
+    auto number = [](const QString& v) {
+        const QStringList p = v.split('.');
+        return p.value(0).toInt() * 65536 + p.value(1).toInt() * 256 + p.value(2).toInt();
+    };
+    const char* const neededQt = "5.2.1";
+    if (number(qVersion()) < number(neededQt)) {
+        if (!QCoreApplication::instance()) new QApplication(argc, argv);
+        const QString text = QObject::tr("Executable '%1' requires Qt %2, found Qt %3.")
+                                 .arg(appName, neededQt, qVersion());
+        if (dwCanShowDialogs())
+            QMessageBox::critical(nullptr, QObject::tr("Incompatible Qt Library Error"), text, QMessageBox::Abort);
+        qFatal("%s", qPrintable(text));
+    }
     QApplication app(argc, argv);
     // The process's own arguments after Qt took its options out.
     const QStringList qtArgs = app.arguments();
