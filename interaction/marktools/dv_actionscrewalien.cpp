@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kCadCursor = 18;
+constexpr int kScrewAlienCursor = 18;
 
-DV_DialogFactoryInterface* factory() {
+DV_DialogFactoryInterface* screwAlienFactory() {
     return DV_DialogFactory::instance()->getFactoryObject();
 }
 
@@ -199,7 +199,7 @@ void DV_ActionScrewAlien::trigger() {
         graphicView->redraw(DV_GraphicView::RedrawOverlay | DV_GraphicView::RedrawDrawing);
     }
     finish(false);
-    factory()->updateSelectionWidget(int(container->countSelected()), container->selectedLength());
+    screwAlienFactory()->updateSelectionWidget(int(container->countSelected()), container->selectedLength());
 }
 
 void DV_ActionScrewAlien::cancel() {
@@ -249,24 +249,24 @@ QStringList DV_ActionScrewAlien::getAvailableCommands() {
 
 void DV_ActionScrewAlien::updateMouseButtonHints() {
     if (getStatus() == 0)
-        factory()->updateMouseWidget(tr("Apply"), tr("Cancel"));
+        screwAlienFactory()->updateMouseWidget(tr("Apply"), tr("Cancel"));
     else
-        factory()->updateMouseWidget(QString(), QString());
+        screwAlienFactory()->updateMouseWidget(QString(), QString());
 }
 
 void DV_ActionScrewAlien::updateMouseCursor() {
     if (graphicView)
-        graphicView->setMouseCursor(kCadCursor);
+        graphicView->setMouseCursor(kScrewAlienCursor);
 }
 
 void DV_ActionScrewAlien::showOptions() {
     DV_PreviewActionInterface::showOptions();
-    factory()->requestOptions(this, true, m_update);
+    screwAlienFactory()->requestOptions(this, true, m_update);
 }
 
 void DV_ActionScrewAlien::hideOptions() {
     DV_PreviewActionInterface::hideOptions();
-    factory()->requestOptions(this, false);
+    screwAlienFactory()->requestOptions(this, false);
 }
 
 void DV_ActionScrewAlien::setRadius(double r) {
@@ -293,5 +293,5 @@ void DV_ActionScrewAlien::deleteScrewPaths() {
 
 void DV_ActionScrewAlien::message(const QString& text) const {
     if (!text.isEmpty())
-        factory()->commandMessage(text);
+        screwAlienFactory()->commandMessage(text);
 }

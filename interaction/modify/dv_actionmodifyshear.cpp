@@ -14,7 +14,7 @@ namespace {
 // The view's cursor number for the modifying tools.
 constexpr int kModifyCursor = 18;
 
-DV_DialogFactoryInterface* factory() {
+DV_DialogFactoryInterface* shearFactory() {
     return DV_DialogFactory::instance()->getFactoryObject();
 }
 
@@ -36,7 +36,7 @@ void DV_ActionModifyShear::init(int status) {
     DV_ActionInterface::init(status);
     if (status < 0 || isFinished())
         return;
-    if (factory()->requestShearDialog(*data)) {
+    if (shearFactory()->requestShearDialog(*data)) {
         trigger();
         return;
     }
@@ -50,7 +50,7 @@ void DV_ActionModifyShear::trigger() {
     if (!DV_Modification::shearAngleUsable(data->angleX) ||
         !DV_Modification::shearAngleUsable(data->angleY)) {
         // A slant of 90 degrees sends every point off to infinity: tell the user, change nothing.
-        factory()->commandMessage(QCoreApplication::translate(
+        shearFactory()->commandMessage(QCoreApplication::translate(
             "DV_ActionModifyShear", "Shear angle too close to 90 degrees, nothing sheared"));
     } else if (container && container->countSelected() > 0) {
         DV_Modification m(container, graphicView, true);
@@ -60,11 +60,11 @@ void DV_ActionModifyShear::trigger() {
         graphicView->killSelectActions();
     finish(false);
     if (container)
-        factory()->updateSelectionWidget(int(container->countSelected()), container->selectedLength());
+        shearFactory()->updateSelectionWidget(int(container->countSelected()), container->selectedLength());
 }
 
 void DV_ActionModifyShear::updateMouseButtonHints() {
-    factory()->updateMouseWidget(QString(), QString());
+    shearFactory()->updateMouseWidget(QString(), QString());
 }
 
 void DV_ActionModifyShear::updateMouseCursor() {

@@ -21,6 +21,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "app/shell/startup/dw_crashlog.h"
 #include "app/shell/startup/dw_messages.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
@@ -220,6 +221,8 @@ int vxcadMain(int argc, char** argv) {
         qFatal("%s", qPrintable(text));
     }
     QApplication app(argc, argv);
+    // A crash leaves its log; the folder and paths are prepared now, not in the handler.
+    DW_CrashLog::install();
     // The process's own arguments after Qt took its options out.
     const QStringList qtArgs = app.arguments();
     std::vector<QByteArray> encoded;
