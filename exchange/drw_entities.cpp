@@ -560,28 +560,27 @@ void DRW_Text::parseCode(int code, dxfReader* reader) {
     }
 }
 
+bool DRW_Text::parseTextPiece(int code, dxfReader* reader) {
+    if (code != 3 && code != 1)
+        return false;
+    if (lastPieceRead_) {
+        text += reader->encoding().decode(reader->heldString());
+    } else if (code == 3) {
+        rawText_ += reader->heldString();
+        text += reader->heldString();
+    } else {
+        rawText_ += reader->heldString();
+        text = reader->encoding().decode(rawText_);
+        rawText_.clear();
+        lastPieceRead_ = true;
+    }
+    return true;
+}
+
 void DRW_MText::parseCode(int code, dxfReader* reader) {
+    if (parseTextPiece(code, reader))
+        return;
     switch (code) {
-    case 3:
-        // The pieces may split a multi-byte character or an escape: the text is decoded as a
-        // whole when its last piece (group 1) arrives. Pieces after that one stand alone.
-        if (lastPieceRead_) {
-            text += reader->encoding().decode(reader->heldString());
-        } else {
-            rawText_ += reader->heldString();
-            text += reader->heldString();
-        }
-        break;
-    case 1:
-        if (lastPieceRead_) {
-            text += reader->encoding().decode(reader->heldString());
-        } else {
-            rawText_ += reader->heldString();
-            text = reader->encoding().decode(rawText_);
-            rawText_.clear();
-            lastPieceRead_ = true;
-        }
-        break;
     case 11:
         hasXAxisVec = true;
         DRW_Text::parseCode(code, reader);

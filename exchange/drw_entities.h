@@ -287,6 +287,16 @@ public:
     int textgen = 0;
     int alignH = 0;
     int alignV = 0;
+
+protected:
+    // Groups 3 and 1 of a multi-line text. The pieces may split a multi-byte character or an
+    // escape: the text is decoded as a whole when its last piece (group 1) arrives; pieces after
+    // that one stand alone. False for any other group.
+    bool parseTextPiece(int code, dxfReader* reader);
+
+private:
+    std::string rawText_; // the pieces of groups 3 and 1 as stored in the file
+    bool lastPieceRead_ = false;
 };
 
 class DRW_MText : public DRW_Text {
@@ -302,10 +312,6 @@ public:
 
     double interlin = 1.0; // line-spacing factor
     bool hasXAxisVec = false;
-
-private:
-    std::string rawText_; // the pieces of groups 3 and 1 as stored in the file
-    bool lastPieceRead_ = false;
 };
 
 class DRW_Spline : public DRW_Entity {

@@ -420,27 +420,9 @@ void DRW_MTextVxq::updateAngle() {
 }
 
 void DRW_MTextVxq::parseCode(int code, dxfReader* reader) {
+    if (parseTextPiece(code, reader))
+        return;
     switch (code) {
-    case 3:
-        // The pieces may split a multi-byte character or an escape: the text is decoded as a
-        // whole when its last piece (group 1) arrives. Pieces after that one stand alone.
-        if (lastPieceRead_) {
-            text += reader->encoding().decode(reader->heldString());
-        } else {
-            rawText_ += reader->heldString();
-            text += reader->heldString();
-        }
-        return;
-    case 1:
-        if (lastPieceRead_) {
-            text += reader->encoding().decode(reader->heldString());
-        } else {
-            rawText_ += reader->heldString();
-            text = reader->encoding().decode(rawText_);
-            rawText_.clear();
-            lastPieceRead_ = true;
-        }
-        return;
     case 11:
         hasXAxisVec = true;
         DRW_Text::parseCode(code, reader);

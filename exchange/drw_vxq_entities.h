@@ -170,10 +170,6 @@ public:
     double real10714 = 0.0;
     double real10715 = 0.0;
     double real10716[4] = {1.0, 0.0, 0.0, 1.0}; // 10716..10719, as above
-
-private:
-    std::string rawText_; // the pieces of groups 3 and 1 as stored in the file
-    bool lastPieceRead_ = false;
 };
 
 class DRW_Combine;
