@@ -259,6 +259,14 @@ VX_TCPServer* defaultNetServer() {
 }
 
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs, const bool* keepWaiting) {
+    std::function<bool()> keep;
+    if (keepWaiting)
+        keep = [keepWaiting] { return *keepWaiting; };
+    return requestOverDefaultChannel(kind, text, timeoutMs, keep);
+}
+
+QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
+                                     const std::function<bool()>& keepWaiting) {
     VX_Device* dev = nullptr;
     switch (kind) {
     case 0:
@@ -282,7 +290,7 @@ QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutM
     QElapsedTimer t;
     t.start();
     while (guard && guard->receiveBuffer().isEmpty() && t.elapsed() < timeoutMs &&
-           (!keepWaiting || *keepWaiting)) {
+           (!keepWaiting || keepWaiting())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }

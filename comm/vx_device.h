@@ -3,6 +3,7 @@
 // name ("DefaultSirialPort", "DefaultNetClient", "DefaultNetServer", "main192.168.3.100", ...).
 // Channels live on the GUI thread; received bytes arrive through readReady.
 
+#include <functional>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -139,3 +140,6 @@ VX_TCPServer* defaultNetServer();
 // keepWaiting turns false. Empty when the channel is missing or closed or the write fails.
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
                                      const bool* keepWaiting = nullptr);
+// The same, asking keepWaiting() between rounds of event processing (null: wait the time-out).
+QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
+                                     const std::function<bool()>& keepWaiting);
