@@ -462,6 +462,33 @@ TEST_F(LaserDlgTest, LaserTestUsesTheControlsOnScreen) {
     EXPECT_EQ(boxes.size(), 1);
 }
 
+TEST_F(LaserDlgTest, TestDialogsOwnSlotsUseTheStoredKeys) {
+    start({{"laserconfig/activelasertype", "2"}, {"yagconfig/powercontrolmode", "0"},
+           {"yagconfig/plusereverse", "1"}, {"fiberconfig/enable16bitpower", "2"}, {"redlight/enableposition", "1"}});
+    const DW_LaserTestSettings s = DW_LaserTestSettings::fromIni();
+    EXPECT_EQ(s.laserType, 2);
+    EXPECT_EQ(s.openPaHigh, 1);  // absent: active high
+    EXPECT_EQ(s.sixteenBit, -1);
+    EXPECT_EQ(s.preionize, -1);
+    EXPECT_TRUE(s.dacEnable[0] && s.dacEnable[1]);
+    EXPECT_TRUE(s.redlightOn);
+    EXPECT_FALSE(s.fromDialog);
+
+    RecordingLink link;
+    DW_LaserListLink::install(&link);
+    PW_LaserConfigTest t(nullptr, false);
+    t.sb_power->setValue(30);
+    t.openLaser();
+    t.closeLaser();
+    ASSERT_EQ(link.sent.size(), 2);
+    DW_LaserList expected;
+    ASSERT_TRUE(DW_LaserTestList::buildOpen(s, DW_LaserFamily::VxBoard, 20, 30, expected));
+    EXPECT_EQ(link.sent[0], expected);
+    EXPECT_TRUE(link.sent[0].contains(DW_LaserListEntry{DW_LaserListEntry::PwmStart, 437, 0}));
+    EXPECT_EQ(link.sent[1], DW_LaserTestList::buildClose(s, DW_LaserFamily::VxBoard));
+    EXPECT_EQ(link.sent[1][link.sent[1].size() - 2].op, DW_LaserListEntry::RedLightHigh);
+}
+
 TEST(LaserConfigTestDialog, ClosingWhileEmittingEndsTheEmissionOnce) {
     PW_LaserConfigTest t(nullptr, false);
     EXPECT_EQ(t.windowTitle(), "Laser test");
