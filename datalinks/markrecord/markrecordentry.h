@@ -10,7 +10,7 @@ class DV_Entity;
 class DV_EntityContainer;
 
 struct MarkRecordEntry {
-    int entityType = 0;  // a DV2::EntityType value
+    int entityType = 0; // a DV2::EntityType value
     QString entityName;
     QString content;
 };
@@ -30,4 +30,4 @@ QString contentOf(const DV_Entity* e);
 // name is in the container's entity list, in drawing order.
 QList<MarkRecordEntry> entriesToRecord(const DV_EntityContainer* container);
 
-}  // namespace DV_MarkRecord
+} // namespace DV_MarkRecord

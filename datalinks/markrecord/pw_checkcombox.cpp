@@ -16,7 +16,8 @@ PW_CheckCombox::PW_CheckCombox(QWidget* parent) : QComboBox(parent) {
 
 QIcon PW_CheckCombox::checkIcon(bool checked) {
     const QString res = checked ? QStringLiteral(":/ui/check.png") : QStringLiteral(":/ui/uncheck.png");
-    if (QFile::exists(res)) return QIcon(res);
+    if (QFile::exists(res))
+        return QIcon(res);
     // Without the program's images the style's own check box stands in.
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -38,7 +39,8 @@ bool PW_CheckCombox::isItemChecked(int index) const {
 }
 
 void PW_CheckCombox::setItemChecked(int index, bool checked) {
-    if (index < 0 || index >= count() || isItemChecked(index) == checked) return;
+    if (index < 0 || index >= count() || isItemChecked(index) == checked)
+        return;
     setItemData(index, QVariant(checked), Qt::UserRole);
     setItemIcon(index, checkIcon(checked));
     emit itemCheckChanged(index, checked);
@@ -46,14 +48,16 @@ void PW_CheckCombox::setItemChecked(int index, bool checked) {
 
 QStringList PW_CheckCombox::itemTexts() const {
     QStringList texts;
-    for (int i = 0; i < count(); ++i) texts << itemText(i);
+    for (int i = 0; i < count(); ++i)
+        texts << itemText(i);
     return texts;
 }
 
 QStringList PW_CheckCombox::checkedTexts() const {
     QStringList texts;
     for (int i = 0; i < count(); ++i)
-        if (isItemChecked(i)) texts << itemText(i);
+        if (isItemChecked(i))
+            texts << itemText(i);
     return texts;
 }
 

@@ -69,18 +69,22 @@ void PW_DlgMarkRecordMgr::languageChange() {
 }
 
 void PW_DlgMarkRecordMgr::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) languageChange();
+    if (event->type() == QEvent::LanguageChange)
+        languageChange();
     QDialog::changeEvent(event);
 }
 
 // ---- settings of a drawing ----
 
 QString PW_DlgMarkRecordMgr::databasePathFor(const DV_EntityContainer* source, bool* fresh) {
-    if (fresh) *fresh = false;
+    if (fresh)
+        *fresh = false;
     const DV_Document* doc = source ? source->getDocument() : nullptr;
-    if (!doc) return QString();
+    if (!doc)
+        return QString();
     const QString stored = doc->markRecordSettings().databaseFile;
-    if (!stored.isEmpty()) return stored;
+    if (!stored.isEmpty())
+        return stored;
     const QString name = doc->getFilename();
     if (!name.isEmpty()) {
         // plate.vxq records into plate.db beside it.
@@ -89,14 +93,16 @@ QString PW_DlgMarkRecordMgr::databasePathFor(const DV_EntityContainer* source, b
         const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
         return QStringLiteral("%1.db").arg(base);
     }
-    if (fresh) *fresh = true;
+    if (fresh)
+        *fresh = true;
     return QDir(DV_System::instance()->getAppDir()).filePath(QStringLiteral("Unnamed.db"));
 }
 
 bool PW_DlgMarkRecordMgr::bindAndReload(const QString& path, bool fresh) {
     if (fresh && QFileInfo::exists(path)) {
         // An unnamed drawing starts from an empty record file.
-        if (QFileInfo(dbFilePath()) == QFileInfo(path)) closeDb();
+        if (QFileInfo(dbFilePath()) == QFileInfo(path))
+            closeDb();
         if (QFile::remove(path))
             qDebug() << "删除db文件成功:" << path;
         else
@@ -112,10 +118,11 @@ bool PW_DlgMarkRecordMgr::bindAndReload(const QString& path, bool fresh) {
 
 void PW_DlgMarkRecordMgr::reportOpenFailure(const QString& path) {
     const QString text = errorText.isEmpty() ? tr("%1 cannot be opened.").arg(path) : errorText;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "PW_DlgMarkRecordMgr: record file %s: %s", qPrintable(path),
-                                qPrintable(text));
+    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "PW_DlgMarkRecordMgr: record file %s: %s",
+                                qPrintable(path), qPrintable(text));
     // Only an operator looking at the dialog is told; a window activation just logs it.
-    if (isVisible()) QMessageBox::warning(this, tr("error"), tr("Mark records cannot be used: %1").arg(text));
+    if (isVisible())
+        QMessageBox::warning(this, tr("error"), tr("Mark records cannot be used: %1").arg(text));
 }
 
 void PW_DlgMarkRecordMgr::loadDocumentSettings(DV_Document* document) {
@@ -128,16 +135,19 @@ void PW_DlgMarkRecordMgr::loadIfEnabled(DV_Document* document) {
 
 void PW_DlgMarkRecordMgr::loadSettingsIfEnabled(DV_EntityContainer* source) {
     DV_Document* doc = source ? source->getDocument() : nullptr;
-    if (doc && doc->markRecordSettings().enabled == 1) loadSettings(source);
+    if (doc && doc->markRecordSettings().enabled == 1)
+        loadSettings(source);
 }
 
 void PW_DlgMarkRecordMgr::forgetContainer(const DV_EntityContainer* closing) {
-    if (closing && container == closing) container = nullptr;
+    if (closing && container == closing)
+        container = nullptr;
 }
 
 void PW_DlgMarkRecordMgr::loadSettings(DV_EntityContainer* source) {
     DV_Document* doc = source ? source->getDocument() : nullptr;
-    if (!doc) return;
+    if (!doc)
+        return;
     container = doc;
     const DV_MarkRecordSettings s = doc->markRecordSettings();
 
@@ -157,7 +167,8 @@ void PW_DlgMarkRecordMgr::loadSettings(DV_EntityContainer* source) {
     const QStringList names = DV_MarkRecord::entityNames(s.entityNames);
     ui->checkcomboBox->clear();
     for (DV_Entity* e : doc->getEntityList()) {
-        if (!e || !e->isVisible() || e->isUndone() || !DV_MarkRecord::isRecordableText(e)) continue;
+        if (!e || !e->isVisible() || e->isUndone() || !DV_MarkRecord::isRecordableText(e))
+            continue;
         const QString name = e->getName();
         ui->checkcomboBox->addCheckItem(name, names.contains(name, Qt::CaseSensitive));
     }
@@ -185,7 +196,8 @@ void PW_DlgMarkRecordMgr::saveSettings(DV_MarkRecordSettings& out) const {
     // The first entry goes bare, every later ticked one after an "@".
     QString list;
     for (int i = 0; i < ui->checkcomboBox->count(); ++i) {
-        if (!ui->checkcomboBox->isItemChecked(i)) continue;
+        if (!ui->checkcomboBox->isItemChecked(i))
+            continue;
         if (i == 0)
             list = ui->checkcomboBox->itemText(i);
         else
@@ -195,18 +207,21 @@ void PW_DlgMarkRecordMgr::saveSettings(DV_MarkRecordSettings& out) const {
 }
 
 void PW_DlgMarkRecordMgr::applyToDocument(DV_Document* document) const {
-    if (!document) return;
-    DV_MarkRecordSettings s;  // the defaults, then the dialog's values
+    if (!document)
+        return;
+    DV_MarkRecordSettings s; // the defaults, then the dialog's values
     saveSettings(s);
     document->markRecordSettings() = s;
-    if (!document->getFilename().isEmpty() && !document->isModified()) document->setModified(true);
+    if (!document->getFilename().isEmpty() && !document->isModified())
+        document->setModified(true);
 }
 
 // ---- slots ----
 
 void PW_DlgMarkRecordMgr::on_cb_enable_toggled(bool checked) {
     ui->groupBox->setEnabled(checked);
-    if (loading || !checked || !container) return;
+    if (loading || !checked || !container)
+        return;
     qDebug() << QSqlDatabase::drivers();
     bool fresh = false;
     const QString path = databasePathFor(container, &fresh);
@@ -222,17 +237,20 @@ void PW_DlgMarkRecordMgr::on_cb_checkrepeatmark_toggled(bool checked) {
 void PW_DlgMarkRecordMgr::on_cb_selectall_toggled(bool checked) {
     const QStringList names = ui->checkcomboBox->itemTexts();
     ui->checkcomboBox->clear();
-    for (const QString& name : names) ui->checkcomboBox->addCheckItem(name, checked);
+    for (const QString& name : names)
+        ui->checkcomboBox->addCheckItem(name, checked);
 }
 
 void PW_DlgMarkRecordMgr::on_pb_opendbfile_clicked() {
     DV_SettingsStore* store = DV_SettingsStore::instance();
     store->beginGroup(QStringLiteral("/UserFilePaths"));
-    const QString folder = store->readEntry(QStringLiteral("/OpenDb4MarkRecordMgr"), DV_System::instance()->getAppDir());
+    const QString folder =
+        store->readEntry(QStringLiteral("/OpenDb4MarkRecordMgr"), DV_System::instance()->getAppDir());
     store->endGroup();
     const QString path = QFileDialog::getOpenFileName(this, tr("open file.."), folder,
                                                       tr("markrecord file") + QStringLiteral(" (*.db)"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     store->beginGroup(QStringLiteral("/UserFilePaths"));
     store->writeEntry(QStringLiteral("/OpenDb4MarkRecordMgr"), QFileInfo(path).absolutePath());
     store->endGroup();
@@ -253,12 +271,15 @@ void PW_DlgMarkRecordMgr::on_pb_opendbfile_clicked() {
 }
 
 void PW_DlgMarkRecordMgr::on_pb_dazivezur_clicked() {
-    if (ui->le_dbfile->text().isEmpty()) return;
+    if (ui->le_dbfile->text().isEmpty())
+        return;
     QItemSelectionModel* selection = ui->tableView->selectionModel();
-    if (!selection) return;
+    if (!selection)
+        return;
     const QModelIndexList cells = selection->selectedIndexes();
     // A whole row is selected: its name and content are marked again.
-    if (cells.size() <= 3) return;
+    if (cells.size() <= 3)
+        return;
     const int row = cells.first().row();
     emit singleRecordRemark(cellText(row, 2), cellText(row, 3));
 }
@@ -279,7 +300,8 @@ int PW_DlgMarkRecordMgr::exportRowCount() const {
 
 bool PW_DlgMarkRecordMgr::exportText(const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
     {
         QTextStream out(&file);
         for (int i = 0; i < exportRowCount(); ++i) {
@@ -315,7 +337,8 @@ bool PW_DlgMarkRecordMgr::exportSpreadsheet(const QString& path) {
     }
     for (int i = 0; i < exportRowCount(); ++i) {
         book.writeString(sheet, i, 0, QString::number(model->data(model->index(i, 0)).toLongLong()));
-        for (int c = 1; c < 6; ++c) book.writeString(sheet, i, c, cellText(i, c));
+        for (int c = 1; c < 6; ++c)
+            book.writeString(sheet, i, c, cellText(i, c));
     }
     // The workbook replaces an old file only once it is whole.
     if (!book.save(path)) {
@@ -327,19 +350,21 @@ bool PW_DlgMarkRecordMgr::exportSpreadsheet(const QString& path) {
 
 namespace {
 QString mrProposedExport(const QString& dbFile, const char* extension) {
-    if (dbFile.isEmpty()) return QString();
-    const QString base = dbFile.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ? dbFile.left(dbFile.size() - 3)
-                                                                                     : dbFile;
+    if (dbFile.isEmpty())
+        return QString();
+    const QString base =
+        dbFile.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ? dbFile.left(dbFile.size() - 3) : dbFile;
     return base + QLatin1String(extension);
 }
-}  // namespace
+} // namespace
 
 void PW_DlgMarkRecordMgr::on_pb_fileexport_clicked() {
     if (ui->cb_fileexporttype->currentIndex() == 0) {
-        const QString path = QFileDialog::getSaveFileName(this, tr("export as txt file"),
-                                                          mrProposedExport(ui->le_dbfile->text(), ".txt"),
-                                                          tr("txt (*.txt)"));
-        if (path.isEmpty()) return;
+        const QString path =
+            QFileDialog::getSaveFileName(this, tr("export as txt file"),
+                                         mrProposedExport(ui->le_dbfile->text(), ".txt"), tr("txt (*.txt)"));
+        if (path.isEmpty())
+            return;
         if (!exportText(path)) {
             QMessageBox::warning(this, tr("error"), tr("%1 open failed!").arg(path));
             return;
@@ -347,15 +372,17 @@ void PW_DlgMarkRecordMgr::on_pb_fileexport_clicked() {
         QMessageBox::information(this, tr("Notice"), tr("mark record export to %1 success!").arg(path));
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, tr("export as excel file"),
-                                                      mrProposedExport(ui->le_dbfile->text(), ".xlsx"),
-                                                      tr("xlsx (*.xlsx)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("export as excel file"),
+                                     mrProposedExport(ui->le_dbfile->text(), ".xlsx"), tr("xlsx (*.xlsx)"));
     const QString lower = path.toLower();
-    if (!lower.endsWith(QLatin1String("xls")) && !lower.endsWith(QLatin1String("xlsx"))) return;
+    if (!lower.endsWith(QLatin1String("xls")) && !lower.endsWith(QLatin1String("xlsx")))
+        return;
     errorText.clear();
     if (!exportSpreadsheet(path)) {
         if (!errorText.isEmpty())
-            QMessageBox::warning(this, tr("error"), tr("%1 open failed!").arg(path) + QLatin1Char('\n') + errorText);
+            QMessageBox::warning(this, tr("error"),
+                                 tr("%1 open failed!").arg(path) + QLatin1Char('\n') + errorText);
         return;
     }
     QMessageBox::information(this, tr("Notice"), tr("mark record export to %1 success!").arg(path));

@@ -118,8 +118,8 @@ private:
 
     std::unique_ptr<Ui::PW_DlgMarkRecordMgr> ui;
     QSqlQueryModel* model = nullptr;
-    DV_EntityContainer* container = nullptr;  // not owned; the one shown last
+    DV_EntityContainer* container = nullptr; // not owned; the one shown last
     QString errorText;
     QString connection;
-    bool loading = false;  // settings being shown: the enable box does not bind on its own
+    bool loading = false; // settings being shown: the enable box does not bind on its own
 };

@@ -22,12 +22,11 @@
 namespace Ui {
 
 namespace {
-template <typename W>
-W* mrNamed(W* w, const char* name) {
+template <typename W> W* mrNamed(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
-}  // namespace
+} // namespace
 
 void PW_DlgMarkRecordMgr::setupUi(QDialog* dialog) {
     dialog->setObjectName(QStringLiteral("PW_DlgMarkRecordMgr"));
@@ -174,13 +173,15 @@ void PW_DlgMarkRecordMgr::retranslateUi(QDialog* dialog) {
     pb_opendbfile->setText(tr("Open"));
     pb_select->setText(tr("Load record"));
     label_2->setText(tr("Record count"));
-    if (lineEdit_rowCount->text().isEmpty()) lineEdit_rowCount->setText(QStringLiteral("0"));
+    if (lineEdit_rowCount->text().isEmpty())
+        lineEdit_rowCount->setText(QStringLiteral("0"));
     pb_removerecord->setText(tr("Delete record"));
     cb_fileexporttype->setItemText(0, tr("txt file"));
     cb_fileexporttype->setItemText(1, tr("excel file"));
     pb_fileexport->setText(tr("Export"));
     pb_dazivezur->setText(tr("Marking"));
-    if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok)) ok->setText(tr("Confirm"));
+    if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
+        ok->setText(tr("Confirm"));
 }
 
-}  // namespace Ui
+} // namespace Ui

@@ -51,4 +51,4 @@ public:
     void retranslateUi(QDialog* dialog);
 };
 
-}  // namespace Ui
+} // namespace Ui

@@ -3,6 +3,7 @@
 
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -25,14 +25,13 @@
 
 namespace {
 
-const char* const kMrCreateTable =
-    "CREATE TABLE IF NOT EXISTS markrecord("
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "entitytype VARCHAR(20) NOT NULL, "
-    "entityname VARCHAR(20) NOT NULL, "
-    "content VARCHAR(20) NOT NULL, "
-    "date VARCHAR(20) NOT NULL, "
-    "time VARCHAR(20) NOT NULL)";
+const char* const kMrCreateTable = "CREATE TABLE IF NOT EXISTS markrecord("
+                                   "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "entitytype VARCHAR(20) NOT NULL, "
+                                   "entityname VARCHAR(20) NOT NULL, "
+                                   "content VARCHAR(20) NOT NULL, "
+                                   "date VARCHAR(20) NOT NULL, "
+                                   "time VARCHAR(20) NOT NULL)";
 
 struct MrTypeWord {
     int type;
@@ -60,16 +59,18 @@ const MrTypeWord kMrTypeWords[] = {
     {37, QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "Screwalien")},
 };
 
-}  // namespace
+} // namespace
 
 QString PW_DlgMarkRecordMgr::entityTypeName(int type) {
     for (const MrTypeWord& w : kMrTypeWords)
-        if (w.type == type) return QCoreApplication::translate("PW_DlgMarkRecordMgr", w.word);
+        if (w.type == type)
+            return QCoreApplication::translate("PW_DlgMarkRecordMgr", w.word);
     return QString();
 }
 
 QSqlDatabase PW_DlgMarkRecordMgr::database() const {
-    if (!QSqlDatabase::contains(connection)) return QSqlDatabase();
+    if (!QSqlDatabase::contains(connection))
+        return QSqlDatabase();
     return QSqlDatabase::database(connection, false);
 }
 
@@ -124,7 +125,8 @@ bool PW_DlgMarkRecordMgr::openDbFile(const QString& path) {
     closeDb();
     errorText.clear();
     if (QSqlDatabase::contains(connection)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "markrecord_db = database(%s)", qPrintable(connection));
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "markrecord_db = database(%s)",
+                                    qPrintable(connection));
     } else {
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "markrecord_db = database(QSQLITE)");
@@ -144,8 +146,10 @@ bool PW_DlgMarkRecordMgr::openDbFile(const QString& path) {
     }
     // SQLite takes an empty file as an empty database: it gets the table like a new one.
     const bool newDb = !info.exists() || info.size() == 0;
-    if (newDb) DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "newDb = true");
-    if (db.isValid()) db.setDatabaseName(path);
+    if (newDb)
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "newDb = true");
+    if (db.isValid())
+        db.setDatabaseName(path);
     qDebug() << QSqlDatabase::connectionNames();
 
     if (!OpenDb()) {
@@ -160,7 +164,8 @@ bool PW_DlgMarkRecordMgr::openDbFile(const QString& path) {
     } else {
         // An existing file must already be a record database; anything else is left as it is.
         QSqlQuery probe(db);
-        probe.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'markrecord'"));
+        probe.prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'markrecord'"));
         QString why;
         if (!probe.exec() || !probe.next())
             why = probe.lastError().text();
@@ -207,7 +212,8 @@ bool PW_DlgMarkRecordMgr::insertRecord(const MarkRecordEntry& entry) {
         QSqlQuery del(db);
         if (!del.exec(QStringLiteral("delete from markrecord where id=(select min(id) from markrecord);"))) {
             qDebug() << "delete Record error: " << del.lastError();
-            if (inTransaction) db.rollback();
+            if (inTransaction)
+                db.rollback();
             return false;
         }
         deleted = del.numRowsAffected() > 0;
@@ -217,13 +223,15 @@ bool PW_DlgMarkRecordMgr::insertRecord(const MarkRecordEntry& entry) {
     insert.prepare(QStringLiteral("INSERT INTO markrecord(id, entitytype, entityname, content, date, time)"
                                   "VALUES(NULL, :TYPE, :NAME, :CONTENT, :DATE, :TIME)"));
     insert.bindValue(QStringLiteral(":TYPE"), entityTypeName(entry.entityType));
-    insert.bindValue(QStringLiteral(":NAME"), entry.entityName.isNull() ? QStringLiteral("") : entry.entityName);
+    insert.bindValue(QStringLiteral(":NAME"),
+                     entry.entityName.isNull() ? QStringLiteral("") : entry.entityName);
     insert.bindValue(QStringLiteral(":CONTENT"), entry.content.isNull() ? QStringLiteral("") : entry.content);
     insert.bindValue(QStringLiteral(":DATE"), now.date().toString(QStringLiteral("yyyy-MM-dd")));
     insert.bindValue(QStringLiteral(":TIME"), now.time().toString(QStringLiteral("hh:mm:ss")));
     if (!insert.exec()) {
         qDebug() << "insertRecord error: " << insert.lastError();
-        if (inTransaction) db.rollback();
+        if (inTransaction)
+            db.rollback();
         return false;
     }
     if (inTransaction && !db.commit()) {
@@ -237,7 +245,8 @@ bool PW_DlgMarkRecordMgr::insertRecord(const MarkRecordEntry& entry) {
 
 bool PW_DlgMarkRecordMgr::isContentRecorded(const QString& content) {
     QSqlDatabase db = database();
-    if (!db.isOpen()) return false;
+    if (!db.isOpen())
+        return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id FROM markrecord WHERE content = :CONTENT LIMIT 1"));
@@ -260,33 +269,40 @@ bool PW_DlgMarkRecordMgr::recordMarkContents(const DV_EntityContainer* source) {
 
 void PW_DlgMarkRecordMgr::on_pb_select_clicked() {
     QSqlDatabase db = database();
-    if (!db.isOpen()) return;
+    if (!db.isOpen())
+        return;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT id, entitytype, entityname, content, date, time FROM markrecord"))) {
+    if (!query.exec(
+            QStringLiteral("SELECT id, entitytype, entityname, content, date, time FROM markrecord"))) {
         qDebug() << "PW_DlgMarkRecordMgr reload error: " << query.lastError();
         return;
     }
     model->setQuery(query);
-    const char* const headers[] = {"", QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "entity type"),
+    const char* const headers[] = {"",
+                                   QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "entity type"),
                                    QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "entity name"),
                                    QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "content"),
                                    QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "record date"),
                                    QT_TRANSLATE_NOOP("PW_DlgMarkRecordMgr", "record time")};
     for (int c = 0; c < 6; ++c)
         model->setHeaderData(c, Qt::Horizontal,
-                             c == 0 ? QString() : QCoreApplication::translate("PW_DlgMarkRecordMgr", headers[c]));
+                             c == 0 ? QString()
+                                    : QCoreApplication::translate("PW_DlgMarkRecordMgr", headers[c]));
     // Every row is loaded so that the count is exact.
     QElapsedTimer timer;
     timer.start();
-    while (model->canFetchMore()) model->fetchMore();
+    while (model->canFetchMore())
+        model->fetchMore();
     qDebug() << "PW_DlgMarkRecordMgr::fetchMore process cost:" << timer.elapsed() << " ms";
     setRecordCounter(model->rowCount());
 
     QTableView* view = ui->tableView;
-    if (view->model() != model) view->setModel(model);
+    if (view->model() != model)
+        view->setModel(model);
     if (model->rowCount() > 0) {
         const int widths[] = {40, 100, 80, 80, 100, 80};
-        for (int c = 0; c < 6; ++c) view->setColumnWidth(c, widths[c]);
+        for (int c = 0; c < 6; ++c)
+            view->setColumnWidth(c, widths[c]);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         QHeaderView* header = view->horizontalHeader();
         for (int c = 0; c < 6; ++c)
@@ -298,13 +314,16 @@ void PW_DlgMarkRecordMgr::on_pb_select_clicked() {
 
 void PW_DlgMarkRecordMgr::on_pb_removerecord_clicked() {
     QItemSelectionModel* selection = ui->tableView->selectionModel();
-    if (!selection) return;
+    if (!selection)
+        return;
     const QModelIndexList cells = selection->selectedIndexes();
-    if (cells.isEmpty()) return;
+    if (cells.isEmpty())
+        return;
     // The id of the row the first selected cell belongs to, whichever column was hit.
     bool ok = false;
     const int id = model->data(model->index(cells.first().row(), 0)).toInt(&ok);
-    if (!ok || id < 0) return;
+    if (!ok || id < 0)
+        return;
     QSqlDatabase db = database();
     QSqlQuery del(db);
     del.prepare(QStringLiteral("DELETE FROM markrecord WHERE id = :ID"));

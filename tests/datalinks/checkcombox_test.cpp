@@ -55,4 +55,4 @@ TEST(CheckCombox, OnlyIconClickToggles) {
     EXPECT_EQ(box.checkedTexts(), (QStringList{"a", "b"}));
 }
 
-}  // namespace
+} // namespace

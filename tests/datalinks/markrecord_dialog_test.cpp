@@ -91,7 +91,7 @@ TEST_F(MarkRecordDialog, SettingsRoundTrip) {
     dlg.loadDocumentSettings(&doc);
     EXPECT_EQ(dlg.shownContainer(), &doc);
     EXPECT_TRUE(dlg.form()->groupBox->isEnabled());
-    EXPECT_EQ(listed(), (QStringList{"sn", "date", "batch"}));  // texts only, drawing order
+    EXPECT_EQ(listed(), (QStringList{"sn", "date", "batch"})); // texts only, drawing order
     EXPECT_EQ(ticked(), (QStringList{"sn", "batch"}));
     EXPECT_TRUE(dlg.isDbOpen());
     EXPECT_TRUE(QFile::exists(s.databaseFile));
@@ -118,10 +118,10 @@ TEST_F(MarkRecordDialog, EntityListForms) {
     } cases[] = {
         {"", {}, ""},
         {"sn", {"sn"}, "sn"},
-        {"date", {"date"}, "@date"},  // first entry unticked: the list starts with "@"
+        {"date", {"date"}, "@date"}, // first entry unticked: the list starts with "@"
         {"@date", {"date"}, "@date"},
         {"batch@sn@date", {"sn", "date", "batch"}, "sn@date@batch"},
-        {"SN@frame@unknown", {}, ""},  // case counts; only texts are listed
+        {"SN@frame@unknown", {}, ""}, // case counts; only texts are listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -151,7 +151,7 @@ TEST_F(MarkRecordDialog, SelectAllAndDuplicateOptions) {
     EXPECT_TRUE(dlg.form()->cb_tryskiprepeatcode->isHidden());
     DV_MarkRecordSettings back;
     dlg.saveSettings(back);
-    EXPECT_EQ(back.askAllowDuplicate, 1);  // hidden, still stored
+    EXPECT_EQ(back.askAllowDuplicate, 1); // hidden, still stored
 }
 
 TEST_F(MarkRecordDialog, ConfirmStoresIntoTheDocument) {
@@ -162,7 +162,7 @@ TEST_F(MarkRecordDialog, ConfirmStoresIntoTheDocument) {
     dlg.applyToDocument(&doc);
     EXPECT_EQ(doc.markRecordSettings().maxRecordCount, 7);
     EXPECT_EQ(doc.markRecordSettings().recordMode, 1);
-    EXPECT_FALSE(doc.isModified());  // never saved: stays unmodified
+    EXPECT_FALSE(doc.isModified()); // never saved: stays unmodified
 
     doc.setFilename(dir.filePath("plate.vxq"));
     dlg.applyToDocument(&doc);
@@ -276,7 +276,7 @@ TEST_F(MarkRecordDialog, RecordingPicksNamedVisibleEntities) {
     EXPECT_EQ(entries[0].entityName, "sn");
     EXPECT_EQ(entries[0].content, "S-1");
     EXPECT_EQ(entries[1].entityName, "frame");
-    EXPECT_EQ(entries[1].content, "");  // not a text
+    EXPECT_EQ(entries[1].content, ""); // not a text
     EXPECT_EQ(entries[2].entityName, "filled");
     EXPECT_EQ(entries[2].entityType, 27);
     ASSERT_TRUE(hatch->isTextFill());
@@ -292,19 +292,21 @@ TEST_F(MarkRecordDialog, RecordingPicksNamedVisibleEntities) {
 TEST_F(MarkRecordDialog, MarkingARecordAgain) {
     QList<QStringList> spy;
     QObject::connect(&dlg, &PW_DlgMarkRecordMgr::singleRecordRemark,
-                     [&spy](const QString& name, const QString& code) { spy.append({name, code}); });
+                     [&spy](const QString& name, const QString& code) {
+                         spy.append({name, code});
+                     });
     ASSERT_TRUE(dlg.openDbFile(dir.filePath("again.db")));
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{19, "sn", "S-1"}));
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{19, "batch", "B'7"}));
     dlg.on_pb_select_clicked();
-    dlg.on_pb_dazivezur_clicked();  // nothing selected
+    dlg.on_pb_dazivezur_clicked(); // nothing selected
     EXPECT_EQ(spy.count(), 0);
     dlg.selectListRow(1);
     dlg.on_pb_dazivezur_clicked();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0), "batch");
     EXPECT_EQ(spy.at(0).at(1), "B'7");
-    dlg.form()->le_dbfile->clear();  // no file shown: nothing to mark
+    dlg.form()->le_dbfile->clear(); // no file shown: nothing to mark
     dlg.on_pb_dazivezur_clicked();
     EXPECT_EQ(spy.count(), 1);
 }
@@ -313,7 +315,7 @@ TEST_F(MarkRecordDialog, TextExport) {
     ASSERT_TRUE(dlg.openDbFile(dir.filePath("exp.db")));
     const QString out = dir.filePath("exp.txt");
     ASSERT_TRUE(dlg.exportText(out));
-    EXPECT_TRUE(readAll(out).isEmpty());  // no rows, no header
+    EXPECT_TRUE(readAll(out).isEmpty()); // no rows, no header
 
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{19, "sn", "100%1 done"}));
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{7, "l", "x"}));
@@ -365,4 +367,4 @@ TEST_F(MarkRecordDialog, SpreadsheetExport) {
     EXPECT_EQ(readAll(csv), QByteArray("keep me"));
 }
 
-}  // namespace
+} // namespace

@@ -58,7 +58,8 @@ protected:
         QList<int> list;
         QSqlQuery q(QSqlDatabase::database(dlg.connectionName(), false));
         EXPECT_TRUE(q.exec("SELECT id FROM markrecord ORDER BY id"));
-        while (q.next()) list << q.value(0).toInt();
+        while (q.next())
+            list << q.value(0).toInt();
         return list;
     }
     QTemporaryDir dir;
@@ -74,7 +75,7 @@ TEST_F(MarkRecordStore, NewFileGetsTheTableAndRowsComeBack) {
 
     ASSERT_TRUE(dlg.insertRecord(text("sn", "A001")));
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{DV2::EntityHatch, "fill", "B002"}));
-    EXPECT_EQ(dlg.recordCounter(), 2);  // kept by the inserts without reloading
+    EXPECT_EQ(dlg.recordCounter(), 2); // kept by the inserts without reloading
 
     dlg.on_pb_select_clicked();
     ASSERT_EQ(dlg.listedRowCount(), 2);
@@ -94,10 +95,10 @@ TEST_F(MarkRecordStore, NewFileGetsTheTableAndRowsComeBack) {
 TEST_F(MarkRecordStore, DuplicateCheckIsExact) {
     ASSERT_TRUE(dlg.insertRecord(text("sn", "abc123")));
     EXPECT_TRUE(dlg.isContentRecorded("abc123"));
-    EXPECT_FALSE(dlg.isContentRecorded("ABC123"));  // case counts
+    EXPECT_FALSE(dlg.isContentRecorded("ABC123")); // case counts
     EXPECT_FALSE(dlg.isContentRecorded("abc12"));
     EXPECT_FALSE(dlg.isContentRecorded("abc123 "));
-    EXPECT_FALSE(dlg.isContentRecorded("%"));  // no pattern matching
+    EXPECT_FALSE(dlg.isContentRecorded("%")); // no pattern matching
 }
 
 TEST_F(MarkRecordStore, ContentsAreStoredVerbatim) {
@@ -111,8 +112,10 @@ TEST_F(MarkRecordStore, ContentsAreStoredVerbatim) {
         QString::fromUtf8("编码-Ω-ü"),
         "",
     };
-    for (const QString& c : contents) ASSERT_TRUE(dlg.insertRecord(text("n'am\"e", c))) << qPrintable(c);
-    for (const QString& c : contents) EXPECT_TRUE(dlg.isContentRecorded(c)) << qPrintable(c);
+    for (const QString& c : contents)
+        ASSERT_TRUE(dlg.insertRecord(text("n'am\"e", c))) << qPrintable(c);
+    for (const QString& c : contents)
+        EXPECT_TRUE(dlg.isContentRecorded(c)) << qPrintable(c);
     dlg.on_pb_select_clicked();
     ASSERT_EQ(dlg.listedRowCount(), contents.size());
     for (int i = 0; i < contents.size(); ++i) {
@@ -125,15 +128,17 @@ TEST_F(MarkRecordStore, TypeWords) {
     const struct {
         int type;
         const char* word;
-    } cases[] = {{4, "Group"}, {11, "Rectangle"}, {19, "Text"}, {27, "Hatch"}, {35, "Delayer"},
-                 {36, "Controlpoint"}, {37, "Screwalien"}, {12, ""}, {20, ""}, {-1, ""}};
-    for (const auto& c : cases) EXPECT_EQ(PW_DlgMarkRecordMgr::entityTypeName(c.type), c.word) << c.type;
+    } cases[] = {{4, "Group"},         {11, "Rectangle"},  {19, "Text"}, {27, "Hatch"}, {35, "Delayer"},
+                 {36, "Controlpoint"}, {37, "Screwalien"}, {12, ""},     {20, ""},      {-1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PW_DlgMarkRecordMgr::entityTypeName(c.type), c.word) << c.type;
 }
 
 TEST_F(MarkRecordStore, MaximumWithAndWithoutCovering) {
     dlg.form()->sb_dbmaxcount->setValue(3);
     dlg.form()->cb_recovery->setChecked(true);
-    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(dlg.insertRecord(text("sn", QString::number(i))));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(dlg.insertRecord(text("sn", QString::number(i))));
     EXPECT_EQ(ids(), (QList<int>{1, 2, 3}));
     ASSERT_TRUE(dlg.insertRecord(text("sn", "4")));
     EXPECT_EQ(ids(), (QList<int>{2, 3, 4}));
@@ -189,17 +194,20 @@ struct BadFileCase {
 
 TEST(MarkRecordBadFile, ErrorAndFileLeftIntact) {
     const BadFileCase cases[] = {
-        {"text file", [](const QString& p) {
+        {"text file",
+         [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray("this is not a database\n").repeated(200));
          }},
-        {"truncated header", [](const QString& p) {
+        {"truncated header",
+         [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(40, '\x7f'));
          }},
-        {"database of something else", [](const QString& p) {
+        {"database of something else",
+         [](const QString& p) {
              {
                  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
                  db.setDatabaseName(p);
@@ -228,7 +236,7 @@ TEST(MarkRecordBadFile, ErrorAndFileLeftIntact) {
         EXPECT_FALSE(dlg.openDbFile(bad));
         EXPECT_FALSE(dlg.lastError().isEmpty());
         EXPECT_FALSE(dlg.isDbOpen());
-        EXPECT_EQ(dlg.form()->le_dbfile->text(), good);  // the field does not take the bad file
+        EXPECT_EQ(dlg.form()->le_dbfile->text(), good); // the field does not take the bad file
         // Closed store: nothing is reported as marked, nothing written.
         EXPECT_FALSE(dlg.isContentRecorded("x"));
         EXPECT_FALSE(dlg.insertRecord(MarkRecordEntry{19, "sn", "y"}));
@@ -258,4 +266,4 @@ TEST(MarkRecordBadFile, EmptyFileBecomesARecordDatabase) {
     EXPECT_TRUE(dlg.isContentRecorded("z"));
 }
 
-}  // namespace
+} // namespace
