@@ -69,12 +69,16 @@ public:
     }
     // PA level at rest and while emitting; "open PA high" means active high.
     void paIdle(int openPaHigh) {
-        if (openPaHigh == 1) add(E::PaLow, 1);
-        else if (openPaHigh == 0) add(E::PaHigh, 1);
+        if (openPaHigh == 1)
+            add(E::PaLow, 1);
+        else if (openPaHigh == 0)
+            add(E::PaHigh, 1);
     }
     void paActive(int openPaHigh) {
-        if (openPaHigh == 1) add(E::PaHigh, 1);
-        else if (openPaHigh == 0) add(E::PaLow, 1);
+        if (openPaHigh == 1)
+            add(E::PaHigh, 1);
+        else if (openPaHigh == 0)
+            add(E::PaLow, 1);
     }
 
 private:
@@ -83,8 +87,10 @@ private:
 };
 
 int ltlTriState(const QString& text) {
-    if (text == QLatin1String("1")) return 1;
-    if (text == QLatin1String("0")) return 0;
+    if (text == QLatin1String("1"))
+        return 1;
+    if (text == QLatin1String("0"))
+        return 0;
     return -1;
 }
 
@@ -97,7 +103,8 @@ QString ltlTr(const char* text) {
 }
 
 void ltlSetReason(QString* reason, const QString& text) {
-    if (reason) *reason = text;
+    if (reason)
+        *reason = text;
 }
 
 } // namespace
@@ -105,7 +112,8 @@ void ltlSetReason(QString* reason, const QString& text) {
 DW_LaserTestSettings DW_LaserTestSettings::fromIni() {
     DW_LaserTestSettings s;
     const QString type = ltlParam("laserconfig", "activelasertype");
-    if (type == "0" || type == "1" || type == "2" || type == "3") s.laserType = type.toInt();
+    if (type == "0" || type == "1" || type == "2" || type == "3")
+        s.laserType = type.toInt();
     s.mopa = ltlParam("fiberconfig", "enablemopa") == "1";
     const int bits = ltlParam("fiberconfig", "enable16bitpower", 0).toInt();
     s.sixteenBit = (bits == 0 || bits == 1) ? bits : -1;
@@ -146,14 +154,16 @@ double DW_LaserTestList::calibratePower(double percent, bool sixteenBit, const d
 
 double DW_LaserTestList::calibratePower(double percent, bool sixteenBit) {
     double table[11];
-    for (int i = 0; i < 11; ++i) table[i] = DV_System::instance()->getPowerCalibration(i);
+    for (int i = 0; i < 11; ++i)
+        table[i] = DV_System::instance()->getPowerCalibration(i);
     return calibratePower(percent, sixteenBit, table);
 }
 
 bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily family, double kilohertz,
                                  int power, DW_LaserList& list, QString* reason) {
     double table[11];
-    for (int i = 0; i < 11; ++i) table[i] = DV_System::instance()->getPowerCalibration(i);
+    for (int i = 0; i < 11; ++i)
+        table[i] = DV_System::instance()->getPowerCalibration(i);
     return buildOpen(s, family, kilohertz, power, table, list, reason);
 }
 
@@ -172,10 +182,11 @@ bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily f
         ltlSetReason(reason, ltlTr("The test frequency must be at least 1000 Hz."));
         return false;
     }
-    const bool dutyFromWord = s.fromDialog && ((type == 2 && s.powerControlMode == 0) || (type == 1 && !s.co2Ramp));
+    const bool dutyFromWord =
+        s.fromDialog && ((type == 2 && s.powerControlMode == 0) || (type == 1 && !s.co2Ramp));
     if ((dutyFromWord || (type == 3 && board)) && powerWordFraction > 1.0) {
         ltlSetReason(reason, ltlTr("A 16 bit power word cannot set a pulse duty or an analog output; "
-                                         "clear \"16 bit power range\" for this laser type."));
+                                   "clear \"16 bit power range\" for this laser type."));
         return false;
     }
     if (type == 1 && s.co2Ramp) {
@@ -241,15 +252,21 @@ bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily f
     // Power word, fiber only
     if (type == 0) {
         if (board && s.fromDialog) {
-            if (s.sixteenBit == 1) w.powerBytes(W);
-            else w.powerWord(W);
+            if (s.sixteenBit == 1)
+                w.powerBytes(W);
+            else
+                w.powerWord(W);
         } else if (board) {
             w.powerWord(W);
-            if (s.sixteenBit == 0) w.powerWord(W);
-            else if (s.sixteenBit == 1) w.powerBytes(W);
+            if (s.sixteenBit == 0)
+                w.powerWord(W);
+            else if (s.sixteenBit == 1)
+                w.powerBytes(W);
         } else {
-            if (s.sixteenBit == 0) w.powerWord(W);
-            else if (s.sixteenBit == 1) w.powerBytes(W);
+            if (s.sixteenBit == 0)
+                w.powerWord(W);
+            else if (s.sixteenBit == 1)
+                w.powerBytes(W);
         }
         w.add(E::MoHigh);
         w.add(E::Delay, 50);
@@ -276,13 +293,16 @@ bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily f
         if (s.yagFirstPulse) {
             const int d = s.fpulseDelay / 10;
             w.add(E::FirstPulse, d);
-            if (s.qswitchMode == 2) w.add(E::Delay, d);
-            else if (s.qswitchMode == 3) w.add(E::Delay, s.qswitchDelay / 10);
+            if (s.qswitchMode == 2)
+                w.add(E::Delay, d);
+            else if (s.qswitchMode == 3)
+                w.add(E::Delay, s.qswitchDelay / 10);
         }
         w.add(E::PwmOpen, 1);
     } else if (type == 3 && board) {
         for (int ch = 0; ch < 2; ++ch) {
-            if (!s.dacEnable[ch]) continue;
+            if (!s.dacEnable[ch])
+                continue;
             const double mv = powerWordFraction * (s.dacMax[ch] - s.dacMin[ch]) + s.dacMin[ch];
             const double out = std::clamp(std::floor(mv * 4095.0 / 10000.0), 0.0, 4095.0);
             w.add(E::AloneDac, out, ch);
@@ -322,23 +342,28 @@ DW_LaserList DW_LaserTestList::buildClose(const DW_LaserTestSettings& s, DW_Lase
         w.paIdle(s.openPaHigh);
     } else if (type == 3 && board) {
         for (int ch = 0; ch < 2; ++ch)
-            if (s.dacEnable[ch]) w.add(E::AloneDac, 0, ch);
+            if (s.dacEnable[ch])
+                w.add(E::AloneDac, 0, ch);
     }
     w.add(E::Delay, 15);
     if (type == 0) {
         w.add(E::MoLow);
         w.add(E::PwmClose, 1);
     } else if (type == 1) {
-        if (s.preionize == 1) w.add(E::PwmClose, 1);
+        if (s.preionize == 1)
+            w.add(E::PwmClose, 1);
     } else if (type == 2) {
-        if (board) w.add(E::PaLow, 1);
+        if (board)
+            w.add(E::PaLow, 1);
         w.add(E::PwmClose, 1);
     } else if (type == 3 && board) {
         w.add(E::AlonePwmClose, 1);
         w.add(E::AloneEnLow);
     }
-    if (board && s.managerAnalog) w.add(s.redlightOn ? E::AloneRedHigh : E::AloneRedLow);
-    else w.add(s.redlightOn ? E::RedLightHigh : E::RedLightLow);
+    if (board && s.managerAnalog)
+        w.add(s.redlightOn ? E::AloneRedHigh : E::AloneRedLow);
+    else
+        w.add(s.redlightOn ? E::RedLightHigh : E::RedLightLow);
     w.endAndRun();
     return list;
 }
@@ -407,7 +432,8 @@ QString DW_LaserTestList::callName(const DW_LaserListEntry& e, DW_LaserFamily fa
         {E::PowerSpi, nullptr, "AXF_Marking_Buffer_1DW_Laser_Power_SPI_Net"},
     };
     for (const Names& n : names) {
-        if (n.op != e.op) continue;
+        if (n.op != e.op)
+            continue;
         const char* name = family == DW_LaserFamily::VxBoard ? n.board : n.controller;
         return name ? QString::fromLatin1(name) : QString();
     }
@@ -437,9 +463,10 @@ DW_LaserListLink* DW_LaserListLink::connected() {
 bool DW_LaserListLink::run(const DW_LaserList& list) {
     DW_LaserListLink* link = connected();
     if (!link) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
-                                    "DW_LaserListLink::run: no laser board connected, list of %d entries not sent",
-                                    static_cast<int>(list.size()));
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_INFORMATIONAL,
+            "DW_LaserListLink::run: no laser board connected, list of %d entries not sent",
+            static_cast<int>(list.size()));
         return false;
     }
     // The test list replaces whatever the board is running.

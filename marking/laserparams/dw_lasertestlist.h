@@ -70,27 +70,27 @@ using DW_LaserList = QVector<DW_LaserListEntry>;
 // The laser settings a test emission uses, read either from the stored keys or from the
 // laser settings dialog's controls.
 struct DW_LaserTestSettings {
-    int laserType = -1;         // 0 fiber, 1 CO2, 2 YAG, 3 analog; anything else sends the frame only
-    bool mopa = false;          // fiber "enablemopa"
-    int sixteenBit = 0;         // 1 16-bit power word, 0 8-bit, -1 another stored value
-    int openPaHigh = 1;         // 1 PA active high, 0 active low, -1 no PA level
-    int powerControlMode = -1;  // YAG: 0 duty, 1 pulse width, -1 another value
+    int laserType = -1;        // 0 fiber, 1 CO2, 2 YAG, 3 analog; anything else sends the frame only
+    bool mopa = false;         // fiber "enablemopa"
+    int sixteenBit = 0;        // 1 16-bit power word, 0 8-bit, -1 another stored value
+    int openPaHigh = 1;        // 1 PA active high, 0 active low, -1 no PA level
+    int powerControlMode = -1; // YAG: 0 duty, 1 pulse width, -1 another value
     bool yagPulseReverse = false;
     bool yagFirstPulse = false;
     int fpulseDelay = 0;
     int qswitchMode = 1;
     int qswitchDelay = 0;
-    bool co2Ramp = true;  // CO2 "fpulsecontrolenable" other than "0"
+    bool co2Ramp = true; // CO2 "fpulsecontrolenable" other than "0"
     int fpower = 0;
     int addpower = 0;
     bool dacEnable[2] = {true, true};
     int dacMax[2] = {10000, 10000};
     int dacMin[2] = {0, 0};
-    int preionize = -1;  // CO2 "preionizeenable": 0 none, 1 on, -1 another value
+    int preionize = -1; // CO2 "preionizeenable": 0 none, 1 on, -1 another value
     int pulseFrequency = 0;
     int pulseWidth = 0;
-    bool redlightOn = false;     // "redlight"/"enableposition" is "1"
-    bool managerAnalog = false;  // the source the marking runs load is analog
+    bool redlightOn = false;    // "redlight"/"enableposition" is "1"
+    bool managerAnalog = false; // the source the marking runs load is analog
     // The settings dialog's road: pulse duties follow the calibrated power word and the fiber
     // power word goes to the laser board once.
     bool fromDialog = false;

@@ -53,7 +53,8 @@ constexpr int dlcDelayHigh = 999;
 
 } // namespace
 
-PW_DlgLaserConfig::PW_DlgLaserConfig(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+PW_DlgLaserConfig::PW_DlgLaserConfig(QWidget* parent, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
     setupUi(this);
     setModal(modal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinimizeButtonHint &
@@ -65,11 +66,13 @@ PW_DlgLaserConfig::PW_DlgLaserConfig(QWidget* parent, bool modal, Qt::WindowFlag
 }
 
 void PW_DlgLaserConfig::buildGroups() {
-    if (typeButtons) return;
+    if (typeButtons)
+        return;
     typeButtons = new QButtonGroup(this);
     typeButtons->setExclusive(true);
     int id = 0;
-    for (QRadioButton* r : {rb_fiber, rb_co2, rb_yag, rb_moniliang, rb_spi}) typeButtons->addButton(r, id++);
+    for (QRadioButton* r : {rb_fiber, rb_co2, rb_yag, rb_moniliang, rb_spi})
+        typeButtons->addButton(r, id++);
     connect(typeButtons, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &PW_DlgLaserConfig::onTextTypeButtonClicked);
     powerModeButtons = new QButtonGroup(this);
@@ -126,9 +129,11 @@ void PW_DlgLaserConfig::init() {
     const int page = type.toInt();
     stackedWidget->setCurrentIndex(page >= 0 && page <= 4 ? page : 0);
     QAbstractButton* radio = nullptr;
-    if (type == "0" || type == "1" || type == "2" || type == "3" || type == "4") radio = typeButtons->button(page);
+    if (type == "0" || type == "1" || type == "2" || type == "3" || type == "4")
+        radio = typeButtons->button(page);
     typeButtons->setExclusive(false);
-    for (QAbstractButton* b : typeButtons->buttons()) b->setChecked(b == radio);
+    for (QAbstractButton* b : typeButtons->buttons())
+        b->setChecked(b == radio);
     typeButtons->setExclusive(true);
 
     cb_msgalert->setChecked(dlcGet("laserconfig", "enablemsgalert") == "1");
@@ -206,8 +211,10 @@ void PW_DlgLaserConfig::loadYag() {
         spinBox_qswitchdelay->setValue(
             static_cast<int>(std::trunc(dlcGet("yagconfig", "qswitchdelay").toDouble())));
     }
-    if (dlcGet("yagconfig", "powercontrolmode") == "0") rb_modepower_yag->setChecked(true);
-    else rb_modepluse_yag->setChecked(true);
+    if (dlcGet("yagconfig", "powercontrolmode") == "0")
+        rb_modepower_yag->setChecked(true);
+    else
+        rb_modepluse_yag->setChecked(true);
     on_cb_fpulseable_yag_toggled(cb_fpulseable_yag->isChecked());
 }
 
@@ -235,7 +242,8 @@ int PW_DlgLaserConfig::invalidPowerField() const {
     for (int i = 0; i < powerCount; ++i) {
         bool ok = false;
         const double v = actualPower[i]->text().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v) || v < 0 || v > 100) return i;
+        if (!ok || !std::isfinite(v) || v < 0 || v > 100)
+            return i;
     }
     return -1;
 }
@@ -244,7 +252,8 @@ void PW_DlgLaserConfig::accept() {
     const int bad = invalidPowerField();
     if (bad >= 0) {
         // A typing error must not become a zero calibration entry.
-        PW_LaserMessages::warn(this, tr("The actual power for %1% must be a number from 0 to 100.").arg(10 * bad));
+        PW_LaserMessages::warn(this,
+                               tr("The actual power for %1% must be a number from 0 to 100.").arg(10 * bad));
         actualPower[bad]->setFocus();
         actualPower[bad]->selectAll();
         return;
@@ -255,9 +264,9 @@ void PW_DlgLaserConfig::accept() {
 bool PW_DlgLaserConfig::updateData() {
     const int bad = invalidPowerField();
     if (bad >= 0) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
-                                    "PW_DlgLaserConfig::updateData: power field %d is not a percentage, nothing stored",
-                                    10 * bad);
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_ERROR,
+            "PW_DlgLaserConfig::updateData: power field %d is not a percentage, nothing stored", 10 * bad);
         return false;
     }
     DV_System* sys = DV_System::instance();
@@ -271,16 +280,25 @@ bool PW_DlgLaserConfig::updateData() {
     if (type >= 0) {
         dlcSet("laserconfig", "activelasertype", QString::number(type));
         switch (type) {
-        case 0: storeFiber(); break;
-        case 1: storeCo2(); break;
-        case 2: storeYag(); break;
-        case 3: storeAnalog(); break;
-        default: break;
+        case 0:
+            storeFiber();
+            break;
+        case 1:
+            storeCo2();
+            break;
+        case 2:
+            storeYag();
+            break;
+        case 3:
+            storeAnalog();
+            break;
+        default:
+            break;
         }
     }
     if (!sys->sync() || !stored) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
-                                    "PW_DlgLaserConfig::updateData: the laser settings did not reach the file");
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_ERROR, "PW_DlgLaserConfig::updateData: the laser settings did not reach the file");
         return false;
     }
     return true;
@@ -359,7 +377,8 @@ void PW_DlgLaserConfig::setFiberPwm(int maximum, int minimum) {
 }
 
 void PW_DlgLaserConfig::on_toolButton_reset_clicked() {
-    if (!PW_LaserMessages::ask(this, tr("Notice"), tr("Are you sure to reset all parameters?"))) return;
+    if (!PW_LaserMessages::ask(this, tr("Notice"), tr("Are you sure to reset all parameters?")))
+        return;
     DV_System* sys = DV_System::instance();
     for (int i = 0; i < powerCount; ++i) {
         sys->setPowerCalibration(i, factoryPowerTable[i]);
@@ -379,8 +398,10 @@ void PW_DlgLaserConfig::on_toolButton_reset_clicked() {
     dlcSet("fiberconfig", "enablemopa", "0");
     sys->sync();
     resetRanges();
-    if (checkBox_enablemopa_fiber->isChecked()) setFiberPwm(2000, 1);
-    else setFiberPwm(80, 20);
+    if (checkBox_enablemopa_fiber->isChecked())
+        setFiberPwm(2000, 1);
+    else
+        setFiberPwm(80, 20);
     spinBox_opendelay_fiber->setValue(0);
     spinBox_modelay_fiber->setValue(8);
     spinBox_sleep_fiber->setValue(20);
@@ -401,7 +422,7 @@ void PW_DlgLaserConfig::on_toolButton_reset_clicked() {
 
     cb_pwmenable_yag->setChecked(true);
     cb_plusereverse_yag->setChecked(true);
-    cb_openpahigh_yag->setChecked(true);  // sends the PA level when it changes
+    cb_openpahigh_yag->setChecked(true); // sends the PA level when it changes
     spinBox_maxpwm_yag->setValue(80);
     spinBox_minpwm_yag->setValue(1);
     cb_fpulseable_yag->setChecked(true);
@@ -431,9 +452,11 @@ void PW_DlgLaserConfig::on_toolButton_reset_clicked() {
 // ---- linked controls ----
 
 void PW_DlgLaserConfig::onTextTypeButtonClicked(QAbstractButton* button) {
-    if (!button || !button->isChecked()) return;
+    if (!button || !button->isChecked())
+        return;
     const int page = typeButtons->id(button);
-    if (page >= 0 && page < stackedWidget->count()) stackedWidget->setCurrentIndex(page);
+    if (page >= 0 && page < stackedWidget->count())
+        stackedWidget->setCurrentIndex(page);
 }
 
 void PW_DlgLaserConfig::on_checkBox_enablemopa_fiber_toggled(bool checked) {
@@ -444,8 +467,10 @@ void PW_DlgLaserConfig::on_checkBox_enablemopa_fiber_toggled(bool checked) {
         text = checked ? tr("Switch the fiber source to MOPA? The PWM range becomes 2000 to 1 kHz.")
                        : tr("Switch MOPA off? The PWM range becomes 80 to 20 kHz.");
     if (PW_LaserMessages::ask(this, tr("Notice"), text)) {
-        if (checked) setFiberPwm(2000, 1);
-        else setFiberPwm(80, 20);
+        if (checked)
+            setFiberPwm(2000, 1);
+        else
+            setFiberPwm(80, 20);
     } else {
         dlcCheckBlocked(checkBox_enablemopa_fiber, !checked);
     }
@@ -460,20 +485,23 @@ void PW_DlgLaserConfig::on_cb_openpahigh_yag_toggled(bool checked) {
         return;
     }
     const bool board = link->family() == DW_LaserFamily::VxBoard;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s",
-                                checked ? (board ? "paLow(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_Low_Net(1,0)")
-                                        : (board ? "paHigh(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_High_Net(1,0)"));
+    DV_DEBUG::instance()->print(
+        DV_DEBUG::D_DEBUGGING, "%s",
+        checked ? (board ? "paLow(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_Low_Net(1,0)")
+                : (board ? "paHigh(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_High_Net(1,0)"));
     DW_LaserListLink::run(DW_LaserTestList::buildPaSwitch(checked, link->family()));
 }
 
 void PW_DlgLaserConfig::on_cb_plusereverse_co2_toggled(bool checked) {
-    if (checked) cb_fpulseable_co2->setChecked(false);
+    if (checked)
+        cb_fpulseable_co2->setChecked(false);
     cb_fpulseable_co2->setEnabled(!checked);
 }
 
 void PW_DlgLaserConfig::on_cb_fpulseable_yag_toggled(bool checked) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cb_fpulsedelay_yag, cb_qswitchsyncopen, cb_qswitchfinishopen,
-                                                      cb_qswitchdelayopen, spinBox_qswitchdelay})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cb_fpulsedelay_yag, cb_qswitchsyncopen, cb_qswitchfinishopen,
+                                         cb_qswitchdelayopen, spinBox_qswitchdelay})
         w->setEnabled(checked);
 }
 

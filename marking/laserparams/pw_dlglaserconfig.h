@@ -16,7 +16,8 @@ struct DW_LaserTestSettings;
 class PW_DlgLaserConfig : public QDialog, public Ui::PW_DlgLaserConfig {
     Q_OBJECT
 public:
-    PW_DlgLaserConfig(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgLaserConfig(QWidget* parent = nullptr, bool modal = true,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
 
     // Loads every control from the machine ini; run before each showing.
     void init();

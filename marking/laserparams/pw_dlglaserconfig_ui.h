@@ -124,14 +124,15 @@ public:
     QGroupBox* groupBox_power = nullptr;
     QLabel* label_defaultpower = nullptr;
     QLabel* label_actualpower = nullptr;
-    QLineEdit* defaultPower[powerCount] = {};  // lineEdit_power0_2 .. lineEdit_power100_2
-    QLineEdit* actualPower[powerCount] = {};   // lineEdit_power0 .. lineEdit_power100
+    QLineEdit* defaultPower[powerCount] = {}; // lineEdit_power0_2 .. lineEdit_power100_2
+    QLineEdit* actualPower[powerCount] = {};  // lineEdit_power0 .. lineEdit_power100
 
     QToolButton* toolButton_reset = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dlg) {
-        if (dlg->objectName().isEmpty()) dlg->setObjectName(QStringLiteral("PW_DlgLaserConfig"));
+        if (dlg->objectName().isEmpty())
+            dlg->setObjectName(QStringLiteral("PW_DlgLaserConfig"));
         dlg->resize(736, 499);
         auto* main = new QVBoxLayout(dlg);
 
@@ -141,7 +142,8 @@ public:
         rb_yag = make<QRadioButton>(dlg, "rb_yag");
         rb_moniliang = make<QRadioButton>(dlg, "rb_moniliang");
         rb_spi = make<QRadioButton>(dlg, "rb_spi");
-        for (QRadioButton* r : {rb_fiber, rb_co2, rb_yag, rb_moniliang, rb_spi}) typeRow->addWidget(r);
+        for (QRadioButton* r : {rb_fiber, rb_co2, rb_yag, rb_moniliang, rb_spi})
+            typeRow->addWidget(r);
         typeRow->addStretch();
         main->addLayout(typeRow);
 
@@ -242,8 +244,10 @@ public:
         label_maxpwm_yag->setText(tr("maximum PWM signal(KHZ)"));
         label_minpwm_yag->setText(tr("minimum PWM signal(KHZ)"));
         cb_fpulseable_yag->setText(tr("first pulse suppression(us)"));
-        cb_qswitchsyncopen->setText(tr("The Q-switching is opened at the same time\nas the first pulse suppression"));
-        cb_qswitchfinishopen->setText(tr("The Q-switching is opened at the end of the\n first pulse suppression"));
+        cb_qswitchsyncopen->setText(
+            tr("The Q-switching is opened at the same time\nas the first pulse suppression"));
+        cb_qswitchfinishopen->setText(
+            tr("The Q-switching is opened at the end of the\n first pulse suppression"));
         cb_qswitchdelayopen->setText(
             tr("The Q-switching is delayed to \nopen after the first pulse \nsuppression starts"));
         groupBox_powermode_yag->setTitle(tr("Power control mode"));
@@ -274,7 +278,8 @@ public:
                                                  {"L", "L", "HT error"},
                                                  {"H", "H", "MO error"}};
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c) alarmLegend[r][c]->setText(tr(legend[r][c]));
+            for (int c = 0; c < 3; ++c)
+                alarmLegend[r][c]->setText(tr(legend[r][c]));
         pb_lasertest->setText(tr("Laser testing"));
 
         groupBox_power->setTitle(tr("Power Mapping"));

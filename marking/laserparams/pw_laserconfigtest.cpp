@@ -39,7 +39,8 @@ void PW_LaserConfigTest::on_tb_openlaser_clicked() {
 
 void PW_LaserConfigTest::on_tb_closelaser_clicked() {
     // The button and the timer share this path, so one emission ends exactly once.
-    if (!timer->isActive() && tb_openlaser->isVisibleTo(this)) return;
+    if (!timer->isActive() && tb_openlaser->isVisibleTo(this))
+        return;
     tb_openlaser->setVisible(true);
     tb_closelaser->setVisible(false);
     timer->stop();
@@ -56,6 +57,7 @@ void PW_LaserConfigTest::closeLaser() {
 
 void PW_LaserConfigTest::done(int result) {
     // A dialog closed while emitting would leave the source firing.
-    if (timer->isActive()) on_tb_closelaser_clicked();
+    if (timer->isActive())
+        on_tb_closelaser_clicked();
     QDialog::done(result);
 }

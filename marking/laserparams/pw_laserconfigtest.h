@@ -12,7 +12,8 @@ class QTimer;
 class PW_LaserConfigTest : public QDialog, public Ui::PW_LaserConfigTest {
     Q_OBJECT
 public:
-    PW_LaserConfigTest(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_LaserConfigTest(QWidget* parent = nullptr, bool modal = false,
+                       Qt::WindowFlags flags = Qt::WindowFlags());
 
     bool isEmitting() const;
     QTimer* emissionTimer() const { return timer; }

@@ -30,7 +30,8 @@ public:
     QToolButton* tb_closelaser = nullptr;
 
     void setupUi(QDialog* dlg) {
-        if (dlg->objectName().isEmpty()) dlg->setObjectName(QStringLiteral("PW_LaserConfigTest"));
+        if (dlg->objectName().isEmpty())
+            dlg->setObjectName(QStringLiteral("PW_LaserConfigTest"));
         dlg->resize(300, 190);
         dlg->setMinimumSize(250, 190);
         verticalLayout = new QVBoxLayout(dlg);

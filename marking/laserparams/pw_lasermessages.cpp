@@ -45,7 +45,8 @@ bool runOpen(QWidget* parent, const DW_LaserTestSettings& settings, double kiloh
 bool runClose(const DW_LaserTestSettings& settings) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "PW_LaserConfigTest::closeLaser");
     DW_LaserListLink* link = DW_LaserListLink::connected();
-    if (!link) return false;
+    if (!link)
+        return false;
     return DW_LaserListLink::run(DW_LaserTestList::buildClose(settings, link->family()));
 }
 

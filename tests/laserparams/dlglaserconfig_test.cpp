@@ -64,7 +64,8 @@ protected:
         {
             QSettings ini(iniPath(), QSettings::IniFormat);
             ini.setValue("log/console", "0");
-            for (auto it = values.begin(); it != values.end(); ++it) ini.setValue(it.key(), it.value());
+            for (auto it = values.begin(); it != values.end(); ++it)
+                ini.setValue(it.key(), it.value());
         }
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
         dlg = std::make_unique<PW_DlgLaserConfig>(nullptr, true);
@@ -81,17 +82,23 @@ protected:
         DV_System::instance()->sync();
         QSettings ini(iniPath(), QSettings::IniFormat);
         QMap<QString, QString> all;
-        for (const QString& k : ini.allKeys()) all[k] = ini.value(k).toString();
+        for (const QString& k : ini.allKeys())
+            all[k] = ini.value(k).toString();
         return all;
     }
     // The control's state in the ini's own form.
     QString shown(const QString& name) {
         QWidget* w = dlg->findChild<QWidget*>(name);
-        if (!w) return "<missing " + name + ">";
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
-        if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
-        if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return QString::number(s->value(), 'g', 6);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (!w)
+            return "<missing " + name + ">";
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            return b->isChecked() ? "1" : "0";
+        if (auto* s = qobject_cast<QSpinBox*>(w))
+            return QString::number(s->value());
+        if (auto* s = qobject_cast<QDoubleSpinBox*>(w))
+            return QString::number(s->value(), 'g', 6);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
         return "<unknown>";
     }
 
@@ -108,7 +115,8 @@ protected:
         }
         if (auto* test = qobject_cast<PW_LaserConfigTest*>(d)) {
             testDialogs++;
-            if (onTestDialog) onTestDialog(test);
+            if (onTestDialog)
+                onTestDialog(test);
             return QDialog::Rejected;
         }
         return QDialog::Rejected;
@@ -127,7 +135,7 @@ struct KeyControl {
     const char* key;   // group/key
     const char* value; // a stored value other than the form's own
     const char* control;
-    const char* shownAs = nullptr;  // the control's state when it differs from the text
+    const char* shownAs = nullptr; // the control's state when it differs from the text
 };
 
 // Every key of every group with its control: load -> control -> store -> same key.
@@ -186,17 +194,20 @@ TEST_F(LaserDlgTest, EveryKeyRoundTripsThroughItsControl) {
         SCOPED_TRACE(type);
         QMap<QString, QString> ini = {{"laserconfig/activelasertype", type}};
         for (const KeyControl& kc : keyControls)
-            if (QString(kc.type) == type) ini[kc.key] = kc.value;
+            if (QString(kc.type) == type)
+                ini[kc.key] = kc.value;
         start(ini);
         for (const KeyControl& kc : keyControls) {
-            if (QString(kc.type) != type) continue;
+            if (QString(kc.type) != type)
+                continue;
             EXPECT_EQ(shown(kc.control), kc.shownAs ? kc.shownAs : kc.value) << kc.key;
             DV_System::instance()->removeLaserParam(QString(kc.key).section('/', 0, 0),
                                                     QString(kc.key).section('/', 1));
         }
         ASSERT_TRUE(dlg->updateData());
         for (const KeyControl& kc : keyControls)
-            if (QString(kc.type) == type) EXPECT_EQ(stored(kc.key), kc.value) << kc.key;
+            if (QString(kc.type) == type)
+                EXPECT_EQ(stored(kc.key), kc.value) << kc.key;
     }
 }
 
@@ -204,9 +215,9 @@ TEST_F(LaserDlgTest, PageAndRadioFollowTheStoredType) {
     struct Case {
         const char* stored;
         int page;
-        const char* radio;  // null: no radio checked
+        const char* radio; // null: no radio checked
     } cases[] = {{"0", 0, "rb_fiber"}, {"1", 1, "rb_co2"}, {"2", 2, "rb_yag"}, {"3", 3, "rb_moniliang"},
-                 {"4", 4, "rb_spi"},   {"7", 0, nullptr},  {"x", 0, nullptr}, {nullptr, 0, nullptr}};
+                 {"4", 4, "rb_spi"},   {"7", 0, nullptr},  {"x", 0, nullptr},  {nullptr, 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
         QSettings(iniPath(), QSettings::IniFormat).remove("laserconfig/activelasertype");
@@ -275,10 +286,10 @@ TEST_F(LaserDlgTest, PowerTableShowsStoredValuesAndRefusesInvalidEntries) {
         dlg->rb_fiber->click();
         EXPECT_EQ(dlg->invalidPowerField(), 5);
         EXPECT_FALSE(dlg->updateData());
-        EXPECT_EQ(fileContents(), before);  // nothing at all stored
+        EXPECT_EQ(fileContents(), before); // nothing at all stored
         boxes.clear();
         dlg->setResult(QDialog::Rejected);
-        dlg->accept();  // the dialog stays open and says why
+        dlg->accept(); // the dialog stays open and says why
         EXPECT_EQ(dlg->result(), QDialog::Rejected);
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_TRUE(boxes[0].contains("50%"));
@@ -292,12 +303,17 @@ TEST_F(LaserDlgTest, PowerTableShowsStoredValuesAndRefusesInvalidEntries) {
 }
 
 TEST_F(LaserDlgTest, ResetStoresFactoryTableAlarmsAndFiberOnlyAndCancelKeepsThem) {
-    start({{"laserconfig/activelasertype", "1"}, {"laserconfig/enablemsgalert", "1"},
-           {"laserconfig/power0", "3"}, {"fiberconfig/maxpwm", "150"}, {"fiberconfig/minpwm", "100"},
-           {"co2config/maxpwm", "40"}, {"yagconfig/maxpwm", "120"}, {"mnlconfig/maxpwm", "60"}});
+    start({{"laserconfig/activelasertype", "1"},
+           {"laserconfig/enablemsgalert", "1"},
+           {"laserconfig/power0", "3"},
+           {"fiberconfig/maxpwm", "150"},
+           {"fiberconfig/minpwm", "100"},
+           {"co2config/maxpwm", "40"},
+           {"yagconfig/maxpwm", "120"},
+           {"mnlconfig/maxpwm", "60"}});
     confirmBoxes = false;
     dlg->on_toolButton_reset_clicked();
-    EXPECT_EQ(stored("laserconfig/power0"), "3");  // declined: nothing happens
+    EXPECT_EQ(stored("laserconfig/power0"), "3"); // declined: nothing happens
     EXPECT_EQ(shown("spinBox_maxpwm_co2"), "40");
 
     confirmBoxes = true;
@@ -311,9 +327,10 @@ TEST_F(LaserDlgTest, ResetStoresFactoryTableAlarmsAndFiberOnlyAndCancelKeepsThem
     }
     EXPECT_EQ(stored("laserconfig/enablemsgalert"), "0");
     EXPECT_EQ(shown("cb_msgalert"), "0");
-    const QStringList fiber = {"maxpwm=80", "minpwm=20", "opendelay=0", "modelay=8", "sleeptime=20", "enablemo=0",
-                               "enablemopa=0"};
-    for (const QString& kv : fiber) EXPECT_EQ(stored("fiberconfig/" + kv.section('=', 0, 0)), kv.section('=', 1));
+    const QStringList fiber = {"maxpwm=80",    "minpwm=20",  "opendelay=0", "modelay=8",
+                               "sleeptime=20", "enablemo=0", "enablemopa=0"};
+    for (const QString& kv : fiber)
+        EXPECT_EQ(stored("fiberconfig/" + kv.section('=', 0, 0)), kv.section('=', 1));
     EXPECT_EQ(shown("spinBox_maxpwm_fiber"), "80");
     EXPECT_EQ(shown("spinBox_minpwm_fiber"), "20");
     EXPECT_EQ(shown("spinBox_maxpwm_co2"), "25");
@@ -328,7 +345,9 @@ TEST_F(LaserDlgTest, ResetStoresFactoryTableAlarmsAndFiberOnlyAndCancelKeepsThem
 }
 
 TEST_F(LaserDlgTest, CancelStoresNothingAndReopeningShowsTheStoredValues) {
-    start({{"laserconfig/activelasertype", "2"}, {"yagconfig/plusereverse", "0"}, {"yagconfig/maxpwm", "90"},
+    start({{"laserconfig/activelasertype", "2"},
+           {"yagconfig/plusereverse", "0"},
+           {"yagconfig/maxpwm", "90"},
            {"laserconfig/enableioalert", "1"}});
     const QMap<QString, QString> before = fileContents();
     dlg->rb_fiber->click();
@@ -375,13 +394,13 @@ TEST_F(LaserDlgTest, MopaNoticeConfirmsOrPutsTheBoxBack) {
     EXPECT_EQ(shown("spinBox_minpwm_fiber"), "1");
     dlg->spinBox_minpwm_fiber->setValue(500);
     dlg->checkBox_enablemopa_fiber->setChecked(false);
-    EXPECT_EQ(shown("spinBox_maxpwm_fiber"), "80");  // not held up by the old minimum
+    EXPECT_EQ(shown("spinBox_maxpwm_fiber"), "80"); // not held up by the old minimum
     EXPECT_EQ(shown("spinBox_minpwm_fiber"), "20");
 
     confirmBoxes = false;
     boxes.clear();
     dlg->checkBox_enablemopa_fiber->setChecked(true);
-    EXPECT_EQ(boxes.size(), 1);  // no second notice from putting the box back
+    EXPECT_EQ(boxes.size(), 1); // no second notice from putting the box back
     EXPECT_FALSE(dlg->checkBox_enablemopa_fiber->isChecked());
     EXPECT_EQ(shown("spinBox_maxpwm_fiber"), "80");
 }
@@ -399,7 +418,7 @@ TEST_F(LaserDlgTest, LoadingNeverAsksOrSends) {
 
 TEST_F(LaserDlgTest, PaSwitchGoesToTheBoardAtOnceOrNowhere) {
     start();
-    dlg->cb_openpahigh_yag->setChecked(false);  // no board: nothing sent, nothing asked
+    dlg->cb_openpahigh_yag->setChecked(false); // no board: nothing sent, nothing asked
     EXPECT_TRUE(boxes.isEmpty());
     RecordingLink link;
     link.fam = DW_LaserFamily::AxController;
@@ -407,7 +426,7 @@ TEST_F(LaserDlgTest, PaSwitchGoesToTheBoardAtOnceOrNowhere) {
     dlg->cb_openpahigh_yag->setChecked(true);
     ASSERT_EQ(link.sent.size(), 1);
     EXPECT_EQ(link.sent[0], DW_LaserTestList::buildPaSwitch(true, DW_LaserFamily::AxController));
-    EXPECT_FALSE(hasKey("yagconfig/openpahigh"));  // the key waits for the dialog's accept
+    EXPECT_FALSE(hasKey("yagconfig/openpahigh")); // the key waits for the dialog's accept
 }
 
 TEST_F(LaserDlgTest, LaserTestWithoutBoardRefusesAndChangesNothing) {
@@ -429,11 +448,12 @@ TEST_F(LaserDlgTest, LaserTestWithoutBoardRefusesAndChangesNothing) {
 TEST_F(LaserDlgTest, LaserTestUsesTheControlsOnScreen) {
     QMap<QString, QString> ini = {{"laserconfig/activelasertype", "0"}};
     for (int i = 0; i < 11; ++i)
-        ini[QString("laserconfig/power%1").arg(10 * i)] = QString::number(PW_DlgLaserConfig::factoryPowerTable[i]);
+        ini[QString("laserconfig/power%1").arg(10 * i)] =
+            QString::number(PW_DlgLaserConfig::factoryPowerTable[i]);
     start(ini);
     RecordingLink link;
     DW_LaserListLink::install(&link);
-    dlg->rb_yag->click();  // chosen, not accepted
+    dlg->rb_yag->click(); // chosen, not accepted
     dlg->rb_modepower_yag->setChecked(true);
     dlg->cb_plusereverse_yag->setChecked(false);
     dlg->cb_fpulseable_yag->setChecked(false);
@@ -443,7 +463,7 @@ TEST_F(LaserDlgTest, LaserTestUsesTheControlsOnScreen) {
         t->tb_openlaser->click();
         EXPECT_TRUE(t->isEmitting());
         t->tb_closelaser->click();
-        t->tb_closelaser->click();  // a second press ends nothing more
+        t->tb_closelaser->click(); // a second press ends nothing more
         EXPECT_FALSE(t->isEmitting());
     };
     dlg->on_pb_lasertest_clicked();
@@ -463,11 +483,14 @@ TEST_F(LaserDlgTest, LaserTestUsesTheControlsOnScreen) {
 }
 
 TEST_F(LaserDlgTest, TestDialogsOwnSlotsUseTheStoredKeys) {
-    start({{"laserconfig/activelasertype", "2"}, {"yagconfig/powercontrolmode", "0"},
-           {"yagconfig/plusereverse", "1"}, {"fiberconfig/enable16bitpower", "2"}, {"redlight/enableposition", "1"}});
+    start({{"laserconfig/activelasertype", "2"},
+           {"yagconfig/powercontrolmode", "0"},
+           {"yagconfig/plusereverse", "1"},
+           {"fiberconfig/enable16bitpower", "2"},
+           {"redlight/enableposition", "1"}});
     const DW_LaserTestSettings s = DW_LaserTestSettings::fromIni();
     EXPECT_EQ(s.laserType, 2);
-    EXPECT_EQ(s.openPaHigh, 1);  // absent: active high
+    EXPECT_EQ(s.openPaHigh, 1); // absent: active high
     EXPECT_EQ(s.sixteenBit, -1);
     EXPECT_EQ(s.preionize, -1);
     EXPECT_TRUE(s.dacEnable[0] && s.dacEnable[1]);

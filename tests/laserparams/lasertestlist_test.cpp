@@ -20,14 +20,15 @@ E ent(E::Op op, qint64 value = 0, int channel = 0) {
 DW_LaserList open(const DW_LaserTestSettings& s, DW_LaserFamily f, double khz, int power) {
     DW_LaserList list;
     QString reason;
-    EXPECT_TRUE(DW_LaserTestList::buildOpen(s, f, khz, power, factoryTable, list, &reason)) << qPrintable(reason);
+    EXPECT_TRUE(DW_LaserTestList::buildOpen(s, f, khz, power, factoryTable, list, &reason))
+        << qPrintable(reason);
     return list;
 }
 
 // The entries between the list frame and the final delay of an open list.
 DW_LaserList body(const DW_LaserList& list, DW_LaserFamily f) {
-    const int head = f == DW_LaserFamily::VxBoard ? 3 : 4;  // reset + red light off
-    const int tail = f == DW_LaserFamily::VxBoard ? 2 : 3;  // delay 10 + end
+    const int head = f == DW_LaserFamily::VxBoard ? 3 : 4; // reset + red light off
+    const int tail = f == DW_LaserFamily::VxBoard ? 2 : 3; // delay 10 + end
     return list.mid(head, list.size() - head - tail);
 }
 
@@ -44,37 +45,40 @@ TEST(LaserTestListPower, CalibrationTable) {
         bool sixteen;
         qint64 word;
     } cases[] = {
-        {50, false, 127}, {30, false, 76}, {0, false, 25}, {100, false, 242}, {55, false, 140},
-        {50, true, 32767}, {-5, false, 19},  // below 0 the first segment is extended
+        {50, false, 127}, {30, false, 76},   {0, false, 25},  {100, false, 242},
+        {55, false, 140}, {50, true, 32767}, {-5, false, 19}, // below 0 the first segment is extended
     };
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(c.percent, c.sixteen, factoryTable)), c.word)
+        EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(c.percent, c.sixteen, factoryTable)),
+                  c.word)
             << c.percent;
     const double high[11] = {100, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120};
-    EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(50, false, high)), 254);  // clamped below 100
+    EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(50, false, high)),
+              254); // clamped below 100
     const double zero[11] = {};
-    EXPECT_DOUBLE_EQ(DW_LaserTestList::calibratePower(50, false, zero), 1.0);  // never below 1
+    EXPECT_DOUBLE_EQ(DW_LaserTestList::calibratePower(50, false, zero), 1.0); // never below 1
 }
 
 TEST(LaserTestListOpen, FiberOnBoardStoredSettingsSendsPowerTwice) {
     const DW_LaserList list = open(typed(0), DW_LaserFamily::VxBoard, 20, 50);
-    const DW_LaserList expected = {
-        ent(E::StopBuffer), ent(E::StartBuffer), ent(E::RedLightLow),
-        ent(E::PwmCycle, 1250), ent(E::PwmStart, 1), ent(E::PwmAdder, 1), ent(E::PwmCount, 1), ent(E::PwmOpen, 1),
-        ent(E::Power, 127), ent(E::LatchHigh), ent(E::Delay, 1), ent(E::LatchLow),
-        ent(E::Power, 127), ent(E::LatchHigh), ent(E::Delay, 1), ent(E::LatchLow),
-        ent(E::MoHigh), ent(E::Delay, 50), ent(E::PaHigh, 1), ent(E::Delay, 10), ent(E::CloseBuffer)};
+    const DW_LaserList expected = {ent(E::StopBuffer),     ent(E::StartBuffer), ent(E::RedLightLow),
+                                   ent(E::PwmCycle, 1250), ent(E::PwmStart, 1), ent(E::PwmAdder, 1),
+                                   ent(E::PwmCount, 1),    ent(E::PwmOpen, 1),  ent(E::Power, 127),
+                                   ent(E::LatchHigh),      ent(E::Delay, 1),    ent(E::LatchLow),
+                                   ent(E::Power, 127),     ent(E::LatchHigh),   ent(E::Delay, 1),
+                                   ent(E::LatchLow),       ent(E::MoHigh),      ent(E::Delay, 50),
+                                   ent(E::PaHigh, 1),      ent(E::Delay, 10),   ent(E::CloseBuffer)};
     EXPECT_EQ(list, expected);
 }
 
 TEST(LaserTestListOpen, FiberOnControllerSendsPowerOnce) {
     const DW_LaserList list = open(typed(0), DW_LaserFamily::AxController, 20, 50);
     const DW_LaserList expected = {
-        ent(E::BufferStop), ent(E::BufferClose), ent(E::BufferOpen), ent(E::RedLightLow),
-        ent(E::PwmCycle, 1250), ent(E::PwmStart, 312), ent(E::PwmAdder, 312), ent(E::PwmCount, 1), ent(E::PwmOpen, 1),
-        ent(E::Power, 127), ent(E::LatchHigh), ent(E::Delay, 1), ent(E::LatchLow),
-        ent(E::MoHigh), ent(E::Delay, 50), ent(E::PaHigh, 1), ent(E::Delay, 10),
-        ent(E::BufferClose), ent(E::BufferStart)};
+        ent(E::BufferStop),     ent(E::BufferClose),   ent(E::BufferOpen),    ent(E::RedLightLow),
+        ent(E::PwmCycle, 1250), ent(E::PwmStart, 312), ent(E::PwmAdder, 312), ent(E::PwmCount, 1),
+        ent(E::PwmOpen, 1),     ent(E::Power, 127),    ent(E::LatchHigh),     ent(E::Delay, 1),
+        ent(E::LatchLow),       ent(E::MoHigh),        ent(E::Delay, 50),     ent(E::PaHigh, 1),
+        ent(E::Delay, 10),      ent(E::BufferClose),   ent(E::BufferStart)};
     EXPECT_EQ(list, expected);
 }
 
@@ -88,9 +92,9 @@ TEST(LaserTestListOpen, FiberFromDialogSendsPowerWordOnceOrInBytes) {
     b = body(open(s, DW_LaserFamily::VxBoard, 20, 50), DW_LaserFamily::VxBoard);
     // 32767 = 0x7FFF: high byte latched, low byte while disabled, no full word before.
     const DW_LaserList power = b.mid(5, 10);
-    const DW_LaserList expected = {ent(E::Power, 0x7F), ent(E::LatchHigh), ent(E::Delay, 1), ent(E::LatchLow),
-                                   ent(E::LaserDisable), ent(E::Power, 0xFF), ent(E::Delay, 1), ent(E::LaserEnable),
-                                   ent(E::Delay, 1), ent(E::MoHigh)};
+    const DW_LaserList expected = {
+        ent(E::Power, 0x7F), ent(E::LatchHigh), ent(E::Delay, 1),    ent(E::LatchLow), ent(E::LaserDisable),
+        ent(E::Power, 0xFF), ent(E::Delay, 1),  ent(E::LaserEnable), ent(E::Delay, 1), ent(E::MoHigh)};
     EXPECT_EQ(power, expected);
 }
 
@@ -99,7 +103,7 @@ TEST(LaserTestListOpen, FiberMopaSteps) {
     s.mopa = true;
     DW_LaserList b = body(open(s, DW_LaserFamily::VxBoard, 20, 50), DW_LaserFamily::VxBoard);
     const DW_LaserList boardStart = {ent(E::RedLightHigh), ent(E::SetPulsewidth, 1), ent(E::Delay, 5000),
-                                     ent(E::RedLightLow), ent(E::PwmCycle, 1250), ent(E::PwmStart, 312)};
+                                     ent(E::RedLightLow),  ent(E::PwmCycle, 1250),   ent(E::PwmStart, 312)};
     EXPECT_EQ(b.mid(0, 6), boardStart);
     b = body(open(s, DW_LaserFamily::AxController, 20, 50), DW_LaserFamily::AxController);
     EXPECT_EQ(b.mid(0, 3), (DW_LaserList{ent(E::PowerSpi, 1), ent(E::Delay, 5000), ent(E::PwmCycle, 1250)}));
@@ -113,8 +117,8 @@ TEST(LaserTestListOpen, YagPulseTimes) {
         qint64 start;
         qint64 adder;
     } cases[] = {
-        {0, false, false, 187, 187}, {0, true, false, 437, 437},   // stored road: P x 0.01
-        {0, false, true, 186, 186},  {0, true, true, 438, 438},    // dialog road: W / 255, W = 76
+        {0, false, false, 187, 187}, {0, true, false, 437, 437}, // stored road: P x 0.01
+        {0, false, true, 186, 186},  {0, true, true, 438, 438},  // dialog road: W / 255, W = 76
         {1, false, false, 1, 24},    {1, true, false, 49, 1176},
     };
     for (const Case& c : cases) {
@@ -122,9 +126,9 @@ TEST(LaserTestListOpen, YagPulseTimes) {
         s.powerControlMode = c.mode;
         s.yagPulseReverse = c.reverse;
         const DW_LaserList b = body(open(s, DW_LaserFamily::VxBoard, 20, 30), DW_LaserFamily::VxBoard);
-        const DW_LaserList expected = {ent(E::PaLow, 1), ent(E::PwmCycle, 1250), ent(E::PwmStart, c.start),
-                                       ent(E::PwmAdder, c.adder), ent(E::PwmCount, 1), ent(E::PaHigh, 1),
-                                       ent(E::PwmOpen, 1)};
+        const DW_LaserList expected = {
+            ent(E::PaLow, 1),    ent(E::PwmCycle, 1250), ent(E::PwmStart, c.start), ent(E::PwmAdder, c.adder),
+            ent(E::PwmCount, 1), ent(E::PaHigh, 1),      ent(E::PwmOpen, 1)};
         EXPECT_EQ(b, expected) << c.mode << c.reverse << c.fromDialog;
     }
 }
@@ -140,13 +144,14 @@ TEST(LaserTestListOpen, YagFirstPulseAndQSwitchModes) {
     };
     for (const Case& c : cases) {
         DW_LaserTestSettings s = typed(2);
-        s.powerControlMode = 7;  // no pulse times after the cycle
+        s.powerControlMode = 7; // no pulse times after the cycle
         s.openPaHigh = 0;
         s.yagFirstPulse = true;
         s.fpulseDelay = 40;
         s.qswitchMode = c.qmode;
         s.qswitchDelay = 25;
-        const DW_LaserList b = body(open(s, DW_LaserFamily::AxController, 20, 30), DW_LaserFamily::AxController);
+        const DW_LaserList b =
+            body(open(s, DW_LaserFamily::AxController, 20, 30), DW_LaserFamily::AxController);
         DW_LaserList expected = {ent(E::PaHigh, 1), ent(E::PwmCycle, 1250), ent(E::PaLow, 1)};
         expected += c.tail;
         EXPECT_EQ(b, expected) << c.qmode;
@@ -215,8 +220,8 @@ TEST(LaserTestListOpen, UndefinedEmissionsAreRefused) {
     for (const Case& c : cases) {
         DW_LaserList list = {ent(E::MoHigh)};
         QString reason;
-        EXPECT_FALSE(DW_LaserTestList::buildOpen(c.s, DW_LaserFamily::VxBoard, c.khz, c.power, factoryTable, list,
-                                                 &reason))
+        EXPECT_FALSE(DW_LaserTestList::buildOpen(c.s, DW_LaserFamily::VxBoard, c.khz, c.power, factoryTable,
+                                                 list, &reason))
             << c.what;
         EXPECT_TRUE(list.isEmpty()) << c.what;
         EXPECT_FALSE(reason.isEmpty()) << c.what;
@@ -228,10 +233,11 @@ TEST(LaserTestListClose, SequencesByType) {
     co2.preionize = 1;
     co2.pulseFrequency = 5;
     co2.pulseWidth = 2;
-    EXPECT_EQ(DW_LaserTestList::buildClose(co2, DW_LaserFamily::VxBoard),
-              (DW_LaserList{ent(E::StopBuffer), ent(E::StartBuffer), ent(E::PwmCycle, 5000), ent(E::PwmStart, 2),
-                            ent(E::PwmAdder, 48), ent(E::PwmCount, 1), ent(E::PwmOpen, 1), ent(E::Delay, 15),
-                            ent(E::PwmClose, 1), ent(E::RedLightLow), ent(E::CloseBuffer)}));
+    EXPECT_EQ(
+        DW_LaserTestList::buildClose(co2, DW_LaserFamily::VxBoard),
+        (DW_LaserList{ent(E::StopBuffer), ent(E::StartBuffer), ent(E::PwmCycle, 5000), ent(E::PwmStart, 2),
+                      ent(E::PwmAdder, 48), ent(E::PwmCount, 1), ent(E::PwmOpen, 1), ent(E::Delay, 15),
+                      ent(E::PwmClose, 1), ent(E::RedLightLow), ent(E::CloseBuffer)}));
     // A zero pulse frequency defines no train: the PWM is simply closed.
     co2.pulseFrequency = 0;
     DW_LaserList list = DW_LaserTestList::buildClose(co2, DW_LaserFamily::VxBoard);
@@ -247,8 +253,8 @@ TEST(LaserTestListClose, SequencesByType) {
     DW_LaserTestSettings yag = typed(2);
     yag.openPaHigh = 0;
     list = DW_LaserTestList::buildClose(yag, DW_LaserFamily::VxBoard);
-    EXPECT_EQ(list.mid(2, 4), (DW_LaserList{ent(E::PaHigh, 1), ent(E::Delay, 15), ent(E::PaLow, 1),
-                                            ent(E::PwmClose, 1)}));
+    EXPECT_EQ(list.mid(2, 4),
+              (DW_LaserList{ent(E::PaHigh, 1), ent(E::Delay, 15), ent(E::PaLow, 1), ent(E::PwmClose, 1)}));
     list = DW_LaserTestList::buildClose(yag, DW_LaserFamily::AxController);
     EXPECT_EQ(list.mid(3, 3), (DW_LaserList{ent(E::PaHigh, 1), ent(E::Delay, 15), ent(E::PwmClose, 1)}));
 
@@ -256,8 +262,9 @@ TEST(LaserTestListClose, SequencesByType) {
     analog.dacEnable[0] = false;
     analog.managerAnalog = true;
     EXPECT_EQ(DW_LaserTestList::buildClose(analog, DW_LaserFamily::VxBoard),
-              (DW_LaserList{ent(E::StopBuffer), ent(E::StartBuffer), ent(E::AloneDac, 0, 1), ent(E::Delay, 15),
-                            ent(E::AlonePwmClose, 1), ent(E::AloneEnLow), ent(E::AloneRedLow), ent(E::CloseBuffer)}));
+              (DW_LaserList{ent(E::StopBuffer), ent(E::StartBuffer), ent(E::AloneDac, 0, 1),
+                            ent(E::Delay, 15), ent(E::AlonePwmClose, 1), ent(E::AloneEnLow),
+                            ent(E::AloneRedLow), ent(E::CloseBuffer)}));
 }
 
 TEST(LaserTestListPa, SwitchOnBothFamilies) {
@@ -275,7 +282,8 @@ TEST(LaserTestListNames, EveryEntryOfABuiltListHasADeviceCall) {
     for (DW_LaserFamily f : {DW_LaserFamily::VxBoard, DW_LaserFamily::AxController}) {
         DW_LaserList all = open(s, f, 20, 50);
         all += DW_LaserTestList::buildClose(s, f);
-        for (const E& e : all) EXPECT_FALSE(DW_LaserTestList::callName(e, f).isEmpty()) << int(e.op);
+        for (const E& e : all)
+            EXPECT_FALSE(DW_LaserTestList::callName(e, f).isEmpty()) << int(e.op);
     }
     EXPECT_EQ(DW_LaserTestList::callName(ent(E::PwmStart), DW_LaserFamily::AxController),
               "AXF_Marking_Buffer_1DW_Laser_PWM_Strart_Time_Net");
