@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QTemporaryDir>
 
 #include "../interaction/support/input_recordingfactory.h"
 #include "../interaction/support/input_testview.h"
 #include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
-#include "app/shell/canvas/graphicpreview.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_circle.h"
@@ -17,6 +17,7 @@
 #include "engine/entities/dv_line.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "interaction/input/dv_eventhandler.h"
+#include "ui/dialogs/graphicpreview.h"
 
 namespace {
 
@@ -54,11 +55,13 @@ TEST_F(BlockImportTest, FiltersStartWithAllDrawingsIncludingSvg) {
 
 TEST_F(BlockImportTest, PreviewLoadsFilesOnlyAndHandsTheDrawingOver) {
     GraphicPreview pane;
-    pane.updatePreview(tmp.path()); // a folder: nothing
-    EXPECT_TRUE(pane.fileName().isEmpty());
-    pane.updatePreview(file);
-    if (!pane.isPreviewOn())
-        GTEST_SKIP() << "preview switched off in this machine ini";
+    pane.setCurrentFile(tmp.path()); // a folder: nothing
+    EXPECT_TRUE(pane.currentFile().isEmpty());
+    for (QCheckBox* box : pane.findChildren<QCheckBox*>())
+        if (box->text() == "Preview Display")
+            box->setChecked(true);
+    pane.setCurrentFile(file);
+    ASSERT_TRUE(pane.previewEnabled());
     const QImage img = pane.previewImage();
     ASSERT_FALSE(img.isNull());
     int ink = 0;

@@ -8,13 +8,13 @@
 #include <QMessageBox>
 
 #include "app/shell/canvas/dv_actionlibraryinsert.h"
-#include "app/shell/canvas/graphicpreview.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
+#include "ui/dialogs/graphicpreview.h"
 
 QStringList DW_CanvasManager::blockImportFilters() {
     return QStringList() << tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg)")
@@ -51,7 +51,8 @@ void DW_CanvasManager::importBlock() {
     auto* pane = new GraphicPreview(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    connect(&dialog, &QFileDialog::currentChanged, pane, &GraphicPreview::updatePreview);
+    pane->show();
+    connect(&dialog, &QFileDialog::currentChanged, pane, &GraphicPreview::setCurrentFile);
 
     QString fileName;
     int mode = 0;
@@ -60,10 +61,10 @@ void DW_CanvasManager::importBlock() {
     if (blockImportDialogHook() ? blockImportDialogHook()(&dialog) : dialog.exec() == QDialog::Accepted) {
         if (!dialog.selectedFiles().isEmpty())
             fileName = dialog.selectedFiles().first();
-        const bool preview = pane->isPreviewOn();
-        mode = pane->modeId();
-        autoScale = pane->isAutoScale();
-        filterDuplicates = pane->isFilterDuplicates();
+        const bool preview = pane->previewEnabled();
+        mode = pane->importMode();
+        autoScale = pane->autoScale();
+        filterDuplicates = pane->filterDuplicates();
         loaded.reset(pane->takeGraphic());
         store->beginGroup("/Paths");
         store->writeEntry("/Open", QFileInfo(fileName).absolutePath());

@@ -6,14 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -30,6 +28,8 @@
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "ui/dialogs/pw_exitdialog.h"
+#include "ui/dialogs/pw_filedialog.h"
 
 #include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
@@ -203,29 +203,14 @@ bool DW_CanvasManager::openFileRemote(const QString& fileName) {
 }
 
 void DW_CanvasManager::fileOpenByDlg() {
-    const QString vxq = tr("Drawing (*.vxq)");
-    const QString dxf = tr("Drawing Exchange DXF (*.dxf)");
-    // The folder and filter of the last open are remembered.
-    DV_SettingsStore* store = DV_SettingsStore::instance();
-    store->beginGroup("/Paths");
-    const QString folder = store->readEntry("/Open", QDir::homePath());
-    QString selected = store->readEntry("/OpenFilter", vxq);
-    store->endGroup();
-    const QString name = QFileDialog::getOpenFileName(getMainWindow(), tr("Open Drawing"), folder,
-                                                      vxq + ";;" + dxf + ";;" + tr("All Files (*)"),
-                                                      &selected);
+    PW_FileDialog dialog(getMainWindow(), Qt::Drawer, 0);
+    DV2::FormatType type = DV2::FormatUnknown;
+    const QString name = dialog.getOpenFileName(false, &type);
     if (name.isEmpty()) {
         showStatus(tr("Select Template aborted"), 2000);
         return;
     }
-    store->beginGroup("/Paths");
-    store->writeEntry("/Open", QFileInfo(name).absolutePath());
-    store->writeEntry("/OpenFilter", selected);
-    store->endGroup();
-    DV2::FormatType type = DV2::FormatUnknown;
-    if (selected == vxq) type = DV2::FormatVXQ;
-    else if (selected == dxf) type = DV2::FormatDXFRW;
-    openFile(QDir::toNativeSeparators(name), type, true);
+    openFile(name, type, true);
 }
 
 void DW_CanvasManager::fileOpenSync(QString fileName) {
@@ -273,25 +258,16 @@ int DW_CanvasManager::askSaveOnClose(DW_MDIWindow* w, bool several) {
     if (item.length() > 50) item = QString("%1...%2").arg(item.left(24), item.right(24));
     const QString text = tr("Save changes to the following item?\n %1").arg(item);
     if (SaveQuestion& hook = saveQuestionHook()) return hook(w, text, several);
-    if (!dwCanShowDialogs()) {
+    PW_ExitDialog dialog(getMainWindow());
+    dialog.setShowSaveAll(several);
+    dialog.setTitle(tr("Closing Drawing"));
+    dialog.setText(text);
+    if (!PW_ExitDialog::execHook() && !dwCanShowDialogs()) {
         // Nobody can answer: keep the drawing open rather than lose it.
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return 0;
     }
-    QMessageBox box(QMessageBox::Question, tr("Closing Drawing"), text, QMessageBox::NoButton,
-                    getMainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QPushButton* save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
-    QPushButton* saveAll = several ? box.addButton(tr("Save All"), QMessageBox::AcceptRole) : nullptr;
-    QPushButton* close = box.addButton(several ? tr("Close All") : tr("Close"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked == save) return 2;
-    if (saveAll && clicked == saveAll) return 3;
-    if (clicked == close) return 1;
-    return 0;
+    return dialog.run();
 }
 
 void DW_CanvasManager::fileClosing(DW_MDIWindow* w) {

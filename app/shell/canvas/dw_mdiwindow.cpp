@@ -4,16 +4,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "engine/base/dv_debug.h"
-#include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/text/dv_mtext.h"
 #include "interaction/view/dv_graphicview.h"
+#include "ui/dialogs/pw_filedialog.h"
 
 #include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
@@ -174,27 +173,12 @@ bool DW_MDIWindow::slotFileSaveAs(bool& cancelled) {
 
 bool DW_MDIWindow::saveAsWithDialog(bool& cancelled) {
     DV2::FormatType format = DV2::FormatVXQ;
-    QString selectedFilter;
-    const QString vxq = tr("Drawing (*.vxq)");
-    const QString dxf = tr("Drawing Exchange DXF (*.dxf)");
-    DV_SettingsStore* store = DV_SettingsStore::instance();
-    store->beginGroup("/Paths");
-    const QString folder = store->readEntry("/Save", QDir::homePath());
-    store->endGroup();
-    QString name = QFileDialog::getSaveFileName(this, tr("Save Drawing As"), folder, vxq + ";;" + dxf,
-                                                &selectedFilter);
-    if (!name.isEmpty()) {
-        store->beginGroup("/Paths");
-        store->writeEntry("/Save", QFileInfo(name).absolutePath());
-        store->endGroup();
-    }
-    if (selectedFilter == dxf) format = DV2::FormatDXFRW;
+    PW_FileDialog dialog(this, Qt::Drawer, 0);
+    const QString name = dialog.getSaveFileName(&format);
     if (!document || name.isEmpty()) {
         cancelled = true;
         return true;
     }
-    if (format == DV2::FormatVXQ && QFileInfo(name).suffix().isEmpty()) name += ".vxq";
-    name = QDir::toNativeSeparators(name);
     WaitCursor wait;
     document->setGraphicView(getView());
     return document->saveAs(name, format, true);

@@ -1,0 +1,237 @@
+// The shell's file questions on a real canvas manager: open and save-as through the drawing
+// file dialog, the save question at close, close-all and quit, and the view settings that
+// follow the application preferences.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "app/shell/canvas/pw_graphicview.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "fileio/filter/dv_filtervxq.h"
+#include "ui/dialogs/pw_exitdialog.h"
+#include "ui/dialogs/pw_exitdialog_ui.h"
+#include "ui/dialogs/pw_filedialog.h"
+
+namespace {
+
+struct FilesEnv {
+    QTemporaryDir config;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    QMainWindow* window = nullptr;
+};
+
+FilesEnv& filesEnv() {
+    static FilesEnv* e = nullptr;
+    if (e)
+        return *e;
+    e = new FilesEnv;
+    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
+    static int argc = 1;
+    static char name[] = "files_shell_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QCoreApplication::setOrganizationName("VX-CAD-test");
+    QCoreApplication::setApplicationName("shellfiles");
+    DV_SettingsStore::instance()->init("VX-CAD-test", "shellfiles");
+    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
+                e->program.path() + "/dazivezurparam.ini");
+    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
+    DV_FilterVXQ::registerWithFileIO();
+    DV_System::instance()->userLevel = 2;
+    e->window = new QMainWindow;
+    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
+    e->window->resize(1000, 700);
+    e->window->show();
+    return *e;
+}
+
+DW_CanvasManager* filesCm() {
+    filesEnv();
+    return DW_CanvasManager::instance();
+}
+
+DW_MDIWindow* filesModifiedDrawing() {
+    DW_MDIWindow* w = filesCm()->fileNew(nullptr);
+    filesCm()->showDocumentWindow(w);
+    w->getDocument()->addEntity(new DV_Line(w->getDocument(), DV_Vector(0, 0), DV_Vector(10, 5)));
+    w->getDocument()->setModified(true);
+    return w;
+}
+
+void filesCloseAll() {
+    filesCm()->closeAllWithoutQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The question as asked, and the answer given.
+struct FilesQuestion {
+    int answer = 0;
+    int asked = 0;
+    QString title, text, closeText;
+    bool saveAllShown = false;
+    explicit FilesQuestion(int a) : answer(a) {
+        PW_ExitDialog::execHook() = [this](PW_ExitDialog* d) {
+            ++asked;
+            title = d->windowTitle();
+            text = d->form()->lQuestion->text();
+            closeText = d->form()->buttonBox->button(QDialogButtonBox::Close)->text();
+            saveAllShown = !d->form()->buttonBox->button(QDialogButtonBox::SaveAll)->isHidden();
+            return answer;
+        };
+    }
+    ~FilesQuestion() { PW_ExitDialog::execHook() = nullptr; }
+};
+
+struct FilesFileAnswer {
+    explicit FilesFileAnswer(std::function<int(QFileDialog*)> f) {
+        PW_FileDialog::execHook() = [f](QDialog* d) { return f(qobject_cast<QFileDialog*>(d)); };
+    }
+    ~FilesFileAnswer() { PW_FileDialog::execHook() = nullptr; }
+};
+
+TEST(FilesShell, OpenAsksForAVxqDrawingAndOpensIt) {
+    filesCloseAll();
+    const QString path = filesEnv().data.path() + "/opened.vxq";
+    {
+        DV_Graphic g;
+        g.addEntity(new DV_Line(&g, DV_LineData(DV_Vector(0, 0), DV_Vector(5, 5))));
+        ASSERT_TRUE(g.saveAs(path, DV2::FormatVXQ, true));
+    }
+    QStringList offered;
+    FilesFileAnswer answer([&](QFileDialog* fd) {
+        offered = fd->nameFilters();
+        fd->selectFile(path);
+        return QDialog::Accepted;
+    });
+    filesCm()->fileOpenByDlg();
+    EXPECT_EQ(offered, QStringList{"Vxq Drawing (*.vxq)"});
+    ASSERT_EQ(filesCm()->drawingWindows().size(), 1);
+    EXPECT_EQ(QFileInfo(filesCm()->getDocument()->getFilename()).fileName(), "opened.vxq");
+    filesCloseAll();
+}
+
+TEST(FilesShell, CancelledOpenOpensNothing) {
+    filesCloseAll();
+    FilesFileAnswer answer([](QFileDialog*) { return QDialog::Rejected; });
+    filesCm()->fileOpenByDlg();
+    EXPECT_TRUE(filesCm()->drawingWindows().isEmpty());
+    EXPECT_EQ(filesEnv().window->statusBar()->currentMessage(), "Select Template aborted");
+}
+
+TEST(FilesShell, SaveAsWritesTheChosenFileAndCancelIsNoFailure) {
+    filesCloseAll();
+    DW_MDIWindow* w = filesModifiedDrawing();
+    const QString path = filesEnv().data.path() + "/saved";
+    {
+        FilesFileAnswer answer([&](QFileDialog* fd) {
+            fd->selectFile(path);
+            return QDialog::Accepted;
+        });
+        bool cancelled = true;
+        EXPECT_TRUE(w->slotFileSaveAs(cancelled));
+        EXPECT_FALSE(cancelled);
+    }
+    EXPECT_TRUE(QFile::exists(path + ".vxq"));
+    EXPECT_EQ(w->getDocument()->getFilename(), QDir::toNativeSeparators(path + ".vxq"));
+    {
+        FilesFileAnswer answer([](QFileDialog*) { return QDialog::Rejected; });
+        bool cancelled = false;
+        EXPECT_TRUE(w->slotFileSaveAs(cancelled));
+        EXPECT_TRUE(cancelled);
+    }
+    filesCloseAll();
+}
+
+TEST(FilesShell, ClosingAModifiedDrawingAsksWithTheExitDialog) {
+    filesCloseAll();
+    DW_MDIWindow* w = filesModifiedDrawing();
+    {
+        FilesQuestion q(PW_ExitDialog::Cancel);
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(q.asked, 1);
+        EXPECT_EQ(q.title, "Closing Drawing");
+        EXPECT_TRUE(q.text.startsWith("Save changes to the following item?\n unnamed document"));
+        EXPECT_FALSE(q.saveAllShown);
+        EXPECT_EQ(q.closeText, "Close");
+        EXPECT_EQ(filesCm()->drawingWindows().size(), 1);
+    }
+    FilesQuestion q(PW_ExitDialog::Close);
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(filesCm()->drawingWindows().isEmpty());
+}
+
+// Quitting closes every drawing first: the question comes up and Cancel stops the quit.
+TEST(FilesShell, QuitStillAsksAndCancelKeepsEverything) {
+    filesCloseAll();
+    filesModifiedDrawing();
+    filesModifiedDrawing();
+    {
+        FilesQuestion q(PW_ExitDialog::Cancel);
+        EXPECT_FALSE(filesCm()->slotFileCloseAll());
+        EXPECT_EQ(q.asked, 1);
+        EXPECT_TRUE(q.saveAllShown);
+        EXPECT_EQ(q.closeText, "Close All");
+        EXPECT_EQ(filesCm()->drawingWindows().size(), 2);
+    }
+    FilesQuestion q(PW_ExitDialog::Close);
+    EXPECT_TRUE(filesCm()->slotFileCloseAll());
+    EXPECT_EQ(q.asked, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(filesCm()->drawingWindows().isEmpty());
+}
+
+TEST(FilesShell, SaveAnswerSavesBeforeClosing) {
+    filesCloseAll();
+    DW_MDIWindow* w = filesModifiedDrawing();
+    const QString path = filesEnv().data.path() + "/answered.vxq";
+    w->getDocument()->setFilename(path);
+    FilesQuestion q(PW_ExitDialog::Save);
+    EXPECT_TRUE(filesCm()->slotFileCloseAll());
+    EXPECT_TRUE(QFile::exists(path));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(FilesShell, ViewsFollowThePreferencesAfterTheDialogCloses) {
+    filesCloseAll();
+    DW_MDIWindow* w = filesModifiedDrawing();
+    ASSERT_NE(w->getGraphicView(), nullptr);
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Appearance");
+    s->writeEntry("/Antialiasing", 1);
+    s->endGroup();
+    s->beginGroup("Colors");
+    s->writeEntry("/background", "#ffffff");
+    s->endGroup();
+    // Whatever dialog the request shows is closed as Cancel would close it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            d->close();
+    });
+    closer.start(20);
+    filesCm()->optionsGeneral();
+    closer.stop();
+    EXPECT_TRUE(w->getGraphicView()->isAntialiasing());
+    EXPECT_EQ(w->getGraphicView()->getBackground().name(), "#ffffff");
+    w->getDocument()->setModified(false);
+    filesCloseAll();
+}
+
+} // namespace
