@@ -358,6 +358,12 @@ public:
     using BlockImportDialog = std::function<bool(QFileDialog* dialog)>;
     static BlockImportDialog& blockImportDialogHook();
 
+    // ---- settings, users and branding (dw_canvasmanager_settings.cpp) ----
+public slots:
+    void slotManufacturerConfig();
+    // True when resource management was accepted; the current view is then redrawn.
+    bool onResourceMgr();
+
 private:
     DW_CanvasManager();
     DW_CanvasManager(const DW_CanvasManager&) = delete;

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/window/dw_applicationwindow.h"
 #include "comm/pars_controller.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
@@ -35,7 +36,17 @@
 #include "ui/dialogs/pw_dlgredlightconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
 #include "ui/dialogs/pw_keyboardtextdialog.h"
+#include "ui/settings/pw_dlgabout.h"
+#include "ui/settings/pw_dlgresourcemgr.h"
+#include "ui/settings/pw_dlgshortcut.h"
+#include "ui/settings/pw_dlgusermgr.h"
+#include "ui/settings/pw_manufacturerconfig.h"
+#include "ui/settings/pw_shortcutactions.h"
 #include "ui/settings/pw_userlevels.h"
+#if __has_include("ui/widgets/pw_snaptoolbar.h")
+#include "ui/widgets/pw_snaptoolbar.h"
+#define DW_HAVE_SNAPTOOLBAR_ACTIONS
+#endif
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
@@ -52,6 +63,26 @@ int iniInt(const QString& group, const QString& key) {
 template <class W> W* child(QObject* parent, const char* name) {
     return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
+
+// What the shortcut editor changes: the canvas manager's action map and the snap tool bar.
+class DW_ShortcutActions : public PW_ShortcutActions {
+public:
+    QAction* mapAction(const QString& name) override { return DW_CanvasManager::instance()->getAction(name); }
+    QAction* snapAction(const QString& name) override {
+        DW_CanvasManager* cm = DW_CanvasManager::instance();
+#ifdef DW_HAVE_SNAPTOOLBAR_ACTIONS
+        if (PW_SnapToolBar* bar = cm->getSnapToolBar())
+            return bar->getAction(name);
+        return nullptr;
+#else
+        // The snap tool bar's actions carry their names.
+        return cm->getMainWindow() ? cm->getMainWindow()->findChild<QAction*>(name) : nullptr;
+#endif
+    }
+    void setMapAction(const QString& name, QAction* action) override {
+        DW_CanvasManager::instance()->setAction(name, action);
+    }
+};
 } // namespace
 
 DW_UIManager* DW_UIManager::instance() {
@@ -75,6 +106,8 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     mainParent = parent;
     NQ_ShellHooks::setUiManager(this);
     DW_CanvasManager* cm = DW_CanvasManager::instance();
+    static DW_ShortcutActions shortcutActions;
+    PW_ShortcutActions::install(&shortcutActions);
     applyShortcuts();
 
     portDlg = new PW_DlgPortConfig(parent, true);
@@ -107,8 +140,19 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     connect(keyboardDlg, SIGNAL(accepted()), cm, SLOT(slotDlgKeyboardTextConfirm()));
     connect(keyboardDlg, SIGNAL(rejected()), cm, SLOT(slotDlgKeyboardTextClose()));
 
-    // The canvas manager sees the level the start-up logon left.
-    QMetaObject::invokeMethod(cm, "slotUserModeChanged", Qt::DirectConnection, Q_ARG(int, userLevel()));
+    resourceDlg = new PW_DlgResourceMgr(parent, true);
+    connect(resourceDlg, SIGNAL(autoSaveTimerSignal()), cm, SLOT(slotAutoSaveTimerUpdate()));
+    PW_DlgResourceMgr::setRestartHandler([] {
+        if (DW_ApplicationWindow* w = DW_CanvasManager::instance()->getApplicationWindow())
+            w->exitApplication(true);
+    });
+
+    // The logon decides the start-up level; the canvas manager sees it through the signal.
+    userDlg = new PW_DlgUserMgr(parent, true);
+    connect(userDlg, SIGNAL(userModeChanged(int)), cm, SLOT(slotUserModeChanged(int)));
+    userDlg->initLogon();
+
+    aboutDlg = new PW_DlgAbout(parent, true);
 
     jiagongDlg = new PW_DlgJiagongCanshu(parent, true);
     trackVisibility(jiagongDlg, &jiagongVisible);
@@ -281,23 +325,46 @@ void DW_UIManager::showMotionSettingDlg() {
     refuseMissing("DW_UIManager::showMotionSettingDlg", tr("Motion settings"));
 }
 void DW_UIManager::showAboutDlg(bool show) {
-    if (show && mainParent)
-        QMessageBox::about(mainParent, tr("About"),
-                           QApplication::applicationName() + " " + QApplication::applicationVersion());
+    if (!aboutDlg)
+        return;
+    if (show)
+        aboutDlg->show();
+    else
+        aboutDlg->hide();
 }
 void DW_UIManager::showShortcutDlg() {
-    refuseMissing("DW_UIManager::showShortcutDlg", tr("Shortcut settings"));
+    PW_DlgShortcut dlg(mainParent, true);
+    if (!allowDialog(&dlg, LevelEngineer, "DW_UIManager::showShortcutDlg"))
+        return;
+    connect(&dlg, &PW_DlgShortcut::notifyJiagongShortcutChanged, this, [this] { refreshMarkPanelShortcuts(); });
+    NQ_DialogRunner::run(&dlg);
 }
 void DW_UIManager::logonOrLogout() {
+    if (!userDlg)
+        return;
     if (userLevel() >= 1) {
-        if (!confirm(tr("Notice"), tr("Confirm logout?")))
-            return;
-        PW_UserLevels::logout();
-        QMetaObject::invokeMethod(DW_CanvasManager::instance(), "slotUserModeChanged", Qt::DirectConnection,
-                                  Q_ARG(int, 0));
+        if (confirm(tr("Notice"), tr("Confirm logout?")))
+            userDlg->logout();
         return;
     }
-    refuseMissing("DW_UIManager::onUserMgr", tr("User logon"));
+    NQ_DialogRunner::run(userDlg);
+}
+bool DW_UIManager::showResourceMgrDlg() {
+    if (!resourceDlg || !allowDialog(resourceDlg, LevelEngineer, "DW_UIManager::showResourceMgrDlg"))
+        return false;
+    if (NQ_DialogRunner::run(resourceDlg) != QDialog::Accepted)
+        return false;
+    resourceDlg->updateData();
+    return true;
+}
+bool DW_UIManager::showUserFontPage() {
+    if (resourceDlg)
+        resourceDlg->showPage(5);
+    return showResourceMgrDlg();
+}
+void DW_UIManager::showManufacturerDlg(QWidget* parent) {
+    PW_ManufacturerConfig dlg(parent, true);
+    NQ_DialogRunner::run(&dlg);
 }
 QString DW_UIManager::channelStateText() {
     auto state = [](VX_Device* d) {

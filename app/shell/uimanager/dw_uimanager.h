@@ -27,6 +27,9 @@
 #include "ui/dialogs/pw_dlgredlightconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
 #include "ui/dialogs/pw_keyboardtextdialog.h"
+#include "ui/settings/pw_dlgabout.h"
+#include "ui/settings/pw_dlgresourcemgr.h"
+#include "ui/settings/pw_dlgusermgr.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
 #include "ui/widgets/pw_objectlist.h"
@@ -36,8 +39,11 @@ class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
 class PW_DazivEzurWidget;
+class PW_DlgAbout;
 class PW_DlgJiagongCanshu;
 class PW_DlgPortConfig;
+class PW_DlgResourceMgr;
+class PW_DlgUserMgr;
 class PW_DlgRedlightConfig;
 class PW_DlgWorking;
 class PW_KeyboardTextDialog;
@@ -133,6 +139,16 @@ public:
     void showBigareaMarkDlg() override;
     void showProjectCodingDlg() override;
     bool confirm(const QString& title, const QString& question) override;
+    // Resource management at level 2; true when it was accepted (and stored).
+    bool showResourceMgrDlg();
+    // The same, opened on its font page (the text dialog's user-font button).
+    bool showUserFontPage();
+    bool showResourceMgrFontPage() { return showUserFontPage(); }
+    // Branding, built for one run with the given parent.
+    void showManufacturerDlg(QWidget* parent);
+    void onUserMgr() { logonOrLogout(); }
+    // The marking panel reads its four button shortcuts again.
+    void refreshMarkPanelShortcuts() { applyJiagongShortcuts(); }
 
     // ---- marking conditions, big area, output text ----
     bool checkMarkCondition();
@@ -248,6 +264,9 @@ public:
     PW_DlgPortConfig* portConfigDialog() const { return portDlg; }
     PW_DlgJiagongCanshu* jiagongCanshuDialog() const { return jiagongDlg; }
     PW_DlgRedlightConfig* redlightDialog() const { return redlightDlg; }
+    PW_DlgUserMgr* userMgrDialog() const { return userDlg; }
+    PW_DlgAbout* aboutDialog() const { return aboutDlg; }
+    PW_DlgResourceMgr* resourceMgrDialog() const { return resourceDlg; }
 
 public slots:
     void startBigareaServer();
@@ -273,6 +292,9 @@ private:
     QPointer<PW_DlgPortConfig> portDlg;
     QPointer<PW_KeyboardTextDialog> keyboardDlg;
     QPointer<PW_DlgWorking> serialNetDlg;
+    QPointer<PW_DlgUserMgr> userDlg;
+    QPointer<PW_DlgAbout> aboutDlg;
+    QPointer<PW_DlgResourceMgr> resourceDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};
