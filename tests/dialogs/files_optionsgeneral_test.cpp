@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "engine/base/dv_settingsstore.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
+#include "ui/dialogs/pw_filedialog.h"
 
 namespace {
 
@@ -226,6 +233,108 @@ TEST(FilesOptionsGeneral, CancelWritesNothing) {
     d.buttonBox->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(optRead("/Appearance", "/cursor_hiding").toInt(), 0);
+}
+
+// Answers the next modal window with f once it is up.
+void optAnswer(std::function<void(QWidget*)> f) {
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, f] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            t->stop();
+            t->deleteLater();
+            f(w);
+        }
+    });
+    t->start(10);
+}
+
+TEST(FilesOptionsGeneral, TemplateChooserTakesTheAnswerAndCancelEmptiesTheField) {
+    optApp();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("template.vxq");
+    QFile(file).open(QIODevice::WriteOnly);
+    PW_DlgOptionsGeneral d;
+    QStringList offered;
+    PW_FileDialog::execHook() = [&](QDialog* dialog) {
+        auto* fd = qobject_cast<QFileDialog*>(dialog);
+        offered = fd->nameFilters();
+        fd->selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    d.btTemplate->click();
+    EXPECT_EQ(d.leTemplate->text(), QDir::toNativeSeparators(file));
+    EXPECT_EQ(offered.size(), 7);
+    PW_FileDialog::execHook() = [](QDialog*) { return int(QDialog::Rejected); };
+    d.btTemplate->click();
+    EXPECT_TRUE(d.leTemplate->text().isEmpty());
+    PW_FileDialog::execHook() = nullptr;
+}
+
+TEST(FilesOptionsGeneral, FontsFolderReplacesTheWholeListAndCancelKeepsIt) {
+    optApp();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("fonts");
+    PW_DlgOptionsGeneral d;
+    d.lePathFonts->setText("/one;/two");
+    optAnswer([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    d.fonts_button->click();
+    EXPECT_EQ(d.lePathFonts->text(), "/one;/two");
+    optAnswer([&](QWidget* w) {
+        auto* fd = static_cast<QFileDialog*>(w);
+        fd->setDirectory(dir.path());
+        fd->selectFile("fonts");
+        static_cast<QDialog*>(fd)->accept();
+    });
+    d.fonts_button->click();
+    EXPECT_EQ(d.lePathFonts->text(), QDir::toNativeSeparators(dir.filePath("fonts")));
+}
+
+TEST(FilesOptionsGeneral, ColourChooserStartsFromTheListAndOffersTheDefault) {
+    optApp();
+    PW_DlgOptionsGeneral d;
+    d.cbGridColor->setEditText("#102030");
+    QColor start;
+    optAnswer([&](QWidget* w) {
+        auto* c = static_cast<QColorDialog*>(w);
+        start = c->currentColor();
+        c->setCurrentColor(QColor("#A0B0C0"));
+        c->accept();
+    });
+    d.pb_grid->click();
+    EXPECT_EQ(start, QColor("#102030"));
+    EXPECT_EQ(QColorDialog::customColor(0), QColor("Gray"));
+    EXPECT_EQ(d.cbGridColor->currentText(), "#a0b0c0");
+    const int items = d.cbGridColor->count();
+    optAnswer([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    d.pb_grid->click();
+    EXPECT_EQ(d.cbGridColor->currentText(), "#a0b0c0");
+    EXPECT_EQ(d.cbGridColor->count(), items);
+}
+
+TEST(FilesOptionsGeneral, ClearAllErasesOnlyOnYesAndForbidsLaterWrites) {
+    optApp();
+    optWrite("/Appearance", "/ScrollBars", 1);
+    PW_DlgOptionsGeneral d;
+    optAnswer([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    d.pb_clear_all->click();
+    EXPECT_TRUE(DV_SettingsStore::saveAllowed);
+    QString info;
+    optAnswer([&](QWidget* w) {
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+        optAnswer([&](QWidget* box) {
+            info = static_cast<QMessageBox*>(box)->text();
+            box->close();
+        });
+    });
+    d.pb_clear_all->click();
+    EXPECT_FALSE(DV_SettingsStore::saveAllowed);
+    EXPECT_EQ(info, "You must restart VX-CAD to see the changes.");
+    QSettings persistent("VX-CAD-test", "options");
+    EXPECT_FALSE(persistent.contains("Appearance/ScrollBars"));
+    d.scrollbars_check_box->setChecked(false);
+    d.ok();
+    EXPECT_FALSE(persistent.contains("Appearance/ScrollBars"));
+    DV_SettingsStore::saveAllowed = true;
 }
 
 } // namespace
