@@ -2,6 +2,7 @@
 
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
 
 ParsController* ParsController::instance() {
     static ParsController* controller = new ParsController();
@@ -13,8 +14,35 @@ void ParsController::beginAsync(VX_Device* channel, const QString& command) {
     pendingCommand = command;
 }
 
+int ParsController::checkChannel(VX_Device* channel) {
+    if (!channel)
+        return 16;
+    bool commandMode = false;
+    if (qobject_cast<VX_SerialPort*>(channel)) {
+        const int mode = serialMode();
+        if (mode == 2)
+            return 0;
+        commandMode = mode == 1;
+    } else if (qobject_cast<VX_TCPServer*>(channel)) {
+        commandMode = netMode() == 1;
+    }
+    if (!commandMode)
+        return 16;
+    const QString enable = DV_System::instance()->getLaserParam("serialnetport", "commandparseenable");
+    return enable.trimmed().toInt() == 1 ? 0 : 15;
+}
+
 void ParsController::onDataReceived(QByteArray data) {
     VX_Device* channel = qobject_cast<VX_Device*>(sender());
+    if (channel) {
+        if (data.isEmpty())
+            return;
+        const int refusal = checkChannel(channel);
+        if (refusal != 0) {
+            channel->write(QString("[ERR,%1]").arg(refusal).toUtf8());
+            return;
+        }
+    }
     buffer.append(data);
     for (;;) {
         int end = -1;

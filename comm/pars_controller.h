@@ -25,8 +25,14 @@ public:
     void beginAsync(VX_Device* channel, const QString& command);
     bool hasPendingAsync() const { return !pendingCommand.isEmpty(); }
     int framesReceived() const { return frameCount; }
+    // Whether a channel may carry commands: 0, or the refusal code. A serial port needs serial
+    // mode 1 (2 passes sensor frames), a TCP server network mode 1, any other channel is
+    // refused (16); in command mode the switch "commandparseenable" of "serialnetport" must be
+    // "1" (else 15).
+    static int checkChannel(VX_Device* channel);
 
 public slots:
+    // Data from a channel that checkChannel refuses is answered "[ERR,<code>]" and dropped.
     void onDataReceived(QByteArray data);
     // Answers the pending asynchronous command: "<command>,0\r\n" or "<command>,12\r\n".
     void onAsyncFinished(bool ok);

@@ -1,5 +1,7 @@
 #include "comm/vx_device.h"
 
+#include "comm/mst_settingsio.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -53,7 +55,7 @@ void VX_SerialPort::close() {
 }
 
 bool VX_SerialPort::write(const char* data, qint64 length) {
-    if (!port->isOpen() || length < 0)
+    if (!port->isOpen() || length <= 0)
         return false;
     return port->write(data, length) == length;
 }
@@ -62,7 +64,20 @@ bool VX_SerialPort::write(const char* data, qint64 length) {
 
 VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port, QObject* parent)
     : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port) {
+    channelType = 1;
     connect(socket, &QTcpSocket::readyRead, this, [this] { deliver(socket->readAll()); });
+    connect(socket, &QTcpSocket::connected, this, [this] {
+        relayDisconnect = true;
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::_onConnect():: emit connectChanged()");
+        emit connectChanged();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        if (relayDisconnect) {
+            relayDisconnect = false;
+            emit connectChanged();
+        }
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, &VX_TCPClient::onSocketError);
 }
 
 bool VX_TCPClient::isOpen() const {
@@ -83,11 +98,14 @@ bool VX_TCPClient::open() {
 }
 
 void VX_TCPClient::close() {
+    relayDisconnect = false;
     socket->abort();
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::close():: emit connectChanged()");
+    emit connectChanged();
 }
 
 bool VX_TCPClient::write(const char* data, qint64 length) {
-    if (!isOpen() || length < 0)
+    if (!isOpen() || length <= 0)
         return false;
     const bool ok = socket->write(data, length) == length;
     socket->flush();
@@ -97,8 +115,9 @@ bool VX_TCPClient::write(const char* data, qint64 length) {
 // ---- TCP server ----
 
 VX_TCPServer::VX_TCPServer(const QString& name, const QString& address, quint16 port, QObject* parent)
-    : VX_Device(name, parent), server(new QTcpServer(this)), address(address), port(port),
+    : VX_Device(name, parent), server(new QTcpServer(this)), listenAddr(address), listenPort(port),
       heartTimer(new QTimer(this)) {
+    channelType = 2;
     connect(server, &QTcpServer::newConnection, this, &VX_TCPServer::onNewConnection);
     connect(heartTimer, &QTimer::timeout, this, &VX_TCPServer::checkHeartbeats);
 }
@@ -110,22 +129,32 @@ bool VX_TCPServer::isOpen() const {
 bool VX_TCPServer::open() {
     if (server->isListening())
         return true;
-    const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address);
-    if (!server->listen(host, port)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s", qPrintable(address),
-                                    int(port), qPrintable(server->errorString()));
+    const QHostAddress host = listenAddr.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(listenAddr);
+    if (host.isNull() || !server->listen(host, listenPort)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s", qPrintable(listenAddr),
+                                    int(listenPort), qPrintable(server->errorString()));
         return false;
     }
     return true;
 }
 
 void VX_TCPServer::close() {
-    for (auto& c : clients)
-        if (c)
-            c->abort();
+    heartTimer->stop();
+    server->close();
+    const QList<QPointer<QTcpSocket>> old = clients;
     clients.clear();
     lastSeen.clear();
-    server->close();
+    current = nullptr;
+    lastRead = nullptr;
+    for (const auto& c : old) {
+        if (!c)
+            continue;
+        c->blockSignals(true);
+        c->abort();
+        c->deleteLater();
+    }
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::close():: emit connectChanged()");
+    emit connectChanged();
 }
 
 quint16 VX_TCPServer::serverPort() const {
@@ -147,16 +176,29 @@ void VX_TCPServer::onNewConnection() {
         clients.append(s);
         lastSeen.insert(s, QDateTime::currentMSecsSinceEpoch());
         current = s;
+        lastRead = nullptr;
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             lastSeen[s] = QDateTime::currentMSecsSinceEpoch();
+            lastRead = s;
             deliver(s->readAll());
         });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            clients.removeAll(s);
-            lastSeen.remove(s);
-            s->deleteLater();
-        });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] { dropClient(s); });
     }
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::newConnect():: emit connectChanged()");
+    emit connectChanged();
+}
+
+void VX_TCPServer::dropClient(QTcpSocket* s) {
+    if (!clients.contains(s))
+        return;
+    clients.removeAll(s);
+    lastSeen.remove(s);
+    if (current == s)
+        current = nullptr;
+    lastRead = nullptr;
+    s->deleteLater();
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::closeDevice():: emit connectChanged()");
+    emit connectChanged();
 }
 
 QStringList VX_TCPServer::clientList() const {
@@ -197,7 +239,7 @@ void VX_TCPServer::checkHeartbeats() {
 }
 
 bool VX_TCPServer::write(const char* data, qint64 length) {
-    if (!current || current->state() != QAbstractSocket::ConnectedState || length < 0)
+    if (!current || current->state() != QAbstractSocket::ConnectedState || length <= 0)
         return false;
     return current->write(data, length) == length;
 }
@@ -217,11 +259,14 @@ void DeviceRegistry::registerDevice(VX_Device* device) {
     devices.insert(device->name(), device);
 }
 
-void DeviceRegistry::removeDevice(const QString& name) {
-    if (VX_Device* old = devices.take(name)) {
-        old->close();
-        old->deleteLater();
-    }
+bool DeviceRegistry::removeDevice(const QString& name) {
+    VX_Device* old = devices.take(name);
+    if (!old)
+        return false;
+    old->blockSignals(true);
+    old->close();
+    old->deleteLater();
+    return true;
 }
 
 VX_Device* DeviceRegistry::GetDevice(const QString& name) const {
@@ -229,21 +274,40 @@ VX_Device* DeviceRegistry::GetDevice(const QString& name) const {
 }
 
 void DeviceRegistry::loadChannels() {
+    MSTSettingsIO::loadChannels();
+    // Set-ups written before the per-channel groups existed keep only these keys; they count
+    // where no group of the channel's own was stored.
     DV_System* sys = DV_System::instance();
     const QString g = "Communication";
-    if (sys->getLaserParam(g, "SerialEnable", "0").toInt() == 1) {
-        registerDevice(new VX_SerialPort("DefaultSirialPort", sys->getLaserParam(g, "SerialName"),
-                                         sys->getLaserParam(g, "BaudRate", "9600").toInt()));
+    const QStringList serialGroups = sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(0));
+    if (sys->getLaserParam(g, "SerialEnable", "0").toInt() == 1 && !serialGroups.contains("DefaultSirialPort")) {
+        if (VX_SerialPort* sp = defaultSerialPort()) {
+            sp->setPortName(sys->getLaserParam(g, "SerialName"));
+            const int baud = sys->getLaserParam(g, "BaudRate", "9600").toInt();
+            sp->setBaudRate(baud > 0 ? baud : 9600);
+        }
     }
     const int mode = sys->getLaserParam(g, "NetMode", "0").toInt();
     const QString ip = sys->getLaserParam(g, "NetIp");
     const int port = sys->getLaserParam(g, "NetPort", "0").toInt();
     if (port <= 0 || port > 65535)
         return;
-    if (mode == 1)
-        registerDevice(new VX_TCPServer("DefaultNetServer", ip, quint16(port)));
-    else if (mode == 0 && !ip.isEmpty())
-        registerDevice(new VX_TCPClient("DefaultNetClient", ip, quint16(port)));
+    if (mode == 1 && !sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(2)).contains("DefaultNetServer")) {
+        if (VX_TCPServer* server = defaultNetServer()) {
+            if (!server->setAddress(ip))
+                DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                            "DeviceRegistry::loadChannels: NetIp %s is no IP address, ignored",
+                                            qPrintable(ip));
+            server->setPort(port);
+        }
+    } else if (mode == 0 && !ip.isEmpty() &&
+               !sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(1)).contains("DefaultNetClient")) {
+        AddDevice(1, "DefaultNetClient");
+        if (VX_TCPClient* client = defaultNetClient()) {
+            client->setRemoteAddress(ip);
+            client->setRemotePort(port);
+        }
+    }
 }
 
 VX_SerialPort* defaultSerialPort() {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class QSerialPort;
 class QTcpServer;
 class QTcpSocket;
@@ -23,6 +25,13 @@ public:
     ~VX_Device() override;
 
     QString name() const { return channelName; }
+    // 0 serial port, 1 TCP client, 2 TCP server; fixed at construction.
+    int deviceType() const { return channelType; }
+    QString typeName() const { return typeName(channelType); }
+    static QString typeName(int type);
+    // The Qt device read and written last; for a server the client whose bytes came last,
+    // null once a client has joined or left since.
+    virtual QIODevice* ioDevice() const = 0;
     virtual bool isOpen() const = 0;
     virtual bool open() = 0;
     virtual void close() = 0;
@@ -33,12 +42,18 @@ public:
     // Bytes received since the last clear; requestOverDefaultChannel waits on it.
     QByteArray receiveBuffer() const { return received; }
     void clearReceiveBuffer() { received.clear(); }
+    // Clears the receive buffer and waits up to timeoutMs for bytes, processing events while
+    // *keepWaiting holds (without a flag the event loop runs until the time-out or bytes).
+    QByteArray waitForReply(int timeoutMs, const bool* keepWaiting = nullptr);
 
 signals:
     void readReady(QByteArray data);
+    // A TCP connection was made or lost, a server client joined or left, or a TCP channel closed.
+    void connectChanged();
 
 protected:
     void deliver(const QByteArray& data);
+    int channelType = 0;
 
 private:
     QString channelName;
@@ -49,43 +64,93 @@ class VX_SerialPort : public VX_Device {
     Q_OBJECT
 public:
     VX_SerialPort(const QString& name, const QString& portName, int baudRate, QObject* parent = nullptr);
+    // 115200 baud, 8 data bits, 1 stop bit, no parity, on the first port the system lists.
+    explicit VX_SerialPort(const QString& name, QObject* parent = nullptr);
+    QIODevice* ioDevice() const override;
     bool isOpen() const override;
     bool open() override;
     void close() override;
     bool write(const char* data, qint64 length) override;
+    using VX_Device::write;
+
+    // Settings in Qt's serial numbers (QSerialPort::DataBits, StopBits, Parity).
+    QString portName() const;
+    bool setPortName(const QString& name);
+    int baudRate() const;
+    bool setBaudRate(int rate);
+    int dataBits() const;
+    bool setDataBits(int bits);
+    int stopBits() const;
+    bool setStopBits(int code);
+    int parity() const;
+    bool setParity(int code);
+    // Station number of the device on the line, -1 for none.
+    int station() const { return stationNumber; }
+    bool setStation(int number) {
+        stationNumber = number;
+        return true;
+    }
 
 private:
     QSerialPort* port;
+    int stationNumber = -1;
 };
 
 class VX_TCPClient : public VX_Device {
     Q_OBJECT
 public:
     VX_TCPClient(const QString& name, const QString& host, quint16 port, QObject* parent = nullptr);
+    // Destination 127.0.0.1:8080, not connected.
+    explicit VX_TCPClient(const QString& name, QObject* parent = nullptr);
+    QIODevice* ioDevice() const override;
     bool isOpen() const override;
     // Connects and waits up to connectTimeoutMs for the connection.
     bool open() override;
     void close() override;
     bool write(const char* data, qint64 length) override;
+    using VX_Device::write;
     static constexpr int connectTimeoutMs = 3000;
 
+    // The destination, used by the next open. setRemoteAddress takes IP addresses only;
+    // setRemotePort refuses numbers outside 1..65535.
+    QString remoteAddress() const { return host; }
+    bool setRemoteAddress(const QString& address);
+    int remotePort() const { return port; }
+    bool setRemotePort(int number);
+    // Local port of the connection, -1 when not connected.
+    int localPort() const;
+
 private:
+    void onSocketError();
     QTcpSocket* socket;
     QString host;
     quint16 port;
+    bool relayDisconnect = false;
 };
 
 class VX_TCPServer : public VX_Device {
     Q_OBJECT
 public:
     VX_TCPServer(const QString& name, const QString& address, quint16 port, QObject* parent = nullptr);
+    // Listens on 0.0.0.0:8080 once opened.
+    explicit VX_TCPServer(const QString& name, QObject* parent = nullptr);
+    QIODevice* ioDevice() const override;
     bool isOpen() const override;
     bool open() override;
     void close() override;
     // Writes to the current client (the last one selected or the last one connected).
     bool write(const char* data, qint64 length) override;
+    using VX_Device::write;
 
     quint16 serverPort() const;
+    // Listen address and port, used by the next open; setAddress takes an IP address or an
+    // empty text (any address), setPort 0..65535 (0: a free port chosen by the system).
+    QString address() const { return listenAddr; }
+    bool setAddress(const QString& text);
+    int port() const { return listenPort; }
+    bool setPort(int number);
+    // The client writes go to, as "address:port"; empty when there is none.
+    QString currentClient() const;
     // The connected clients as "address:port".
     QStringList clientList() const;
     // Selects the client later writes go to; false when none matches.
@@ -100,9 +165,12 @@ private:
     void checkHeartbeats();
     static QString clientKey(const QTcpSocket* s);
 
+    void dropClient(QTcpSocket* s);
+
     QTcpServer* server;
-    QString address;
-    quint16 port;
+    QString listenAddr;
+    quint16 listenPort;
+    QPointer<QTcpSocket> lastRead;
     QList<QPointer<QTcpSocket>> clients;
     QHash<QTcpSocket*, qint64> lastSeen;
     QPointer<QTcpSocket> current;
@@ -118,22 +186,39 @@ public:
     static DeviceRegistry* instance();
     // Replaces (and deletes) a channel registered under the same name.
     void registerDevice(VX_Device* device);
-    void removeDevice(const QString& name);
+    // A new closed channel of type 0 serial, 1 TCP client or 2 TCP server under name; false,
+    // creating nothing, when the name is taken or the type unknown.
+    bool AddDevice(int type, const QString& name);
+    bool removeDevice(const QString& name);
     VX_Device* GetDevice(const QString& name) const;
+    // Sorted by name.
     QStringList names() const { return devices.keys(); }
-    // Builds the default channels from group "Communication" of the machine ini:
-    // "SerialEnable", "SerialName", "BaudRate"; "NetMode" (0 client, 1 server),
-    // "NetIp", "NetPort". Existing channels of those names are replaced.
+    // Builds the channels stored in group "Communication" of the machine ini (see
+    // MSTSettingsIO::loadChannels). Older set-ups that keep only "SerialEnable", "SerialName",
+    // "BaudRate", "NetMode", "NetIp" and "NetPort" still get their default channels.
     void loadChannels();
 
 private:
     DeviceRegistry() = default;
-    QHash<QString, VX_Device*> devices;
+    QMap<QString, VX_Device*> devices;
 };
+
+// Group names of the link types in the settings: 0 "SerialPort", 1 "TcpCline", 2 "TcpServer",
+// 3 "UdpNet". An unknown name counts as type 0.
+namespace linkTypeNames {
+QString nameOf(int type);
+int typeOf(const QString& name);
+} // namespace linkTypeNames
 
 VX_SerialPort* defaultSerialPort();
 VX_TCPClient* defaultNetClient();
 VX_TCPServer* defaultNetServer();
+// Whether the default channel of kind 0 serial, 1 TCP client, 2 TCP server exists and is open.
+bool isDefaultChannelOpen(int kind);
+// "SerialMode" (0 variable text, 1 remote commands, 2 autofocus frames) and "NetMode"
+// (0 client for variable text, 1 server for remote commands) of group "Communication".
+int serialMode();
+int netMode();
 
 // Writes text as UTF-8 to a default channel (kind 0 serial, 1 TCP client, 2 TCP server), clears
 // its receive buffer and waits, processing events, until bytes arrive, timeoutMs passes or

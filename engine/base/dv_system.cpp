@@ -193,6 +193,16 @@ QStringList DV_System::getLaserParamKeys(const QString& group) {
     return keys;
 }
 
+QStringList DV_System::getLaserParamGroups(const QString& group) {
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    QSettings* s = state().store;
+    if (!s) return QStringList();
+    s->beginGroup(group);
+    const QStringList groups = s->childGroups();
+    s->endGroup();
+    return groups;
+}
+
 void DV_System::removeLaserParam(const QString& group, const QString& key) {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     QSettings* s = state().store;

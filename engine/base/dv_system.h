@@ -41,6 +41,8 @@ public:
     // Writing "1" to "enable" of a production mode or process module disables the others.
     void setLaserParam(const QString& group, const QString& key, const QString& value);
     QStringList getLaserParamKeys(const QString& group);
+    // Names of the groups directly below group ("Communication/TcpServer" for nested ones).
+    QStringList getLaserParamGroups(const QString& group);
     // Removes one key, or the whole group when key is empty.
     void removeLaserParam(const QString& group, const QString& key = QString());
     // The store itself (null before a successful init); callers must not delete it.

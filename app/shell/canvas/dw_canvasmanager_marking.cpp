@@ -12,6 +12,9 @@
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/uimanager/dw_uimanager.h"
+#include "app/shell/window/dw_applicationwindow.h"
+#include "comm/ui/pw_netportsettings.h"
+#include "comm/ui/pw_serialportsettings.h"
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_hatch.h"
@@ -20,6 +23,7 @@
 #include "interaction/view/dv_graphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "ui/dialogs/pw_dlgworking.h"
+#include "ui/widgets/pw_objectproperty.h"
 
 void DW_CanvasManager::slotDazivEzur() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotDazivEzur");
@@ -211,17 +215,30 @@ bool DW_CanvasManager::processSMARCommand(const DV_Vector& offset, double angle)
 }
 
 void DW_CanvasManager::slotNetPortConfig() {
-    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer,
-                                              "DW_CanvasManager::slotNetPortConfig"))
-        NQ_ShellHooks::refuse("DW_CanvasManager::slotNetPortConfig",
-                              tr("Network settings are not available in this build."));
+    DW_UIManager* ui = DW_UIManager::instance();
+    // Checked before the dialog is built: building it loads and creates channels.
+    if (!ui->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotNetPortConfig"))
+        return;
+    {
+        PW_NetPortSettings dlg(mainWindow, true);
+        NQ_DialogRunner::run(&dlg);
+    }
+    if (PW_ObjectProperty* panel = ui->objectProperty())
+        panel->onSerialNetInfoRefresh();
+    emit refreshOutputTextDlgSignal();
 }
 
 void DW_CanvasManager::slotSerialPortConfig() {
-    if (DW_UIManager::instance()->allowDialog(nullptr, DW_UIManager::LevelEngineer,
-                                              "DW_CanvasManager::slotSerialPortConfig"))
-        NQ_ShellHooks::refuse("DW_CanvasManager::slotSerialPortConfig",
-                              tr("Serial port settings are not available in this build."));
+    DW_UIManager* ui = DW_UIManager::instance();
+    if (!ui->allowDialog(nullptr, DW_UIManager::LevelEngineer, "DW_CanvasManager::slotSerialPortConfig"))
+        return;
+    {
+        PW_SerialPortSettings dlg(mainWindow, true);
+        NQ_DialogRunner::run(&dlg);
+    }
+    if (PW_ObjectProperty* panel = ui->objectProperty())
+        panel->onSerialNetInfoRefresh();
+    emit refreshOutputTextDlgSignal();
 }
 
 void DW_CanvasManager::resetSNByTimer() {

@@ -1,0 +1,166 @@
+#include "comm/mst_settingsio.h"
+
+#include <QHostAddress>
+
+#include "comm/vx_device.h"
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
+
+namespace {
+
+const QString kCommGroup = QStringLiteral("Communication");
+
+QString replyGroup(bool serial) {
+    return kCommGroup + (serial ? QStringLiteral("/SerialServer") : QStringLiteral("/NetServer"));
+}
+
+QString channelGroup(int type, const QString& name) {
+    return kCommGroup + "/" + linkTypeNames::nameOf(type) + "/" + name;
+}
+
+int storedInt(const QString& group, const QString& key, int def) {
+    bool ok = false;
+    const int v = DV_System::instance()->getLaserParam(group, key, QString::number(def)).toInt(&ok);
+    return ok ? v : def;
+}
+
+void warnIgnored(const QString& group, const QString& key, const QString& value) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                "MSTSettingsIO::loadChannels: %s/%s = \"%s\" is not valid, ignored",
+                                qPrintable(group), qPrintable(key), qPrintable(value));
+}
+
+void applyStored(VX_Device* device, int type, const QString& group) {
+    DV_System* sys = DV_System::instance();
+    switch (type) {
+    case 0:
+        if (auto* sp = qobject_cast<VX_SerialPort*>(device)) {
+            // Missing keys read as an empty name or 0; values the port cannot take keep the
+            // port's own setting.
+            sp->setPortName(sys->getLaserParam(group, "PortName"));
+            sp->setBaudRate(sys->getLaserParam(group, "BautRate").toInt());
+            sp->setDataBits(sys->getLaserParam(group, "DataBits").toInt());
+            sp->setStopBits(sys->getLaserParam(group, "StopBits").toInt());
+            sp->setParity(sys->getLaserParam(group, "Parity").toInt());
+            sp->setStation(sys->getLaserParam(group, "Station").toInt());
+        }
+        break;
+    case 1:
+        if (auto* c = qobject_cast<VX_TCPClient*>(device)) {
+            const QString addr = sys->getLaserParam(group, "DstAddr", "127.0.0.1");
+            if (!c->setRemoteAddress(addr))
+                warnIgnored(group, "DstAddr", addr);
+            const QString port = sys->getLaserParam(group, "DstPort", "8080");
+            if (!c->setRemotePort(port.toInt()))
+                warnIgnored(group, "DstPort", port);
+        }
+        break;
+    case 2:
+        if (auto* s = qobject_cast<VX_TCPServer*>(device)) {
+            const QString port = sys->getLaserParam(group, "SrcPort", "8080");
+            bool ok = false;
+            const int p = port.toInt(&ok);
+            if (!ok || !s->setPort(p))
+                warnIgnored(group, "SrcPort", port);
+            const QString addr = sys->getLaserParam(group, "SrcAddr", "0.0.0.0");
+            if (!s->setAddress(addr))
+                warnIgnored(group, "SrcAddr", addr);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int MSTSettingsIO::readLinkMode(bool serial) {
+    return storedInt(kCommGroup, serial ? "SerialMode" : "NetMode", 0);
+}
+
+void MSTSettingsIO::writeLinkMode(bool serial, int mode) {
+    DV_System::instance()->setLaserParam(kCommGroup, serial ? "SerialMode" : "NetMode",
+                                         QString::number(mode));
+    DV_System::instance()->sync();
+}
+
+void MSTSettingsIO::readServerReplySettings(bool serial, CommServerSettings& settings) {
+    DV_System* sys = DV_System::instance();
+    const QString g = replyGroup(serial);
+    settings.errAction = storedInt(g, "action_err", 1);
+    settings.signAction = storedInt(g, "action_sign", 1);
+    settings.protocol = storedInt(g, "protocol", 0);
+    settings.encode = sys->getLaserParam(g, "encode", "UTF-8");
+    settings.userErr = sys->getLaserParam(g, "user_err", "");
+    settings.userSign = sys->getLaserParam(g, "user_sign", "");
+}
+
+void MSTSettingsIO::writeServerReplySettings(bool serial, const CommServerSettings& settings) {
+    DV_System* sys = DV_System::instance();
+    const QString g = replyGroup(serial);
+    sys->setLaserParam(g, "action_err", QString::number(settings.errAction));
+    sys->setLaserParam(g, "action_sign", QString::number(settings.signAction));
+    sys->setLaserParam(g, "protocol", QString::number(settings.protocol));
+    sys->setLaserParam(g, "encode", settings.encode);
+    sys->setLaserParam(g, "user_sign", settings.userSign);
+    sys->setLaserParam(g, "user_err", settings.userErr);
+    sys->sync();
+}
+
+void MSTSettingsIO::loadChannels() {
+    DV_System* sys = DV_System::instance();
+    DeviceRegistry* reg = DeviceRegistry::instance();
+    for (const QString& typeGroup : sys->getLaserParamGroups(kCommGroup)) {
+        // Reply settings share the group; only the link-type groups hold channels.
+        if (typeGroup == "SerialServer" || typeGroup == "NetServer")
+            continue;
+        const int type = linkTypeNames::typeOf(typeGroup);
+        for (const QString& name : sys->getLaserParamGroups(kCommGroup + "/" + typeGroup)) {
+            if (!reg->AddDevice(type, name))
+                continue;
+            applyStored(reg->GetDevice(name), type, kCommGroup + "/" + typeGroup + "/" + name);
+        }
+    }
+    reg->AddDevice(2, "DefaultNetServer");
+    reg->AddDevice(0, "DefaultSirialPort");
+}
+
+void MSTSettingsIO::saveChannels() {
+    DV_System* sys = DV_System::instance();
+    DeviceRegistry* reg = DeviceRegistry::instance();
+    for (const QString& name : reg->names()) {
+        VX_Device* d = reg->GetDevice(name);
+        if (!d)
+            continue;
+        const QString g = channelGroup(d->deviceType(), name);
+        if (auto* sp = qobject_cast<VX_SerialPort*>(d)) {
+            sys->setLaserParam(g, "PortName", sp->portName());
+            sys->setLaserParam(g, "BautRate", QString::number(sp->baudRate()));
+            sys->setLaserParam(g, "DataBits", QString::number(sp->dataBits()));
+            sys->setLaserParam(g, "StopBits", QString::number(sp->stopBits()));
+            sys->setLaserParam(g, "Parity", QString::number(sp->parity()));
+            sys->setLaserParam(g, "Station", QString::number(sp->station()));
+        } else if (auto* c = qobject_cast<VX_TCPClient*>(d)) {
+            sys->setLaserParam(g, "DstAddr", c->remoteAddress());
+            sys->setLaserParam(g, "DstPort", QString::number(c->remotePort()));
+        } else if (auto* s = qobject_cast<VX_TCPServer*>(d)) {
+            sys->setLaserParam(g, "SrcPort", QString::number(s->port()));
+            sys->setLaserParam(g, "SrcAddr", s->address());
+        }
+    }
+    if (!sys->sync())
+        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                    "MSTSettingsIO::saveChannels: settings file not written");
+}
+
+CommServerSettings netServerSettings() {
+    CommServerSettings s;
+    MSTSettingsIO::readServerReplySettings(false, s);
+    return s;
+}
+
+CommServerSettings serialServerSettings() {
+    CommServerSettings s;
+    MSTSettingsIO::readServerReplySettings(true, s);
+    return s;
+}
