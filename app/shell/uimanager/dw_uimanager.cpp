@@ -166,11 +166,12 @@ void DW_UIManager::applyShortcuts() {
     if (!sys->isInitialised())
         return;
     DW_CanvasManager* cm = DW_CanvasManager::instance();
+    PW_ShortcutActions* provider = PW_ShortcutActions::installed();
     for (const QString& key : sys->getLaserParamKeys("shortcut")) {
         QAction* action = cm->getActionMap().value(key);
-        // The snap tool bar's actions are not in the action map; they carry their names.
-        if (!action && cm->getMainWindow())
-            action = cm->getMainWindow()->findChild<QAction*>(key);
+        // The snap tool bar keeps its own map; nothing is entered into the action map here.
+        if (!action && provider)
+            action = provider->snapAction(key);
         if (!action)
             continue;
         action->setShortcut(QKeySequence(sys->getLaserParam("shortcut", key), QKeySequence::NativeText));
