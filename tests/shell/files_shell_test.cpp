@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/pw_graphicview.h"
@@ -22,6 +25,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "fileio/filter/dv_filtervxq.h"
+#include "ui/dialogs/graphicpreview.h"
 #include "ui/dialogs/pw_exitdialog.h"
 #include "ui/dialogs/pw_exitdialog_ui.h"
 #include "ui/dialogs/pw_filedialog.h"
@@ -230,6 +234,57 @@ TEST(FilesShell, ViewsFollowThePreferencesAfterTheDialogCloses) {
     closer.stop();
     EXPECT_TRUE(w->getGraphicView()->isAntialiasing());
     EXPECT_EQ(w->getGraphicView()->getBackground().name(), "#ffffff");
+    w->getDocument()->setModified(false);
+    filesCloseAll();
+}
+
+TEST(FilesShell, BlockImportHandsThePaneOptionsToTheInsertToolAndStoresThem) {
+    filesCloseAll();
+    DW_MDIWindow* w = filesModifiedDrawing();
+    const QString path = filesEnv().data.path() + "/part.vxq";
+    {
+        DV_Graphic g;
+        g.addEntity(new DV_Line(&g, DV_LineData(DV_Vector(0, 0), DV_Vector(5, 5))));
+        g.addEntity(new DV_Line(&g, DV_LineData(DV_Vector(5, 5), DV_Vector(9, 0))));
+        ASSERT_TRUE(g.saveAs(path, DV2::FormatVXQ, true));
+    }
+    DV_System* sys = DV_System::instance();
+    sys->setLaserParam("importvector", "prev", "1");
+    sys->setLaserParam("importvector", "mode", "0");
+    sys->setLaserParam("importvector", "autoscale", "1");
+
+    // Cancelled: nothing stored, no tool.
+    DW_CanvasManager::blockImportDialogHook() = [](QFileDialog* d) {
+        for (QRadioButton* b : d->findChild<GraphicPreview*>()->findChildren<QRadioButton*>())
+            b->setChecked(b->text() == "import origin");
+        return false;
+    };
+    filesCm()->importBlock();
+    EXPECT_EQ(sys->getLaserParam("importvector", "mode", "x"), "0");
+    EXPECT_EQ(dynamic_cast<DV_ActionLibraryInsert*>(w->getView()->getCurrentAction()), nullptr);
+
+    DW_CanvasManager::blockImportDialogHook() = [&](QFileDialog* d) {
+        auto* pane = d->findChild<GraphicPreview*>();
+        EXPECT_TRUE(pane->previewEnabled());
+        for (QRadioButton* b : pane->findChildren<QRadioButton*>())
+            b->setChecked(b->text() == "import group");
+        for (QCheckBox* b : pane->findChildren<QCheckBox*>())
+            if (b->text() == "Auto Scale")
+                b->setChecked(false);
+        pane->setCurrentFile(path);
+        d->selectFile(path);
+        return true;
+    };
+    filesCm()->importBlock();
+    DW_CanvasManager::blockImportDialogHook() = nullptr;
+    EXPECT_EQ(sys->getLaserParam("importvector", "mode", "x"), "1");
+    EXPECT_EQ(sys->getLaserParam("importvector", "autoscale", "x"), "0");
+    EXPECT_EQ(sys->getLaserParam("importvector", "prev", "x"), "1");
+    auto* tool = dynamic_cast<DV_ActionLibraryInsert*>(w->getView()->getCurrentAction());
+    ASSERT_NE(tool, nullptr);
+    // Group mode: one insert of a block holding both lines.
+    EXPECT_EQ(tool->insertAt(DV_Vector(0, 0)), 1);
+    w->getView()->killAllActions();
     w->getDocument()->setModified(false);
     filesCloseAll();
 }
