@@ -24,6 +24,8 @@ public:
     void setGraphic(DV_Graphic* g);
     // Reuses the held drawing when it is this file, else loads it. False when it cannot be read.
     bool setFile(const QString& file);
+    // The library browser's entry: the same as setFile, reachable without this header.
+    Q_INVOKABLE bool loadPart(const QString& fileName) { return setFile(fileName); }
 
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

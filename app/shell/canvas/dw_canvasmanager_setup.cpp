@@ -37,14 +37,8 @@
 #include "app/shell/window/nq_widgetfactory.h"
 #define DW_HAVE_WINDOW_LAYER 1
 #endif
-#if __has_include("ui/widgets/pw_snaptoolbar.h")
-#include "ui/widgets/pw_snaptoolbar.h"
-#define DW_HAVE_SNAPTOOLBAR 1
-#endif
-#if __has_include("ui/widgets/pw_recentfiles.h")
 #include "ui/widgets/pw_recentfiles.h"
-#define DW_HAVE_RECENTFILES 1
-#endif
+#include "ui/widgets/pw_snaptoolbar.h"
 #include "app/shell/canvas/pw_graphicview.h"
 #define DW_HAVE_PW_GRAPHICVIEW 1
 
@@ -80,6 +74,8 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     qwindow->setWindowFlags(flags);
 
     actionGroupManager = new NQ_ActionGroupManager(qwindow);
+    // Every group but "File" is enabled only while a drawing window is active.
+    actionGroupManager->followWindows(this);
     actionHandler = new PW_ActionHandler(qwindow);
 #ifdef DW_HAVE_WINDOW_LAYER
     auto* central = new NQ_CentralWidget(qwindow);
@@ -116,11 +112,15 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     widgets.createJiagongDock();
     snapToolBar = widgets.getSnapToolBar();
 #endif
-#ifdef DW_HAVE_SNAPTOOLBAR
-    if (snapToolBar)
+    if (snapToolBar) {
         for (QAction* a : snapToolBar->actions())
             if (!a->objectName().isEmpty()) actionMap[a->objectName()] = a;
-#endif
+        // The shortcut settings name some snap actions by keys of their own ("SnapSwith",
+        // "SnapOnEntity"); the map holds those too so the stored shortcuts find them.
+        const QMap<QString, QAction*>& snaps = snapToolBar->getActionMap();
+        for (auto it = snaps.cbegin(); it != snaps.cend(); ++it)
+            if (!actionMap.contains(it.key())) actionMap.insert(it.key(), it.value());
+    }
 
     settings.beginGroup("CustomToolbars");
     const QStringList customBars = settings.childKeys();
@@ -155,30 +155,26 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     if (QAction* close = getAction("FileClose"))
         connect(close, &QAction::triggered, mdiAreaCAD, &QMdiArea::closeActiveSubWindow);
     connect(mdiAreaCAD, &QMdiArea::subWindowActivated, this, &DW_CanvasManager::slotWindowActivated);
+    // After the activation set the view on the action handler: the view's tools get the mode
+    // the snap buttons show.
+    connect(mdiAreaCAD, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && snapToolBar && actionHandler && getGraphicView())
+            actionHandler->slotSetSnaps(snapToolBar->getSnaps());
+    });
 
     dialogFactory = new DW_DialogFactory(qwindow, toolOptions);
     DV_DialogFactory::instance()->setFactoryObject(dialogFactory);
 
-#ifdef DW_HAVE_RECENTFILES
     recentFiles = new PW_RecentFiles(qwindow, 9);
-#endif
     if (fileMenu) {
         recentMenu = new QMenu(tr("Recent Files"), fileMenu);
         fileMenu->addMenu(recentMenu);
     }
-    refreshRecentMenu();
+    recentFiles->addFiles(recentMenu, this);
 
     initSettings();
     createAutoSaveTimer(settings);
 
-    connect(this, &DW_CanvasManager::windowsChanged, this, [this](bool on) {
-        // Tools need a drawing; file, view and settings commands do not.
-        for (auto g : {NQ_ActionGroupManager::Block, NQ_ActionGroupManager::Circle, NQ_ActionGroupManager::Curve,
-                       NQ_ActionGroupManager::Edit, NQ_ActionGroupManager::Ellipse, NQ_ActionGroupManager::Dimension,
-                       NQ_ActionGroupManager::Info, NQ_ActionGroupManager::Layer, NQ_ActionGroupManager::Line,
-                       NQ_ActionGroupManager::Modify, NQ_ActionGroupManager::Polyline, NQ_ActionGroupManager::Select})
-            actionGroupManager->group(g)->setEnabled(on);
-    });
     if (metaObject()->indexOfSlot("slotShowMarkTargetWarning()") >= 0)
         connect(this, SIGNAL(showMarkTargetWarning()), this, SLOT(slotShowMarkTargetWarning()));
     if (metaObject()->indexOfSlot("slotKeepRedlightShow()") >= 0)
@@ -267,9 +263,7 @@ void DW_CanvasManager::storeSettings() {
     s->writeEntry("/StateOfWidgets", QVariant(mainQWindow->saveState(0)));
     s->writeEntry("/GeometryOfWidgets", QVariant(mainQWindow->saveGeometry()));
     s->endGroup();
-#ifdef DW_HAVE_SNAPTOOLBAR
-    if (snapToolBar) snapToolBar->saveSettings();
-#endif
+    if (snapToolBar) snapToolBar->saveSnapMode();
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::storeSettings(): OK");
 }
 
@@ -313,53 +307,20 @@ void DW_CanvasManager::slotActionHandleZoomOut() {
 }
 
 QStringList DW_CanvasManager::getRecentFiles() const {
-#ifdef DW_HAVE_RECENTFILES
-    if (recentFiles) return recentFiles->getFiles();
-#endif
-    QSettings settings;
-    return settings.value("RecentFiles/Files").toStringList();
+    return recentFiles ? recentFiles->getFiles() : QStringList();
 }
 
 void DW_CanvasManager::addRecentFile(const QString& fileName) {
-    if (fileName.isEmpty()) return;
-#ifdef DW_HAVE_RECENTFILES
-    if (recentFiles) {
-        recentFiles->add(fileName);
-        refreshRecentMenu();
-        return;
-    }
-#endif
-    QSettings settings;
-    QStringList list = settings.value("RecentFiles/Files").toStringList();
-    list.removeAll(fileName);
-    list.append(fileName);
-    while (list.size() > 9) list.removeFirst();
-    settings.setValue("RecentFiles/Files", list);
+    if (fileName.isEmpty() || !recentFiles) return;
+    recentFiles->add(fileName);
     refreshRecentMenu();
 }
 
 void DW_CanvasManager::removeLastRecentFile() {
-#ifdef DW_HAVE_RECENTFILES
-    if (recentFiles) {
-        recentFiles->removeLast();
-        refreshRecentMenu();
-        return;
-    }
-#endif
-    QSettings settings;
-    QStringList list = settings.value("RecentFiles/Files").toStringList();
-    if (!list.isEmpty()) list.removeLast();
-    settings.setValue("RecentFiles/Files", list);
+    if (recentFiles) recentFiles->removeLast();
     refreshRecentMenu();
 }
 
 void DW_CanvasManager::refreshRecentMenu() {
-    if (!recentMenu) return;
-    recentMenu->clear();
-    const QStringList files = getRecentFiles();
-    for (int i = files.size() - 1; i >= 0; --i) {
-        QAction* a = recentMenu->addAction(files.at(i));
-        a->setData(files.at(i));
-        connect(a, &QAction::triggered, this, [this, a] { slotFileOpenRecent(a); });
-    }
+    if (recentFiles) recentFiles->updateRecentFilesMenu();
 }

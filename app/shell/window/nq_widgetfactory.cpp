@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,20 +19,14 @@
 #include "interaction/handler/pw_actionhandler.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
+#include "ui/widgets/pw_librarywidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
+#include "ui/widgets/pw_snaptoolbar.h"
 
 #if __has_include("app/shell/uimanager/dw_uimanager.h")
 #include "app/shell/uimanager/dw_uimanager.h"
 #define NQ_FACTORY_HAS_UIMANAGER 1
-#endif
-#if __has_include("ui/widgets/pw_snaptoolbar.h")
-#include "ui/widgets/pw_snaptoolbar.h"
-#define NQ_FACTORY_HAS_SNAPTOOLBAR 1
-#endif
-#if __has_include("ui/widgets/pw_librarywidget.h")
-#include "ui/widgets/pw_librarywidget.h"
-#define NQ_FACTORY_HAS_LIBRARY 1
 #endif
 
 NQ_WidgetFactory::NQ_WidgetFactory(QMainWindow* main_win, QMap<QString, QAction*>& action_map,
@@ -168,18 +163,15 @@ void NQ_WidgetFactory::createCADToolbars() {
 
 void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler) {
     DW_CanvasManager* canvas = DW_CanvasManager::instance();
-#ifdef NQ_FACTORY_HAS_LIBRARY
     library_widget = new PW_LibraryWidget(main_window);
     library_widget->setObjectName(QStringLiteral("Library"));
     library_widget->setActionHandler(action_handler);
     library_widget->setFocusPolicy(Qt::NoFocus);
-    connect(library_widget, SIGNAL(escape()), main_window, SLOT(slotFocus()));
-    if (QAbstractButton* insert = library_widget->findChild<QAbstractButton*>(QStringLiteral("Insert")))
-        connect(canvas, SIGNAL(windowsChanged(bool)), insert, SLOT(setEnabled(bool)));
+    // A plain main window (tests, the spare window) has no focus slot to return to.
+    if (main_window->metaObject()->indexOfSlot("slotFocus()") >= 0)
+        connect(library_widget, SIGNAL(escape()), main_window, SLOT(slotFocus()));
+    connect(canvas, &DW_CanvasManager::windowsChanged, library_widget->getInsertButton(), &QWidget::setEnabled);
     library_widget->hide();
-#else
-    Q_UNUSED(action_handler);
-#endif
 
     auto* dock = new QDockWidget(tr("MarkingParam"), main_window);
     dock->setObjectName(QStringLiteral("dazivezur_dockwidget"));
@@ -294,16 +286,13 @@ void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler) 
          {"ZoomRedraw", "ZoomIn", "ZoomOut", "ZoomAuto", "ZoomPrevious", "ZoomWindow", "ZoomPan"})
         view->addAction(a_map[QString::fromLatin1(n)]);
 
-    QToolBar* snap = nullptr;
-#ifdef NQ_FACTORY_HAS_SNAPTOOLBAR
     snap_toolbar = new PW_SnapToolBar(main_window, action_handler, ag_manager);
     snap_toolbar->setWindowTitle(tr("Snap Selection"));
     snap_toolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     snap_toolbar->setObjectName(QStringLiteral("snap_toolbar"));
     if (action_handler)
         action_handler->setSnapToolBar(snap_toolbar);
-    snap = snap_toolbar;
-#endif
+    QToolBar* snap = snap_toolbar;
 
     options_toolbar = make(tr("Tool Options"), "options_toolbar");
 
@@ -316,15 +305,13 @@ void NQ_WidgetFactory::createStandardToolbars(PW_ActionHandler* action_handler) 
     creators->setObjectName(QStringLiteral("creators_toolbar"));
 
     for (QToolBar* t : {file, edit, order, view, snap, options_toolbar, dockareas, creators})
-        if (t)
-            t->hide();
+        t->hide();
     main_window->addToolBar(Qt::TopToolBarArea, file);
     main_window->addToolBar(Qt::TopToolBarArea, edit);
     main_window->addToolBar(Qt::TopToolBarArea, view);
     main_window->addToolBarBreak(Qt::TopToolBarArea);
     main_window->addToolBar(Qt::LeftToolBarArea, order);
-    if (snap)
-        main_window->addToolBar(Qt::BottomToolBarArea, snap);
+    main_window->addToolBar(Qt::BottomToolBarArea, snap);
     main_window->addToolBar(Qt::BottomToolBarArea, dockareas);
     main_window->addToolBar(Qt::BottomToolBarArea, creators);
 
