@@ -1,6 +1,8 @@
 // Start and end of a run: main routine, set-up, command line, file type, end steps.
 #include "app/shell/startup/dw_main.h"
 
+#include "app/shell/canvas/dw_textsourcehooks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,7 @@ bool appSetup(const QString& appDirIn) {
     DV_PatternList::instance()->initPatterns();
     DV_Document::refreshDefaultPenParams();
     DV_FilterVXQ::registerWithFileIO();
+    DW_TextSourceHooks::install();
     PW_UserLevels::applyStoredLogon();
     // Keeping the system awake has no counterpart here: nothing to do.
 
