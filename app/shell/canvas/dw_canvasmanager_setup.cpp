@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QtDebug>
 
+#include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvashooks.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_dialogfactory.h"
@@ -27,6 +28,7 @@
 #include "engine/geometry/dv_selectionops.h"
 #include "interaction/handler/nq_actionfactory.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
+#include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
@@ -72,6 +74,9 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
                    Qt::WindowMaximizeButtonHint);
     flags &= ~Qt::WindowContextHelpButtonHint;
     qwindow->setWindowFlags(flags);
+
+    // The library browser's Insert starts the library insert tool.
+    if (!NQ_ToolRegistry::hasTool(212)) registerLibraryInsertTool();
 
     actionGroupManager = new NQ_ActionGroupManager(qwindow);
     // Every group but "File" is enabled only while a drawing window is active.
