@@ -68,12 +68,18 @@ bool PW_DazivEzurWidget::checkLaserFrenqcy() {
     if (row < 0)
         return true;
     QTableWidgetItem* cell = params->item(row, 1);
+    // The limits of the connected laser kind; analog and SPI sources use a fixed range.
     DV_System* sys = DV_System::instance();
-    bool okMin = false, okMax = false;
-    const double lo =
-        sys->isInitialised() ? sys->getLaserParam("laserconfig", "minfrequency").toDouble(&okMin) : 0;
-    const double hi =
-        sys->isInitialised() ? sys->getLaserParam("laserconfig", "maxfrequency").toDouble(&okMax) : 0;
+    bool okMin = sys->isInitialised(), okMax = okMin;
+    double lo = 20, hi = 80;
+    if (sys->isInitialised()) {
+        static const char* const groups[] = {"fiberconfig", "co2config", "yagconfig"};
+        const int type = sys->getLaserParam("laserconfig", "activelasertype", "0").toInt();
+        if (type >= 0 && type < 3) {
+            lo = sys->getLaserParam(groups[type], "minpwm").toDouble(&okMin);
+            hi = sys->getLaserParam(groups[type], "maxpwm").toDouble(&okMax);
+        }
+    }
     const double f = cell->text().toDouble();
     const bool inRange = (!okMin || f >= lo) && (!okMax || f <= hi);
     filling = true;

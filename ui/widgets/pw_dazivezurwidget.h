@@ -25,7 +25,7 @@ public:
     void setPenParamList(const DV_PenParamsList& list);
     QString getMarkTimesValue() const;
     // Marks the frequency cell when it is outside the active laser type's range
-    // ("laserconfig"/"minfrequency" and "maxfrequency" in kHz); true when within.
+    // ("minpwm" and "maxpwm" in kHz of the active laser kind's group; 20-80 for analog and SPI); true when within.
     bool checkLaserFrenqcy();
     void setPanelEnabled(bool on);
 
