@@ -12,11 +12,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <QFrame>
-
 #include <functional>
 
 #include "engine/entities/dv_fileio.h"
+#include "ui/widgets/twostackedlabels.h"
 
 class DV_Document;
 class DV_Entity;
@@ -47,20 +46,6 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class QLabel;
-
-// A status-bar frame of two labels side by side (grid status: caption and spacing).
-class TwoStackedLabels : public QFrame {
-public:
-    explicit TwoStackedLabels(QWidget* parent);
-    void setTopLabel(const QString& text);
-    void setBottomLabel(const QString& text);
-    QString topLabel() const;
-    QString bottomLabel() const;
-
-private:
-    QLabel* first;
-    QLabel* second;
-};
 
 class DW_CanvasManager : public QObject {
     Q_OBJECT
@@ -347,6 +332,9 @@ public slots:
     void onSoftwareupgrade();
 public:
     void selfUpgradeFromUsb();
+    // Lets the native file filter read the active viewport into a document's view on loading
+    // and write the view into it on saving.
+    static void installFileViewHooks();
 
     // ---- block import (dw_canvasmanager_blockimport.cpp) ----
 public slots:

@@ -13,11 +13,25 @@
 #include <QVBoxLayout>
 
 #include "app/shell/canvas/dw_hooks.h"
+#include "app/shell/canvas/dw_mdiwindow.h"
+#include "engine/entities/dv_document.h"
+#include "fileio/filter/dv_filtervxq.h"
+#include "interaction/view/dv_graphicview.h"
 
 namespace {
 const char* const kUsbFolder = "/home/usb";
 const char* const kUpgradeFolder = "/home/bin";
 const char* const kUpgradeScript = "/home/bin/upgradecad.sh";
+
+// The view that shows the document: the one attached to it, else that of its drawing window.
+DV_GraphicView* viewOfDocument(DV_Document* doc) {
+    if (!doc)
+        return nullptr;
+    if (DV_GraphicView* v = doc->getGraphicView())
+        return v;
+    DW_MDIWindow* w = DW_CanvasManager::instance()->findWindowByDocument(doc);
+    return w ? w->getView() : nullptr;
+}
 
 void upgradeBox(QWidget* parent, const QString& text, bool withCancel) {
     QMessageBox box(QMessageBox::Warning, QString(), text,
@@ -107,4 +121,30 @@ void DW_CanvasManager::selfUpgradeFromUsb() {
     });
     process->start(kUpgradeScript, QStringList() << package, QIODevice::ReadWrite);
     dialog->exec();
+}
+
+void DW_CanvasManager::installFileViewHooks() {
+    DV_FilterVXQViewHooks& hooks = DV_FilterVXQ::viewHooks();
+    hooks.viewState = [](DV_Document* doc, DV_FilterVXQViewHooks::ViewState* state) {
+        DV_GraphicView* v = viewOfDocument(doc);
+        if (!v || !state)
+            return false;
+        state->factorX = v->getFactor().x;
+        state->factorY = v->getFactor().y;
+        state->width = v->getWidth();
+        state->height = v->getHeight();
+        state->offsetX = v->getOffsetX();
+        state->offsetY = v->getOffsetY();
+        return true;
+    };
+    hooks.setView = [](DV_Document* doc, int offsetX, int offsetY, double factor) {
+        DV_GraphicView* v = viewOfDocument(doc);
+        if (!v)
+            return;
+        v->setFactor(factor);
+        v->setOffset(offsetX, offsetY);
+        v->adjustOffsetControls();
+        v->adjustZoomControls();
+        v->redraw(DV_GraphicView::RedrawAll);
+    };
 }

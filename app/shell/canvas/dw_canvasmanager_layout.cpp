@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -23,6 +24,10 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "interaction/view/dv_dialogfactory.h"
+#include "ui/widgets/pw_coordinatewidget.h"
+#include "ui/widgets/pw_mousewidget.h"
+#include "ui/widgets/pw_selectionwidget.h"
+#include "ui/widgets/twostackedlabels.h"
 
 #if __has_include("app/shell/uimanager/dw_uimanager.h")
 #include "app/shell/uimanager/dw_uimanager.h"
@@ -47,31 +52,44 @@ void writeAppearance(const char* key, int value) {
 }
 }  // namespace
 
-TwoStackedLabels::TwoStackedLabels(QWidget* parent) : QFrame(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 1);
-    layout->setSpacing(0);
-    first = new QLabel(this);
-    second = new QLabel(this);
-    layout->addWidget(first, 0, Qt::AlignCenter);
-    layout->addWidget(second, 0, Qt::AlignCenter);
-}
-
-void TwoStackedLabels::setTopLabel(const QString& text) { first->setText(text); }
-void TwoStackedLabels::setBottomLabel(const QString& text) { second->setText(text); }
-QString TwoStackedLabels::topLabel() const { return first->text(); }
-QString TwoStackedLabels::bottomLabel() const { return second->text(); }
-
 void DW_CanvasManager::addStatusBarWidgets(QStatusBar* bar) {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::addStatusBarWidgets: init status bar");
     if (!bar) return;
+    mouseWidget = new PW_MouseWidget(bar, "mouse info");
+    bar->addWidget(mouseWidget);
+    coordinateWidget = new PW_CoordinateWidget(bar, "coordinates");
+    bar->addPermanentWidget(coordinateWidget);
+    selectionWidget = new PW_SelectionWidget(bar, "selections");
+    bar->addPermanentWidget(selectionWidget);
     gridStatusWidget = new TwoStackedLabels(bar);
-    gridStatusWidget->setTopLabel(tr("Grid Status"));
+    gridStatusWidget->setFirstText(tr("Grid Status"));
     bar->addPermanentWidget(gridStatusWidget);
+
+    DV_DialogFactoryInterface* f = DV_DialogFactory::instance()->getFactoryObject();
+    f->setMouseWidget(mouseWidget);
+    f->setCoordinateWidget(coordinateWidget);
+    f->setSelectionWidget(selectionWidget);
+
+    // The coordinates follow the active drawing; a drawing that goes with its window must not
+    // stay behind in the widget.
+    if (mdiAreaCAD) {
+        QPointer<PW_CoordinateWidget> coords = coordinateWidget;
+        connect(mdiAreaCAD, &QMdiArea::subWindowActivated, coordinateWidget, [coords](QMdiSubWindow* sub) {
+            auto* w = qobject_cast<DW_MDIWindow*>(sub);
+            DV_Graphic* g = w ? w->getGraphic() : nullptr;
+            if (!coords || coords->getGraphic() == g) return;
+            coords->setGraphic(g);
+            if (w)
+                connect(w, &QObject::destroyed, coords, [coords, g] {
+                    if (coords && coords->getGraphic() == g) coords->setGraphic(nullptr);
+                });
+        });
+        if (DW_MDIWindow* w = getMDIWindow()) coordinateWidget->setGraphic(w->getGraphic());
+    }
 }
 
 void DW_CanvasManager::updateGridStatus(QString status) {
-    if (gridStatusWidget) gridStatusWidget->setBottomLabel(status);
+    if (gridStatusWidget) gridStatusWidget->setSecondText(status);
 }
 
 void DW_CanvasManager::adjustDockwidgets() {

@@ -2,15 +2,17 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
+#include "app/shell/canvas/pw_graphicview.h"
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_block.h"
 
-#ifdef DW_DIALOGFACTORY_HAS_PW
-DW_DialogFactory::DW_DialogFactory(QWidget* p, QToolBar* options)
-    : PW_DialogFactory(p, options), parent(p), toolOptions(options) {}
-#else
-DW_DialogFactory::DW_DialogFactory(QWidget* p, QToolBar* options) : parent(p), toolOptions(options) {}
-#endif
+// Drawing views exist only with the main window, which builds this factory before any drawing
+// is opened: from here on the native filter may read and write the views.
+DW_DialogFactory::DW_DialogFactory(QWidget* p, QToolBar* options) : PW_DialogFactory(p, options) {
+    DW_CanvasManager::installFileViewHooks();
+}
+
+QWidget* DW_DialogFactory::currentViewWidget() const { return DW_CanvasManager::instance()->getGraphicView(); }
 
 void DW_DialogFactory::closeEditBlockWindow(DV_Block* block) {
     DV_DEBUG* log = DV_DEBUG::instance();

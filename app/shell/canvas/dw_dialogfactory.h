@@ -1,29 +1,20 @@
 #pragma once
-// The application's dialog factory: the entity-dialog factory of the widget layer, plus the
-// closing of the window that edits a block.
+// The application's dialog factory: the dialog factory of the widget layer, placing the tool
+// option bar next to the active drawing view, plus the closing of the window that edits a block.
 
-#include <QWidget>
-
-#if __has_include("ui/dialogs/pw_dialogfactory.h")
 #include "ui/dialogs/pw_dialogfactory.h"
-using DW_DialogFactoryBase = PW_DialogFactory;
-#define DW_DIALOGFACTORY_HAS_PW 1
-#else
-#include "interaction/view/dv_dialogfactoryadapter.h"
-using DW_DialogFactoryBase = DV_DialogFactoryAdapter;
-#endif
 
 class QToolBar;
+class QWidget;
 
-class DW_DialogFactory : public DW_DialogFactoryBase {
+class DW_DialogFactory : public PW_DialogFactory {
 public:
     DW_DialogFactory(QWidget* parent, QToolBar* toolOptions);
     void closeEditBlockWindow(DV_Block* block) override;
 
-    QWidget* parentWidget() const { return parent; }
-    QToolBar* toolOptionsBar() const { return toolOptions; }
+    QWidget* parentWidget() const { return getParentWidget(); }
+    QToolBar* toolOptionsBar() const { return getOptionWidget(); }
 
-private:
-    QWidget* parent;
-    QToolBar* toolOptions;
+protected:
+    QWidget* currentViewWidget() const override;
 };

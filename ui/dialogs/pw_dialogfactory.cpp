@@ -1,0 +1,524 @@
+#include "ui/dialogs/pw_dialogfactory.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QWidget>
+#include <QWidgetAction>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/dialogs/pw_dlglaserarray.h"
+#include "engine/dialogs/pw_dlgshear.h"
+#include "engine/entities/dv_entity.h"
+#include "engine/entities/dv_layer.h"
+#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actioninterface.h"
+#include "interaction/modify/dv_actionmodifyshear.h"
+#include "interaction/modify/pw_shearangleoptions.h"
+#include "ui/dialogs/pw_dlgoptionsgeneral.h"
+#include "ui/widgets/pw_coordinatewidget.h"
+#include "ui/widgets/pw_mousewidget.h"
+#include "ui/widgets/pw_selectionwidget.h"
+
+#if __has_include("ui/widgets/pw_commandwidget.h")
+#include "ui/widgets/pw_commandwidget.h"
+#define PW_FACTORY_HAS_COMMANDWIDGET 1
+#endif
+
+namespace {
+
+void factoryLog(const char* text) { DV_DEBUG::instance()->printDebug("%s", text); }
+
+void factoryWarning(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text); }
+
+// The empty block record callers read as a cancelled dialog.
+DV_BlockData emptyBlockData() {
+    DV_BlockData d(QString(), DV_Vector(0.0, 0.0), false);
+    d.basePoint.valid = false;
+    d.listed = true;
+    d.selectedInList = false;
+    return d;
+}
+
+} // namespace
+
+PW_DialogFactory::PW_DialogFactory(QWidget* p, QToolBar* ow) : parent(p) {
+    factoryLog("PW_DialogFactory::PW_DialogFactory");
+    setOptionWidget(ow);
+    factoryLog("PW_DialogFactory::PW_DialogFactory: OK");
+}
+
+// Bars still alive die with their tool bar.
+PW_DialogFactory::~PW_DialogFactory() {
+    factoryLog("PW_DialogFactory::~PW_DialogFactory");
+    factoryLog("PW_DialogFactory::~PW_DialogFactory: OK");
+}
+
+void PW_DialogFactory::setOptionWidget(QToolBar* toolBar) {
+    factoryLog("PW_DialogFactory::setOptionWidget");
+    optionWidget = toolBar;
+    factoryLog("PW_DialogFactory::setOptionWidget: OK");
+}
+
+QToolBar* PW_DialogFactory::getOptionWidget() const { return optionWidget; }
+QWidget* PW_DialogFactory::getParentWidget() const { return parent; }
+PW_CoordinateWidget* PW_DialogFactory::getCoordinateWidget() const { return coordinateWidget; }
+PW_MouseWidget* PW_DialogFactory::getMouseWidget() const { return mouseWidget; }
+PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const { return selectionWidget; }
+PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const { return shearAngleOptions; }
+
+void PW_DialogFactory::declined(const char* operation) {
+    DV_DEBUG::instance()->printDebug("%s: no such dialog in this build, declined", operation);
+}
+
+QString PW_DialogFactory::imageFormatName(const QString& extension) {
+    static const struct {
+        const char* ext;
+        const char* name;
+    } table[] = {
+        {"bmp", QT_TRANSLATE_NOOP("QObject", "Windows Bitmap")},
+        {"jpeg", QT_TRANSLATE_NOOP("QObject", "Joint Photographic Experts Group")},
+        {"jpg", QT_TRANSLATE_NOOP("QObject", "Joint Photographic Experts Group")},
+        {"gif", QT_TRANSLATE_NOOP("QObject", "Graphics Interchange Format")},
+        {"mng", QT_TRANSLATE_NOOP("QObject", "Multiple-image Network Graphics")},
+        {"pbm", QT_TRANSLATE_NOOP("QObject", "Portable Bit Map")},
+        {"pgm", QT_TRANSLATE_NOOP("QObject", "Portable Grey Map")},
+        {"png", QT_TRANSLATE_NOOP("QObject", "Portable Network Graphic")},
+        {"ppm", QT_TRANSLATE_NOOP("QObject", "Portable Pixel Map")},
+        {"xbm", QT_TRANSLATE_NOOP("QObject", "X Bitmap Format")},
+        {"xpm", QT_TRANSLATE_NOOP("QObject", "X Pixel Map")},
+        {"svg", QT_TRANSLATE_NOOP("QObject", "Scalable Vector Graphics")},
+        {"bw", QT_TRANSLATE_NOOP("QObject", "SGI Black & White")},
+        {"eps", QT_TRANSLATE_NOOP("QObject", "Encapsulated PostScript")},
+        {"epsf", QT_TRANSLATE_NOOP("QObject", "Encapsulated PostScript Format")},
+        {"epsi", QT_TRANSLATE_NOOP("QObject", "Encapsulated PostScript Interchange")},
+        {"ico", QT_TRANSLATE_NOOP("QObject", "Windows Icon")},
+        {"jp2", QT_TRANSLATE_NOOP("QObject", "JPEG 2000")},
+        {"pcx", QT_TRANSLATE_NOOP("QObject", "ZSoft Paintbrush")},
+        {"pic", QT_TRANSLATE_NOOP("QObject", "PC Paint")},
+        {"rgb", QT_TRANSLATE_NOOP("QObject", "SGI-Bilddatei")},
+        {"rgba", QT_TRANSLATE_NOOP("QObject", "SGI-Bilddatei")},
+        {"sgi", QT_TRANSLATE_NOOP("QObject", "SGI-Bilddatei")},
+        {"tga", QT_TRANSLATE_NOOP("QObject", "Targa Image File")},
+        {"tif", QT_TRANSLATE_NOOP("QObject", "Tagged Image File Format")},
+        {"tiff", QT_TRANSLATE_NOOP("QObject", "Tagged Image File Format")},
+    };
+    const QString ext = extension.toLower();
+    for (const auto& row : table)
+        if (ext == QLatin1String(row.ext))
+            return QObject::tr(row.name);
+    return extension.toUpper();
+}
+
+// ---- message boxes and dialogs ----
+
+void PW_DialogFactory::requestWarningDialog(const QString& warning) {
+    QMessageBox::information(parent, QMessageBox::tr("Warning"), warning, QMessageBox::Ok);
+}
+
+DV_Layer* PW_DialogFactory::requestNewLayerDialog(DV_LayerList*) {
+    declined("PW_DialogFactory::requestNewLayerDialog");
+    return nullptr;
+}
+
+DV_Layer* PW_DialogFactory::requestLayerRemovalDialog(DV_LayerList* layerList) {
+    if (!layerList) {
+        factoryWarning("PW_DialogFactory::requestLayerRemovalDialog(): layerList is nullptr");
+        return nullptr;
+    }
+    DV_Layer* layer = layerList->getActive();
+    if (!layer)
+        return nullptr;
+    if (layer->getName() == "0") {
+        QMessageBox::information(parent, QMessageBox::tr("Remove Layer"),
+                                 QMessageBox::tr("Layer \"%1\" can never be removed.").arg(layer->getName()),
+                                 QMessageBox::Ok);
+        return nullptr;
+    }
+    const int answer = QMessageBox::warning(
+        nullptr, QMessageBox::tr("Remove Layer"),
+        QMessageBox::tr("Layer \"%1\" and all entities on it will be removed.\nThis action can NOT be undone.")
+            .arg(layer->getName()),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    return answer == QMessageBox::Ok ? layer : nullptr;
+}
+
+// Layers carry no selection mark of a layer panel here, so the active layer is the candidate.
+QList<DV_Layer*> PW_DialogFactory::requestSelectedLayersRemovalDialog(DV_LayerList* layerList) {
+    if (!layerList) {
+        factoryWarning("PW_DialogFactory::requestSelectedLayersRemovalDialog(): layerList is nullptr");
+        return {};
+    }
+    QList<DV_Layer*> layers;
+    bool layerZero = false;
+    if (DV_Layer* active = layerList->getActive()) {
+        if (active->getName() == "0")
+            layerZero = true;
+        else
+            layers << active;
+    }
+    if (layers.isEmpty()) {
+        if (layerZero)
+            QMessageBox::information(parent, QMessageBox::tr("Remove Layer"),
+                                     QMessageBox::tr("Layer \"0\" can never be removed."), QMessageBox::Ok);
+        return {};
+    }
+    QStringList text;
+    text << QMessageBox::tr("Listed layers and all entities on them will be removed.") << QString()
+         << QMessageBox::tr("Warning: this action can NOT be undone!");
+    if (layerZero)
+        text << QString() << QMessageBox::tr("Warning: layer \"0\" can never be removed.");
+    QStringList detail;
+    detail << QMessageBox::tr("Layers for removal:") << QString();
+    for (DV_Layer* l : layers)
+        detail << l->getName();
+    QMessageBox box(QMessageBox::Warning, QMessageBox::tr("Remove %n layer(s)", "", layers.size()),
+                    text.join("\n"), QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDetailedText(detail.join("\n"));
+    return box.exec() == QMessageBox::Ok ? layers : QList<DV_Layer*>();
+}
+
+DV_Layer* PW_DialogFactory::requestEditLayerDialog(DV_LayerList* layerList) {
+    factoryLog("PW_DialogFactory::requestEditLayerDialog");
+    if (!layerList) {
+        factoryWarning("PW_DialogFactory::requestEditLayerDialog(): layerList is nullptr");
+        return nullptr;
+    }
+    declined("PW_DialogFactory::requestEditLayerDialog");
+    return nullptr;
+}
+
+DV_BlockData PW_DialogFactory::requestNewBlockDialog(DV_BlockList* blockList) {
+    if (!blockList) {
+        factoryWarning("PW_DialogFactory::requestNewBlockDialog(): blockList is nullptr");
+        return emptyBlockData();
+    }
+    declined("PW_DialogFactory::requestNewBlockDialog");
+    return emptyBlockData();
+}
+
+DV_Block* PW_DialogFactory::requestBlockRemovalDialog(DV_BlockList* blockList) {
+    if (!blockList) {
+        factoryWarning("PW_DialogFactory::requestBlockRemovalDialog(): blockList is nullptr");
+        return nullptr;
+    }
+    DV_Block* block = blockList->getActive();
+    if (!block)
+        return nullptr;
+    const int answer = QMessageBox::warning(
+        parent, QMessageBox::tr("Remove Block"),
+        QMessageBox::tr("Block \"%1\" and all its entities will be removed.").arg(block->getName()),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    return answer == QMessageBox::Ok ? block : nullptr;
+}
+
+QList<DV_Block*> PW_DialogFactory::requestSelectedBlocksRemovalDialog(DV_BlockList* blockList) {
+    if (!blockList) {
+        factoryWarning("PW_DialogFactory::requestSelectedBlocksRemovalDialog(): blockList is nullptr");
+        return {};
+    }
+    QList<DV_Block*> blocks;
+    for (int i = 0; i < blockList->count(); ++i) {
+        DV_Block* b = blockList->blockAt(i);
+        if (b && b->isListed() && b->isSelectedInList())
+            blocks << b;
+    }
+    if (blocks.isEmpty()) {
+        DV_Block* active = blockList->getActive();
+        if (active && active->isListed())
+            blocks << active;
+    }
+    if (blocks.isEmpty())
+        return {};
+    QStringList detail;
+    detail << QMessageBox::tr("Blocks for removal:") << QString();
+    for (DV_Block* b : blocks)
+        detail << b->getName();
+    QMessageBox box(QMessageBox::Warning, QMessageBox::tr("Remove %n block(s)", "", blocks.size()),
+                    QMessageBox::tr("Listed blocks and all their entities will be removed."),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDetailedText(detail.join("\n"));
+    return box.exec() == QMessageBox::Ok ? blocks : QList<DV_Block*>();
+}
+
+DV_BlockData PW_DialogFactory::requestBlockAttributesDialog(DV_BlockList* blockList) {
+    if (!blockList) {
+        factoryWarning("PW_DialogFactory::requestBlockAttributesDialog(): blockList is nullptr");
+        return emptyBlockData();
+    }
+    declined("PW_DialogFactory::requestBlockAttributesDialog");
+    return emptyBlockData();
+}
+
+void PW_DialogFactory::closeEditBlockWindow(DV_Block*) {}
+
+QString PW_DialogFactory::requestImageOpenDialog() {
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Paths");
+    const QString folder = s->readEntry("/OpenImage", QDir::homePath());
+    const QString storedFilter = s->readEntry("/ImageFilter", "");
+    s->endGroup();
+
+    QStringList filters;
+    QString patterns;
+    bool jpegDone = false;
+    for (const QByteArray& f : QImageReader::supportedImageFormats()) {
+        const QString format = QString::fromLatin1(f);
+        const QString upper = format.toUpper();
+        if (upper == "JPG" || upper == "JPEG") {
+            if (jpegDone)
+                continue;
+            jpegDone = true;
+            filters << "jpeg (*.jpeg *.jpg)";
+            patterns += " *.jpeg *.jpg";
+        } else {
+            filters << QString("%1 (*.%1)").arg(format);
+            patterns += QString(" *.%1").arg(format);
+        }
+    }
+    const QString allImages = QObject::tr("All Image Files (%1)").arg(patterns);
+    filters << allImages << QObject::tr("All Files (*.*)");
+
+    QFileDialog dialog(nullptr, QObject::tr("Open Image"), folder);
+    dialog.setModal(true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(storedFilter.isEmpty() ? allImages : storedFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    const QString result = files.isEmpty() ? QString() : files.first();
+    if (!result.isEmpty()) {
+        s->beginGroup("/Paths");
+        s->writeEntry("/OpenImage", QFileInfo(result).absolutePath());
+        s->writeEntry("/ImageFilter", dialog.selectedNameFilter());
+        s->endGroup();
+    }
+    return result;
+}
+
+// ---- option bars ----
+
+void PW_DialogFactory::requestOptions(DV_ActionInterface* action, bool on, bool update) {
+    if (!action) {
+        factoryWarning("PW_DialogFactory::requestOptions: action is nullptr");
+        return;
+    }
+    switch (action->rtti()) {
+    case DV2::ActionModifyShear:
+        requestShearAngleOptions(action, on, update);
+        break;
+    default:
+        // No bar of this kind in this build: the option tool bar stays as it is.
+        break;
+    }
+}
+
+void PW_DialogFactory::requestShearAngleOptions(DV_ActionInterface* action, bool on, bool update) {
+    if (!on) {
+        if (shearAngleOptions) {
+            deleteOptionBar(shearAngleOptions);
+            shearAngleOptions = nullptr;
+            hideOptionWidget();
+        }
+        return;
+    }
+    if (!optionWidget)
+        return;
+    placeOptionWidget();
+    if (!shearAngleOptions)
+        shearAngleOptions = new PW_ShearAngleOptions();
+    addToOptionWidget(shearAngleOptions);
+    shearAngleOptions->setAction(action, update);
+    shearAngleOptions->show();
+    showOptionWidget();
+}
+
+void PW_DialogFactory::requestSnapDistOptions(double&, bool) {}
+void PW_DialogFactory::requestSnapMiddleOptions(int&, bool) {}
+void PW_DialogFactory::requestModifyOffsetOptions(double&, bool) {}
+
+void PW_DialogFactory::placeOptionWidget() {
+    QWidget* view = currentViewWidget();
+    if (!optionWidget || !view)
+        return;
+    const QPoint viewPos = view->mapToGlobal(view->pos());
+    const QPoint target(viewPos.x() + 20, optionWidget->mapToGlobal(QPoint(0, 0)).y());
+    // A docked tool bar is placed in its parent's coordinates, a floating one on the screen.
+    QWidget* container = optionWidget->isWindow() ? nullptr : optionWidget->parentWidget();
+    optionWidget->move(container ? container->mapFromGlobal(target) : target);
+    optionWidget->adjustSize();
+}
+
+void PW_DialogFactory::showOptionWidget() {
+    if (optionWidget && optionWidget->isHidden())
+        optionWidget->setVisible(true);
+}
+
+void PW_DialogFactory::hideOptionWidget() {
+    if (optionWidget && !optionWidget->isHidden())
+        optionWidget->setVisible(false);
+}
+
+void PW_DialogFactory::addToOptionWidget(QWidget* bar) {
+    if (!optionWidget || !bar)
+        return;
+    for (QAction* a : optionWidget->actions())
+        if (optionWidget->widgetForAction(a) == bar)
+            return;
+    optionWidget->addWidget(bar);
+}
+
+void PW_DialogFactory::deleteOptionBar(QWidget* bar) {
+    if (!bar)
+        return;
+    QAction* carrier = nullptr;
+    if (optionWidget)
+        for (QAction* a : optionWidget->actions())
+            if (optionWidget->widgetForAction(a) == bar)
+                carrier = a;
+    if (carrier)
+        optionWidget->removeAction(carrier);
+    delete bar;
+    // Without the bar the entry is empty; left behind it would pile up with every request.
+    delete carrier;
+}
+
+// ---- modal dialogs of the tools ----
+
+bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData&, DV_LayerList&) {
+    declined("PW_DialogFactory::requestAttributesDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestMoveDialog(DV_MoveData&) {
+    declined("PW_DialogFactory::requestMoveDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestRotateDialog(DV_RotateData&) {
+    declined("PW_DialogFactory::requestRotateDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestScaleDialog(DV_ScaleData&) {
+    declined("PW_DialogFactory::requestScaleDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData&) {
+    declined("PW_DialogFactory::requestMirrorDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestMoveRotateDialog(DV_MoveRotateData&) {
+    declined("PW_DialogFactory::requestMoveRotateDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestShearDialog(DV_ShearData& data) {
+    PW_DlgShear dlg(parent, true, Qt::FramelessWindowHint);
+    dlg.setData(&data);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
+}
+
+bool PW_DialogFactory::requestLaserArrayDialog(DV_RotateArrayData& data) {
+    PW_DlgLaserArray dlg(parent);
+    dlg.setData(&data);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
+}
+
+bool PW_DialogFactory::requestModifyEntityDialog(DV_Entity* entity) {
+    if (!entity)
+        return false;
+    DV_DEBUG::instance()->printDebug(
+        "PW_DialogFactory::requestModifyEntityDialog: no dialog for entity type %d in this build, declined",
+        int(entity->entityType()));
+    return false;
+}
+
+bool PW_DialogFactory::requestMTextDialog(DV_MText* text) {
+    if (!text)
+        return false;
+    declined("PW_DialogFactory::requestMTextDialog");
+    return false;
+}
+
+bool PW_DialogFactory::requestTextDialog(DV_Text* text) {
+    if (!text)
+        return false;
+    declined("PW_DialogFactory::requestTextDialog");
+    return false;
+}
+
+// The dialog writes its settings itself when accepted.
+void PW_DialogFactory::requestOptionsGeneralDialog() {
+    PW_DlgOptionsGeneral dlg(parent, true);
+    dlg.exec();
+}
+
+void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic&) {
+    declined("PW_DialogFactory::requestOptionsDrawingDialog");
+}
+
+bool PW_DialogFactory::requestOptionsMakerCamDialog() {
+    declined("PW_DialogFactory::requestOptionsMakerCamDialog");
+    return false;
+}
+
+QString PW_DialogFactory::requestFileSaveAsDialog(const QString& caption, const QString& dir,
+                                                  const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+// ---- status widgets ----
+
+void PW_DialogFactory::updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel, bool updateFormat) {
+    if (coordinateWidget)
+        coordinateWidget->setCoordinates(abs, rel, updateFormat);
+}
+
+void PW_DialogFactory::updateMouseWidget(const QString& left, const QString& right) {
+    if (mouseWidget)
+        mouseWidget->setHelp(left, right);
+#ifdef PW_FACTORY_HAS_COMMANDWIDGET
+    if (commandWidget)
+        commandWidget->setCommand(left);
+#endif
+}
+
+// No arc-tangential bar in this build, so there is never a bar to write to.
+void PW_DialogFactory::updateArcTangentialOptions(double&, bool) {}
+
+void PW_DialogFactory::updateSelectionWidget(int num, double length) {
+    if (selectionWidget) {
+        selectionWidget->setNumber(num);
+        selectionWidget->setTotalLength(length);
+    }
+}
+
+void PW_DialogFactory::commandMessage(const QString& message) {
+    factoryLog("PW_DialogFactory::commandMessage");
+#ifdef PW_FACTORY_HAS_COMMANDWIDGET
+    if (commandWidget)
+        commandWidget->appendHistory(message);
+#else
+    Q_UNUSED(message);
+#endif
+    factoryLog("PW_DialogFactory::commandMessage: OK");
+}
+
+void PW_DialogFactory::setMouseWidget(PW_MouseWidget* widget) { mouseWidget = widget; }
+void PW_DialogFactory::setCoordinateWidget(PW_CoordinateWidget* widget) { coordinateWidget = widget; }
+void PW_DialogFactory::setSelectionWidget(PW_SelectionWidget* widget) { selectionWidget = widget; }
+void PW_DialogFactory::setCommandWidget(PW_CommandWidget* widget) { commandWidget = widget; }

@@ -1,0 +1,102 @@
+#pragma once
+// The window layer's answer to every request of the core and the tools: modal dialogs, the
+// option bar of the running tool, and the status widgets. Requests whose dialog this build
+// does not have are declined as a cancelled dialog would be (null, false, empty).
+
+#include <QPointer>
+#include <QString>
+
+#include "interaction/view/dv_dialogfactoryinterface.h"
+
+class PW_ShearAngleOptions;
+class QToolBar;
+class QWidget;
+
+class PW_DialogFactory : public DV_DialogFactoryInterface {
+public:
+    PW_DialogFactory(QWidget* parent, QToolBar* optionWidget);
+    ~PW_DialogFactory() override;
+
+    // Not virtual: the option bars' container.
+    void setOptionWidget(QToolBar* toolBar);
+    QToolBar* getOptionWidget() const;
+    QWidget* getParentWidget() const;
+
+    // Display name of an image format for file-dialog filters; unknown ones in upper case.
+    static QString imageFormatName(const QString& extension);
+
+    void requestWarningDialog(const QString& warning) override;
+    DV_Layer* requestNewLayerDialog(DV_LayerList* layerList = nullptr) override;
+    DV_Layer* requestLayerRemovalDialog(DV_LayerList* layerList = nullptr) override;
+    QList<DV_Layer*> requestSelectedLayersRemovalDialog(DV_LayerList* layerList = nullptr) override;
+    DV_Layer* requestEditLayerDialog(DV_LayerList* layerList = nullptr) override;
+    DV_BlockData requestNewBlockDialog(DV_BlockList* blockList) override;
+    DV_Block* requestBlockRemovalDialog(DV_BlockList* blockList) override;
+    QList<DV_Block*> requestSelectedBlocksRemovalDialog(DV_BlockList* blockList = nullptr) override;
+    DV_BlockData requestBlockAttributesDialog(DV_BlockList* blockList) override;
+    void closeEditBlockWindow(DV_Block* block) override;
+    QString requestImageOpenDialog() override;
+    void requestOptions(DV_ActionInterface* action, bool on, bool update = false) override;
+    void requestSnapDistOptions(double& dist, bool on) override;
+    void requestSnapMiddleOptions(int& middlePoints, bool on) override;
+    void requestModifyOffsetOptions(double& dist, bool on) override;
+    bool requestAttributesDialog(DV_AttributesData& data, DV_LayerList& layerList) override;
+    bool requestMoveDialog(DV_MoveData& data) override;
+    bool requestRotateDialog(DV_RotateData& data) override;
+    bool requestScaleDialog(DV_ScaleData& data) override;
+    bool requestMirrorDialog(DV_MirrorData& data) override;
+    bool requestMoveRotateDialog(DV_MoveRotateData& data) override;
+    bool requestShearDialog(DV_ShearData& data) override;
+    bool requestLaserArrayDialog(DV_RotateArrayData& data) override;
+    bool requestModifyEntityDialog(DV_Entity* entity) override;
+    bool requestMTextDialog(DV_MText* text) override;
+    bool requestTextDialog(DV_Text* text) override;
+    void requestOptionsGeneralDialog() override;
+    void requestOptionsDrawingDialog(DV_Graphic& graphic) override;
+    bool requestOptionsMakerCamDialog() override;
+    QString requestFileSaveAsDialog(const QString& caption = QString(), const QString& dir = QString(),
+                                    const QString& filter = QString(),
+                                    QString* selectedFilter = nullptr) override;
+    void updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel, bool updateFormat = false) override;
+    void updateMouseWidget(const QString& left = QString(), const QString& right = QString()) override;
+    void updateArcTangentialOptions(double& value, bool byRadius) override;
+    void updateSelectionWidget(int num, double length) override;
+    void commandMessage(const QString& message) override;
+    void setMouseWidget(PW_MouseWidget* widget) override;
+    void setCoordinateWidget(PW_CoordinateWidget* widget) override;
+    void setSelectionWidget(PW_SelectionWidget* widget) override;
+    void setCommandWidget(PW_CommandWidget* widget) override;
+
+    PW_CoordinateWidget* getCoordinateWidget() const;
+    PW_MouseWidget* getMouseWidget() const;
+    PW_SelectionWidget* getSelectionWidget() const;
+    PW_CommandWidget* getCommandWidget() const { return commandWidget; }
+    // The held shear bar while the shear tool shows its options, else null.
+    PW_ShearAngleOptions* getShearAngleOptions() const;
+
+protected:
+    // The drawing view next to which the option tool bar is placed; none here.
+    virtual QWidget* currentViewWidget() const { return nullptr; }
+
+private:
+    void requestShearAngleOptions(DV_ActionInterface* action, bool on, bool update);
+    // Placing before a bar is shown, showing and hiding the option tool bar afterwards.
+    void placeOptionWidget();
+    void showOptionWidget();
+    void hideOptionWidget();
+    // Adds the bar unless the tool bar holds it already.
+    void addToOptionWidget(QWidget* bar);
+    // Deletes the bar together with the tool-bar entry that carried it.
+    void deleteOptionBar(QWidget* bar);
+    // Logs that a request has no dialog in this build; the request is then declined.
+    static void declined(const char* operation);
+
+    QPointer<QWidget> parent;
+    QPointer<QToolBar> optionWidget;
+    // The status widgets belong to the status bar, which may go first at the end of the run.
+    QPointer<PW_CoordinateWidget> coordinateWidget;
+    QPointer<PW_MouseWidget> mouseWidget;
+    QPointer<PW_SelectionWidget> selectionWidget;
+    PW_CommandWidget* commandWidget = nullptr;
+    QPointer<PW_ShearAngleOptions> shearAngleOptions;
+};
