@@ -8,7 +8,7 @@
 
 namespace {
 // Translated in the context "QObject", like every group name of the program.
-const char* const kGroupNames[NQ_ActionGroupManager::GroupCount] = {
+const char* const kAgmGroupNames[NQ_ActionGroupManager::GroupCount] = {
     QT_TRANSLATE_NOOP("QObject", "Block"),
     QT_TRANSLATE_NOOP("QObject", "Circle"),
     QT_TRANSLATE_NOOP("QObject", "Curve"),
@@ -32,7 +32,7 @@ const char* const kGroupNames[NQ_ActionGroupManager::GroupCount] = {
     "",
 };
 
-const NQ_ActionGroupManager::Group kToolGroups[] = {
+const NQ_ActionGroupManager::Group kAgmToolGroups[] = {
     NQ_ActionGroupManager::Block,    NQ_ActionGroupManager::Circle,    NQ_ActionGroupManager::Curve,
     NQ_ActionGroupManager::Ellipse,  NQ_ActionGroupManager::Dimension, NQ_ActionGroupManager::Info,
     NQ_ActionGroupManager::Line,     NQ_ActionGroupManager::Modify,    NQ_ActionGroupManager::Other,
@@ -46,8 +46,8 @@ bool agmHasMethod(const QObject* o, const char* signature) {
 NQ_ActionGroupManager::NQ_ActionGroupManager(QObject* parent) : QObject(parent) {
     for (int g = 0; g < GroupCount; ++g) {
         auto* group = new QActionGroup(this);
-        if (kGroupNames[g][0])
-            group->setObjectName(QObject::tr(kGroupNames[g]));
+        if (kAgmGroupNames[g][0])
+            group->setObjectName(QObject::tr(kAgmGroupNames[g]));
         groups << group;
     }
     for (QActionGroup* group : findChildren<QActionGroup*>())
@@ -59,12 +59,12 @@ NQ_ActionGroupManager::NQ_ActionGroupManager(QObject* parent) : QObject(parent) 
 }
 
 const char* NQ_ActionGroupManager::sourceName(Group g) {
-    return g >= 0 && g < GroupCount ? kGroupNames[g] : "";
+    return g >= 0 && g < GroupCount ? kAgmGroupNames[g] : "";
 }
 
 QList<QActionGroup*> NQ_ActionGroupManager::toolGroupList() const {
     QList<QActionGroup*> out;
-    for (Group g : kToolGroups)
+    for (Group g : kAgmToolGroups)
         out << groups.at(g);
     return out;
 }

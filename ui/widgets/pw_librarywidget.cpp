@@ -37,7 +37,7 @@ QString libSep() {
     return QString(QDir::separator());
 }
 
-QStringList libraryFolders() {
+QStringList libBrowserFolders() {
     return DV_System::instance()->getDirectoryList(QStringLiteral("library"));
 }
 
@@ -152,7 +152,7 @@ void PW_LibraryWidget::refresh() {
 }
 
 void PW_LibraryWidget::scanTree() {
-    for (const QString& folder : libraryFolders())
+    for (const QString& folder : libBrowserFolders())
         appendTree(nullptr, folder);
     DV_SettingsStore* s = DV_SettingsStore::instance();
     s->beginGroup(QStringLiteral("/Paths"));
@@ -216,7 +216,7 @@ void PW_LibraryWidget::updatePreview(QModelIndex idx) {
     iconModel->clear();
 
     QStringList paths;
-    for (const QString& folder : libraryFolders()) {
+    for (const QString& folder : libBrowserFolders()) {
         const QString full = folder + dir;
         QDir d(full);
         if (!d.exists())
@@ -247,7 +247,7 @@ QString PW_LibraryWidget::partPathOf(QStandardItem* item) const {
     if (!folder)
         return QString();
     const QString dir = folderPathOf(folder);
-    for (const QString& f : libraryFolders()) {
+    for (const QString& f : libBrowserFolders()) {
         if (!QDir(f + dir).exists())
             continue;
         const QString path = f + dir + libSep() + item->text() + QStringLiteral(".dxf");
@@ -286,7 +286,7 @@ QString PW_LibraryWidget::getPathToPixmap(const QString& dir, const QString& dxf
     const QFileInfo dxfInfo(dxfPath);
 
     QStringList candidates(cache);
-    for (const QString& f : libraryFolders())
+    for (const QString& f : libBrowserFolders())
         candidates << f;
     for (const QString& c : candidates) {
         const QString png = QDir::cleanPath(c + dir + libSep() + base + QStringLiteral(".png"));
