@@ -169,9 +169,10 @@ TEST(FilesFileDialog, OpenOffersVxqOnlyOrAllFormatsAndRemembersFolderAndFilter) 
         DV2::FormatType type = DV2::FormatUnknown;
         EXPECT_FALSE(d.getOpenFileName(true, &type).isEmpty());
         EXPECT_EQ(a.title, "Open Block");
-        EXPECT_EQ(a.offered, (QStringList{"All Drawing (*.ai *.plt *.dxf *.jww *.dwg *.vxq)",
-                                          "Drawing Exchange (*.dxf)", "dwg Drawing (*.dwg)", "Jww Drawing (*.jww)",
-                                          "Plt Drawing (*.plt)", "AI Drawing (*.ai)", "Vxq Drawing (*.vxq)"}));
+        EXPECT_EQ(a.offered,
+                  (QStringList{"All Drawing (*.ai *.plt *.dxf *.jww *.dwg *.vxq)", "Drawing Exchange (*.dxf)",
+                               "dwg Drawing (*.dwg)", "Jww Drawing (*.jww)", "Plt Drawing (*.plt)",
+                               "AI Drawing (*.ai)", "Vxq Drawing (*.vxq)"}));
         EXPECT_EQ(type, DV2::FormatDXFRW);
         EXPECT_EQ(fdStored("/OpenFilter"), "All Drawing (*.ai *.plt *.dxf *.jww *.dwg *.vxq)");
     }

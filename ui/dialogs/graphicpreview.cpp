@@ -44,7 +44,8 @@ GraphicPreview::GraphicPreview(QWidget* parent)
     layout->addWidget(previewBox);
     modes = new QButtonGroup(this);
     modes->setExclusive(true);
-    const char* names[] = {QT_TR_NOOP("import combine"), QT_TR_NOOP("import group"), QT_TR_NOOP("import origin")};
+    const char* names[] = {QT_TR_NOOP("import combine"), QT_TR_NOOP("import group"),
+                           QT_TR_NOOP("import origin")};
     for (int id = 0; id < 3; ++id) {
         auto* b = new QRadioButton(tr(names[id]), this);
         modes->addButton(b, id);

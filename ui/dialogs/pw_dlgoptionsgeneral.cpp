@@ -68,7 +68,8 @@ PW_DlgOptionsGeneral::PW_DlgOptionsGeneral(QWidget* parent, bool modal, Qt::Wind
                                      Qt::WindowContextHelpButtonHint));
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_DlgOptionsGeneral::ok);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(cbLanguage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgOptionsGeneral::setRestartNeeded);
+    connect(cbLanguage, QOverload<int>::of(&QComboBox::activated), this,
+            &PW_DlgOptionsGeneral::setRestartNeeded);
     connect(cbLanguageCmd, QOverload<int>::of(&QComboBox::activated), this,
             &PW_DlgOptionsGeneral::setRestartNeeded);
     connect(btTemplate, &QToolButton::clicked, this, &PW_DlgOptionsGeneral::setTemplateFile);
@@ -304,7 +305,8 @@ void PW_DlgOptionsGeneral::chooseColor(QComboBox* list, const QString& defaultCo
     QColor start;
     start.setNamedColor(list->currentText());
     QColorDialog::setCustomColor(0, QColor(defaultColor));
-    const QColor c = QColorDialog::getColor(start, this, tr("Select Color"), QColorDialog::DontUseNativeDialog);
+    const QColor c =
+        QColorDialog::getColor(start, this, tr("Select Color"), QColorDialog::DontUseNativeDialog);
     if (c.isValid())
         list->setEditText(c.name());
 }

@@ -211,9 +211,11 @@ public:
         cbAutoSaveTime->setToolTip(tr("Time between automatic saving of the document in minutes."));
         cbUseQtFileOpenDialog->setText(tr("Don't use native OS file open dialog"));
         cbWheelScrollInvertH->setText(tr("Invert horizontal scrolling direction"));
-        cbWheelScrollInvertH->setToolTip(tr("Inverts scrolling direction when using mouse wheel with Shift key."));
+        cbWheelScrollInvertH->setToolTip(
+            tr("Inverts scrolling direction when using mouse wheel with Shift key."));
         cbWheelScrollInvertV->setText(tr("Invert vertical scrolling direction"));
-        cbWheelScrollInvertV->setToolTip(tr("Inverts scrolling direction when using mouse wheel with Ctrl key."));
+        cbWheelScrollInvertV->setToolTip(
+            tr("Inverts scrolling direction when using mouse wheel with Ctrl key."));
         cbInvertZoomDirection->setText(tr("Invert zoom direction"));
         cbInvertZoomDirection->setToolTip(tr("Inverts zoom direction when using mouse wheel."));
         groupBox_2->setTitle(tr("Startup"));
@@ -242,8 +244,7 @@ public:
     }
 
 private:
-    template <class W>
-    static W* make(QWidget* parent, const char* name) {
+    template <class W> static W* make(QWidget* parent, const char* name) {
         auto* w = new W(parent);
         w->setObjectName(QString::fromLatin1(name));
         return w;
@@ -277,8 +278,8 @@ private:
         graphic_view_layout->setObjectName(QStringLiteral("graphic_view_layout"));
         QWidget* p = bgGraphicView;
         indicator_lines_checkbox = make<QCheckBox>(p, "indicator_lines_checkbox");
-        indicator_lines_combobox = list(p, "indicator_lines_combobox",
-                                        {"Crosshair", "Crosshair2", "Isometric", "Spiderweb"}, false);
+        indicator_lines_combobox =
+            list(p, "indicator_lines_combobox", {"Crosshair", "Crosshair2", "Isometric", "Spiderweb"}, false);
         indicator_shape_checkbox = make<QCheckBox>(p, "indicator_shape_checkbox");
         indicator_shape_combobox = list(p, "indicator_shape_combobox", {"Circle", "Point", "Square"}, false);
         cursor_hiding_checkbox = make<QCheckBox>(p, "cursor_hiding_checkbox");
@@ -323,8 +324,8 @@ private:
         graphicColGridLayout->setObjectName(QStringLiteral("graphicColGridLayout"));
         colorRow(0, lSnapColor, cb_snap_color, pb_snap_color, "lSnapColor", "cb_snap_color", "pb_snap_color",
                  {"#FFC200", "#1E90FF"});
-        colorRow(1, lBackgroundColor, cbBackgroundColor, pb_background, "lBackgroundColor", "cbBackgroundColor",
-                 "pb_background", {"#000000", "#FFFFFF", "#F0F8FF"});
+        colorRow(1, lBackgroundColor, cbBackgroundColor, pb_background, "lBackgroundColor",
+                 "cbBackgroundColor", "pb_background", {"#000000", "#FFFFFF", "#F0F8FF"});
         colorRow(2, lGridColor, cbGridColor, pb_grid, "lGridColor", "cbGridColor", "pb_grid", {"#736F6E"});
         colorRow(3, lMetaGridColor, cbMetaGridColor, pb_meta, "lMetaGridColor", "cbMetaGridColor", "pb_meta",
                  {"#404040"});
@@ -332,12 +333,12 @@ private:
                  "pb_selected", {"#A54747"});
         colorRow(5, lHighlightedColor, cbHighlightedColor, pb_highlighted, "lHighlightedColor",
                  "cbHighlightedColor", "pb_highlighted", {"#739373"});
-        colorRow(6, lStartHandleColor, cbStartHandleColor, pb_start, "lStartHandleColor", "cbStartHandleColor",
-                 "pb_start", {"#00FFFF"});
+        colorRow(6, lStartHandleColor, cbStartHandleColor, pb_start, "lStartHandleColor",
+                 "cbStartHandleColor", "pb_start", {"#00FFFF"});
         colorRow(7, lHandleColor, cbHandleColor, pb_handle, "lHandleColor", "cbHandleColor", "pb_handle",
                  {"#0000FF"});
-        colorRow(8, lEndHandleColor, cbEndHandleColor, pb_end, "lEndHandleColor", "cbEndHandleColor", "pb_end",
-                 {"#0000FF"});
+        colorRow(8, lEndHandleColor, cbEndHandleColor, pb_end, "lEndHandleColor", "cbEndHandleColor",
+                 "pb_end", {"#0000FF"});
 
         appearance_layout->addWidget(bgGraphicView, 0, 0);
         appearance_layout->addWidget(bgLanguage, 1, 0);
@@ -369,8 +370,8 @@ private:
         lePathFonts = pathRow(2, lFonts, "lFonts", "lePathFonts", &fonts_button, "fonts_button");
         lePathLibrary = pathRow(3, lLibrary, "lLibrary", "lePathLibrary");
         leTemplate = pathRow(4, lTemplate, "lTemplate", "leTemplate", &btTemplate, "btTemplate");
-        variablefile_field =
-            pathRow(5, lVariableFile, "lVariableFile", "variablefile_field", &variablefile_button, "variablefile_button");
+        variablefile_field = pathRow(5, lVariableFile, "lVariableFile", "variablefile_field",
+                                     &variablefile_button, "variablefile_button");
         gridLayout->setRowStretch(6, 1);
     }
 
@@ -418,7 +419,8 @@ private:
         cbWheelScrollInvertH = make<QCheckBox>(groupBox, "cbWheelScrollInvertH");
         cbWheelScrollInvertV = make<QCheckBox>(groupBox, "cbWheelScrollInvertV");
         cbInvertZoomDirection = make<QCheckBox>(groupBox, "cbInvertZoomDirection");
-        for (QCheckBox* b : {cbUseQtFileOpenDialog, cbWheelScrollInvertH, cbWheelScrollInvertV, cbInvertZoomDirection})
+        for (QCheckBox* b :
+             {cbUseQtFileOpenDialog, cbWheelScrollInvertH, cbWheelScrollInvertV, cbInvertZoomDirection})
             program->addWidget(b);
 
         groupBox_2 = make<QGroupBox>(tab_3, "groupBox_2");
@@ -428,8 +430,8 @@ private:
         maximize_checkbox = make<QCheckBox>(groupBox_2, "maximize_checkbox");
         left_sidebar_checkbox = make<QCheckBox>(groupBox_2, "left_sidebar_checkbox");
         cad_toolbars_checkbox = make<QCheckBox>(groupBox_2, "cad_toolbars_checkbox");
-        for (QCheckBox* b : {cbSplash, tab_mode_check_box, maximize_checkbox, left_sidebar_checkbox,
-                             cad_toolbars_checkbox})
+        for (QCheckBox* b :
+             {cbSplash, tab_mode_check_box, maximize_checkbox, left_sidebar_checkbox, cad_toolbars_checkbox})
             startup->addWidget(b);
 
         groupBox_4 = make<QGroupBox>(tab_3, "groupBox_4");

@@ -16,7 +16,8 @@ PW_ExitDialog::PW_ExitDialog(QWidget* parent, bool modal, Qt::WindowFlags fl)
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     setShowSaveAll(false);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    ui->l_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(size, size));
+    ui->l_icon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(size, size));
     connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &PW_ExitDialog::clicked);
 }
 

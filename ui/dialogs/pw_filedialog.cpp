@@ -178,7 +178,8 @@ QString PW_FileDialog::getOpenFileName(bool allFormats, DV2::FormatType* type) {
     log->printDebug("defFilter: %s", qPrintable(filters[DXF]));
 
     QString fileName;
-    const bool accepted = runDialog(previewPicture ? static_cast<QDialog*>(this) : fileDialog) == QDialog::Accepted;
+    const bool accepted =
+        runDialog(previewPicture ? static_cast<QDialog*>(this) : fileDialog) == QDialog::Accepted;
     const QStringList chosen = fileDialog->selectedFiles();
     if (accepted && !chosen.isEmpty()) {
         fileName = fdNative(chosen.first());
@@ -201,7 +202,7 @@ QString PW_FileDialog::getSaveFileName(DV2::FormatType* type) {
     if (!defDir.endsWith(QLatin1Char('/')) && !defDir.endsWith(QLatin1Char('\\')))
         defDir += QDir::separator();
     log->printDebug("defDir: %s", qPrintable(defDir));
-    const QStringList list = {filters[VXQ],    filters[DXF2007], filters[DXF2004],
+    const QStringList list = {filters[VXQ],     filters[DXF2007], filters[DXF2004],
                               filters[DXF2000], filters[DXF14],   filters[DXF12]};
     formatType = DV2::FormatVXQ;
     log->printDebug("defFilter: %s", qPrintable(filters[DXF2007]));
@@ -320,7 +321,8 @@ void PW_FileDialog::addPreviewPane() {
     options->addWidget(previewBox);
     modes = new QButtonGroup(this);
     modes->setObjectName(QStringLiteral("combine"));
-    const char* names[] = {QT_TR_NOOP("import combine"), QT_TR_NOOP("import group"), QT_TR_NOOP("import origin")};
+    const char* names[] = {QT_TR_NOOP("import combine"), QT_TR_NOOP("import group"),
+                           QT_TR_NOOP("import origin")};
     for (int id = 0; id < 3; ++id) {
         auto* b = new QRadioButton(tr(names[id]), this);
         modes->addButton(b, id);

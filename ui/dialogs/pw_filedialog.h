@@ -24,7 +24,8 @@ class PW_FileDialog : public QDialog {
     Q_OBJECT
 public:
     // fileKind: 0 drawings, 1 blocks (only the titles differ).
-    explicit PW_FileDialog(QWidget* parent = nullptr, Qt::WindowFlags fl = Qt::WindowFlags(), int fileKind = 0);
+    explicit PW_FileDialog(QWidget* parent = nullptr, Qt::WindowFlags fl = Qt::WindowFlags(),
+                           int fileKind = 0);
     ~PW_FileDialog() override;
 
     // The chosen file, absolute with native separators; empty when cancelled. type (when
