@@ -153,6 +153,17 @@ TEST_F(Library, FoldersOfAllLibrariesMergeIntoOneSortedTree) {
     EXPECT_EQ(w.getIconModel()->rowCount(), 0);
 }
 
+TEST_F(Library, AFolderLinkBackUpEndsTheScanInsteadOfRecursing) {
+    ASSERT_TRUE(QFile::link(libEnv().libA + "/screws", libEnv().libA + "/screws/small/again"));
+    PW_LibraryWidget w;
+    QStandardItem* small = childNamed(folder(w, "screws"), "small");
+    ASSERT_NE(small, nullptr);
+    // The link is listed once; below it the scan stops.
+    QStandardItem* again = childNamed(small, "again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->rowCount(), 0);
+}
+
 TEST_F(Library, GridListsThePartsOfEveryLibraryByFullPathWithThumbnails) {
     PW_LibraryWidget w;
     choose(w, folder(w, "screws"));

@@ -180,8 +180,12 @@ void PW_LibraryWidget::appendTree(QStandardItem* item, QString directory) {
     QDir dir(directory);
     if (directory.isEmpty() || !dir.exists())
         return;
+    const QString canonical = QFileInfo(directory).canonicalFilePath();
+    if (scanChain.contains(canonical))
+        return;
     if (!item)
         item = dirModel->invisibleRootItem();
+    scanChain.append(canonical);
     const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : subs) {
         QStandardItem* child = nullptr;
@@ -198,6 +202,7 @@ void PW_LibraryWidget::appendTree(QStandardItem* item, QString directory) {
         appendTree(child, directory + libSep() + name);
     }
     item->sortChildren(0, Qt::AscendingOrder);
+    scanChain.removeLast();
 }
 
 QString PW_LibraryWidget::folderPathOf(QStandardItem* item) const {

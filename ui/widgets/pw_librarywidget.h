@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class PW_ActionHandler;
@@ -70,4 +71,6 @@ private:
     QListView* iconView = nullptr;
     QPushButton* refreshButton = nullptr;
     QPushButton* rebuildButton = nullptr;
+    // Canonical folders on the way down of appendTree: a link back up must not recurse forever.
+    QStringList scanChain;
 };
