@@ -286,11 +286,21 @@ TEST(FilesFileDialog, EmbeddedPaneRunsTheWholeDialogAndDrawsOnlyWhenAsked) {
     ASSERT_TRUE(g);
     EXPECT_EQ(g->count(), 1u);
 
-    FdAnswer a;
-    a.file = file;
-    a.install();
+    bool shownInside = false;
+    PW_FileDialog::execHook() = [&](QDialog* run) {
+        EXPECT_EQ(run, &d); // with the pane, the whole dialog runs
+        run->show();
+        QApplication::processEvents();
+        QFileDialog* inner = d.innerDialog();
+        shownInside = inner->isVisible() && !inner->isWindow() && picture->isVisible() &&
+                      inner->geometry().bottom() < picture->geometry().top();
+        run->hide();
+        inner->selectFile(file);
+        return int(QDialog::Accepted);
+    };
     EXPECT_FALSE(d.getOpenFileName(false, nullptr).isEmpty());
-    EXPECT_EQ(a.runs, 1);
+    PW_FileDialog::execHook() = nullptr;
+    EXPECT_TRUE(shownInside);
     EXPECT_EQ(d.size(), QSize(650, 468));
 }
 
