@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -22,6 +26,7 @@
 #include <memory>
 
 #include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/base/dv_units.h"
 #include "engine/dialogs/pw_dlgshear.h"
@@ -53,6 +58,7 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         app = new QApplication(argc, argv);
+        DV_SettingsStore::instance()->init("VX-CAD-test", "factorydialogs");
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
     }
@@ -349,6 +355,83 @@ TEST_F(Factory, GeneralPreferencesRunModallyOverTheParent) {
     factory->requestOptionsGeneralDialog();
     EXPECT_TRUE(seen);
     EXPECT_EQ(owner, &window);
+}
+
+TEST_F(Factory, ImageToInsertRemembersFolderAndFilter) {
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    const QString picture = images.path() + "/logo.png";
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    ASSERT_TRUE(QFile::exists(picture));
+
+    QString firstFilter;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        firstFilter = dlg->selectedNameFilter();
+        EXPECT_EQ(dlg->windowTitle(), "Open Image");
+        EXPECT_TRUE(dlg->nameFilters().contains("jpeg (*.jpeg *.jpg)") ||
+                    !dlg->nameFilters().join(" ").contains("*.jpg"));
+        EXPECT_EQ(dlg->nameFilters().last(), "All Files (*.*)");
+        dlg->selectNameFilter("png (*.png)");
+        dlg->selectFile(picture);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    EXPECT_EQ(factory->requestImageOpenDialog(), picture);
+    EXPECT_TRUE(firstFilter.startsWith("All Image Files ( *."));
+
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Paths");
+    EXPECT_EQ(s->readEntry("/OpenImage"), images.path());
+    EXPECT_EQ(s->readEntry("/ImageFilter"), "png (*.png)");
+    s->endGroup();
+
+    // Offered again next time; a cancelled dialog gives nothing and stores nothing.
+    QString again, folder;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        again = dlg->selectedNameFilter();
+        folder = dlg->directory().absolutePath();
+        dlg->selectNameFilter(dlg->nameFilters().last());
+        dlg->reject();
+    });
+    EXPECT_TRUE(factory->requestImageOpenDialog().isEmpty());
+    EXPECT_EQ(again, "png (*.png)");
+    EXPECT_EQ(folder, QDir(images.path()).absolutePath());
+    s->beginGroup("/Paths");
+    EXPECT_EQ(s->readEntry("/ImageFilter"), "png (*.png)");
+    s->endGroup();
+}
+
+TEST_F(Factory, ActiveLayerIsTheCandidateForSelectedLayerRemoval) {
+    EXPECT_TRUE(factory->requestSelectedLayersRemovalDialog(nullptr).isEmpty());
+    DV_LayerList* layers = graphic.getLayerList();
+    if (!layers->find("0"))
+        graphic.addLayer(new DV_Layer("0"));
+    layers->activate("0");
+    QString text;
+    whenModal([&](QWidget* w) {
+        text = qobject_cast<QMessageBox*>(w)->text();
+        clickBox(w, QMessageBox::Ok);
+    });
+    EXPECT_TRUE(factory->requestSelectedLayersRemovalDialog(layers).isEmpty());
+    EXPECT_EQ(text, "Layer \"0\" can never be removed.");
+
+    graphic.addLayer(new DV_Layer("engrave"));
+    layers->activate("engrave");
+    QString title, detail;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        title = box->windowTitle();
+        detail = box->detailedText();
+        clickBox(w, QMessageBox::Ok);
+    });
+    const QList<DV_Layer*> chosen = factory->requestSelectedLayersRemovalDialog(layers);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->getName(), "engrave");
+    EXPECT_EQ(title, "Remove 1 layer(s)");
+    EXPECT_EQ(detail, "Layers for removal:\n\nengrave");
 }
 
 TEST_F(Factory, RequestsWithoutTheirDialogAreDeclined) {
