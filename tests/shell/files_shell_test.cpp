@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -234,6 +235,19 @@ TEST(FilesShell, ViewsFollowThePreferencesAfterTheDialogCloses) {
     closer.stop();
     EXPECT_TRUE(w->getGraphicView()->isAntialiasing());
     EXPECT_EQ(w->getGraphicView()->getBackground().name(), "#ffffff");
+
+    // The tab-mode switch follows the stored value both ways.
+    QMdiArea* area = filesCm()->getMdiArea();
+    ASSERT_NE(area, nullptr);
+    for (int tabMode : {1, 0}) {
+        s->beginGroup("Startup");
+        s->writeEntry("/TabMode", tabMode);
+        s->endGroup();
+        closer.start(20);
+        filesCm()->optionsGeneral();
+        closer.stop();
+        EXPECT_EQ(area->viewMode(), tabMode ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    }
     w->getDocument()->setModified(false);
     filesCloseAll();
 }

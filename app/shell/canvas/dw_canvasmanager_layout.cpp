@@ -318,6 +318,11 @@ void DW_CanvasManager::optionsGeneral() {
         v->setAntialiasing(antialiasing != 0);
         v->redraw(DV_GraphicView::RedrawGrid);
     }
+    // The preferences' tab-mode switch takes effect at once, not only at the next start.
+    s->beginGroup("Startup");
+    const bool tabbed = s->readNumEntry("/TabMode", 0) != 0;
+    s->endGroup();
+    if (mdiAreaCAD && tabbed != (mdiAreaCAD->viewMode() == QMdiArea::TabbedView)) toggleTab();
 }
 
 void DW_CanvasManager::slotOptionsGeneral() { optionsGeneral(); }
