@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 
+#include <cmath>
+
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -151,6 +153,88 @@ void MSTSettingsIO::saveChannels() {
     if (!sys->sync())
         DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
                                     "MSTSettingsIO::saveChannels: settings file not written");
+}
+
+namespace {
+
+const QString kAutoFocusGroup = QStringLiteral("AutoFocus");
+const QString kOldAutoFocusGroup = QStringLiteral("autofocus");
+
+// The key of group "AutoFocus", or of the older "autofocus" group when the new one lacks it.
+QString autoFocusValue(const QString& key) {
+    DV_System* sys = DV_System::instance();
+    if (sys->getLaserParamKeys(kAutoFocusGroup).contains(key))
+        return sys->getLaserParam(kAutoFocusGroup, key).trimmed();
+    return sys->getLaserParam(kOldAutoFocusGroup, key).trimmed();
+}
+
+bool autoFocusBool(const QString& key, bool def) {
+    const QString v = autoFocusValue(key).toLower();
+    if (v == "1" || v == "true")
+        return true;
+    if (v == "0" || v == "false")
+        return false;
+    return def;
+}
+
+int autoFocusInt(const QString& key, int def) {
+    bool ok = false;
+    const int v = autoFocusValue(key).toInt(&ok);
+    return ok ? v : def;
+}
+
+double autoFocusDouble(const QString& key, double def) {
+    bool ok = false;
+    const double v = autoFocusValue(key).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : def;
+}
+
+} // namespace
+
+AutoFocusSettings MSTSettingsIO::readAutoFocus() {
+    AutoFocusSettings s;
+    s.autoFocus = autoFocusBool("autoFocus", s.autoFocus);
+    s.start = autoFocusBool("start", s.start);
+    s.device = autoFocusInt("device", s.device);
+    s.port = autoFocusValue("port");
+    s.baudRate = autoFocusInt("baud", s.baudRate);
+    s.target = autoFocusDouble("target", s.target);
+    s.tolerance = autoFocusDouble("tolerance", s.tolerance);
+    s.maxSteps = autoFocusInt("maxsteps", s.maxSteps);
+    s.intervalMs = autoFocusInt("interval", s.intervalMs);
+    if (s.device < 0 || s.device > 3) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "MSTSettingsIO::readAutoFocus: unknown device %d, sensor 0 used",
+                                    s.device);
+        s.device = 0;
+    }
+    // A tolerance of zero or less could never be met and a run would only time out.
+    if (s.tolerance <= 0.0)
+        s.tolerance = AutoFocusSettings().tolerance;
+    if (s.maxSteps < 1)
+        s.maxSteps = 1;
+    if (s.intervalMs < 0)
+        s.intervalMs = 0;
+    if (s.baudRate <= 0)
+        s.baudRate = AutoFocusSettings().baudRate;
+    return s;
+}
+
+void MSTSettingsIO::writeAutoFocus(const AutoFocusSettings& s) {
+    DV_System* sys = DV_System::instance();
+    const QString g = kAutoFocusGroup;
+    sys->setLaserParam(g, "autoFocus", s.autoFocus ? "1" : "0");
+    sys->setLaserParam(g, "start", s.start ? "1" : "0");
+    sys->setLaserParam(g, "device", QString::number(s.device));
+    sys->setLaserParam(g, "port", s.port);
+    sys->setLaserParam(g, "baud", QString::number(s.baudRate));
+    sys->setLaserParam(g, "target", QString::number(s.target));
+    sys->setLaserParam(g, "tolerance", QString::number(s.tolerance));
+    sys->setLaserParam(g, "maxsteps", QString::number(s.maxSteps));
+    sys->setLaserParam(g, "interval", QString::number(s.intervalMs));
+    if (!sys->sync())
+        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                    "MSTSettingsIO::writeAutoFocus: settings file not written");
 }
 
 CommServerSettings netServerSettings() {

@@ -1,7 +1,14 @@
 #include "motion/af_channel.h"
 
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QPointer>
 #include <QSerialPort>
 
+#include <cmath>
+
+#include "comm/mst_settingsio.h"
+#include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 
 bool AF_Channel::isAutofocusAnswer(const QString& answer) {
@@ -79,4 +86,217 @@ bool AF_SerialChannel::move(double delta) {
     QByteArray line;
     if (!exchange("MOVE " + QByteArray::number(delta, 'f', 4), &line)) return false;
     return line == "OK";
+}
+
+// ---- focus-height sensors ----
+
+namespace {
+
+// Modbus RTU check sum, low byte first on the line.
+QByteArray afWithModbusCrc(QByteArray frame) {
+    quint16 crc = 0xFFFF;
+    for (char c : frame) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    frame.append(char(crc & 0xFF));
+    frame.append(char(crc >> 8));
+    return frame;
+}
+
+// The high byte counts as signed, so that the sensor can report below its zero.
+int afRaw(const QByteArray& frame, int high) {
+    return int(qint8(frame.at(high))) * 256 + int(quint8(frame.at(high + 1)));
+}
+
+bool afStartsWith(const QByteArray& bytes, const char* head, int n) {
+    return bytes.size() >= n && memcmp(bytes.constData(), head, n) == 0;
+}
+
+const char kAfHgHeader[] = {0x01, 0x04, 0x02};
+// Bytes kept while no frame can be cut; more means the line carries something else.
+const int kAfMaxHeld = 1024;
+
+}  // namespace
+
+struct AF_SensorChannel::Private {
+    QPointer<VX_SerialPort> port;
+    QMetaObject::Connection listening;
+    QByteArray held;
+    QList<double> recent;  // heights gathered while measure() waits
+    bool quiet = false;    // measure() waits for them itself
+};
+
+AF_SensorChannel::AF_SensorChannel(int device) : d(new Private) { setDevice(device); }
+
+AF_SensorChannel::~AF_SensorChannel() { close(); }
+
+void AF_SensorChannel::applySettings(const AutoFocusSettings& settings) { setDevice(settings.device); }
+
+void AF_SensorChannel::setDevice(int device) {
+    sensor = device >= 0 && device <= 3 ? device : 0;
+    d->held.clear();
+}
+
+QByteArray AF_SensorChannel::pollRequest(int device) {
+    switch (device) {
+    case 0:  // read two holding registers; the height is the second
+        return afWithModbusCrc(QByteArray::fromHex("010300000002"));
+    case 1: {  // measured value request, closed by the XOR of the command bytes
+        QByteArray f = QByteArray::fromHex("0243B00103");
+        f.append(char(f.at(1) ^ f.at(2) ^ f.at(3)));
+        return f;
+    }
+    case 2:
+    case 3:  // read one input register
+        return afWithModbusCrc(QByteArray::fromHex("010400000001"));
+    default:
+        return QByteArray();
+    }
+}
+
+int AF_SensorChannel::frameLength(int device) {
+    switch (device) {
+    case 0: return 9;
+    case 1: return 6;
+    case 2:
+    case 3: return 7;
+    default: return 0;
+    }
+}
+
+int AF_SensorChannel::pollIntervalMs(int device) {
+    switch (device) {
+    case 0: return 50;
+    case 1: return 5;
+    case 2:
+    case 3: return 3000;
+    default: return 10;
+    }
+}
+
+int AF_SensorChannel::pollInterval(int) const { return pollIntervalMs(sensor); }
+
+bool AF_SensorChannel::decodeFrame(int device, const QByteArray& f, double* height) {
+    if (f.size() != frameLength(device) || f.isEmpty()) return false;
+    double h = 0.0;
+    switch (device) {
+    case 0:
+        if (!afStartsWith(f, "\x01\x03\x04", 3)) return false;
+        h = afRaw(f, 5) / 10.0;
+        break;
+    case 1:
+        if (f.at(0) != 0x02 || quint8(f.at(1)) == 0x15 || f.at(4) != 0x03) return false;
+        if (f.at(5) != char(f.at(1) ^ f.at(2) ^ f.at(3))) return false;
+        h = afRaw(f, 2) / 10.0 + 150.0;
+        break;
+    case 2:
+    case 3:
+        if (!afStartsWith(f, kAfHgHeader, 3)) return false;
+        h = afRaw(f, 3) / 4095.0 * (device == 2 ? 160.0 : 400.0) + (device == 2 ? 120.0 : 200.0);
+        break;
+    default:
+        return false;
+    }
+    if (height) *height = h;
+    return true;
+}
+
+QList<double> AF_SensorChannel::feed(const QByteArray& bytes) {
+    QList<double> heights;
+    QByteArray& held = d->held;
+    held.append(bytes);
+    const int len = frameLength(sensor);
+    const bool resync = sensor == 2 || sensor == 3;
+    while (held.size() >= len) {
+        if (resync) {
+            int start = 0;
+            while (start < held.size() && !afStartsWith(held.mid(start, 3), kAfHgHeader, 3)) ++start;
+            held.remove(0, start);
+            if (held.size() < len) break;
+        }
+        double h = 0.0;
+        if (!decodeFrame(sensor, held.left(len), &h)) {
+            // One byte at a time, so that a frame that starts inside the bad one is still found.
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                        "AF_SensorChannel::feed: frame rejected, %d bytes held",
+                                        held.size());
+            held.remove(0, 1);
+            continue;
+        }
+        held.remove(0, len);
+        // An HG12 height is always taken; the others only above zero (no target in sight).
+        if (sensor == 2 || h > 0.0) heights << h;
+    }
+    if (held.size() > kAfMaxHeld) held.clear();
+    if (d->quiet)
+        d->recent += heights;
+    else
+        for (double h : heights) deliverHeight(h);
+    return heights;
+}
+
+bool AF_SensorChannel::open(const QString& port, int) {
+    close();
+    if (!defaultSerialPort()) MSTSettingsIO::loadChannels();
+    VX_SerialPort* sp = defaultSerialPort();
+    if (!sp) {
+        DeviceRegistry::instance()->AddDevice(0, QStringLiteral("DefaultSirialPort"));
+        sp = defaultSerialPort();
+    }
+    if (!sp) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "AF_SensorChannel::open: \"DefaultSirialPort\" is not a serial channel");
+        return false;
+    }
+    if (!port.isEmpty()) sp->setPortName(port);
+    sp->setBaudRate(115200);
+    sp->setDataBits(QSerialPort::Data8);
+    sp->setStopBits(QSerialPort::OneStop);
+    sp->setParity(sensor == 0 ? QSerialPort::NoParity : QSerialPort::OddParity);
+    MSTSettingsIO::saveChannels();
+    if (!sp->isOpen() && !sp->open()) return false;
+    d->port = sp;
+    d->held.clear();
+    d->listening = QObject::connect(sp, &VX_Device::readReady, sp, [this](QByteArray data) { feed(data); });
+    return true;
+}
+
+void AF_SensorChannel::close() {
+    QObject::disconnect(d->listening);
+    d->port = nullptr;
+    d->held.clear();
+}
+
+bool AF_SensorChannel::isOpen() const { return d->port && d->port->isOpen(); }
+
+bool AF_SensorChannel::linkReady() { return MSTSettingsIO::readLinkMode(true) == 2; }
+
+bool AF_SensorChannel::identify(QString* answer) {
+    if (!isOpen() || !d->port->write(pollRequest(sensor))) return false;
+    const QByteArray reply = d->port->waitForReply(replyTimeoutMs);
+    if (reply.isEmpty()) return false;
+    if (answer) *answer = QString::fromLatin1(reply.toHex(' '));
+    return true;
+}
+
+bool AF_SensorChannel::measure(double* distance) {
+    if (!isOpen()) return false;
+    // The heights of this poll answer the call instead of going to the height handler.
+    d->quiet = true;
+    d->recent.clear();
+    const bool sent = d->port->write(pollRequest(sensor));
+    QElapsedTimer clock;
+    clock.start();
+    while (sent && d->recent.isEmpty() && d->port && clock.elapsed() < replyTimeoutMs)
+        d->port->waitForReply(int(replyTimeoutMs - clock.elapsed()));
+    d->quiet = false;
+    if (d->recent.isEmpty()) return false;
+    if (distance) *distance = d->recent.first();
+    return true;
+}
+
+AF_Channel::Reading AF_SensorChannel::request(double*) {
+    if (!isOpen() || !d->port->write(pollRequest(sensor))) return Reading::Failed;
+    return Reading::Pending;
 }

@@ -1,29 +1,25 @@
 #pragma once
-// The autofocus window: loads the autofocus settings, opens the sensor on its serial
-// channel and moves the focus axis until the measured distance is within tolerance.
-// The window itself is shown only when the device cannot be reached.
+// The autofocus window: loads the autofocus settings, opens the focus-height sensor on the
+// default serial channel and moves the focus axis until the measured height is within
+// tolerance. The window itself is shown only when the device cannot be reached.
 
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
+#include "comm/mst_settingsio.h"
 #include "motion/af_channel.h"
 
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QTimer;
 
-// Settings of group "autofocus" of the machine ini.
-struct AF_Settings {
-    QString port = QStringLiteral("ttyUSB0");
-    int baudRate = 115200;
-    double target = 0.0;     // wanted distance, millimetres
-    double tolerance = 0.05; // accepted deviation, millimetres
-    int maxSteps = 20;       // measure-and-move rounds before the run gives up
-    int intervalMs = 100;    // pause between rounds, lets the axis settle
-
+// Group "AutoFocus" of the machine ini (older "autofocus" keys read as a fallback).
+struct AF_Settings : AutoFocusSettings {
     static AF_Settings load();
     void save() const;
 };
@@ -31,26 +27,37 @@ struct AF_Settings {
 class autofocusapp : public QDialog {
     Q_OBJECT
 public:
-    explicit autofocusapp(QWidget* parent = nullptr, const char* name = nullptr,
+    explicit autofocusapp(QWidget* parent = nullptr, bool modal = false,
                           Qt::WindowFlags flags = Qt::WindowFlags());
     ~autofocusapp() override;
 
-    // Replaces the serial channel (simulators, other transports). Takes ownership.
+    // Replaces the sensor channel (line-protocol heads, simulators). Takes ownership.
     void setChannel(std::unique_ptr<AF_Channel> channel);
     AF_Channel* channel() const { return m_channel.get(); }
+    // How the focus axis is moved by a relative distance in millimetres; sensors cannot move
+    // it themselves.
+    void setAxisDriver(std::function<bool(double)> driver);
 
-    // mode 0 loads the settings, opens the device and starts a measuring run; any other
-    // mode only loads the settings into the window.
+    // Loads the settings, prepares the channel and starts measuring; on failure shows the
+    // reason and runs the window modally.
+    void open() override;
+    // mode 0 is open(); any other mode only loads the settings into the window.
     void start(int mode);
     void stop();
-    bool isRunning() const;
+    bool isRunning() const { return m_measuring; }
     const AF_Settings& settings() const { return m_settings; }
     QString statusText() const;
+    double lastHeight() const { return m_lastHeight; }
+
+public slots:
+    // A measured height (from the sensor frames of the remote-command side or the channel's
+    // own reads). Drives the run while measuring; otherwise it is only shown.
+    void setMeasure(double height);
 
 signals:
     // The run has brought the focus into range.
     void focusFinished();
-    // The run ended without reaching the range (device silent or too many rounds).
+    // The run ended without reaching the range (device silent, axis failed, too many moves).
     void focusFailed(const QString& reason);
 
 protected:
@@ -65,13 +72,19 @@ private slots:
 private:
     void showSettings();
     void fail(const QString& reason);
+    void refuse(const QString& reason);
 
     std::unique_ptr<AF_Channel> m_channel;
+    std::function<bool(double)> m_axisDriver;
     AF_Settings m_settings;
-    QTimer* m_timer = nullptr;
+    QTimer* m_timer = nullptr;       // polls the device
+    QTimer* m_settleTimer = nullptr; // heights are ignored while the axis settles
+    QElapsedTimer m_silence;         // since the last height
+    bool m_measuring = false;
     int m_steps = 0;
+    double m_lastHeight = -1.0;
+    QComboBox* m_device = nullptr;
     QLineEdit* m_port = nullptr;
-    QSpinBox* m_baud = nullptr;
     QDoubleSpinBox* m_target = nullptr;
     QDoubleSpinBox* m_tolerance = nullptr;
     QLabel* m_distance = nullptr;
