@@ -249,12 +249,16 @@ bool AF_SensorChannel::open(const QString& port, int) {
                                     "AF_SensorChannel::open: \"DefaultSirialPort\" is not a serial channel");
         return false;
     }
-    if (!port.isEmpty()) sp->setPortName(port);
-    sp->setBaudRate(115200);
-    sp->setDataBits(QSerialPort::Data8);
-    sp->setStopBits(QSerialPort::OneStop);
-    sp->setParity(sensor == 0 ? QSerialPort::NoParity : QSerialPort::OddParity);
-    MSTSettingsIO::saveChannels();
+    // A line set up for remote commands keeps its settings: the sensor's parity would garble
+    // the commands, and the run is refused right after anyway.
+    if (linkReady()) {
+        if (!port.isEmpty()) sp->setPortName(port);
+        sp->setBaudRate(115200);
+        sp->setDataBits(QSerialPort::Data8);
+        sp->setStopBits(QSerialPort::OneStop);
+        sp->setParity(sensor == 0 ? QSerialPort::NoParity : QSerialPort::OddParity);
+        MSTSettingsIO::saveChannels();
+    }
     if (!sp->isOpen() && !sp->open()) return false;
     d->port = sp;
     d->held.clear();

@@ -176,13 +176,15 @@ TEST_F(AutofocusSensor, PortThatDoesNotOpenShowsTheFailureAndRunsTheWindow) {
 TEST_F(AutofocusSensor, LinkModeOtherThanSensorFramesIsRefused) {
     PtyCd22 sensor;
     ASSERT_TRUE(sensor.ok());
-    DV_System::instance()->setLaserParam("AutoFocus", "port", sensor.path);
     MSTSettingsIO::writeLinkMode(true, 1);
+    DeviceRegistry::instance()->AddDevice(0, "DefaultSirialPort");
+    defaultSerialPort()->setPortName(sensor.path);
     QuietAutofocus w;
     w.open();
     EXPECT_EQ(w.warnings, QStringList{"serial port isnot autofocus!"});
     EXPECT_EQ(w.modalRuns, 1);
     EXPECT_EQ(sensor.polls.load(), 0);  // nothing sent on a line that carries commands
+    EXPECT_EQ(defaultSerialPort()->parity(), 0);  // and its settings are left as they were
 }
 
 TEST_F(AutofocusSensor, SilentSensorIsADeviceLinkFailure) {
