@@ -227,4 +227,23 @@ TEST_F(AutofocusSensor, MeasuresOverThePortAndReportsFocusFinished) {
     EXPECT_TRUE(defaultSerialPort()->isOpen());
 }
 
+TEST_F(AutofocusSensor, SingleMeasurementAnswersTheCallOnly) {
+    PtyCd22 sensor;
+    ASSERT_TRUE(sensor.ok());
+    sensor.setHeight(212.5);
+    AF_SensorChannel ch(1);
+    int handed = 0;
+    ch.setHeightHandler([&](double) { ++handed; });
+    ASSERT_TRUE(ch.open(sensor.path, 0));
+    double h = 0.0;
+    ASSERT_TRUE(ch.measure(&h));
+    EXPECT_NEAR(h, 212.5, 1e-9);
+    EXPECT_EQ(handed, 0);
+    sensor.silent = true;
+    EXPECT_FALSE(ch.measure(&h));
+    ch.close();
+    EXPECT_FALSE(ch.isOpen());
+    EXPECT_TRUE(defaultSerialPort()->isOpen());  // the shared line stays open
+}
+
 }  // namespace
