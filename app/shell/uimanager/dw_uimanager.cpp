@@ -43,13 +43,10 @@
 #include "ui/settings/pw_manufacturerconfig.h"
 #include "ui/settings/pw_shortcutactions.h"
 #include "ui/settings/pw_userlevels.h"
-#if __has_include("ui/widgets/pw_snaptoolbar.h")
-#include "ui/widgets/pw_snaptoolbar.h"
-#define DW_HAVE_SNAPTOOLBAR_ACTIONS
-#endif
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
+#include "ui/widgets/pw_snaptoolbar.h"
 
 namespace {
 QString iniValue(const QString& group, const QString& key) {
@@ -69,15 +66,8 @@ class DW_ShortcutActions : public PW_ShortcutActions {
 public:
     QAction* mapAction(const QString& name) override { return DW_CanvasManager::instance()->getAction(name); }
     QAction* snapAction(const QString& name) override {
-        DW_CanvasManager* cm = DW_CanvasManager::instance();
-#ifdef DW_HAVE_SNAPTOOLBAR_ACTIONS
-        if (PW_SnapToolBar* bar = cm->getSnapToolBar())
-            return bar->getAction(name);
-        return nullptr;
-#else
-        // The snap tool bar's actions carry their names.
-        return cm->getMainWindow() ? cm->getMainWindow()->findChild<QAction*>(name) : nullptr;
-#endif
+        PW_SnapToolBar* bar = DW_CanvasManager::instance()->getSnapToolBar();
+        return bar ? bar->getAction(name) : nullptr;
     }
     void setMapAction(const QString& name, QAction* action) override {
         DW_CanvasManager::instance()->setAction(name, action);
