@@ -147,7 +147,9 @@ TEST(ResourceMgr, Language) {
         auto dlg = makeDialog();
         EXPECT_EQ(dlg->cb_language->currentText(), c.shown) << c.name;
         // Without an ini value the ini holds the setting's code right after construction.
-        if (!c.ini) EXPECT_EQ(sys()->getLaserParam("log", "language"), c.setting ? c.setting : "zh_cn") << c.name;
+        if (!c.ini) {
+            EXPECT_EQ(sys()->getLaserParam("log", "language"), c.setting ? c.setting : "zh_cn") << c.name;
+        }
         dlg->updateData();
         EXPECT_EQ(sys()->getLaserParam("log", "language"), c.stored) << c.name;
         EXPECT_EQ(appearance("/Language"), c.stored) << c.name;
@@ -224,6 +226,17 @@ TEST(ResourceMgr, PermissionsAndPasswordChange) {
     }
     sys()->removeLaserParam("usermgr");
     freshStore();
+}
+
+TEST(ResourceMgr, MissingPermissionSwitchStaysEnforced) {
+    freshStore();
+    sys()->removeLaserParam("usermgr");
+    auto dlg = makeDialog();
+    EXPECT_TRUE(dlg->cb_enableusermgr->isChecked());
+    dlg->updateData();
+    EXPECT_EQ(sys()->getLaserParam("usermgr", "enable"), "1");
+    EXPECT_EQ(PW_UserLevels::storedLogonLevel(), PW_UserLevels::Operator);
+    sys()->removeLaserParam("usermgr");
 }
 
 TEST(ResourceMgr, OpenedOnTheFontPage) {

@@ -109,7 +109,8 @@ TEST(UserLogon, RightAndWrongPasswords) {
         EXPECT_EQ(sys()->userLevel, c.level) << c.name;
         EXPECT_EQ(sys()->getLaserParam("usermgr", "user_mode"), c.storedMode) << c.name;
         EXPECT_EQ(d.spy.count(), c.ok ? 1 : 0) << c.name;
-        if (!c.ok) EXPECT_EQ(env().messages, QStringList("Password input error!")) << c.name;
+        const QStringList expected = c.ok ? QStringList() : QStringList("Password input error!");
+        EXPECT_EQ(env().messages, expected) << c.name;
     }
 }
 

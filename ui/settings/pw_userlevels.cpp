@@ -44,7 +44,9 @@ void PW_UserLevels::setLevel(int level, bool storeMode) {
     if (storeMode) DV_System::instance()->setLaserParam(kUserGroup, "user_mode", QString::number(level));
 }
 
-bool PW_UserLevels::permissionsEnabled() { return userIniInt("enable") != 0; }
+// A missing key counts as enforced, as at start-up, so that confirming the resource dialog
+// does not switch the roles off on a machine whose ini lacks it.
+bool PW_UserLevels::permissionsEnabled() { return !userIniHas("enable") || userIniInt("enable") != 0; }
 void PW_UserLevels::setPermissionsEnabled(bool on) {
     DV_System::instance()->setLaserParam(kUserGroup, "enable", on ? "1" : "0");
 }
