@@ -23,7 +23,7 @@ QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-}  // namespace
+} // namespace
 
 TEST(AboutDialog, ShowsNameAndVersion) {
     env();
@@ -54,13 +54,15 @@ TEST(WaitAnimation, DotsAndSteps) {
         EXPECT_EQ(anim.dotColour(i), QColor(9, 126, 186, 255)) << i;
     }
     EXPECT_EQ(anim.windowTitle(), "Loading . . .");
-    anim.stop();  // never started: only repaints
+    anim.stop(); // never started: only repaints
     EXPECT_FALSE(anim.isRunning());
     anim.advance();
     EXPECT_EQ(anim.dotRadius(0), 8);
     EXPECT_EQ(anim.dotRadius(1), 1);
-    for (int i = 1; i < 8; ++i) anim.advance();
-    for (int i = 0; i < waitAnimation::dotCount; ++i) EXPECT_EQ(anim.dotRadius(i), i + 1) << i;
+    for (int i = 1; i < 8; ++i)
+        anim.advance();
+    for (int i = 0; i < waitAnimation::dotCount; ++i)
+        EXPECT_EQ(anim.dotRadius(i), i + 1) << i;
     anim.start();
     EXPECT_TRUE(anim.isRunning());
     anim.stop();
@@ -69,8 +71,8 @@ TEST(WaitAnimation, DotsAndSteps) {
     QImage canvas(400, 300, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     anim.render(&canvas);
-    EXPECT_EQ(canvas.pixelColor(175, 165), QColor(9, 126, 186));  // the largest dot, 7
-    EXPECT_NE(canvas.pixelColor(200, 150), QColor(9, 126, 186));  // the ring's middle stays empty
+    EXPECT_EQ(canvas.pixelColor(175, 165), QColor(9, 126, 186)); // the largest dot, 7
+    EXPECT_NE(canvas.pixelColor(200, 150), QColor(9, 126, 186)); // the ring's middle stays empty
 }
 
 TEST(ManufacturerBranding, RowsAndTheirButtons) {
@@ -79,7 +81,8 @@ TEST(ManufacturerBranding, RowsAndTheirButtons) {
     EXPECT_EQ(dlg.windowTitle(), "Manufacturer");
     EXPECT_TRUE(dlg.cb_startenable->isHidden());
     EXPECT_TRUE(dlg.pb_startpage->isHidden());
-    for (QCheckBox* c : {dlg.cb_aboutenable, dlg.cb_appiconenable}) EXPECT_FALSE(c->isChecked());
+    for (QCheckBox* c : {dlg.cb_aboutenable, dlg.cb_appiconenable})
+        EXPECT_FALSE(c->isChecked());
     EXPECT_FALSE(dlg.pb_aboutpage->isEnabled());
     dlg.cb_aboutenable->setChecked(true);
     EXPECT_TRUE(dlg.pb_aboutpage->isEnabled());
@@ -104,7 +107,8 @@ TEST(ManufacturerBranding, ImportReplacesThePictureFiles) {
     env().answer = [&](QDialog* d) {
         if (auto* fd = qobject_cast<QFileDialog*>(d)) {
             ++choosers;
-            if (chosen.isEmpty()) return int(QDialog::Rejected);
+            if (chosen.isEmpty())
+                return int(QDialog::Rejected);
             fd->setOption(QFileDialog::DontUseNativeDialog);
             fd->selectFile(chosen);
             return int(QDialog::Accepted);
@@ -119,14 +123,35 @@ TEST(ManufacturerBranding, ImportReplacesThePictureFiles) {
         QByteArray contents;
         QStringList messages;
     } cases[] = {
-        {"cancelled chooser", &PW_ManufacturerConfig::on_pb_aboutpage_clicked, QString(), "/about.png", "old-about", {}},
-        {"about picture", &PW_ManufacturerConfig::on_pb_aboutpage_clicked, picture, "/about.png",
-         QByteArray("\x89PNG-new", 8), {"Successfully modified about page resources"}},
-        {"the target itself", &PW_ManufacturerConfig::on_pb_aboutpage_clicked, appDir + "/about.png", "/about.png",
-         QByteArray("\x89PNG-new", 8), {}},
-        {"missing file", &PW_ManufacturerConfig::on_pb_appiconpage_clicked, src.path() + "/gone.ico", "/app.ico",
-         QByteArray(), {}},
-        {"application icon", &PW_ManufacturerConfig::on_pb_appiconpage_clicked, icon, "/app.ico", "ICO-new",
+        {"cancelled chooser",
+         &PW_ManufacturerConfig::on_pb_aboutpage_clicked,
+         QString(),
+         "/about.png",
+         "old-about",
+         {}},
+        {"about picture",
+         &PW_ManufacturerConfig::on_pb_aboutpage_clicked,
+         picture,
+         "/about.png",
+         QByteArray("\x89PNG-new", 8),
+         {"Successfully modified about page resources"}},
+        {"the target itself",
+         &PW_ManufacturerConfig::on_pb_aboutpage_clicked,
+         appDir + "/about.png",
+         "/about.png",
+         QByteArray("\x89PNG-new", 8),
+         {}},
+        {"missing file",
+         &PW_ManufacturerConfig::on_pb_appiconpage_clicked,
+         src.path() + "/gone.ico",
+         "/app.ico",
+         QByteArray(),
+         {}},
+        {"application icon",
+         &PW_ManufacturerConfig::on_pb_appiconpage_clicked,
+         icon,
+         "/app.ico",
+         "ICO-new",
          {"Successfully modified application icon page resources"}},
     };
     for (const Case& c : cases) {
@@ -143,7 +168,8 @@ TEST(ManufacturerBranding, ImportReplacesThePictureFiles) {
     EXPECT_FALSE(PW_ManufacturerConfig::importPicture(QString(), "/start.png"));
     EXPECT_TRUE(PW_ManufacturerConfig::importPicture(picture, "/start.png"));
     EXPECT_EQ(readBytes(appDir + "/start.png"), QByteArray("\x89PNG-new", 8));
-    for (const char* f : {"/about.png", "/app.ico", "/start.png"}) QFile::remove(appDir + f);
+    for (const char* f : {"/about.png", "/app.ico", "/start.png"})
+        QFile::remove(appDir + f);
 }
 
 TEST(ModuleCatalogue, Rows) {
@@ -168,8 +194,8 @@ TEST(ModuleCatalogue, Rows) {
     EXPECT_EQ(AppModuleInfo::fromId(12).displayName, "AI drawing");
     for (int id : {-1, 16, -1}) {
         const AppModuleInfo none = AppModuleInfo::fromId(id);
-        EXPECT_TRUE(none.appName.isEmpty() && none.displayName.isEmpty() && none.templateExtension.isEmpty() &&
-                    none.iconFile.isEmpty())
+        EXPECT_TRUE(none.appName.isEmpty() && none.displayName.isEmpty() &&
+                    none.templateExtension.isEmpty() && none.iconFile.isEmpty())
             << id;
     }
 }

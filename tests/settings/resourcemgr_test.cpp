@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -32,7 +32,9 @@ void freshStore() {
     DV_SettingsStore::saveAllowed = true;
 }
 
-std::unique_ptr<PW_DlgResourceMgr> makeDialog() { return std::make_unique<PW_DlgResourceMgr>(nullptr, true); }
+std::unique_ptr<PW_DlgResourceMgr> makeDialog() {
+    return std::make_unique<PW_DlgResourceMgr>(nullptr, true);
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -47,23 +49,26 @@ QByteArray readFile(const QString& path) {
 void chooseFiles(const QStringList& files) {
     env().answer = [files](QDialog* d) {
         auto* chooser = qobject_cast<QFileDialog*>(d);
-        if (!chooser) return int(QMessageBox::Ok);
-        if (files.isEmpty()) return int(QDialog::Rejected);
+        if (!chooser)
+            return int(QMessageBox::Ok);
+        if (files.isEmpty())
+            return int(QDialog::Rejected);
         chooser->setOption(QFileDialog::DontUseNativeDialog);
         chooser->setDirectory(QFileInfo(files.first()).absolutePath());
         QStringList names;
-        for (const QString& f : files) names << ('"' + QFileInfo(f).fileName() + '"');
+        for (const QString& f : files)
+            names << ('"' + QFileInfo(f).fileName() + '"');
         chooser->selectFile(files.size() == 1 ? files.first() : names.join(' '));
         return int(QDialog::Accepted);
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST(ResourceMgr, AppearanceKeysRoundTrip) {
     freshStore();
     setAppearance("/MircoMoveDist", "0.5");
-    setAppearance("/HugeMoveDist", "500");  // limited to the box's range
+    setAppearance("/HugeMoveDist", "500"); // limited to the box's range
     setAppearance("/AngleMoveDist", "-45.25");
     setAppearance("/MinGridSpacing", 25);
     setAppearance("/CadDocMode", 2);
@@ -99,13 +104,24 @@ TEST(ResourceMgr, AppearanceKeysRoundTrip) {
     struct Stored {
         const char* key;
         const char* value;
-    } expected[] = {{"/MircoMoveDist", "0.5"},       {"/HugeMoveDist", "99"},          {"/AngleMoveDist", "-45.25"},
-                    {"/MinGridSpacing", "25"},       {"/CadDocMode", "1"},             {"/AutoBackupDocument", "0"},
-                    {"/AutoSaveTime", "0"},          {"/HideMinmaxButtonEnable", "1"}, {"/CanvasBoundaryCheck", "0"},
-                    {"/ExeOfCadrunEnable", "1"},     {"/CadRunExeFile", "/opt/run.exe"},
-                    {"/ExeOfCadexitEnable", "0"},    {"/PoweroffEnable", "1"},         {"/PoweroffDelay", "12"},
-                    {"/PoweroffPrompt", "bye"},      {"/CadAutorun", "0"}};
-    for (const Stored& s : expected) EXPECT_EQ(appearance(s.key), s.value) << s.key;
+    } expected[] = {{"/MircoMoveDist", "0.5"},
+                    {"/HugeMoveDist", "99"},
+                    {"/AngleMoveDist", "-45.25"},
+                    {"/MinGridSpacing", "25"},
+                    {"/CadDocMode", "1"},
+                    {"/AutoBackupDocument", "0"},
+                    {"/AutoSaveTime", "0"},
+                    {"/HideMinmaxButtonEnable", "1"},
+                    {"/CanvasBoundaryCheck", "0"},
+                    {"/ExeOfCadrunEnable", "1"},
+                    {"/CadRunExeFile", "/opt/run.exe"},
+                    {"/ExeOfCadexitEnable", "0"},
+                    {"/PoweroffEnable", "1"},
+                    {"/PoweroffDelay", "12"},
+                    {"/PoweroffPrompt", "bye"},
+                    {"/CadAutorun", "0"}};
+    for (const Stored& s : expected)
+        EXPECT_EQ(appearance(s.key), s.value) << s.key;
     // What reached the persistent store, not just the cache.
     QSettings native(QSettings::NativeFormat, QSettings::UserScope, "VX-CAD-test",
                      QString("settings-%1").arg(QCoreApplication::applicationPid()));
@@ -129,8 +145,8 @@ TEST(ResourceMgr, EditsOfACancelledRunStayAndOkStoresThem) {
 TEST(ResourceMgr, Language) {
     struct Case {
         const char* name;
-        const char* ini;      // "log" "language"; null: absent
-        const char* setting;  // "/Language"; null: absent
+        const char* ini;     // "log" "language"; null: absent
+        const char* setting; // "/Language"; null: absent
         const char* shown;
         const char* stored;
     } cases[] = {
@@ -142,8 +158,10 @@ TEST(ResourceMgr, Language) {
     for (const Case& c : cases) {
         freshStore();
         sys()->removeLaserParam("log", "language");
-        if (c.ini) sys()->setLaserParam("log", "language", c.ini);
-        if (c.setting) setAppearance("/Language", c.setting);
+        if (c.ini)
+            sys()->setLaserParam("log", "language", c.ini);
+        if (c.setting)
+            setAppearance("/Language", c.setting);
         auto dlg = makeDialog();
         EXPECT_EQ(dlg->cb_language->currentText(), c.shown) << c.name;
         // Without an ini value the ini holds the setting's code right after construction.
@@ -159,10 +177,10 @@ TEST(ResourceMgr, Language) {
 TEST(ResourceMgr, MenuTableSwitchesModuleEntries) {
     freshStore();
     sys()->setLaserParam("module", "DrawScrew", "2");
-    DV_System::setModuleEnabled(1, 2);  // the table may have been built before the key was set
+    DV_System::setModuleEnabled(1, 2); // the table may have been built before the key was set
     auto dlg = makeDialog();
     EXPECT_EQ(dlg->tableWidget->rowCount(), PW_DlgResourceMgr::menuRowCount);
-    EXPECT_EQ(dlg->tableWidget->item(1, 0)->checkState(), Qt::Unchecked);  // "2" is not enabled
+    EXPECT_EQ(dlg->tableWidget->item(1, 0)->checkState(), Qt::Unchecked); // "2" is not enabled
     EXPECT_EQ(dlg->tableWidget->item(12, 0)->text(), "Line");
     dlg->tableWidget->item(12, 0)->setCheckState(Qt::Unchecked);
     dlg->updateData();
@@ -188,15 +206,29 @@ TEST(ResourceMgr, PermissionsAndPasswordChange) {
         const char* newPwd;
         const char* newPwd2;
         QStringList messages;
-        const char* afterwards;  // the engineer or administrator password that then matches
+        const char* afterwards; // the engineer or administrator password that then matches
         bool fieldsKept;
     } cases[] = {
         {"default old password changes it", true, true, "520137", "111", "111", {}, "111", false},
-        {"different confirmation", true, true, "520137", "111", "112", {"New and confirmed passwords are not the same!"},
-         "520137", false},
+        {"different confirmation",
+         true,
+         true,
+         "520137",
+         "111",
+         "112",
+         {"New and confirmed passwords are not the same!"},
+         "520137",
+         false},
         {"wrong old password", true, false, "1", "111", "111", {"Password input error!"}, "520137", false},
-        {"same as before", true, true, "520137", "520137", "520137",
-         {"The new password is the same as the original password!"}, "520137", false},
+        {"same as before",
+         true,
+         true,
+         "520137",
+         "520137",
+         "520137",
+         {"The new password is the same as the original password!"},
+         "520137",
+         false},
         {"two of three fields", true, true, "520137", "111", "", {}, "520137", true},
         {"permissions off ignores the fields", false, true, "520137", "111", "111", {}, "520137", true},
     };
@@ -220,7 +252,7 @@ TEST(ResourceMgr, PermissionsAndPasswordChange) {
         EXPECT_EQ(sys()->getLaserParam("usermgr", "enable"), c.enable ? "1" : "0") << c.name;
         const QString stored = appearance(PW_UserLevels::passwordKey(role));
         if (QString(c.afterwards) != "520137") {
-            EXPECT_TRUE(PW_PasswordDigest::isDigest(stored)) << c.name;  // never kept in clear
+            EXPECT_TRUE(PW_PasswordDigest::isDigest(stored)) << c.name; // never kept in clear
             EXPECT_FALSE(PW_UserLevels::checkPassword(role, "520137")) << c.name;
         }
     }
@@ -269,7 +301,7 @@ TEST(ResourceMgr, FontImportCopiesAndOffersRestart) {
     env().messages.clear();
     dlg->on_pb_loadttf_clicked();
     env().answer = nullptr;
-    EXPECT_EQ(readFile(target + "a.ttf"), "font-a");  // replaced although read-only
+    EXPECT_EQ(readFile(target + "a.ttf"), "font-a"); // replaced although read-only
     EXPECT_EQ(readFile(target + "b.ttc"), "font-b");
     ASSERT_EQ(env().messages.size(), 1);
     EXPECT_TRUE(env().messages.first().contains("a.ttf;b.ttc;"));
@@ -313,9 +345,11 @@ TEST(ResourceMgr, BackupAndRestoreOfTheMachineIni) {
     env().messages.clear();
     dlg->on_tb_restore_clicked();
     env().answer = nullptr;
-    EXPECT_EQ(env().messages, QStringList("restored system configuration success, restart software immediately?"));
+    EXPECT_EQ(env().messages,
+              QStringList("restored system configuration success, restart software immediately?"));
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(QSettings(env().iniPath(), QSettings::IniFormat).value("backuptest/value").toString(), "before");
+    EXPECT_EQ(QSettings(env().iniPath(), QSettings::IniFormat).value("backuptest/value").toString(),
+              "before");
 
     // A missing file restores nothing.
     chooseFiles({out.path() + "/missing.ini"});

@@ -24,7 +24,7 @@ struct Env {
     QTemporaryDir dir;
     // Answers each dialog the code runs; by default everything is rejected.
     std::function<int(QDialog*)> answer;
-    QStringList messages;  // texts of the message boxes run
+    QStringList messages; // texts of the message boxes run
 
     QString iniPath() const { return dir.path() + "/dazivezurparam.ini"; }
 };
@@ -39,11 +39,13 @@ inline Env& env() {
         created->app = new QApplication(argc, argv);
         QSettings(created->iniPath(), QSettings::IniFormat).setValue("log/console", "0");
         DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", created->dir.path());
-        DV_SettingsStore::instance()->init("VX-CAD-test", QString("settings-%1").arg(QCoreApplication::applicationPid()));
+        DV_SettingsStore::instance()->init("VX-CAD-test",
+                                           QString("settings-%1").arg(QCoreApplication::applicationPid()));
         DV_SettingsStore::instance()->clearAll();
         DV_SettingsStore::saveAllowed = true;
         NQ_DialogRunner::setRunner([created](QDialog* d) {
-            if (auto* box = qobject_cast<QMessageBox*>(d)) created->messages << box->text();
+            if (auto* box = qobject_cast<QMessageBox*>(d))
+                created->messages << box->text();
             return created->answer ? created->answer(d) : int(QDialog::Rejected);
         });
         return created;
@@ -59,7 +61,9 @@ public:
 };
 static ::testing::Environment* const envCleanup = ::testing::AddGlobalTestEnvironment(new EnvCleanup);
 
-inline DV_System* sys() { return DV_System::instance(); }
+inline DV_System* sys() {
+    return DV_System::instance();
+}
 
 inline QString appearance(const QString& key, const QString& def = QString()) {
     DV_SettingsStore* s = DV_SettingsStore::instance();
@@ -76,4 +80,4 @@ inline void setAppearance(const QString& key, const QVariant& value) {
     s->endGroup();
 }
 
-}  // namespace settingstest
+} // namespace settingstest

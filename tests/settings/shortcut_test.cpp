@@ -54,29 +54,32 @@ struct Fixture {
     void select(const QString& groupText, int row) {
         QTreeWidgetItem* group = nullptr;
         for (int i = 0; i < dlg->treeWidget->topLevelItemCount(); ++i)
-            if (dlg->treeWidget->topLevelItem(i)->text(0) == groupText) group = dlg->treeWidget->topLevelItem(i);
+            if (dlg->treeWidget->topLevelItem(i)->text(0) == groupText)
+                group = dlg->treeWidget->topLevelItem(i);
         ASSERT_NE(group, nullptr) << groupText.toStdString();
         QTreeWidgetItem* item = row < 0 ? group : group->child(row);
         dlg->treeWidget->setCurrentItem(item);
         dlg->slotTreeWidgetItemActived(dlg->treeWidget->currentIndex());
     }
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool focusCapture = true) {
-        if (focusCapture) dlg->lineEdit_scan->setFocus(Qt::MouseFocusReason);
+        if (focusCapture)
+            dlg->lineEdit_scan->setFocus(Qt::MouseFocusReason);
         QKeyEvent ev(QEvent::KeyPress, key, mods);
         QCoreApplication::sendEvent(dlg.get(), &ev);
     }
     QString stored(const QString& name) { return sys()->getLaserParam("shortcut", name); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShortcutEditor, CommandTable) {
     const QStringList names = PW_DlgShortcut::allCommandNames();
     EXPECT_EQ(names.size(), 73);
     EXPECT_EQ(PW_DlgShortcut::commandTable().size(), 10);
     int rows = 0;
-    for (const auto& g : PW_DlgShortcut::commandTable()) rows += g.rows.size();
-    EXPECT_EQ(rows, 71);  // "ScrewAlien" and "Masking" have no row
+    for (const auto& g : PW_DlgShortcut::commandTable())
+        rows += g.rows.size();
+    EXPECT_EQ(rows, 71); // "ScrewAlien" and "Masking" have no row
     EXPECT_EQ(names.first(), "FileNew");
     EXPECT_EQ(names.last(), "RestrictOrthogonal");
     QStringList unique = names;
@@ -119,7 +122,8 @@ TEST(ShortcutEditor, ApplyStoresAndUpdatesTheLiveAction) {
     EXPECT_EQ(notified, 1);
     // Stored in the ini file itself, so the next start reads it.
     sys()->sync();
-    EXPECT_EQ(QSettings(env().iniPath(), QSettings::IniFormat).value("shortcut/FileNew").toString(), "Ctrl+Alt+N");
+    EXPECT_EQ(QSettings(env().iniPath(), QSettings::IniFormat).value("shortcut/FileNew").toString(),
+              "Ctrl+Alt+N");
 }
 
 TEST(ShortcutEditor, ConflictsBlockApplyAndRemove) {
@@ -152,7 +156,7 @@ TEST(ShortcutEditor, ConflictsBlockApplyAndRemove) {
     f.press(Qt::Key_S, Qt::ControlModifier);
     f.dlg->on_toolButton_apply_clicked();
     f.dlg->on_toolButton_delete_clicked();
-    EXPECT_EQ(f.stored("FileNew"), "Ctrl+N");  // neither applied nor removed
+    EXPECT_EQ(f.stored("FileNew"), "Ctrl+N"); // neither applied nor removed
     EXPECT_EQ(f.stored("FileSave"), "Ctrl+S");
 }
 
@@ -211,7 +215,7 @@ TEST(ShortcutEditor, RestoreCopiesDefaultsExceptMasking) {
     EXPECT_EQ(f.stored("FileNew"), "Ctrl+N");
     EXPECT_EQ(f.stored("ScrewAlien"), "Ctrl+W");
     EXPECT_EQ(f.stored("Masking"), "Alt+M");
-    EXPECT_TRUE(f.stored("FileSave").isEmpty());  // no default: stored empty
+    EXPECT_TRUE(f.stored("FileSave").isEmpty()); // no default: stored empty
     EXPECT_EQ(sys()->getLaserParamKeys("shortcut").size(), 73);
     EXPECT_EQ(f.actions.map["FileNew"]->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(f.dlg->lineEdit_old->text(), "Ctrl+N");
@@ -234,6 +238,6 @@ TEST(ShortcutEditor, ValidateAppliesEveryStoredKey) {
     sys()->setLaserParam("shortcut", "SnapSwith", "");
     f.dlg->validate();
     EXPECT_EQ(f.actions.map["EditUndo"]->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_TRUE(f.actions.snap["SnapSwith"]->shortcut().isEmpty());  // an empty value clears F9
+    EXPECT_TRUE(f.actions.snap["SnapSwith"]->shortcut().isEmpty()); // an empty value clears F9
     EXPECT_EQ(f.dlg->result(), QDialog::Accepted);
 }

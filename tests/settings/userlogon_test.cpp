@@ -18,9 +18,12 @@ namespace {
 
 void setUserIni(const char* enable, const char* autoLogon, const char* mode) {
     sys()->removeLaserParam("usermgr");
-    if (enable) sys()->setLaserParam("usermgr", "enable", enable);
-    if (autoLogon) sys()->setLaserParam("usermgr", "auto_logon", autoLogon);
-    if (mode) sys()->setLaserParam("usermgr", "user_mode", mode);
+    if (enable)
+        sys()->setLaserParam("usermgr", "enable", enable);
+    if (autoLogon)
+        sys()->setLaserParam("usermgr", "auto_logon", autoLogon);
+    if (mode)
+        sys()->setLaserParam("usermgr", "user_mode", mode);
 }
 
 void clearPasswords() {
@@ -30,7 +33,7 @@ void clearPasswords() {
 
 struct Dialog {
     PW_DlgUserMgr dlg{nullptr, true};
-    QList<int> spy;  // levels announced
+    QList<int> spy; // levels announced
     Dialog() {
         QObject::connect(&dlg, &PW_DlgUserMgr::userModeChanged, [this](int level) { spy << level; });
         dlg.initLogon();
@@ -45,7 +48,7 @@ struct Dialog {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(UserLogon, StartupLevelFromTheStoredState) {
     env();
@@ -75,7 +78,7 @@ TEST(UserLogon, StartupLevelFromTheStoredState) {
         Dialog d;
         EXPECT_EQ(d.dlg.mode(), c.level) << c.name;
         EXPECT_EQ(sys()->userLevel, c.level) << c.name;
-        ASSERT_EQ(d.spy.count(), 1) << c.name;  // announced even when it stays 0
+        ASSERT_EQ(d.spy.count(), 1) << c.name; // announced even when it stays 0
         EXPECT_EQ(d.spy.at(0), c.level) << c.name;
         EXPECT_EQ(d.dlg.cb_autologon->isChecked(), c.autoChecked) << c.name;
         // Showing the stored switch writes nothing back.
@@ -161,10 +164,11 @@ TEST(UserLogon, StoredPasswordForms) {
         QRadioButton* role;
         const char* password;
         bool ok;
-    } cases[] = {{d.dlg.rb_engineer, "oldclear", true},       {d.dlg.rb_engineer, "520137", false},
-                 {d.dlg.rb_administrators, "s3cret", true},   {d.dlg.rb_administrators, "s3cre", false},
-                 {d.dlg.rb_manufactor, "", true},             {d.dlg.rb_manufactor, "520137", false}};
-    for (const Case& c : cases) EXPECT_EQ(d.logon(c.role, c.password), c.ok) << c.password;
+    } cases[] = {{d.dlg.rb_engineer, "oldclear", true},     {d.dlg.rb_engineer, "520137", false},
+                 {d.dlg.rb_administrators, "s3cret", true}, {d.dlg.rb_administrators, "s3cre", false},
+                 {d.dlg.rb_manufactor, "", true},           {d.dlg.rb_manufactor, "520137", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(d.logon(c.role, c.password), c.ok) << c.password;
     clearPasswords();
 }
 
@@ -181,7 +185,7 @@ TEST(UserLogon, DefaultPasswordIsAnInstallationSetting) {
 TEST(PasswordDigest, SaltedAndVerified) {
     const QString a = PW_PasswordDigest::make("520137");
     const QString b = PW_PasswordDigest::make("520137");
-    EXPECT_NE(a, b);  // fresh salt each time
+    EXPECT_NE(a, b); // fresh salt each time
     EXPECT_FALSE(a.contains("520137"));
     EXPECT_TRUE(PW_PasswordDigest::isDigest(a));
     EXPECT_TRUE(PW_PasswordDigest::matches("520137", a));
@@ -204,30 +208,34 @@ TEST(UserLogon, HiddenManufacturerAccess) {
     int asked = 0;
     QString typed;
     env().answer = [&](QDialog* dlg) {
-        if (dlg != code) return int(QDialog::Rejected);
+        if (dlg != code)
+            return int(QDialog::Rejected);
         ++asked;
         EXPECT_EQ(input->echoMode(), QLineEdit::Password);
         input->setText(typed);
         return int(QDialog::Accepted);
     };
     typed = "000000";
-    for (int i = 0; i < 10; ++i) d.dlg.tb_changjia->click();
-    EXPECT_EQ(asked, 0);  // ten clicks do nothing
+    for (int i = 0; i < 10; ++i)
+        d.dlg.tb_changjia->click();
+    EXPECT_EQ(asked, 0); // ten clicks do nothing
     d.dlg.tb_changjia->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(d.dlg.clickCount(), 0);
-    EXPECT_TRUE(d.dlg.rb_manufactor->isHidden());  // wrong code: silent
+    EXPECT_TRUE(d.dlg.rb_manufactor->isHidden()); // wrong code: silent
     EXPECT_TRUE(input->text().isEmpty());
 
     typed = "314702";
-    for (int i = 0; i < 11; ++i) d.dlg.tb_changjia->click();
+    for (int i = 0; i < 11; ++i)
+        d.dlg.tb_changjia->click();
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(d.dlg.rb_manufactor->isHidden());
     EXPECT_TRUE(d.dlg.rb_manufactor->isChecked());
     env().answer = nullptr;
 
     // The count starts again after three seconds.
-    for (int i = 0; i < 5; ++i) d.dlg.tb_changjia->click();
+    for (int i = 0; i < 5; ++i)
+        d.dlg.tb_changjia->click();
     EXPECT_EQ(d.dlg.clickCount(), 5);
     d.dlg.onClearClickCnt();
     EXPECT_EQ(d.dlg.clickCount(), 0);

@@ -54,10 +54,12 @@ public:
         ini.setValue("usermgr/user_mode", "1");
         ini.sync();
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", dir.path()));
-        DV_SettingsStore::instance()->init("VX-CAD-test", QString("shell-settings-%1").arg(QCoreApplication::applicationPid()));
+        DV_SettingsStore::instance()->init(
+            "VX-CAD-test", QString("shell-settings-%1").arg(QCoreApplication::applicationPid()));
         DV_SettingsStore::instance()->clearAll();
         DV_SettingsStore::saveAllowed = true;
-        NQ_DialogRunner::setRunner([](QDialog* d) { return g_answer ? g_answer(d) : int(QDialog::Rejected); });
+        NQ_DialogRunner::setRunner(
+            [](QDialog* d) { return g_answer ? g_answer(d) : int(QDialog::Rejected); });
         window = new QMainWindow();
         DW_CanvasManager* cm = DW_CanvasManager::instance();
         for (const char* name : {"UserMgr", "ManufacturerConfig", "FileNew"})
@@ -71,9 +73,15 @@ public:
 };
 SettingsEnv* env = static_cast<SettingsEnv*>(::testing::AddGlobalTestEnvironment(new SettingsEnv));
 
-DV_System* sys() { return DV_System::instance(); }
-DW_UIManager* ui() { return DW_UIManager::instance(); }
-DW_CanvasManager* cm() { return DW_CanvasManager::instance(); }
+DV_System* sys() {
+    return DV_System::instance();
+}
+DW_UIManager* ui() {
+    return DW_UIManager::instance();
+}
+DW_CanvasManager* cm() {
+    return DW_CanvasManager::instance();
+}
 
 struct Answer {
     explicit Answer(std::function<int(QDialog*)> f) { g_answer = std::move(f); }
@@ -105,7 +113,8 @@ TEST(SettingsUiManager, LogoutThenLogonAsAdministrator) {
     {
         Answer a([&](QDialog* d) {
             auto* logon = qobject_cast<PW_DlgUserMgr*>(d);
-            if (!logon) return int(QMessageBox::Ok);
+            if (!logon)
+                return int(QMessageBox::Ok);
             ++runs;
             logon->rb_administrators->setChecked(true);
             logon->le_pwd->setText("520137");
@@ -124,13 +133,14 @@ TEST(SettingsUiManager, ShortcutEditorChangesTheActionMap) {
     int runs = 0;
     Answer a([&](QDialog* d) {
         auto* dlg = qobject_cast<PW_DlgShortcut*>(d);
-        if (!dlg) return int(QDialog::Rejected);
+        if (!dlg)
+            return int(QDialog::Rejected);
         ++runs;
         EXPECT_TRUE(dlg->isEnabled());
         dlg->show();
         QApplication::setActiveWindow(dlg);
         QTreeWidgetItem* file = dlg->treeWidget->topLevelItem(0);
-        dlg->treeWidget->setCurrentItem(file->child(0));  // FileNew
+        dlg->treeWidget->setCurrentItem(file->child(0)); // FileNew
         dlg->slotTreeWidgetItemActived(dlg->treeWidget->currentIndex());
         dlg->lineEdit_scan->setFocus();
         QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
@@ -141,7 +151,7 @@ TEST(SettingsUiManager, ShortcutEditorChangesTheActionMap) {
     });
     sys()->userLevel = 1;
     ui()->showShortcutDlg();
-    EXPECT_EQ(runs, 0);  // below level 2 it is refused
+    EXPECT_EQ(runs, 0); // below level 2 it is refused
     sys()->userLevel = 2;
     ui()->showShortcutDlg();
     EXPECT_EQ(runs, 1);
@@ -158,7 +168,8 @@ TEST(SettingsUiManager, ResourceManagementStoresOnlyWhenAccepted) {
     PW_DlgResourceMgr* dlg = ui()->resourceMgrDialog();
     int answer = QDialog::Rejected;
     Answer a([&](QDialog* d) {
-        if (d == dlg) dlg->sb_autosavedoctime->setValue(23);
+        if (d == dlg)
+            dlg->sb_autosavedoctime->setValue(23);
         return answer;
     });
     sys()->userLevel = 1;
@@ -187,11 +198,12 @@ TEST(SettingsUiManager, AboutBoxAndBranding) {
 
     QString title;
     Answer a([&](QDialog* d) {
-        if (qobject_cast<PW_ManufacturerConfig*>(d)) title = d->windowTitle();
+        if (qobject_cast<PW_ManufacturerConfig*>(d))
+            title = d->windowTitle();
         return int(QDialog::Rejected);
     });
     cm()->slotManufacturerConfig();
     EXPECT_EQ(title, "Manufacturer");
 }
 
-}  // namespace
+} // namespace

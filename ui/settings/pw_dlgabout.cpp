@@ -13,8 +13,10 @@
 #include "engine/base/dv_system.h"
 
 namespace {
-QString aboutTr(const char* text) { return QCoreApplication::translate("PW_DlgAbout", text); }
-}  // namespace
+QString aboutTr(const char* text) {
+    return QCoreApplication::translate("PW_DlgAbout", text);
+}
+} // namespace
 
 void Ui::PW_DlgAbout::setupUi(QDialog* dialog) {
     dialog->setObjectName("PW_DlgAbout");
@@ -62,7 +64,9 @@ PW_DlgAbout::PW_DlgAbout(QWidget* parent, bool modal, Qt::WindowFlags flags) : Q
     lb_fwversion->setText("ZIZE v1.0.1");
 }
 
-void PW_DlgAbout::languageChange() { retranslateUi(this); }
+void PW_DlgAbout::languageChange() {
+    retranslateUi(this);
+}
 
 waitAnimation::waitAnimation(QWidget* parent) : QWidget(parent) {
     setObjectName("waitAnimation");
@@ -75,10 +79,10 @@ waitAnimation::waitAnimation(QWidget* parent) : QWidget(parent) {
     const int R = ringRadius;
     const int o = dotOffset;
     const int d = (2 * R) / 3;
-    const QPoint at[dotCount] = {{w / 2 - o - R, h / 2 - o},     {w / 2 - d - o, h / 2 - d - o},
-                                 {w / 2 - o, h / 2 - o - R},     {w / 2 + d - o, h / 2 - d - o},
-                                 {w / 2 - o + R, h / 2 - o},     {w / 2 + d - o, h / 2 + d - o},
-                                 {w / 2 - o, h / 2 - o + R},     {w / 2 - d - o, h / 2 + d - o}};
+    const QPoint at[dotCount] = {{w / 2 - o - R, h / 2 - o}, {w / 2 - d - o, h / 2 - d - o},
+                                 {w / 2 - o, h / 2 - o - R}, {w / 2 + d - o, h / 2 - d - o},
+                                 {w / 2 - o + R, h / 2 - o}, {w / 2 + d - o, h / 2 + d - o},
+                                 {w / 2 - o, h / 2 - o + R}, {w / 2 - d - o, h / 2 + d - o}};
     for (int i = 0; i < dotCount; ++i) {
         colours[i] = QColor(9, 126, 186, 255);
         centres[i] = at[i];
@@ -99,7 +103,9 @@ void waitAnimation::stop() {
     update();
 }
 
-bool waitAnimation::isRunning() const { return stepTimer->isActive(); }
+bool waitAnimation::isRunning() const {
+    return stepTimer->isActive();
+}
 
 void waitAnimation::advance() {
     const QColor lastColour = colours[dotCount - 1];

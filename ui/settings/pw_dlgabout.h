@@ -24,7 +24,7 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
-}  // namespace Ui
+} // namespace Ui
 
 class PW_DlgAbout : public QDialog, public Ui::PW_DlgAbout {
     Q_OBJECT

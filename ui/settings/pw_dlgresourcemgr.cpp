@@ -44,20 +44,25 @@ QString& resourceProgramPath() {
 }
 
 QString resourceProgram() {
-    if (!resourceProgramPath().isEmpty()) return resourceProgramPath();
+    if (!resourceProgramPath().isEmpty())
+        return resourceProgramPath();
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
 
-QString slashes(QString path) { return path.replace('/', '\\'); }
+QString slashes(QString path) {
+    return path.replace('/', '\\');
+}
 
 // Copies source to target through a file beside the target that is renamed over it, so a
 // failed copy leaves the old target in place.
 bool resourceCopyFile(const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
     const QByteArray bytes = in.readAll();
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
@@ -67,12 +72,14 @@ bool resourceCopyFile(const QString& source, const QString& target) {
 }
 
 // A chooser run through the dialog runner, so that tests can answer it.
-QStringList resourceChoose(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                           QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+QStringList resourceChoose(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter, QFileDialog::FileMode mode,
+                           QFileDialog::AcceptMode accept) {
     QFileDialog chooser(parent, caption, folder, filter);
     chooser.setFileMode(mode);
     chooser.setAcceptMode(accept);
-    if (NQ_DialogRunner::run(&chooser) != QDialog::Accepted) return {};
+    if (NQ_DialogRunner::run(&chooser) != QDialog::Accepted)
+        return {};
     return chooser.selectedFiles();
 }
 
@@ -94,23 +101,25 @@ void writeUserPath(const QString& key, const QString& folder) {
 // Module entries of the menu rows: rows 0 to 31 by position; the production and module rows
 // to the entries that carry their names ("Boolean" has no row).
 const int kResourceRowEntries[PW_DlgResourceMgr::menuRowCount] = {
-    0,    1,    2,    3,    4,    5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-    20,   21,   22,   23,   24,   25, 26, 27, 28, 29, 30, 31,
-    1001,  // Command Parse: module "commandparse"
-    32,    // AxisDocmentsMark: "ShowDocmentsMarkDlg"
-    33,    // AxisStitckMark: "AxisStitchMark"
-    34,    // AxisEntitiesMark: "AxisEntitysMark"
-    1003,  // BigareaMark: module "BigareaMark"
-    1000,  // BartenderPrint: module "bartendprint"
-    1002,  // Autofocus: module "autofocus"
+    0,    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+    16,   17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+    1001, // Command Parse: module "commandparse"
+    32,   // AxisDocmentsMark: "ShowDocmentsMarkDlg"
+    33,   // AxisStitckMark: "AxisStitchMark"
+    34,   // AxisEntitiesMark: "AxisEntitysMark"
+    1003, // BigareaMark: module "BigareaMark"
+    1000, // BartenderPrint: module "bartendprint"
+    1002, // Autofocus: module "autofocus"
 };
 
-}  // namespace
+} // namespace
 
 void PW_DlgResourceMgr::setRestartHandler(std::function<void()> handler) {
     resourceRestartHandler() = std::move(handler);
 }
-void PW_DlgResourceMgr::setProgramPath(const QString& path) { resourceProgramPath() = path; }
+void PW_DlgResourceMgr::setProgramPath(const QString& path) {
+    resourceProgramPath() = path;
+}
 
 QStringList PW_DlgResourceMgr::languageCodes() {
     return {"zh_cn", "en", "ko", "zh_tw", "ru", "vi", "de", "es", "jp", "fr", "pt", "ar"};
@@ -120,7 +129,8 @@ int PW_DlgResourceMgr::moduleEntryOfRow(int row) {
     return row >= 0 && row < menuRowCount ? kResourceRowEntries[row] : -1;
 }
 
-PW_DlgResourceMgr::PW_DlgResourceMgr(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+PW_DlgResourceMgr::PW_DlgResourceMgr(QWidget* parent, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
     setModal(modal);
     setupUi(this);
     setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
@@ -130,9 +140,13 @@ PW_DlgResourceMgr::PW_DlgResourceMgr(QWidget* parent, bool modal, Qt::WindowFlag
     loadSettings();
 }
 
-void PW_DlgResourceMgr::languageChange() { retranslateUi(this); }
+void PW_DlgResourceMgr::languageChange() {
+    retranslateUi(this);
+}
 
-void PW_DlgResourceMgr::showPage(int index) { stackedWidget->setCurrentIndex(index); }
+void PW_DlgResourceMgr::showPage(int index) {
+    stackedWidget->setCurrentIndex(index);
+}
 
 void PW_DlgResourceMgr::loadSettings() {
     DV_SettingsStore* store = DV_SettingsStore::instance();
@@ -208,15 +222,16 @@ void PW_DlgResourceMgr::loadSettings() {
     tableWidget->horizontalHeader()->setStretchLastSection(true);
     tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < menuRowCount; ++r)
-        tableWidget->item(r, 0)->setCheckState(DV_System::isModuleEnabled(moduleEntryOfRow(r)) ? Qt::Checked
-                                                                                               : Qt::Unchecked);
+        tableWidget->item(r, 0)->setCheckState(
+            DV_System::isModuleEnabled(moduleEntryOfRow(r)) ? Qt::Checked : Qt::Unchecked);
 
     stackedWidget->setCurrentIndex(0);
     fillFontList();
     cb_enabledefaultfont->setChecked(useDefaultFont == 1);
     cb_fontlist->setEnabled(cb_enabledefaultfont->isChecked());
     const int fontIndex = cb_fontlist->findText(defaultFont);
-    if (fontIndex >= 0) cb_fontlist->setCurrentIndex(fontIndex);
+    if (fontIndex >= 0)
+        cb_fontlist->setCurrentIndex(fontIndex);
 }
 
 void PW_DlgResourceMgr::fillFontList() {
@@ -226,7 +241,8 @@ void PW_DlgResourceMgr::fillFontList() {
     cb_fontlist->addItems(sys->getFileBaseNames("fonts/ttf", "ttf"));
     cb_fontlist->addItems(sys->getFileBaseNames("fonts/ttf", "ttc"));
     const int yahei = cb_fontlist->findText(tr("Microsoft YaHei"));
-    if (yahei >= 0) cb_fontlist->setCurrentIndex(yahei);
+    if (yahei >= 0)
+        cb_fontlist->setCurrentIndex(yahei);
 }
 
 void PW_DlgResourceMgr::updateData() {
@@ -263,15 +279,18 @@ void PW_DlgResourceMgr::updateData() {
     PW_UserLevels::setPermissionsEnabled(cb_enableusermgr->isChecked());
     storePasswordChange();
     for (int r = 0; r < menuRowCount; ++r)
-        DV_System::setModuleEnabled(moduleEntryOfRow(r), tableWidget->item(r, 0)->checkState() == Qt::Checked ? 1 : 0);
+        DV_System::setModuleEnabled(moduleEntryOfRow(r),
+                                    tableWidget->item(r, 0)->checkState() == Qt::Checked ? 1 : 0);
 }
 
 void PW_DlgResourceMgr::storePasswordChange() {
-    if (!cb_enableusermgr->isChecked()) return;
+    if (!cb_enableusermgr->isChecked())
+        return;
     const QString oldPwd = le_oldpwd->text();
     const QString newPwd = le_newpwd->text();
     const QString newPwd2 = le_newpwd2->text();
-    if (oldPwd.isEmpty() || newPwd.isEmpty() || newPwd2.isEmpty()) return;
+    if (oldPwd.isEmpty() || newPwd.isEmpty() || newPwd2.isEmpty())
+        return;
     const int role = rb_engineer->isChecked() ? PW_UserLevels::Engineer : PW_UserLevels::Administrators;
     bool ok = true;
     auto warn = [this](const QString& text) {
@@ -289,13 +308,16 @@ void PW_DlgResourceMgr::storePasswordChange() {
         warn(tr("The new password is the same as the original password!"));
         ok = false;
     }
-    if (ok) PW_UserLevels::setPassword(role, newPwd);
+    if (ok)
+        PW_UserLevels::setPassword(role, newPwd);
     le_oldpwd->clear();
     le_newpwd->clear();
     le_newpwd2->clear();
 }
 
-void PW_DlgResourceMgr::on_cb_enableusermgr_toggled(bool checked) { groupBox->setEnabled(checked); }
+void PW_DlgResourceMgr::on_cb_enableusermgr_toggled(bool checked) {
+    groupBox->setEnabled(checked);
+}
 
 void PW_DlgResourceMgr::on_cb_execcadrunenable_toggled(bool checked) {
     le_fileexeccadrun->setEnabled(checked);
@@ -311,32 +333,39 @@ void PW_DlgResourceMgr::on_cb_poweroffenable_toggled(bool checked) {
 }
 
 QString PW_DlgResourceMgr::chooseProgram() {
-    const QStringList chosen = resourceChoose(this, tr("open vxq file"), readUserPath("/Openexe4ResourceMgr"),
-                                              "file (*.exe)", QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
-    if (chosen.isEmpty() || chosen.first().isEmpty()) return QString();
+    const QStringList chosen =
+        resourceChoose(this, tr("open vxq file"), readUserPath("/Openexe4ResourceMgr"), "file (*.exe)",
+                       QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return QString();
     writeUserPath("/Openexe4ResourceMgr", QFileInfo(chosen.first()).absolutePath());
     return chosen.first();
 }
 
 void PW_DlgResourceMgr::on_pb_execcadrun_clicked() {
     const QString file = chooseProgram();
-    if (!file.isEmpty()) le_fileexeccadrun->setText(file);
+    if (!file.isEmpty())
+        le_fileexeccadrun->setText(file);
 }
 void PW_DlgResourceMgr::on_pb_execcadexit_clicked() {
     const QString file = chooseProgram();
-    if (!file.isEmpty()) le_fileexeccadexit->setText(file);
+    if (!file.isEmpty())
+        le_fileexeccadexit->setText(file);
 }
 
 void PW_DlgResourceMgr::setAutoRun(const QString& programPath, bool enable) {
     const QString base = QFileInfo(programPath).baseName();
-    if (base != "VX-CAD" && base != "ZN-CAD") return;
+    if (base != "VX-CAD" && base != "ZN-CAD")
+        return;
 #ifdef Q_OS_WIN
-    const QSettings::Format view =
-        QSysInfo::currentCpuArchitecture() == "x86_64" ? QSettings::Registry64Format : QSettings::Registry32Format;
+    const QSettings::Format view = QSysInfo::currentCpuArchitecture() == "x86_64"
+                                       ? QSettings::Registry64Format
+                                       : QSettings::Registry32Format;
     const QString native = QDir::toNativeSeparators(programPath);
     QSettings user("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", view);
     if (enable) {
-        if (user.value(base).toString() != native) user.setValue(base, native);
+        if (user.value(base).toString() != native)
+            user.setValue(base, native);
     } else {
         user.remove(base);
     }
@@ -353,14 +382,16 @@ int PW_DlgResourceMgr::information(const QString& text) {
 }
 
 void PW_DlgResourceMgr::restart() {
-    if (resourceRestartHandler()) resourceRestartHandler()();
+    if (resourceRestartHandler())
+        resourceRestartHandler()();
 }
 
 void PW_DlgResourceMgr::importFonts(const QString& caption, const QString& filter, const QString& folderKey,
                                     const QString& targetFolder) {
     const QStringList chosen = resourceChoose(this, caption, readUserPath(folderKey), filter,
                                               QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     writeUserPath(folderKey, QFileInfo(chosen.first()).absolutePath());
     const QString folder = QDir::toNativeSeparators(DV_System::instance()->getAppDir()) + targetFolder;
     QDir().mkpath(folder);
@@ -368,7 +399,8 @@ void PW_DlgResourceMgr::importFonts(const QString& caption, const QString& filte
     for (const QString& file : chosen) {
         const QString name = QFileInfo(file).fileName();
         const QString target = folder + name;
-        if (QFileInfo(file).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(), Qt::CaseInsensitive) == 0)
+        if (QFileInfo(file).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(),
+                                                       Qt::CaseInsensitive) == 0)
             continue;
         if (resourceCopyFile(file, target))
             added += name + ";";
@@ -376,15 +408,18 @@ void PW_DlgResourceMgr::importFonts(const QString& caption, const QString& filte
             DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "PW_DlgResourceMgr: cannot import font %s",
                                         file.toLocal8Bit().constData());
     }
-    if (added.isEmpty()) return;
-    information(tr("added font file %1 successfully. Would you like to restart the software now to make the font "
-                   "take effect?")
-                    .arg(added));
+    if (added.isEmpty())
+        return;
+    information(
+        tr("added font file %1 successfully. Would you like to restart the software now to make the font "
+           "take effect?")
+            .arg(added));
     restart();
 }
 
 void PW_DlgResourceMgr::on_pb_loadttf_clicked() {
-    importFonts(tr("load ttf/ttc font file"), "file (*.ttf *.ttc)", "/OpenTTF4ResourceMgr", "/resources/fonts/ttf/");
+    importFonts(tr("load ttf/ttc font file"), "file (*.ttf *.ttc)", "/OpenTTF4ResourceMgr",
+                "/resources/fonts/ttf/");
 }
 void PW_DlgResourceMgr::on_pb_loadshx_clicked() {
     importFonts(tr("load shx font file"), "file (*.shx)", "/OpenSHX4ResourceMgr", "/resources/fonts/");
@@ -396,13 +431,16 @@ void PW_DlgResourceMgr::on_pb_loaddmf_clicked() {
 
 void PW_DlgResourceMgr::on_tb_backup_clicked() {
     const QString appDir = DV_System::instance()->getAppDir();
-    const QStringList chosen = resourceChoose(this, tr("Backup Configuration"), appDir,
-                                              tr("Configuration File(*.ini)"), QFileDialog::AnyFile,
-                                              QFileDialog::AcceptSave);
-    if (chosen.isEmpty() || chosen.first().isEmpty()) return;
+    const QStringList chosen =
+        resourceChoose(this, tr("Backup Configuration"), appDir, tr("Configuration File(*.ini)"),
+                       QFileDialog::AnyFile, QFileDialog::AcceptSave);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
     const QString source = appDir + "/dazivezurparam.ini";
-    if (slashes(source).compare(slashes(chosen.first()), Qt::CaseInsensitive) == 0) return;
-    if (!QFileInfo::exists(source)) return;
+    if (slashes(source).compare(slashes(chosen.first()), Qt::CaseInsensitive) == 0)
+        return;
+    if (!QFileInfo::exists(source))
+        return;
     DV_System::instance()->sync();
     information(resourceCopyFile(source, chosen.first()) ? tr("Backup system configuration success!")
                                                          : tr("Backup system configuration failed!"));
@@ -410,13 +448,15 @@ void PW_DlgResourceMgr::on_tb_backup_clicked() {
 
 void PW_DlgResourceMgr::on_tb_restore_clicked() {
     const QString appDir = DV_System::instance()->getAppDir();
-    const QStringList chosen = resourceChoose(this, tr("restore configuration"), appDir,
-                                              tr("Configuration File(*.ini)"), QFileDialog::ExistingFile,
-                                              QFileDialog::AcceptOpen);
+    const QStringList chosen =
+        resourceChoose(this, tr("restore configuration"), appDir, tr("Configuration File(*.ini)"),
+                       QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
     const QString file = chosen.value(0);
     const QString target = appDir + "/dazivezurparam.ini";
-    if (slashes(file).compare(slashes(target), Qt::CaseInsensitive) == 0) return;
-    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    if (slashes(file).compare(slashes(target), Qt::CaseInsensitive) == 0)
+        return;
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
     // Pending ini writes go first, so none lands on the restored file later. The copy is
     // written beside the live file and renamed over it: a failed restore keeps the old one.
     DV_System::instance()->sync();

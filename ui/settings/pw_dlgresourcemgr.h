@@ -110,12 +110,13 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
-}  // namespace Ui
+} // namespace Ui
 
 class PW_DlgResourceMgr : public QDialog, public Ui::PW_DlgResourceMgr {
     Q_OBJECT
 public:
-    PW_DlgResourceMgr(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgResourceMgr(QWidget* parent = nullptr, bool modal = false,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
 
     // Shows a page of the stack; the list's row stays as it is.
     void showPage(int index);

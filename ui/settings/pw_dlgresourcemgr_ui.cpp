@@ -24,7 +24,9 @@
 #include "ui/settings/pw_dlgresourcemgr.h"
 
 namespace {
-QString resourceTr(const char* text) { return QCoreApplication::translate("PW_DlgResourceMgr", text); }
+QString resourceTr(const char* text) {
+    return QCoreApplication::translate("PW_DlgResourceMgr", text);
+}
 
 template <class W> W* resourceWidget(QWidget* parent, const char* name) {
     auto* w = new W(parent);
@@ -43,63 +45,89 @@ const char* const kResourcePageTitles[] = {
 };
 
 const char* const kResourceLanguages[] = {
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Chinese "),   QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "English"),
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Korean"),     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Chinese(Traditional)"),
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Russian"),    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Vietnamese"),
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "German"),     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Spanish"),
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Japanese"),   QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "French"),
-    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Portuguese"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Arabic"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Chinese "),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "English"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Korean"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Chinese(Traditional)"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Russian"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Vietnamese"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "German"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Spanish"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Japanese"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "French"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Portuguese"),
+    QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Arabic"),
 };
 
 // Menu table rows: shown text and description.
 const char* const kResourceMenuRows[PW_DlgResourceMgr::menuRowCount][2] = {
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Delayer"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Delayer")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Delayer"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Delayer")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Screw"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Screw")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Vector"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Vector")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Vector"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Vector")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Image"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Image")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Input"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Input")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Output"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Output")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Output"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Output")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Axis"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Axis")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "VIN code"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create VIN code")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "ScalePlate"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create ScalePlate")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Barcode"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Barcode")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "VIN code"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create VIN code")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "ScalePlate"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create ScalePlate")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Barcode"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Barcode")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Variable text"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create variable text")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Point"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create point")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Line"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create line")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Polygon"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Polygon")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Polygon"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Polygon")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Cicle/Ellipses"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Cicle/Ellipses")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Curve"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Create Curve")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Edit"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Edit")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "modify"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "modify")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Align"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Align")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Rotate/Combine"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Rotate/Combine")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Rotate/Combine"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Rotate/Combine")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Snap"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Snap")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "laser setting"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "laser setting")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "laser setting"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "laser setting")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Galvanometer Check"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Galvanometer Check")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Redlight Setting"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Redlight Setting")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "MarkRecord"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "MarkRecord")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "MarkRecord"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "MarkRecord")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Shortcut"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Shortcut")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Card Setting"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Card Setting")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "port setting"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "port setting")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Axis Setting"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Axis Setting")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "SerialPort"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "SerialPort")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Card Setting"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Card Setting")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "port setting"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "port setting")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Axis Setting"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Axis Setting")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "SerialPort"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "SerialPort")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Network"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Network")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Data Output"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Data Output")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Command Parse"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Command Parse")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Data Output"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Data Output")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Command Parse"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Command Parse")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisDocmentsMark"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisDocmentsMark")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisStitckMark"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisStitckMark")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisStitckMark"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisStitckMark")},
     {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisEntitiesMark"),
      QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "AxisEntitiesMark")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BigareaMark"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BigareaMark")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BartenderPrint"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BartenderPrint")},
-    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Autofocus"), QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Autofocus")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BigareaMark"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BigareaMark")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BartenderPrint"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "BartenderPrint")},
+    {QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Autofocus"),
+     QT_TRANSLATE_NOOP("PW_DlgResourceMgr", "Autofocus")},
 };
-}  // namespace
+} // namespace
 
 void Ui::PW_DlgResourceMgr::setupUi(QDialog* dialog) {
     dialog->setObjectName("PW_DlgResourceMgr");
@@ -108,7 +136,8 @@ void Ui::PW_DlgResourceMgr::setupUi(QDialog* dialog) {
     auto* outer = new QVBoxLayout(dialog);
     auto* row = new QHBoxLayout();
     listWidget = resourceWidget<QListWidget>(dialog, "listWidget");
-    for (int i = 0; i < 7; ++i) listWidget->addItem(QString());
+    for (int i = 0; i < 7; ++i)
+        listWidget->addItem(QString());
     stackedWidget = resourceWidget<QStackedWidget>(dialog, "stackedWidget");
     row->addWidget(listWidget, 1);
     row->addWidget(stackedWidget, 3);
@@ -197,7 +226,8 @@ void Ui::PW_DlgResourceMgr::setupUi(QDialog* dialog) {
         auto* lang = new QHBoxLayout();
         lPageWidth_63 = resourceWidget<QLabel>(page_1, "lPageWidth_63");
         cb_language = resourceWidget<QComboBox>(page_1, "cb_language");
-        for (int i = 0; i < 12; ++i) cb_language->addItem(QString());
+        for (int i = 0; i < 12; ++i)
+            cb_language->addItem(QString());
         lPageWidth_64 = resourceWidget<QLabel>(page_1, "lPageWidth_64");
         lang->addWidget(lPageWidth_63);
         lang->addWidget(cb_language);
@@ -333,7 +363,8 @@ void Ui::PW_DlgResourceMgr::setupUi(QDialog* dialog) {
     }
 
     retranslateUi(dialog);
-    QObject::connect(listWidget, &QListWidget::currentRowChanged, stackedWidget, &QStackedWidget::setCurrentIndex);
+    QObject::connect(listWidget, &QListWidget::currentRowChanged, stackedWidget,
+                     &QStackedWidget::setCurrentIndex);
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     stackedWidget->setCurrentIndex(0);
@@ -342,7 +373,8 @@ void Ui::PW_DlgResourceMgr::setupUi(QDialog* dialog) {
 
 void Ui::PW_DlgResourceMgr::retranslateUi(QDialog* dialog) {
     dialog->setWindowTitle(resourceTr("Resource management"));
-    for (int i = 0; i < 7; ++i) listWidget->item(i)->setText(resourceTr(kResourcePageTitles[i]));
+    for (int i = 0; i < 7; ++i)
+        listWidget->item(i)->setText(resourceTr(kResourcePageTitles[i]));
     bgNumber_6->setTitle(resourceTr("At program startup"));
     lPageWidth_80->setText(resourceTr("run program"));
     pb_execcadrun->setText(">>");
@@ -361,7 +393,8 @@ void Ui::PW_DlgResourceMgr::retranslateUi(QDialog* dialog) {
     lPageWidth_27->setText(resourceTr("widerange movement(shift+direction keys)mm"));
     lPageWidth_28->setText(resourceTr("rotation angle(ctrl+direction keys)°"));
     lPageWidth_63->setText(resourceTr("language "));
-    for (int i = 0; i < 12; ++i) cb_language->setItemText(i, resourceTr(kResourceLanguages[i]));
+    for (int i = 0; i < 12; ++i)
+        cb_language->setItemText(i, resourceTr(kResourceLanguages[i]));
     lPageWidth_64->setText(resourceTr("Next launch takes effect!"));
     lPageWidth_29->setText(resourceTr("grid spacing"));
     bgNumber_9->setTitle(resourceTr("System parameter"));

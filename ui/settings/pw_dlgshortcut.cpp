@@ -21,11 +21,13 @@
 #include "ui/settings/pw_shortcutactions.h"
 
 namespace {
-QString shortcutTr(const char* text) { return QCoreApplication::translate("PW_DlgShortcut", text); }
+QString shortcutTr(const char* text) {
+    return QCoreApplication::translate("PW_DlgShortcut", text);
+}
 
 // Restore copies every default but this one's.
 const char* const kShortcutNotRestored = "Masking";
-}  // namespace
+} // namespace
 
 const QVector<PW_DlgShortcut::CommandGroup>& PW_DlgShortcut::commandTable() {
     static const QVector<CommandGroup> table = {
@@ -45,20 +47,23 @@ const QVector<PW_DlgShortcut::CommandGroup>& PW_DlgShortcut::commandTable() {
          {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Cut"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Copy"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Paste")}},
         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Selection"),
-         {"SelectAll", "DeselectAll", "SelectSamePennum", "SelectInvert", "EditKillAllActions", "NodeEditMode",
-          "ModifyDeleteQuick"},
-         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Select &All"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Deselect &all"),
+         {"SelectAll", "DeselectAll", "SelectSamePennum", "SelectInvert", "EditKillAllActions",
+          "NodeEditMode", "ModifyDeleteQuick"},
+         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Select &All"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Deselect &all"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Select SamePen"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Invert Selection"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Selection pointer"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "NodeEdit"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Selection pointer"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "NodeEdit"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Delete selected")}},
         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Scale"),
          {"ZoomIn", "ZoomOut", "ZoomAuto", "ZoomWindow"},
          {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Zoom &In"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Zoom &Out"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Auto Zoom"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Window Zoom")}},
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Auto Zoom"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Window Zoom")}},
         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Edit"),
-         {"DrawHatch", "ModifyRotate2", "ModifyScale", "ModifyShear", "ModifyMove", "ModifyOffset", "ModifyBevel",
-          "ModifyRound", "ModifyTrim", "ModifyTrimAmount", "ModifyTrim2"},
+         {"DrawHatch", "ModifyRotate2", "ModifyScale", "ModifyShear", "ModifyMove", "ModifyOffset",
+          "ModifyBevel", "ModifyRound", "ModifyTrim", "ModifyTrimAmount", "ModifyTrim2"},
          {QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Hatch"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Array"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Scale"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Shear"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Move"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "O&ffset"),
@@ -74,14 +79,17 @@ const QVector<PW_DlgShortcut::CommandGroup>& PW_DlgShortcut::commandTable() {
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Explode Text into Letters"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Path trajectory")}},
         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Align"),
-         {"OrderZeroPoint", "OrderLeft", "OrderVerticalCenter", "OrderRight", "OrderTop", "OrderHorizontalCenter",
-          "OrderBottom", "OrderCenter", "OrderIsometricHorizontal", "OrderIsometricVertical", "OrderIsometricWidth",
-          "OrderIsometricHeight", "Masking"},
-         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "zero align"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "left align"),
+         {"OrderZeroPoint", "OrderLeft", "OrderVerticalCenter", "OrderRight", "OrderTop",
+          "OrderHorizontalCenter", "OrderBottom", "OrderCenter", "OrderIsometricHorizontal",
+          "OrderIsometricVertical", "OrderIsometricWidth", "OrderIsometricHeight", "Masking"},
+         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "zero align"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "left align"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "vertical center align"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "right align"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "top align"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "right align"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "top align"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "horizontal center align"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "bottom align"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "center align"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "bottom align"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "center align"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "isometric horizontal align"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "isometric vertical align"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "isometric width align"),
@@ -91,17 +99,22 @@ const QVector<PW_DlgShortcut::CommandGroup>& PW_DlgShortcut::commandTable() {
           "ModifyMirrorVertical", "CombinationCreate", "CombinationRemove", "BlocksCreate", "BlocksRemove"},
          {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Counterclockwise Rotate 90deg"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Clockwise Rotate 90deg"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Rotate"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Horizontal Mirror"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Vertical Mirror"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Combination"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Rotate"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Horizontal Mirror"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Vertical Mirror"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Combination"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Remove Combination"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Add Block"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Remove Block")}},
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Add Block"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "&Remove Block")}},
         {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap"),
          {"SnapSwith", "SnapEnd", "SnapCenter", "SnapIntersection", "SnapOnEntity", "SnapGrid",
           "RestrictOrthogonal"},
          {QT_TRANSLATE_NOOP("PW_DlgShortcut", "Exclusive Snap Mode"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on Endpoints"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap Center"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on Endpoints"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap Center"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap Intersection"),
-          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on Entity"), QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on grid"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on Entity"),
+          QT_TRANSLATE_NOOP("PW_DlgShortcut", "Snap on grid"),
           QT_TRANSLATE_NOOP("PW_DlgShortcut", "Restrict Orthogonal")}},
     };
     return table;
@@ -109,11 +122,14 @@ const QVector<PW_DlgShortcut::CommandGroup>& PW_DlgShortcut::commandTable() {
 
 QStringList PW_DlgShortcut::allCommandNames() {
     QStringList names;
-    for (const CommandGroup& g : commandTable()) names += g.names;
+    for (const CommandGroup& g : commandTable())
+        names += g.names;
     return names;
 }
 
-QString PW_DlgShortcut::conflictText() { return shortcutTr("Shortcut key conflict"); }
+QString PW_DlgShortcut::conflictText() {
+    return shortcutTr("Shortcut key conflict");
+}
 
 void Ui::PW_DlgShortcut::setupUi(QDialog* dialog) {
     dialog->setObjectName("PW_DlgShortcut");
@@ -193,7 +209,8 @@ void Ui::PW_DlgShortcut::retranslateUi(QDialog* dialog) {
     checkBox_2->setText(shortcutTr("Disable during editing"));
     toolButton_reset->setText(shortcutTr("Restore"));
     toolButton_apply->setText(shortcutTr("Apply"));
-    if (QPushButton* cancel = buttonBox->button(QDialogButtonBox::Cancel)) cancel->setText(shortcutTr("Cancel"));
+    if (QPushButton* cancel = buttonBox->button(QDialogButtonBox::Cancel))
+        cancel->setText(shortcutTr("Cancel"));
 }
 
 PW_DlgShortcut::PW_DlgShortcut(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
@@ -211,13 +228,16 @@ PW_DlgShortcut::PW_DlgShortcut(QWidget* parent, bool modal, Qt::WindowFlags flag
     grabKeyboard();
 }
 
-PW_DlgShortcut::~PW_DlgShortcut() { releaseKeyboard(); }
+PW_DlgShortcut::~PW_DlgShortcut() {
+    releaseKeyboard();
+}
 
 void PW_DlgShortcut::fillTree() {
     treeWidget->clear();
     for (const CommandGroup& g : commandTable()) {
         auto* top = new QTreeWidgetItem(treeWidget, QStringList(shortcutTr(g.text)));
-        for (const char* rowText : g.rows) new QTreeWidgetItem(top, QStringList(shortcutTr(rowText)));
+        for (const char* rowText : g.rows)
+            new QTreeWidgetItem(top, QStringList(shortcutTr(rowText)));
     }
 }
 
@@ -238,9 +258,11 @@ void PW_DlgShortcut::slotTreeWidgetItemActived(const QModelIndex&) {
     }
     const QString groupText = parentItem->text(0);
     for (const CommandGroup& g : commandTable()) {
-        if (shortcutTr(g.text) != groupText) continue;
+        if (shortcutTr(g.text) != groupText)
+            continue;
         const int row = parentItem->indexOfChild(item);
-        if (row < 0 || row >= g.names.size()) break;
+        if (row < 0 || row >= g.names.size())
+            break;
         curName = g.names[row];
         lineEdit_old->setText(DV_System::instance()->getLaserParam("shortcut", curName));
         return;
@@ -259,12 +281,14 @@ void PW_DlgShortcut::slotUpdateCurrentShortcut() {
 void PW_DlgShortcut::keyPressEvent(QKeyEvent* event) {
     // Never passed on: Esc and Enter must not close the editor.
     event->accept();
-    if (curName.isEmpty() || !lineEdit_scan->hasFocus()) return;
+    if (curName.isEmpty() || !lineEdit_scan->hasFocus())
+        return;
     const QKeySequence sequence(event->key() | int(event->modifiers()));
     const QString text = sequence.toString(QKeySequence::PortableText);
     DV_System* sys = DV_System::instance();
     for (const QString& key : sys->getLaserParamKeys("shortcut")) {
-        if (key == curName) continue;
+        if (key == curName)
+            continue;
         if (sys->getLaserParam("shortcut", key) == text) {
             lineEdit_scan->setText(conflictText());
             return;
@@ -276,7 +300,8 @@ void PW_DlgShortcut::keyPressEvent(QKeyEvent* event) {
 
 void PW_DlgShortcut::on_toolButton_apply_clicked() {
     const QString text = lineEdit_scan->text();
-    if (curName.isEmpty() || text.isEmpty() || text == conflictText()) return;
+    if (curName.isEmpty() || text.isEmpty() || text == conflictText())
+        return;
     DV_System::instance()->setLaserParam("shortcut", curName, text);
     lineEdit_old->setText(text);
     lineEdit_scan->clear();
@@ -286,7 +311,8 @@ void PW_DlgShortcut::on_toolButton_apply_clicked() {
 }
 
 void PW_DlgShortcut::on_toolButton_delete_clicked() {
-    if (curName.isEmpty() || lineEdit_scan->text() == conflictText()) return;
+    if (curName.isEmpty() || lineEdit_scan->text() == conflictText())
+        return;
     // The key stays with an empty value: the command then has no shortcut, not its fallback.
     DV_System::instance()->setLaserParam("shortcut", curName, QString());
     lineEdit_old->clear();
@@ -295,14 +321,15 @@ void PW_DlgShortcut::on_toolButton_delete_clicked() {
 }
 
 void PW_DlgShortcut::on_toolButton_reset_clicked() {
-    const int answer =
-        PW_SettingsMessage::run(nullptr, QMessageBox::Question, shortcutTr("Notice"),
-                                shortcutTr("Are you sure to reset all parameters?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, true);
-    if (answer != QMessageBox::Ok) return;
+    const int answer = PW_SettingsMessage::run(nullptr, QMessageBox::Question, shortcutTr("Notice"),
+                                               shortcutTr("Are you sure to reset all parameters?"),
+                                               QMessageBox::Ok | QMessageBox::Cancel, true);
+    if (answer != QMessageBox::Ok)
+        return;
     DV_System* sys = DV_System::instance();
     for (const QString& name : allCommandNames()) {
-        if (name == QLatin1String(kShortcutNotRestored)) continue;
+        if (name == QLatin1String(kShortcutNotRestored))
+            continue;
         sys->setLaserParam("shortcut", name, sys->getLaserParam("defaultshortcut", name));
     }
     for (const QString& key : sys->getLaserParamKeys("defaultshortcut"))

@@ -36,7 +36,7 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
-}  // namespace Ui
+} // namespace Ui
 
 class PW_DlgShortcut : public QDialog, public Ui::PW_DlgShortcut {
     Q_OBJECT

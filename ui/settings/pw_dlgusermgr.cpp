@@ -82,7 +82,8 @@ void Ui::PW_DlgUserMgr::retranslateUi(QDialog* dialog) {
     rb_manufactor->setText(tr("manufactor"));
     lPageWidth_70->setText(tr("password"));
     pb_logon->setText(tr("Logon"));
-    if (QPushButton* cancel = buttonBox->button(QDialogButtonBox::Cancel)) cancel->setText(tr("Cancel"));
+    if (QPushButton* cancel = buttonBox->button(QDialogButtonBox::Cancel))
+        cancel->setText(tr("Cancel"));
 }
 
 PW_DlgUserMgr::PW_DlgUserMgr(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
@@ -92,7 +93,9 @@ PW_DlgUserMgr::PW_DlgUserMgr(QWidget* parent, bool modal, Qt::WindowFlags flags)
                                      Qt::WindowMaximizeButtonHint));
 }
 
-void PW_DlgUserMgr::languageChange() { retranslateUi(this); }
+void PW_DlgUserMgr::languageChange() {
+    retranslateUi(this);
+}
 
 void PW_DlgUserMgr::initLogon() {
     if (!valueDlg) {
@@ -154,7 +157,8 @@ void PW_DlgUserMgr::on_pb_logon_clicked() {
     int level = -1;
     if (rb_engineer->isChecked() && PW_UserLevels::checkPassword(PW_UserLevels::Engineer, typed))
         level = PW_UserLevels::Engineer;
-    else if (rb_administrators->isChecked() && PW_UserLevels::checkPassword(PW_UserLevels::Administrators, typed))
+    else if (rb_administrators->isChecked() &&
+             PW_UserLevels::checkPassword(PW_UserLevels::Administrators, typed))
         level = PW_UserLevels::Administrators;
     else if (rb_manufactor->isChecked() && PW_UserLevels::checkPassword(PW_UserLevels::Manufactor, typed))
         level = PW_UserLevels::Manufactor;
@@ -170,22 +174,32 @@ void PW_DlgUserMgr::on_pb_logon_clicked() {
     emit userModeChanged(level);
 }
 
-void PW_DlgUserMgr::on_cb_autologon_toggled(bool checked) { PW_UserLevels::setAutoLogon(checked); }
+void PW_DlgUserMgr::on_cb_autologon_toggled(bool checked) {
+    PW_UserLevels::setAutoLogon(checked);
+}
 
-void PW_DlgUserMgr::on_le_pwd_editingFinished() { pb_logon->setFocus(Qt::OtherFocusReason); }
+void PW_DlgUserMgr::on_le_pwd_editingFinished() {
+    pb_logon->setFocus(Qt::OtherFocusReason);
+}
 
-void PW_DlgUserMgr::onClearClickCnt() { clickCnt = 0; }
+void PW_DlgUserMgr::onClearClickCnt() {
+    clickCnt = 0;
+}
 
 void PW_DlgUserMgr::onUserTypeButtonClicked(QAbstractButton*) {}
 
 void PW_DlgUserMgr::on_tb_changjia_clicked() {
     ++clickCnt;
-    if (clickCnt == 1) QTimer::singleShot(3000, this, &PW_DlgUserMgr::onClearClickCnt);
-    if (clickCnt <= 10) return;
+    if (clickCnt == 1)
+        QTimer::singleShot(3000, this, &PW_DlgUserMgr::onClearClickCnt);
+    if (clickCnt <= 10)
+        return;
     clickCnt = 0;
-    if (!valueDlg || valueDlg->isVisible()) return;
+    if (!valueDlg || valueDlg->isVisible())
+        return;
     valueEdit->setEchoMode(QLineEdit::Password);
-    if (NQ_DialogRunner::run(valueDlg) != QDialog::Accepted) return;
+    if (NQ_DialogRunner::run(valueDlg) != QDialog::Accepted)
+        return;
     const QString code = valueEdit->text();
     if (PW_UserLevels::isManufactorCode(code)) {
         rb_manufactor->show();

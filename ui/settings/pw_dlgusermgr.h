@@ -32,7 +32,7 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
-}  // namespace Ui
+} // namespace Ui
 
 class PW_DlgUserMgr : public QDialog, public Ui::PW_DlgUserMgr {
     Q_OBJECT

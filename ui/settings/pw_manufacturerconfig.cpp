@@ -17,10 +17,14 @@
 #include "ui/settings/pw_settingsmessage.h"
 
 namespace {
-QString brandingTr(const char* text) { return QCoreApplication::translate("PW_ManufacturerConfig", text); }
+QString brandingTr(const char* text) {
+    return QCoreApplication::translate("PW_ManufacturerConfig", text);
+}
 
-QString backslashed(QString path) { return path.replace('/', '\\'); }
-}  // namespace
+QString backslashed(QString path) {
+    return path.replace('/', '\\');
+}
+} // namespace
 
 void Ui::PW_ManufacturerConfig::setupUi(QDialog* dialog) {
     dialog->setObjectName("PW_ManufacturerConfig");
@@ -83,15 +87,23 @@ PW_ManufacturerConfig::PW_ManufacturerConfig(QWidget* parent, bool modal, Qt::Wi
     pb_startpage->hide();
 }
 
-void PW_ManufacturerConfig::validate() { accept(); }
-void PW_ManufacturerConfig::cancel() { reject(); }
-void PW_ManufacturerConfig::languageChange() { retranslateUi(this); }
+void PW_ManufacturerConfig::validate() {
+    accept();
+}
+void PW_ManufacturerConfig::cancel() {
+    reject();
+}
+void PW_ManufacturerConfig::languageChange() {
+    retranslateUi(this);
+}
 
 bool PW_ManufacturerConfig::importPicture(const QString& source, const QString& targetName) {
     const QString target = DV_System::instance()->getAppDir() + targetName;
-    if (backslashed(source) == backslashed(target)) return false;
+    if (backslashed(source) == backslashed(target))
+        return false;
     const QFileInfo sourceInfo(source);
-    if (source.isEmpty() || !sourceInfo.exists() || !sourceInfo.isFile()) return false;
+    if (source.isEmpty() || !sourceInfo.exists() || !sourceInfo.isFile())
+        return false;
     // The same file under another spelling (doubled slashes, links) is left alone as well.
     if (QFileInfo(target).exists() && sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return false;
@@ -103,7 +115,8 @@ bool PW_ManufacturerConfig::importPicture(const QString& source, const QString& 
     }
     // Written beside the target and renamed over it, so a failed copy keeps the old picture.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
     const QByteArray bytes = in.readAll();
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
@@ -117,14 +130,16 @@ bool PW_ManufacturerConfig::importPicture(const QString& source, const QString& 
     return true;
 }
 
-void PW_ManufacturerConfig::importRow(const QString& caption, const QString& filter, const QString& targetName,
-                                      const QString& successText) {
+void PW_ManufacturerConfig::importRow(const QString& caption, const QString& filter,
+                                      const QString& targetName, const QString& successText) {
     QFileDialog chooser(this, caption, DV_System::instance()->getAppDir(), filter);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    if (NQ_DialogRunner::run(&chooser) != QDialog::Accepted) return;
+    if (NQ_DialogRunner::run(&chooser) != QDialog::Accepted)
+        return;
     const QStringList chosen = chooser.selectedFiles();
-    if (chosen.isEmpty() || !importPicture(chosen.first(), targetName)) return;
+    if (chosen.isEmpty() || !importPicture(chosen.first(), targetName))
+        return;
     PW_SettingsMessage::run(nullptr, QMessageBox::Information, QString(), successText, QMessageBox::Ok, true);
 }
 

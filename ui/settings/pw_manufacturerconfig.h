@@ -26,7 +26,7 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
-}  // namespace Ui
+} // namespace Ui
 
 class PW_ManufacturerConfig : public QDialog, public Ui::PW_ManufacturerConfig {
     Q_OBJECT

@@ -16,4 +16,4 @@ bool isDigest(const QString& stored);
 // for a stored text in clear, the two texts are equal.
 bool matches(const QString& typed, const QString& stored);
 
-}  // namespace PW_PasswordDigest
+} // namespace PW_PasswordDigest

@@ -13,4 +13,4 @@ int run(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QSt
         QMessageBox::StandardButtons buttons = QMessageBox::Ok, bool drawer = true,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-}  // namespace PW_SettingsMessage
+} // namespace PW_SettingsMessage

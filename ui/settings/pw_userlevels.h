@@ -21,9 +21,9 @@ public:
     // Sets the system's level; storeMode also keeps it as "user_mode" for the next start.
     static void setLevel(int level, bool storeMode);
 
-    static bool permissionsEnabled();  // "usermgr" "enable" not 0; missing: enforced
+    static bool permissionsEnabled(); // "usermgr" "enable" not 0; missing: enforced
     static void setPermissionsEnabled(bool on);
-    static bool autoLogon();  // "usermgr" "auto_logon" not 0 (missing: 0)
+    static bool autoLogon(); // "usermgr" "auto_logon" not 0 (missing: 0)
     static void setAutoLogon(bool on);
 
     // ---- role passwords (settings group "/Appearance") ----
