@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -57,7 +58,13 @@ inline Env& env() {
 class EnvCleanup : public ::testing::Environment {
 public:
     void SetUp() override { env(); }
-    void TearDown() override { DV_SettingsStore::instance()->clearAll(); }
+    void TearDown() override {
+        DV_SettingsStore::instance()->clearAll();
+        // The run's own settings file goes too.
+        QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "VX-CAD-test",
+                                QString("%1-%2").arg("settings").arg(QCoreApplication::applicationPid()))
+                          .fileName());
+    }
 };
 static ::testing::Environment* const envCleanup = ::testing::AddGlobalTestEnvironment(new EnvCleanup);
 

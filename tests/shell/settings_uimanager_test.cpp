@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +67,14 @@ public:
             cm->setAction(name, new QAction(name, window));
         DW_UIManager::instance()->initDialogs(window);
     }
-    void TearDown() override { DV_SettingsStore::instance()->clearAll(); }
+    void TearDown() override {
+        DV_SettingsStore::instance()->clearAll();
+        // The run's own settings file goes too.
+        QFile::remove(
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "VX-CAD-test",
+                      QString("%1-%2").arg("shell-settings").arg(QCoreApplication::applicationPid()))
+                .fileName());
+    }
     QTemporaryDir dir;
     QApplication* app = nullptr;
     QMainWindow* window = nullptr;
