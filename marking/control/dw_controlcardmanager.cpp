@@ -121,6 +121,19 @@ bool DW_ControlcardManager::slotDazivEzur(DV_EntityContainer* container) {
     return false;
 }
 
+bool DW_ControlcardManager::singleRecordRemark(DV_EntityContainer* container, const QString& entityName,
+                                               const QString& code) {
+    DV_DEBUG::instance()->printDebug("DW_ControlcardManager::singleRecordRemark %s", qPrintable(entityName));
+    Q_UNUSED(code);
+    if (!container) {
+        emit markRefused(tr("No marking data"));
+        return false;
+    }
+    cancelMarkThread();
+    if (refuseWithoutCard("DW_ControlcardManager::singleRecordRemark")) return false;
+    return false;
+}
+
 void DW_ControlcardManager::startRedLightPreview() {
     refuseWithoutCard("DW_ControlcardManager::startRedLightPreview");
 }

@@ -61,6 +61,8 @@ public:
 
     // Marking requests: refused with a message while no board is open.
     bool slotDazivEzur(DV_EntityContainer* container);
+    // Marks the texts named entityName with code as their content; needs a board.
+    bool singleRecordRemark(DV_EntityContainer* container, const QString& entityName, const QString& code);
     void startRedLightPreview();
     bool handlePPRVCommand(DV_Document* doc, double x, double y);
     int handleRPRVCommand(DV_Document* doc, double width, double height, double cx, double cy);

@@ -275,6 +275,12 @@ public:
     // Updates waiting behind the 100 ms limit run once the limit has passed.
     bool isObjectListUpdatePending() const;
 
+    // ---- mark records (dw_canvasmanager_records.cpp) ----
+public slots:
+    void onMarkRecordMgr();
+    // Marking one recorded content again needs a board run.
+    void sloSingleRecordRemark(QString entityName, QString code);
+
     // ---- marking and production commands (dw_canvasmanager_marking.cpp) ----
 public slots:
     void slotDazivEzur();

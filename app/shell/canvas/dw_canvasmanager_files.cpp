@@ -16,6 +16,7 @@
 #include <QStatusBar>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_uimanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/startup/dw_messages.h"
 #include "engine/base/dv_debug.h"
@@ -362,6 +363,7 @@ bool DW_CanvasManager::doClose(DW_MDIWindow* w, bool activateNext) {
     w->hide();
     // Deleted later: this may run inside the window's own close event.
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!w->getParentWindow()) DW_UIManager::instance()->forgetMarkRecordDocument(w->getDocument());
     w->deleteLater();
 
     if (current == w || !current) {
@@ -434,6 +436,7 @@ void DW_CanvasManager::slotWindowActivated(QMdiSubWindow* sub) {
         actionHandler->setDocument(doc);
     }
     doc->updateUndoState();
+    DW_UIManager::instance()->activateMarkRecordDocument(doc);
     callIfPresent(this, "onObjectListUpdate", false);
     for (DW_MDIWindow* other : drawingWindows()) {
         if (DV_GraphicView* v = other->getView())

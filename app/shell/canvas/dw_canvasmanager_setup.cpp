@@ -32,6 +32,8 @@
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
+#include "interaction/handler/nq_shellhooks.h"
+#include "marking/control/dw_controlcardmanager.h"
 
 #if __has_include("app/shell/window/dw_applicationwindow.h") && __has_include("app/shell/window/nq_widgetfactory.h")
 #include "app/shell/window/dw_applicationwindow.h"
@@ -58,6 +60,13 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     mainWindow = window;
     mainQWindow = qwindow;
     DW_CanvasHooks::install();
+    // A refused run (no board, nothing to mark) is told to the operator, not only logged.
+    static const bool refusalsShown = [this] {
+        connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::markRefused, this,
+                [](const QString& reason) { NQ_ShellHooks::refuse("DW_ControlcardManager", reason); });
+        return true;
+    }();
+    Q_UNUSED(refusalsShown);
     // The history of the active drawing drives the undo and redo commands.
     DV_Undo::setUndoStateHook([this](bool undo, bool redo) {
         setUndoEnabled(undo);

@@ -23,13 +23,18 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/window/dw_applicationwindow.h"
+#include "comm/mst_settingsio.h"
 #include "comm/pars_controller.h"
+#include "comm/ui/pw_commandparsedialog.h"
+#include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "marking/laserparams/pw_dlglaserconfig.h"
+#include "motion/autofocusapp.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgoutputtext.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
@@ -107,6 +112,11 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     connect(portDlg, SIGNAL(rejected()), cm, SLOT(slotCloseIODebug()));
     trackVisibility(portDlg, &portVisible);
 
+    laserDlg = new PW_DlgLaserConfig(parent, true);
+    markRecordDlg = new PW_DlgMarkRecordMgr(parent, true);
+    connect(markRecordDlg, SIGNAL(singleRecordRemark(QString, QString)), cm,
+            SLOT(sloSingleRecordRemark(QString, QString)));
+
     workingDlg = new PW_DlgWorking(parent, true);
     workingDlg->setWindowTitle(tr("Running"));
     connect(workingDlg, SIGNAL(f2Triggle()), cm, SLOT(slotDazivEzur()));
@@ -180,7 +190,7 @@ DW_UIManager::startupModeFromSettings(int* moduleId,
         return StartupAxisEntitysMark;
     if (iniInt("bigarea", "enable") > 0)
         return StartupBigarea;
-    if (iniInt("AutoFocus", "startflag") == 1)
+    if (MSTSettingsIO::readAutoFocus().start)
         return StartupAutoFocus;
     for (int id = 4; id <= 15; ++id) {
         const AppModuleInfo info = AppModuleInfo::fromId(id);
@@ -310,7 +320,14 @@ void DW_UIManager::showRedlightConfigDlg() {
 }
 
 void DW_UIManager::showLaserConfigDlg() {
-    refuseMissing("DW_UIManager::showLaserConfigDlg", tr("Laser settings"));
+    if (!laserDlg || !allowDialog(laserDlg, LevelEngineer, "DW_UIManager::showLaserConfigDlg"))
+        return;
+    laserDlg->init();
+    if (NQ_DialogRunner::run(laserDlg) != QDialog::Accepted)
+        return;
+    laserDlg->updateData();
+    if (penPanel)
+        penPanel->checkLaserFrenqcy();
 }
 void DW_UIManager::showMotionSettingDlg() {
     refuseMissing("DW_UIManager::showMotionSettingDlg", tr("Motion settings"));
@@ -398,11 +415,73 @@ void DW_UIManager::showBarTenderConfigDlg() {
     refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing"));
 }
 void DW_UIManager::showCommandParseDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::showCommandParseDlg"))
-        refuseMissing("DW_UIManager::showCommandParseDlg", tr("Command parsing"));
+    if (!allowDialog(nullptr, LevelOperator, "DW_UIManager::showCommandParseDlg"))
+        return;
+    PW_CommandParseDialog dlg(mainParent, true);
+    NQ_DialogRunner::run(&dlg);
 }
 void DW_UIManager::showAutofocusDlg() {
-    refuseMissing("DW_UIManager::openAutoFocusDlg", tr("Autofocus"));
+    openAutoFocusDlg();
+}
+
+autofocusapp* DW_UIManager::autofocusWindow(QWidget* parent) {
+    if (!autofocusDlg) {
+        autofocusDlg = new autofocusapp(parent, false, Qt::WindowFlags());
+        // A finished focusing starts the mark.
+        connect(autofocusDlg, &autofocusapp::focusFinished, DW_CanvasManager::instance(),
+                &DW_CanvasManager::slotDazivEzur);
+    }
+    return autofocusDlg;
+}
+
+void DW_UIManager::openAutoFocusDlg() {
+    autofocusapp* w = autofocusWindow(mainParent);
+    if (!allowDialog(w, LevelOperator, "DW_UIManager::openAutoFocusDlg"))
+        return;
+    w->open();
+}
+
+bool DW_UIManager::openAutoFocusIfEnabled() {
+    if (!MSTSettingsIO::readAutoFocus().start)
+        return false;
+    openAutoFocusDlg();
+    return true;
+}
+
+void DW_UIManager::setAutoFocusMeasure(double value) {
+    autofocusWindow(nullptr)->setMeasure(value);
+}
+
+// ---- mark records ----
+
+int DW_UIManager::showMarkRecordMgr(DV_Document* doc) {
+    if (!markRecordDlg || !doc)
+        return QDialog::Rejected;
+    // Below the engineer level the dialog shows greyed and can only be closed.
+    markRecordDlg->setEnabled(userLevel() >= LevelEngineer);
+    markRecordDlg->loadDocumentSettings(doc);
+    const int r = NQ_DialogRunner::run(markRecordDlg);
+    if (r == QDialog::Accepted && markRecordDlg->isEnabled())
+        markRecordDlg->applyToDocument(doc);
+    return r;
+}
+
+void DW_UIManager::activateMarkRecordDocument(DV_Document* doc) {
+    if (markRecordDlg && doc)
+        markRecordDlg->loadIfEnabled(doc);
+}
+
+void DW_UIManager::forgetMarkRecordDocument(DV_Document* doc) {
+    if (markRecordDlg)
+        markRecordDlg->forgetContainer(doc);
+}
+
+bool DW_UIManager::insertMarkRecord(const MarkRecordEntry& entry) {
+    return markRecordDlg && markRecordDlg->recordMark(entry);
+}
+
+bool DW_UIManager::isMarkContentRecorded(const QString& content) {
+    return markRecordDlg && markRecordDlg->isContentRecorded(content);
 }
 void DW_UIManager::showBigareaMarkDlg() {
     refuseMissing("DW_UIManager::openBigareaMarkDlg", tr("Big-area marking"));

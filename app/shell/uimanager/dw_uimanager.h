@@ -21,7 +21,10 @@
 #include "engine/base/app_moduleinfo.h"
 #include "engine/base/dv_laserparams.h"
 #include "engine/base/dv_vector.h"
+#include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "interaction/handler/nq_shellhooks.h"
+#include "marking/laserparams/pw_dlglaserconfig.h"
+#include "motion/autofocusapp.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
@@ -141,6 +144,16 @@ public:
     bool confirm(const QString& title, const QString& question) override;
     // Resource management at level 2; true when it was accepted (and stored).
     bool showResourceMgrDlg();
+    // Autofocus window: created on first use and kept.
+    void openAutoFocusDlg();
+    bool openAutoFocusIfEnabled();
+    void setAutoFocusMeasure(double value);
+    // Mark records of the active drawing.
+    int showMarkRecordMgr(DV_Document* doc);
+    void activateMarkRecordDocument(DV_Document* doc);
+    void forgetMarkRecordDocument(DV_Document* doc);
+    bool insertMarkRecord(const MarkRecordEntry& entry);
+    bool isMarkContentRecorded(const QString& content);
     // The same, opened on its font page (the text dialog's user-font button).
     bool showUserFontPage();
     bool showResourceMgrFontPage() { return showUserFontPage(); }
@@ -267,6 +280,8 @@ public:
     PW_DlgUserMgr* userMgrDialog() const { return userDlg; }
     PW_DlgAbout* aboutDialog() const { return aboutDlg; }
     PW_DlgResourceMgr* resourceMgrDialog() const { return resourceDlg; }
+    PW_DlgLaserConfig* laserConfigDialog() const { return laserDlg; }
+    PW_DlgMarkRecordMgr* markRecordDialog() const { return markRecordDlg; }
 
 public slots:
     void startBigareaServer();
@@ -280,6 +295,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool onGuiThread() const;
     void refuseMissing(const char* where, const QString& what);
+    autofocusapp* autofocusWindow(QWidget* parent);
 
     QPointer<QWidget> mainParent;
     QPointer<PW_DazivEzurWidget> penPanel;
@@ -295,6 +311,9 @@ private:
     QPointer<PW_DlgUserMgr> userDlg;
     QPointer<PW_DlgAbout> aboutDlg;
     QPointer<PW_DlgResourceMgr> resourceDlg;
+    QPointer<PW_DlgLaserConfig> laserDlg;
+    QPointer<PW_DlgMarkRecordMgr> markRecordDlg;
+    QPointer<autofocusapp> autofocusDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};
