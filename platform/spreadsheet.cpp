@@ -14,6 +14,17 @@ VX_Workbook::Format VX_Workbook::format() const {
     return d->format;
 }
 
+bool VX_Workbook::formatForPath(const QString& path, Format* format) {
+    const QString lower = path.toLower();
+    if (lower.endsWith(QLatin1String("xlsx")))
+        *format = Format::Xlsx;
+    else if (lower.endsWith(QLatin1String("xls")))
+        *format = Format::Xls;
+    else
+        return false;
+    return true;
+}
+
 bool VX_Workbook::load(const QString& path) {
     const Format format = d->format;
     d.reset(new Impl);

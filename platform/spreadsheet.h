@@ -29,6 +29,9 @@ public:
     VX_Workbook& operator=(const VX_Workbook&) = delete;
 
     Format format() const;
+    // The format a file name asks for by its suffix (".xlsx" or ".xls", any case); false for
+    // any other name.
+    static bool formatForPath(const QString& path, Format* format);
 
     // Replaces the content with the workbook at `path`. False when it cannot be read as a
     // workbook of this object's format.

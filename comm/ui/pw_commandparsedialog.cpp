@@ -1,5 +1,7 @@
 #include "comm/ui/pw_commandparsedialog.h"
 
+#include "platform/dialogframe.h"
+
 #include <QPushButton>
 
 #include "engine/base/dv_system.h"
@@ -8,10 +10,7 @@ PW_CommandParseDialog::PW_CommandParseDialog(QWidget* parent, bool modal, Qt::Wi
     : QDialog(parent, f) {
     setModal(modal);
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
-    buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
-    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    vxSettingsDialogFrame(this, buttonBox);
     cb_enable->setChecked(DV_System::instance()->getLaserParam("serialnetport", "commandparseenable") == "1");
 }
 

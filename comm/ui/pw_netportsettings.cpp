@@ -1,5 +1,7 @@
 #include "comm/ui/pw_netportsettings.h"
 
+#include "platform/dialogframe.h"
+
 #include <QHostAddress>
 #include <QImage>
 #include <QPixmap>
@@ -33,8 +35,7 @@ PW_NetPortSettings::PW_NetPortSettings(QWidget* parent, bool modal, Qt::WindowFl
     : QDialog(parent, f), ui(new Ui::PW_NetPortSettings), modeGroup(new QButtonGroup(this)) {
     setModal(modal);
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
+    vxSettingsDialogFrame(this, nullptr);
     modeGroup->setExclusive(true);
     modeGroup->addButton(ui->rb_vatText);
     modeGroup->addButton(ui->rb_protoCode);

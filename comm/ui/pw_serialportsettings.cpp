@@ -1,5 +1,7 @@
 #include "comm/ui/pw_serialportsettings.h"
 
+#include "platform/dialogframe.h"
+
 #include <QSerialPortInfo>
 
 #include "comm/mst_settingsio.h"
@@ -26,8 +28,7 @@ PW_SerialPortSettings::PW_SerialPortSettings(QWidget* parent, bool modal, Qt::Wi
     : QDialog(parent, f), ui(new Ui::PW_SerialPortSettings), modeGroup(new QButtonGroup(this)) {
     setModal(modal);
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
+    vxSettingsDialogFrame(this, nullptr);
     modeGroup->setExclusive(true);
     modeGroup->addButton(ui->rb_varText);
     modeGroup->addButton(ui->rb_protoCode);

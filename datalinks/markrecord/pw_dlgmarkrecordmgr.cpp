@@ -321,13 +321,8 @@ bool PW_DlgMarkRecordMgr::exportText(const QString& path) {
 }
 
 bool PW_DlgMarkRecordMgr::exportSpreadsheet(const QString& path) {
-    const QString lower = path.toLower();
     VX_Workbook::Format format;
-    if (lower.endsWith(QLatin1String("xlsx")))
-        format = VX_Workbook::Format::Xlsx;
-    else if (lower.endsWith(QLatin1String("xls")))
-        format = VX_Workbook::Format::Xls;
-    else
+    if (!VX_Workbook::formatForPath(path, &format))
         return false;
     VX_Workbook book(format);
     const int sheet = book.addSheet(QStringLiteral("SheeT1"));

@@ -169,13 +169,8 @@ bool DV_System::writeTableCell(const QString& file, int row, int column, const Q
 }
 
 bool DV_System::writeSampleSheet(const QString& path) {
-    const QString lower = path.toLower();
     VX_Workbook::Format format;
-    if (lower.endsWith(QLatin1String("xlsx")))
-        format = VX_Workbook::Format::Xlsx;
-    else if (lower.endsWith(QLatin1String("xls")))
-        format = VX_Workbook::Format::Xls;
-    else
+    if (!VX_Workbook::formatForPath(path, &format))
         return false;
     VX_Workbook book(format);
     const int sheet = book.addSheet(QStringLiteral("SheeT1"));

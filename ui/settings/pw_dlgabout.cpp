@@ -1,5 +1,7 @@
 #include "ui/settings/pw_dlgabout.h"
 
+#include "platform/dialogframe.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialogButtonBox>
@@ -56,10 +58,7 @@ void Ui::PW_DlgAbout::retranslateUi(QDialog* dialog) {
 PW_DlgAbout::PW_DlgAbout(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setModal(modal);
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
-    buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
-    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    vxSettingsDialogFrame(this, buttonBox);
     lb_swversion->setText(QString("VX-CAD v%1").arg(DV_System::instance()->getAppVersion()));
     lb_fwversion->setText("ZIZE v1.0.1");
 }

@@ -1,5 +1,7 @@
 #include "ui/settings/pw_dlgresourcemgr.h"
 
+#include "platform/dialogframe.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,10 +135,7 @@ PW_DlgResourceMgr::PW_DlgResourceMgr(QWidget* parent, bool modal, Qt::WindowFlag
     : QDialog(parent, flags) {
     setModal(modal);
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
-    buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
-    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    vxSettingsDialogFrame(this, buttonBox);
     loadSettings();
 }
 

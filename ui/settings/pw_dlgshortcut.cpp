@@ -1,5 +1,7 @@
 #include "ui/settings/pw_dlgshortcut.h"
 
+#include "platform/dialogframe.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -216,8 +218,7 @@ void Ui::PW_DlgShortcut::retranslateUi(QDialog* dialog) {
 PW_DlgShortcut::PW_DlgShortcut(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setupUi(this);
     setModal(modal);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
+    vxSettingsDialogFrame(this, nullptr);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_DlgShortcut::cancel);
     fillTree();
     curName.clear();

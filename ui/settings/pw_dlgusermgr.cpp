@@ -1,5 +1,7 @@
 #include "ui/settings/pw_dlgusermgr.h"
 
+#include "platform/dialogframe.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -89,8 +91,7 @@ void Ui::PW_DlgUserMgr::retranslateUi(QDialog* dialog) {
 PW_DlgUserMgr::PW_DlgUserMgr(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setModal(modal);
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
+    vxSettingsDialogFrame(this, nullptr);
 }
 
 void PW_DlgUserMgr::languageChange() {

@@ -1,5 +1,7 @@
 #include "ui/settings/pw_manufacturerconfig.h"
 
+#include "platform/dialogframe.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -77,10 +79,7 @@ PW_ManufacturerConfig::PW_ManufacturerConfig(QWidget* parent, bool modal, Qt::Wi
     : QDialog(parent, flags) {
     setModal(modal);
     setupUi(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowMaximizeButtonHint));
-    buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
-    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    vxSettingsDialogFrame(this, buttonBox);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_ManufacturerConfig::validate);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     cb_startenable->hide();
