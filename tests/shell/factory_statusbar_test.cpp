@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_dialogfactory.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
@@ -37,38 +38,13 @@
 
 namespace {
 
-struct FactoryShellEnv {
-    QTemporaryDir config;
-    QTemporaryDir program;
-    QTemporaryDir data;
-    QMainWindow* window = nullptr;
-};
-
-FactoryShellEnv& shellEnv() {
-    static FactoryShellEnv* e = nullptr;
-    if (e) return *e;
-    e = new FactoryShellEnv;
-    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "factory_statusbar_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("VX-CAD-test");
-    QCoreApplication::setApplicationName("shellfactory");
-    DV_SettingsStore::instance()->init("VX-CAD-test", "shellfactory");
-    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
-                e->program.path() + "/dazivezurparam.ini");
-    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
-    // Saving by path stays inside the data folder.
+ShellCanvasEnv& shellEnv() {
+    static ShellCanvasEnv* e = nullptr;
+    if (e)
+        return *e;
+    e = &shellCanvasEnv("factory_statusbar_test");
     DV_System::instance()->setLaserParam("remote", "datafolder", e->data.path());
-    DV_FilterVXQ::registerWithFileIO();
-    DV_System::instance()->userLevel = 2;
-    e->window = new QMainWindow;
-    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
     DW_CanvasManager::instance()->addStatusBarWidgets(e->window->statusBar());
-    e->window->resize(1000, 700);
-    e->window->show();
     return *e;
 }
 

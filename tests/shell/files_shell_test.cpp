@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
@@ -33,37 +34,8 @@
 
 namespace {
 
-struct FilesEnv {
-    QTemporaryDir config;
-    QTemporaryDir program;
-    QTemporaryDir data;
-    QMainWindow* window = nullptr;
-};
-
-FilesEnv& filesEnv() {
-    static FilesEnv* e = nullptr;
-    if (e)
-        return *e;
-    e = new FilesEnv;
-    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "files_shell_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("VX-CAD-test");
-    QCoreApplication::setApplicationName("shellfiles");
-    DV_SettingsStore::instance()->init("VX-CAD-test", "shellfiles");
-    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
-                e->program.path() + "/dazivezurparam.ini");
-    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
-    DV_FilterVXQ::registerWithFileIO();
-    DV_System::instance()->userLevel = 2;
-    e->window = new QMainWindow;
-    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
-    e->window->resize(1000, 700);
-    e->window->show();
-    return *e;
+ShellCanvasEnv& filesEnv() {
+    return shellCanvasEnv("files_shell_test");
 }
 
 DW_CanvasManager* filesCm() {

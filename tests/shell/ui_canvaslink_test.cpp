@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/uimanager/dw_uimanager.h"
@@ -20,35 +21,12 @@
 
 namespace {
 
-struct Env {
-    QTemporaryDir config;
-    QTemporaryDir program;
-    QMainWindow* window = nullptr;
-};
-
-Env& env() {
-    static Env* e = nullptr;
+ShellCanvasEnv& env() {
+    static ShellCanvasEnv* e = nullptr;
     if (e)
         return *e;
-    e = new Env;
-    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "ui_canvaslink_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("VX-CAD-test");
-    QCoreApplication::setApplicationName("shellui");
-    DV_SettingsStore::instance()->init("VX-CAD-test", "shellui");
-    QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
-                e->program.path() + "/dazivezurparam.ini");
-    DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", e->program.path());
-    DV_System::instance()->userLevel = 2;
-    e->window = new QMainWindow;
-    DW_CanvasManager::instance()->initMainWindow(nullptr, e->window);
+    e = &shellCanvasEnv("ui_canvaslink_test");
     DW_UIManager::instance()->initDialogs(e->window);
-    e->window->resize(1000, 700);
-    e->window->show();
     return *e;
 }
 
