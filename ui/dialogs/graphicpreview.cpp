@@ -100,7 +100,7 @@ DV_Graphic* GraphicPreview::takeGraphic() {
 }
 
 QImage GraphicPreview::previewImage() const {
-    return picture->pixmap() ? picture->pixmap()->toImage() : QImage();
+    return picture->pixmap(Qt::ReturnByValue).toImage();
 }
 
 void GraphicPreview::renderThumbnail(QLabel* picture, bool enabled, const QString& path,
