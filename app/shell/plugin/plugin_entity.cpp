@@ -87,6 +87,16 @@ void takeDouble(PluginData& d, int key, double& target) {
         target = v.toDouble();
 }
 
+// Texts move as a whole: a new first point (either coordinate) shifts the text from its base.
+void takePosition(PluginData& d, DV_Entity* text, const DV_Vector& base) {
+    DV_Vector to = base;
+    const bool hasX = d.contains(KeyX1), hasY = d.contains(KeyY1);
+    takeDouble(d, KeyX1, to.x);
+    takeDouble(d, KeyY1, to.y);
+    if (hasX || hasY)
+        text->move(to - base);
+}
+
 } // namespace
 
 int Plugin_Entity::typeCodeOf(const DV_Entity* e) {
@@ -385,18 +395,7 @@ void Plugin_Entity::writeData(const PluginData& input) {
     case DV2::EntityMText: {
         auto* t = static_cast<DV_MText*>(target);
         const DV_Vector off = t->getTransformOffset();
-        double dx = 0.0, dy = 0.0;
-        bool moved = false;
-        if (take(d, KeyX1, v)) {
-            dx = v.toDouble() - off.x;
-            moved = true;
-        }
-        if (take(d, KeyY1, v)) {
-            dy = v.toDouble() - off.y;
-            moved = true;
-        }
-        if (moved)
-            t->move(DV_Vector(dx, dy));
+        takePosition(d, t, off);
         if (take(d, KeyText, v))
             t->setText(v.toString());
         if (take(d, KeyAngle1, v))
@@ -408,18 +407,7 @@ void Plugin_Entity::writeData(const PluginData& input) {
     case DV2::EntityText: {
         auto* t = static_cast<DV_Text*>(target);
         const DV_Vector ins = t->getInsertionPoint();
-        double dx = 0.0, dy = 0.0;
-        bool moved = false;
-        if (take(d, KeyX1, v)) {
-            dx = v.toDouble() - ins.x;
-            moved = true;
-        }
-        if (take(d, KeyY1, v)) {
-            dy = v.toDouble() - ins.y;
-            moved = true;
-        }
-        if (moved)
-            t->move(DV_Vector(dx, dy));
+        takePosition(d, t, ins);
         if (take(d, KeyText, v))
             t->setText(v.toString());
         if (take(d, KeyAngle1, v))
