@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -282,7 +283,12 @@ TEST(FilesOptionsGeneral, FontsFolderReplacesTheWholeListAndCancelKeepsIt) {
     optAnswer([&](QWidget* w) {
         auto* fd = static_cast<QFileDialog*>(w);
         fd->setDirectory(dir.path());
-        fd->selectFile("fonts");
+        // Typed like a user: selectFile() leaves the name field alone once the shown dialog has
+        // given it the focus, and whether that happened yet depends on the machine's speed.
+        auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+        EXPECT_NE(name, nullptr);
+        if (name)
+            name->setText("fonts");
         static_cast<QDialog*>(fd)->accept();
     });
     d.fonts_button->click();
