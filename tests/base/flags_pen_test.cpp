@@ -171,6 +171,10 @@ struct WidthCase {
     int expected;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.input << " -> " << c.expected;
+}
+
 class LineWidthSnap : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(LineWidthSnap, SnapsToStandardWidth) {

@@ -22,23 +22,16 @@ public:
         setenv("HOME", home.path().toLocal8Bit().constData(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
-        static int argc = 1;
-        static char arg0[] = "languages_test";
-        static char* argv[] = {arg0, nullptr};
-        app = std::make_unique<QCoreApplication>(argc, argv);
         DV_SettingsStore::instance()->init("VX-CAD-test", "languages");
         DV_System* sys = DV_System::instance();
         sys->appDirName = "VX-CAD";
         sys->initialised = true;
     }
-    // Before exit: Qt's own globals are gone by the time static destructors run.
-    void TearDown() override { app.reset(); }
     QTemporaryDir home{QDir::tempPath() + "/langhome-XXXXXX"};
-    std::unique_ptr<QCoreApplication> app;
 };
 
 LanguageEnvironment* g_env =
-    static_cast<LanguageEnvironment*>(::testing::AddGlobalTestEnvironment(new LanguageEnvironment));
+    static_cast<LanguageEnvironment*>(vx_test::AddFileEnvironment(__FILE__, new LanguageEnvironment));
 
 // A minimal but valid translation file: the magic number and one message block.
 void writeQm(const QString& path) {

@@ -20,7 +20,7 @@ class Quiet : public ::testing::Environment {
 public:
     void SetUp() override { DV_DEBUG::instance()->setLevel(DV_DEBUG::D_ERROR); }
 };
-const auto* const g_quiet = ::testing::AddGlobalTestEnvironment(new Quiet);
+const auto* const g_quiet = vx_test::AddFileEnvironment(__FILE__, new Quiet);
 
 class LevelGuard {
 public:

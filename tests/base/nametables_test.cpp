@@ -39,7 +39,7 @@ private:
     QTemporaryDir m_app;
 };
 
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new MachineIniEnvironment);
+const auto* const kEnv = vx_test::AddFileEnvironment(__FILE__, new MachineIniEnvironment);
 
 struct ModuleCase {
     const char* label;

@@ -258,6 +258,10 @@ struct PageCase {
     QPageSize::PageSizeId id;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << "format " << c.format << " -> page size id " << int(c.id);
+}
+
 class PaperFormat : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PaperFormat, MapsToQtPageSize) {

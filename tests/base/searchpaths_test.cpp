@@ -35,7 +35,7 @@ public:
 };
 
 SearchPathEnvironment* g_env = static_cast<SearchPathEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new SearchPathEnvironment));
+    vx_test::AddFileEnvironment(__FILE__, new SearchPathEnvironment));
 
 QString makeDir(const QString& path) {
     EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();

@@ -25,7 +25,7 @@ public:
     QTemporaryDir dir;
 };
 SettingsEnv* g_env =
-    static_cast<SettingsEnv*>(::testing::AddGlobalTestEnvironment(new SettingsEnv));
+    static_cast<SettingsEnv*>(vx_test::AddFileEnvironment(__FILE__, new SettingsEnv));
 
 class SettingsStoreTest : public ::testing::Test {
 protected:

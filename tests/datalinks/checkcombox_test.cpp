@@ -14,14 +14,11 @@ namespace {
 class ComboEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "checkcombox_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
     }
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const comboEnv = ::testing::AddGlobalTestEnvironment(new ComboEnv);
+const ::testing::Environment* const comboEnv = vx_test::AddFileEnvironment(__FILE__, new ComboEnv);
 
 void click(QWidget* w, const QPoint& at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

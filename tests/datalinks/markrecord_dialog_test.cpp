@@ -31,10 +31,7 @@ namespace {
 class DialogEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "markrecord_dialog_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
@@ -42,7 +39,7 @@ public:
     QTemporaryDir dir;
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const dialogEnv = ::testing::AddGlobalTestEnvironment(new DialogEnv);
+const ::testing::Environment* const dialogEnv = vx_test::AddFileEnvironment(__FILE__, new DialogEnv);
 
 DV_MText* addText(DV_EntityContainer* g, const QString& name, const QString& text) {
     auto* t = new DV_MText(g, DV_MTextData(9, 1, 0, 0, 0, 1, 1, text, QString()));

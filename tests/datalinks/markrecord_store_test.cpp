@@ -25,10 +25,7 @@ namespace {
 class StoreEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "markrecord_store_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
@@ -36,7 +33,7 @@ public:
     QTemporaryDir dir;
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const storeEnv = ::testing::AddGlobalTestEnvironment(new StoreEnv);
+const ::testing::Environment* const storeEnv = vx_test::AddFileEnvironment(__FILE__, new StoreEnv);
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

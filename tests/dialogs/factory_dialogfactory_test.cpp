@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -65,7 +66,7 @@ public:
     QTemporaryDir dir;
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const factoryEnv = ::testing::AddGlobalTestEnvironment(new FactoryEnv);
+const ::testing::Environment* const factoryEnv = vx_test::AddFileEnvironment(__FILE__, new FactoryEnv);
 
 // Runs `answer` on the first modal widget that opens, as the user would; gives up after 5 s.
 void whenModal(std::function<void(QWidget*)> answer) {
@@ -374,7 +375,12 @@ TEST_F(Factory, ImageToInsertRemembersFolderAndFilter) {
                     !dlg->nameFilters().join(" ").contains("*.jpg"));
         EXPECT_EQ(dlg->nameFilters().last(), "All Files (*.*)");
         dlg->selectNameFilter("png (*.png)");
-        dlg->selectFile(picture);
+        dlg->setDirectory(images.path());
+        // Typed like a user: selectFile() leaves the name field alone once the shown dialog has
+        // given it the focus, and whether that happened yet depends on the machine's speed.
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("logo.png");
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_EQ(factory->requestImageOpenDialog(), picture);

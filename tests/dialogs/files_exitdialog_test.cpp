@@ -10,20 +10,12 @@
 
 namespace {
 
-void exitApp() {
-    static int argc = 1;
-    static char name[] = "files_exitdialog_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 QPushButton* exitButton(PW_ExitDialog& d, QDialogButtonBox::StandardButton b) {
     return d.form()->buttonBox->button(b);
 }
 
 TEST(FilesExitDialog, CloseButtonAndSaveAllFollowTheNumberOfDrawings) {
-    exitApp();
     PW_ExitDialog d;
     EXPECT_EQ(exitButton(d, QDialogButtonBox::Save)->text(), "&Save");
     EXPECT_EQ(exitButton(d, QDialogButtonBox::SaveAll)->text(), "&Save All");
@@ -41,7 +33,6 @@ TEST(FilesExitDialog, CloseButtonAndSaveAllFollowTheNumberOfDrawings) {
 }
 
 TEST(FilesExitDialog, EachButtonEndsTheQuestionWithItsCode) {
-    exitApp();
     const struct {
         QDialogButtonBox::StandardButton button;
         int result;
@@ -59,7 +50,6 @@ TEST(FilesExitDialog, EachButtonEndsTheQuestionWithItsCode) {
 }
 
 TEST(FilesExitDialog, ExecReturnsTheAnswer) {
-    exitApp();
     PW_ExitDialog d;
     d.setShowSaveAll(true);
     QMetaObject::invokeMethod(exitButton(d, QDialogButtonBox::SaveAll), "click", Qt::QueuedConnection);
@@ -67,7 +57,6 @@ TEST(FilesExitDialog, ExecReturnsTheAnswer) {
 }
 
 TEST(FilesExitDialog, ForcedQuestionCannotBeCancelled) {
-    exitApp();
     PW_ExitDialog d;
     d.setForce(true);
     EXPECT_FALSE(exitButton(d, QDialogButtonBox::Cancel)->isEnabled());
@@ -81,7 +70,6 @@ TEST(FilesExitDialog, ForcedQuestionCannotBeCancelled) {
 }
 
 TEST(FilesExitDialog, RetranslatingRestoresTheFormTexts) {
-    exitApp();
     PW_ExitDialog d;
     EXPECT_EQ(d.windowTitle(), "Dwix");
     d.setTitle("Closing Drawing");
@@ -94,7 +82,6 @@ TEST(FilesExitDialog, RetranslatingRestoresTheFormTexts) {
 }
 
 TEST(FilesExitDialog, WindowHasNoMinimiseMaximiseOrHelpButtons) {
-    exitApp();
     PW_ExitDialog d;
     const Qt::WindowFlags f = d.windowFlags();
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);

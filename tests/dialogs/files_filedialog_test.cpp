@@ -24,7 +24,6 @@
 namespace {
 
 struct FdEnv {
-    QTemporaryDir config;
     QTemporaryDir program;
     QTemporaryDir files;
 };
@@ -34,11 +33,6 @@ FdEnv& fdEnv() {
     if (e)
         return *e;
     e = new FdEnv;
-    qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "files_filedialog_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
     DV_SettingsStore::instance()->init("VX-CAD-test", "filedialog");
     QFile::copy(QDir::cleanPath(QString(VX_TEST_DATA) + "/../../resources/dazivezurparam.ini"),
                 e->program.path() + "/dazivezurparam.ini");

@@ -25,12 +25,6 @@ void optApp() {
     if (done)
         return;
     done = true;
-    static QTemporaryDir* config = new QTemporaryDir;
-    qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "files_optionsgeneral_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
     DV_SettingsStore::instance()->init("VX-CAD-test", "options");
 }
 

@@ -27,7 +27,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new IsolatedUserFolders);
 
 int g_blocksAlive = 0;
 

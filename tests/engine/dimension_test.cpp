@@ -50,7 +50,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new IsolatedUserFolders);
 
 // Every digit is a 6 x 9 box; "." and "," are narrow.
 QByteArray digitFont() {

@@ -26,7 +26,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new IsolatedUserFolders);
 
 // The smallest concrete document: everything drawing-wide is absent.
 class PlainDocument : public DV_Document {

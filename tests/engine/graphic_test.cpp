@@ -32,7 +32,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new IsolatedUserFolders);
 
 void resetSettings() {
     DV_SettingsStore* s = DV_SettingsStore::instance();

@@ -62,7 +62,7 @@ public:
     static QString fontPath;
 };
 QString HatchEnvironment::fontPath;
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new HatchEnvironment);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new HatchEnvironment);
 
 using Segment = std::array<double, 4>;
 

@@ -290,9 +290,9 @@ struct LayoutCase {
     double step; // distance between neighbouring offsets
 };
 
-class Layout : public ::testing::TestWithParam<LayoutCase> {};
+class FillLayout : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(Layout, OffsetsSpanTheBox) {
+TEST_P(FillLayout, OffsetsSpanTheBox) {
     const LayoutCase& c = GetParam();
     DV_HatchFill::ScanLines s;
     ASSERT_TRUE(DV_HatchFill::makeScanLines({0, 0}, {10, 10}, c.angleDeg * kPi / 180.0, c.spacing,
@@ -303,7 +303,7 @@ TEST_P(Layout, OffsetsSpanTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Box10, Layout,
+    Box10, FillLayout,
     ::testing::Values(LayoutCase{"WholeMillimetres", 0, 1.0, false, 11, 1.0},
                       LayoutCase{"AverageThreeSteps", 0, 3.0, true, 4, (10 - 1e-5) / 3},
                       LayoutCase{"PlainThreeSteps", 0, 3.0, false, 4, 3.0},
@@ -696,10 +696,6 @@ public:
 };
 
 TEST(HatchFillThreads, NoGuiEventsAreProcessedDuringAFill) {
-    int argc = 1;
-    char name[] = "hatchfill_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     ParaResult::setProcessEventsWhileWaiting(true);
     EventProbe probe;
     QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));

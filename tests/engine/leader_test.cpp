@@ -33,7 +33,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new IsolatedUserFolders);
 
 constexpr int L = DV2::EntityLine;
 constexpr int S = DV2::EntitySolid;

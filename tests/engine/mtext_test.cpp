@@ -147,9 +147,9 @@ struct LayoutCase {
     double textWidth, textHeight;
 };
 
-class Layout : public MTextTest, public ::testing::WithParamInterface<LayoutCase> {};
+class MTextLayout : public MTextTest, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(Layout, BoxAndMeasures) {
+TEST_P(MTextLayout, BoxAndMeasures) {
     const LayoutCase& c = GetParam();
     DV_MTextData d = record(QString::fromUtf8(c.text), c.height, c.width, c.valign, c.halign, c.direction,
                             c.lineSpacing);
@@ -167,7 +167,7 @@ TEST_P(Layout, BoxAndMeasures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MText, Layout,
+    MText, MTextLayout,
     ::testing::Values(
         // Size mode 3: B starts one letter spacing right of A's box (6 + 1).
         LayoutCase{"TopLeft", "AB", 9, 1, 0, 0, 0, 1, 3, {0, -9}, {11, 0}, 1, 11, 9},
@@ -237,9 +237,9 @@ struct PrefixCase {
     int valign;
 };
 
-class Prefix : public MTextTest, public ::testing::WithParamInterface<PrefixCase> {};
+class MTextPrefix : public MTextTest, public ::testing::WithParamInterface<PrefixCase> {};
 
-TEST_P(Prefix, SetTextStripsAlignmentPrefix) {
+TEST_P(MTextPrefix, SetTextStripsAlignmentPrefix) {
     const PrefixCase& c = GetParam();
     DV_MText t(nullptr, record(QStringLiteral("x"), 9, 1, 0));
     t.setText(QString::fromUtf8(c.text));
@@ -247,7 +247,7 @@ TEST_P(Prefix, SetTextStripsAlignmentPrefix) {
     EXPECT_EQ(t.getVAlign(), c.valign);
 }
 
-INSTANTIATE_TEST_SUITE_P(MText, Prefix,
+INSTANTIATE_TEST_SUITE_P(MText, MTextPrefix,
                          ::testing::Values(PrefixCase{"A0", "\\A0;AB", "AB", 2},
                                            PrefixCase{"A1", "\\A1;AB", "AB", 1},
                                            PrefixCase{"A2", "\\A2;AB", "AB", 0},
@@ -259,9 +259,13 @@ struct AlignCase {
     int alignment, valign, halign;
 };
 
-class Alignment : public MTextTest, public ::testing::WithParamInterface<AlignCase> {};
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "alignment " << c.alignment << " (valign " << c.valign << ", halign " << c.halign << ")";
+}
 
-TEST_P(Alignment, SetAndGetAgree) {
+class MTextAlignment : public MTextTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(MTextAlignment, SetAndGetAgree) {
     const AlignCase& c = GetParam();
     DV_MText t(nullptr, record(QStringLiteral("A")));
     t.setAlignment(c.alignment);
@@ -270,7 +274,7 @@ TEST_P(Alignment, SetAndGetAgree) {
     EXPECT_EQ(t.getAlignment(), c.alignment);
 }
 
-INSTANTIATE_TEST_SUITE_P(MText, Alignment,
+INSTANTIATE_TEST_SUITE_P(MText, MTextAlignment,
                          ::testing::Values(AlignCase{1, 0, 0}, AlignCase{2, 0, 1}, AlignCase{3, 0, 2},
                                            AlignCase{5, 1, 1}, AlignCase{7, 2, 0}, AlignCase{9, 2, 2}));
 
@@ -406,11 +410,11 @@ struct TransformCase {
     double angle;
 };
 
-class Transform : public MTextTest, public ::testing::WithParamInterface<TransformCase> {};
+class MTextTransform : public MTextTest, public ::testing::WithParamInterface<TransformCase> {};
 
 // Transforming a laid-out text moves its letters; laying it out again from its record and
 // accumulated transform must give the same geometry.
-TEST_P(Transform, RelayoutEqualsTransformedLetters) {
+TEST_P(MTextTransform, RelayoutEqualsTransformedLetters) {
     const TransformCase& c = GetParam();
     for (int valign = 0; valign < 3; ++valign) {
         auto t = make(record(QStringLiteral("AB\nBA-Z"), 5, 1.5, valign, 1));
@@ -437,7 +441,7 @@ TEST_P(Transform, RelayoutEqualsTransformedLetters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MText, Transform,
+    MText, MTextTransform,
     ::testing::Values(TransformCase{"Move", 0, {7, -3}, {}, 0},
                       TransformCase{"Rotate", 1, {2, 1}, {}, 0.7},
                       TransformCase{"Scale", 2, {1, 1}, {2, 0.5}, 0},

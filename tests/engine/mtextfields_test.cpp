@@ -44,7 +44,7 @@ public:
 };
 
 const ::testing::Environment* const paramEnv =
-    ::testing::AddGlobalTestEnvironment(new ParamFileEnvironment);
+    vx_test::AddFileEnvironment(__FILE__, new ParamFileEnvironment);
 
 QDateTime at(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));

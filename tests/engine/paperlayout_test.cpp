@@ -20,7 +20,7 @@ public:
     }
     QTemporaryDir dir;
 };
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new PaperSettingsEnv);
+::testing::Environment* const g_env = vx_test::AddFileEnvironment(__FILE__, new PaperSettingsEnv);
 
 constexpr int kNone = 0;
 constexpr int kInch = 1;

@@ -24,7 +24,7 @@ DV_Solid drawnSquare() { return DV_Solid(nullptr, DV_SolidData({0, 0}, {10, 0}, 
 
 } // namespace
 
-struct NearestCase {
+struct SolidNearestCase {
     const char* name;
     bool quad;
     DV_Vector coord;
@@ -33,10 +33,10 @@ struct NearestCase {
     double distance;
 };
 
-class SolidNearest : public ::testing::TestWithParam<NearestCase> {};
+class SolidNearest : public ::testing::TestWithParam<SolidNearestCase> {};
 
 TEST_P(SolidNearest, InsideOrNearestEdgeFoot) {
-    const NearestCase& c = GetParam();
+    const SolidNearestCase& c = GetParam();
     DV_Solid s = c.quad ? drawnSquare() : triangle();
     double d = -1;
     DV_Entity* who = nullptr;
@@ -53,14 +53,14 @@ TEST_P(SolidNearest, InsideOrNearestEdgeFoot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolidNearest,
     ::testing::Values(
-        NearestCase{"inside_triangle", false, {2, 2}, true, {2, 2}, 0.0},
-        NearestCase{"on_border_counts_inside", false, {5, 0}, true, {5, 0}, 0.0},
-        NearestCase{"beyond_hypotenuse", false, {10, 10}, true, {5, 5}, std::sqrt(50.0)},
-        NearestCase{"foot_outside_box_becomes_corner", false, {20, 0}, true, {10, 0}, 10.0},
-        NearestCase{"foot_outside_box_free", false, {20, 0}, false, {20, 0}, 0.0},
-        NearestCase{"quad_inside_first_triangle", true, {8, 1}, true, {8, 1}, 0.0},
+        SolidNearestCase{"inside_triangle", false, {2, 2}, true, {2, 2}, 0.0},
+        SolidNearestCase{"on_border_counts_inside", false, {5, 0}, true, {5, 0}, 0.0},
+        SolidNearestCase{"beyond_hypotenuse", false, {10, 10}, true, {5, 5}, std::sqrt(50.0)},
+        SolidNearestCase{"foot_outside_box_becomes_corner", false, {20, 0}, true, {10, 0}, 10.0},
+        SolidNearestCase{"foot_outside_box_free", false, {20, 0}, false, {20, 0}, 0.0},
+        SolidNearestCase{"quad_inside_first_triangle", true, {8, 1}, true, {8, 1}, 0.0},
         // Drawn filled, but the hit test walks c0, c1, c2, c3 and misses this corner.
-        NearestCase{"quad_hit_test_misses_corner", true, {9, 8}, true, {8.5, 8.5}, std::sqrt(0.5)}),
+        SolidNearestCase{"quad_hit_test_misses_corner", true, {9, 8}, true, {8.5, 8.5}, std::sqrt(0.5)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solid, FreeFootOnTheCarrierIsNotInside) {

@@ -284,6 +284,10 @@ struct AlignmentCase {
     int halign;
 };
 
+void PrintTo(const AlignmentCase& c, std::ostream* os) {
+    *os << "alignment " << c.number << " (valign " << c.valign << ", halign " << c.halign << ")";
+}
+
 class Alignment : public TextTest, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(Alignment, DialogNumberRoundTrip) {

@@ -15,6 +15,10 @@ struct DefaultCase {
     const char* value;
 };
 
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+    *os << c.field << " = \"" << c.value << '"';
+}
+
 class Defaults : public ::testing::TestWithParam<DefaultCase> {};
 
 TEST_P(Defaults, TextOption) {
@@ -81,6 +85,10 @@ struct RadixCase {
     int radix;
     int custom;
 };
+
+void PrintTo(const RadixCase& c, std::ostream* os) {
+    *os << "radix " << c.radix << " -> custom base " << c.custom;
+}
 
 class Radix : public ::testing::TestWithParam<RadixCase> {};
 

@@ -10,10 +10,7 @@
 #include "engine/base/dv_system.h"
 
 inline QApplication* dialogApp() {
-    static int argc = 1;
-    static char name[] = "engine_dialogs_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = qApp;
     return app;
 }
 

@@ -1,6 +1,8 @@
 // Text encoding: alias names, every code page both ways, escapes and characters beyond U+FFFF.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "exchange/drw_cptables.h"
@@ -47,6 +49,12 @@ struct SingleCase {
     unsigned char byte;
     int codePoint;
 };
+
+void PrintTo(const SingleCase& c, std::ostream* os) {
+    char text[40];
+    std::snprintf(text, sizeof text, " byte %02X -> U+%04X", unsigned(c.byte), unsigned(c.codePoint));
+    *os << c.page << text;
+}
 
 class SingleBytePage : public ::testing::TestWithParam<SingleCase> {};
 
@@ -100,6 +108,18 @@ struct DoubleCase {
     const char* bytes;
     int codePoint;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(c.codePoint));
+    *os << c.page << " bytes";
+    for (const char* b = c.bytes; *b; ++b) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " %02X", unsigned(static_cast<unsigned char>(*b)));
+        *os << hex;
+    }
+    *os << " -> " << code;
+}
 
 class DoubleBytePage : public ::testing::TestWithParam<DoubleCase> {};
 

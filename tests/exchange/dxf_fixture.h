@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,18 +26,21 @@
 
 namespace dxftest {
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test below the process's temporary folder, removed afterwards. When none
+// can be made the path stays empty, so the test fails instead of writing or removing elsewhere.
 class TempDir {
 public:
     TempDir() {
-        char tmpl[] = "/tmp/vx_exch_XXXXXX";
-        const char* d = ::mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vx_exch_XXXXXX";
+        if (::mkdtemp(tmpl.data()))
+            path_ = tmpl;
+        EXPECT_FALSE(path_.empty()) << "no temporary folder";
     }
     ~TempDir() {
-        const std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }

@@ -167,6 +167,10 @@ struct TextCase {
     std::string text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << "version " << int(c.version) << ", " << c.page << ", \"" << c.text << '"';
+}
+
 class TextRoundTrip : public ::testing::TestWithParam<TextCase> {};
 
 // Text survives every version and code page: what a code page lacks travels as escapes.

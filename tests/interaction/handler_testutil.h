@@ -22,11 +22,6 @@
 #include "interaction/view/dv_staticgraphicview.h"
 
 inline void handlerApp() {
-    static int argc = 1;
-    static char name[] = "handler_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
     static bool settingsReady = false;
     if (!settingsReady) {
         // A store of its own, so no setting of a real user takes part.

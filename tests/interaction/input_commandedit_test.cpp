@@ -14,7 +14,6 @@ namespace {
 class CommandEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         edit = std::make_unique<PW_CommandEdit>();
         QObject::connect(edit.get(), &PW_CommandEdit::command, [this](QString c) { commands << c; });
         QObject::connect(edit.get(), &PW_CommandEdit::message, [this](QString m) { messages << m; });

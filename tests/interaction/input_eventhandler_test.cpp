@@ -14,10 +14,6 @@
 #include "support/input_recordingfactory.h"
 #include "support/input_testview.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
-
 namespace {
 
 // Records what reaches it; finishes on a right click, or in init when asked to.
@@ -55,7 +51,6 @@ public:
 class EventHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         view = std::make_unique<InputTestView>(&g);
         handler = view->getEventHandler();
     }
@@ -224,7 +219,6 @@ TEST_F(EventHandlerTest, SelectionModeAndKillSelectActions) {
 }
 
 TEST(InputActionInterface, FinishRules) {
-    inputEnsureApp();
     QStringList log;
     InputRecordingFactory ui;
     DV_Graphic g;

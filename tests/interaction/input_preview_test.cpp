@@ -115,7 +115,6 @@ public:
 }  // namespace
 
 TEST(InputPreviewTool, OverlayHoldsThePreviewWithoutOwningIt) {
-    inputEnsureApp();
     InputRecordingFactory ui;
     DV_Graphic g;
     InputTestView view(&g);

@@ -25,7 +25,6 @@ namespace {
 class SnapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         view = std::make_unique<InputTestView>(&g);
         view->getGrid()->update();
         snapper = std::make_unique<DV_Snapper>(&g, view.get());
@@ -212,7 +211,6 @@ TEST_F(SnapperTest, NullEventGivesAnInvalidPoint) {
 #include "engine/entities/dv_point.h"
 
 TEST(InputSnapperLarge, PrunedSearchesGiveTheWholeScansAnswer) {
-    inputEnsureApp();
     // The entity queries' debug lines would only slow the comparison down.
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
     InputRecordingFactory ui;

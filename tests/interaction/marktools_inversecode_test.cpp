@@ -46,7 +46,6 @@ std::vector<DV_MText*> liveTexts(const DV_Graphic& g) {
 class Inversecode : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         ensureBarcodeFont();
         view = std::make_unique<InputTestView>(&g);
     }

@@ -48,7 +48,6 @@ std::vector<DV_Luoxuanxian*> liveSpirals(const DV_Graphic& g) {
 class ScrewAlien : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         setSettings("0", "2", "1");
         view = std::make_unique<InputTestView>(&g);
     }

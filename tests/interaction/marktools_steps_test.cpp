@@ -24,7 +24,6 @@ namespace {
 class MarkSteps : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         view = std::make_unique<InputTestView>(&g);
         // Something selected beforehand: a new step must end up selected alone.
         auto* l = new DV_Line(&g, DV_Vector(0, 0), DV_Vector(100, 0));
@@ -107,6 +106,10 @@ struct IOCase {
     int actionType;
     int mode;
 };
+
+void PrintTo(const IOCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << ", action " << c.actionType << ", mode " << c.mode;
+}
 
 class IOSteps : public MarkSteps, public ::testing::WithParamInterface<IOCase> {};
 

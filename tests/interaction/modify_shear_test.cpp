@@ -175,6 +175,10 @@ struct RefusedCase {
     double degX, degY;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << "x " << c.degX << " deg, y " << c.degY << " deg";
+}
+
 class ModifyShearRefused : public ModifyShear, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(ModifyShearRefused, NearRightAnglesAreRefusedWithAMessage) {

@@ -68,7 +68,6 @@ class ToolsDraw : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolsDraw, CreatesItsEntityInOneUndoStep) {
     const ToolCase& c = GetParam();
-    inputEnsureApp();
     ToolFactory ui;
     QTemporaryDir dir;
     ui.imageFile = dir.path() + "/pic.png";
@@ -168,7 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ToolCase>& i) { return std::string(i.param.name); });
 
 TEST(ToolsDrawOptions, HelpListsTheToolsWords) {
-    inputEnsureApp();
     InputRecordingFactory ui;
     DV_Graphic g;
     InputTestView view(&g);
@@ -181,7 +179,6 @@ TEST(ToolsDrawOptions, HelpListsTheToolsWords) {
 }
 
 TEST(ToolsDrawOptions, LineChainUndoRedoAndClose) {
-    inputEnsureApp();
     InputRecordingFactory ui;
     DV_Graphic g;
     InputTestView view(&g);
@@ -195,7 +192,6 @@ TEST(ToolsDrawOptions, LineChainUndoRedoAndClose) {
 }
 
 TEST(ToolsDrawOptions, RightClickStepsBackThenEnds) {
-    inputEnsureApp();
     InputRecordingFactory ui;
     DV_Graphic g;
     InputTestView view(&g);
@@ -211,7 +207,6 @@ TEST(ToolsDrawOptions, RightClickStepsBackThenEnds) {
 }
 
 TEST(ToolsDrawOptions, ClicksDrawALine) {
-    inputEnsureApp();
     InputRecordingFactory ui;
     DV_Graphic g;
     InputTestView view(&g);

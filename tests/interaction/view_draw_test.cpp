@@ -20,7 +20,6 @@ namespace {
 class DrawTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ensureApp();
         DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
         rulersOff();
     }

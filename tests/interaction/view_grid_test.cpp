@@ -15,7 +15,6 @@ namespace {
 class GridTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ensureApp();
         DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
     }
     void SetUp() override { configure(1, 10, "-1"); }

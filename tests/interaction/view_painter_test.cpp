@@ -18,7 +18,6 @@ namespace {
 class PainterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ensureApp();
         DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
     }
     PainterTest() : img(200, 200, QImage::Format_ARGB32) { img.fill(Qt::white); }

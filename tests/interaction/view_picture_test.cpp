@@ -81,7 +81,6 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 TEST(ViewPictureTest, SmallDrawingMatchesTheReference) {
-    ensureApp();
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

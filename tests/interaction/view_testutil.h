@@ -14,15 +14,6 @@
 #include "interaction/view/dv_painter.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
-inline void ensureApp() {
-    static int argc = 1;
-    static char name[] = "view_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // A setting in the store's cache only: nothing reaches the user's real settings.
 inline void cacheSetting(const QString& group, const QString& key, const QVariant& value) {

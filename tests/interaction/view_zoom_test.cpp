@@ -21,7 +21,6 @@ namespace {
 class ZoomTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ensureApp();
         DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
         rulersOff();
     }

@@ -27,14 +27,11 @@ namespace {
 class LaserDlgEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "laserparams_dlglaserconfig_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
     }
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const laserDlgEnv = ::testing::AddGlobalTestEnvironment(new LaserDlgEnv);
+const ::testing::Environment* const laserDlgEnv = vx_test::AddFileEnvironment(__FILE__, new LaserDlgEnv);
 
 // A board that records what it is sent.
 class RecordingLink : public DW_LaserListLink {

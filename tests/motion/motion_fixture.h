@@ -11,10 +11,7 @@
 #include "engine/base/dv_system.h"
 
 inline QApplication* motionApp() {
-    static int argc = 1;
-    static char arg0[] = "motion_test";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = qApp;
     return app;
 }
 

@@ -33,11 +33,8 @@ struct Env {
 inline Env& env() {
     static Env* e = [] {
         auto* created = new Env;
-        static int argc = 1;
-        static char arg0[] = "settings_test";
-        static char* argv[] = {arg0, nullptr};
         QStandardPaths::setTestModeEnabled(true);
-        created->app = new QApplication(argc, argv);
+        created->app = qApp;
         QSettings(created->iniPath(), QSettings::IniFormat).setValue("log/console", "0");
         DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", created->dir.path());
         DV_SettingsStore::instance()->init("VX-CAD-test",
@@ -66,7 +63,7 @@ public:
                           .fileName());
     }
 };
-static ::testing::Environment* const envCleanup = ::testing::AddGlobalTestEnvironment(new EnvCleanup);
+inline ::testing::Environment* const envCleanup = ::testing::AddGlobalTestEnvironment(new EnvCleanup);
 
 inline DV_System* sys() {
     return DV_System::instance();

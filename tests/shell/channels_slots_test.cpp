@@ -18,17 +18,13 @@ namespace {
 class Env : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "channels_slots_test";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
     }
     QTemporaryDir dir;
 };
-const ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new Env);
+const ::testing::Environment* const env = vx_test::AddFileEnvironment(__FILE__, new Env);
 
 TEST(ChannelsSlots, RunTheSettingsDialogsForEngineersOnly) {
     QStringList ran;

@@ -56,10 +56,7 @@ ProgramRun runProgram(const QString& program, const QStringList& args, const QSt
 }
 
 QCoreApplication* app() {
-    static int argc = 1;
-    static char name[] = "core_startup_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* a = new QCoreApplication(argc, argv);
+    static QCoreApplication* a = QCoreApplication::instance();
     return a;
 }
 

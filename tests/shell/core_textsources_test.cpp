@@ -21,10 +21,7 @@ namespace {
 class Env : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "core_textsources_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
@@ -34,7 +31,7 @@ public:
     QApplication* app = nullptr;
     DW_TextSourceHooks* hooks = nullptr;
 };
-Env* env = static_cast<Env*>(::testing::AddGlobalTestEnvironment(new Env));
+Env* env = static_cast<Env*>(vx_test::AddFileEnvironment(__FILE__, new Env));
 
 TEST(TextSourceHooks, InstalledOnceForTheRun) {
     EXPECT_EQ(DV_TextSources::hooks(), env->hooks);

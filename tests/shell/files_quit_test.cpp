@@ -22,13 +22,7 @@
 namespace {
 
 TEST(FilesQuit, EndOfSessionAsksAboutTheUnsavedDrawing) {
-    static int argc = 1;
-    static char name[] = "files_quit_test";
-    static char* argv[] = {name, nullptr};
-    QTemporaryDir config;
     QTemporaryDir programDir;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VX-CAD-test"));
     QCoreApplication::setApplicationName(QStringLiteral("shellfiles-quit"));
     DV_SettingsStore::instance()->init(QStringLiteral("VX-CAD-test"), QStringLiteral("shellfiles-quit"));

@@ -24,7 +24,6 @@ namespace {
 class BlockImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         DV_FilterVXQ::registerWithFileIO();
         DV_Graphic src;
         src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(10, 10), DV_Vector(50, 30))));

@@ -15,20 +15,10 @@
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "debugmenu_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 class DebugMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         previous = QDir::currentPath();
         QDir::setCurrent(tmp.path());
     }

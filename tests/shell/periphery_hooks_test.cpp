@@ -15,23 +15,9 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-QT_END_NAMESPACE
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "hooks_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 void cacheSetting(const QString& key, const QVariant& value) {
     DV_SettingsStore* s = DV_SettingsStore::instance();
@@ -49,7 +35,6 @@ void writeFile(const QString& path, const QByteArray& data) {
 class HooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         DW_Hooks::launcher() = [this](const QString& p, const QStringList& a) {
             started << p;
             EXPECT_TRUE(a.isEmpty());

@@ -27,11 +27,6 @@
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/input/dv_preview.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -46,7 +41,6 @@ public:
 class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inputEnsureApp();
         view = std::make_unique<InputTestView>(&g);
         iface = std::make_unique<Doc_plugin_interface>(&g, view.get(), nullptr);
     }

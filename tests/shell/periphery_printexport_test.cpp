@@ -19,28 +19,13 @@
 #include "engine/entities/dv_line.h"
 #include <QSpinBox>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-QT_END_NAMESPACE
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "printexport_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 class PrintExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         auto* l = new DV_Line(&g, DV_LineData(DV_Vector(0, 0), DV_Vector(100, 50)));
         l->setPen(DV_Pen(DV_Color(255, 0, 0), DV2::Width050, DV2::SolidLine));
         g.addEntity(l);

@@ -16,15 +16,6 @@
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "printloop_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 int pageCount(const QString& pdfFile) {
     QFile f(pdfFile);
@@ -37,7 +28,6 @@ int pageCount(const QString& pdfFile) {
 class PdfPrintLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         DV_FilterVXQ::registerWithFileIO();
         for (const char* name : {"first", "second"}) {
             DV_Graphic g;
@@ -93,7 +83,6 @@ TEST_F(PdfPrintLoopTest, NothingOpenedWritesNothingButFinishes) {
 }
 
 TEST(MainWindowX, SlotsToggleTheirDockGroups) {
-    ensureApp();
     MainWindowX w;
     auto dock = [&w](Qt::DockWidgetArea area, const QString& name) {
         auto* d = new QDockWidget(name, &w);

@@ -41,11 +41,8 @@ std::function<int(QDialog*)> g_answer;
 class SettingsEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "settings_uimanager_test";
-        static char* argv[] = {arg0, nullptr};
         QStandardPaths::setTestModeEnabled(true);
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings ini(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat);
         ini.setValue("log/console", "0");
@@ -79,7 +76,7 @@ public:
     QApplication* app = nullptr;
     QMainWindow* window = nullptr;
 };
-SettingsEnv* env = static_cast<SettingsEnv*>(::testing::AddGlobalTestEnvironment(new SettingsEnv));
+SettingsEnv* env = static_cast<SettingsEnv*>(vx_test::AddFileEnvironment(__FILE__, new SettingsEnv));
 
 DV_System* sys() {
     return DV_System::instance();

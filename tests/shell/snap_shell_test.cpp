@@ -78,10 +78,6 @@ SnapShellEnv& env() {
     qputenv("HOME", e->home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (e->home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (e->home.path() + "/data").toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "snap_shell_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
     QCoreApplication::setOrganizationName("VX-CAD-test");
     QCoreApplication::setApplicationName("snapshell");
     DV_SettingsStore* s = DV_SettingsStore::instance();

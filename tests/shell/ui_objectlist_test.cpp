@@ -25,10 +25,7 @@ namespace {
 class Env : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "ui_objectlist_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
@@ -36,7 +33,7 @@ public:
     QTemporaryDir dir;
     QApplication* app = nullptr;
 };
-const ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new Env);
+const ::testing::Environment* const env = vx_test::AddFileEnvironment(__FILE__, new Env);
 
 TEST(UiObjectList, DefaultNamesByKind) {
     DV_Graphic doc;

@@ -27,10 +27,7 @@ namespace {
 class Env : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "ui_uimanager_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
+        app = qApp;
         ASSERT_TRUE(dir.isValid());
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
@@ -47,7 +44,7 @@ public:
     DW_UIManager* ui = nullptr;
     PW_JiagongWidget* panel = nullptr;
 };
-Env* env = static_cast<Env*>(::testing::AddGlobalTestEnvironment(new Env));
+Env* env = static_cast<Env*>(vx_test::AddFileEnvironment(__FILE__, new Env));
 
 DV_System* sys() {
     return DV_System::instance();

@@ -34,14 +34,9 @@ using namespace Qtitan;
 namespace {
 
 QApplication* app() {
-    static int argc = 1;
-    static char name[] = "window_app_test";
-    static char* argv[] = {name, nullptr};
     static QApplication* instance = nullptr;
     if (!instance) {
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        instance = new QApplication(argc, argv);
+        instance = qApp;
         QCoreApplication::setOrganizationName(QStringLiteral("VX-CAD-test"));
         QCoreApplication::setApplicationName(QStringLiteral("shellwin"));
         DV_SettingsStore::instance()->init(QStringLiteral("VX-CAD-test"), QStringLiteral("shellwin"));

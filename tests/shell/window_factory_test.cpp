@@ -23,16 +23,6 @@
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "window_factory_test";
-    static char* argv[] = {name, nullptr};
-    if (qApp)
-        return;
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    new QApplication(argc, argv);
-}
 
 class ModuleSwitches {
 public:
@@ -56,7 +46,6 @@ private:
 class Factory : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         window = std::make_unique<QMainWindow>();
         groups = new NQ_ActionGroupManager(window.get());
         // Every name the factory might ask for, so each list is complete.
@@ -120,7 +109,6 @@ QList<QToolButton*> categoryButtons(QToolBar* bar) {
 }
 
 TEST(CentralWidget, HoldsTheDocumentArea) {
-    ensureApp();
     NQ_CentralWidget central;
     QMdiArea* area = central.getMdiArea();
     ASSERT_NE(area, nullptr);

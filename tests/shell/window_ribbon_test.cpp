@@ -17,14 +17,9 @@ using namespace Qtitan;
 namespace {
 
 QApplication* app() {
-    static int argc = 1;
-    static char name[] = "window_ribbon_test";
-    static char* argv[] = {name, nullptr};
     static QApplication* instance = nullptr;
     if (!instance) {
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        instance = new QApplication(argc, argv);
+        instance = qApp;
         QApplication::setStyle(new RibbonStyle);
     }
     return instance;

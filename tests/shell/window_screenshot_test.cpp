@@ -21,14 +21,9 @@
 namespace {
 
 QApplication* app() {
-    static int argc = 1;
-    static char name[] = "window_screenshot_test";
-    static char* argv[] = {name, nullptr};
     static QApplication* instance = nullptr;
     if (!instance) {
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        instance = new QApplication(argc, argv);
+        instance = qApp;
         QCoreApplication::setOrganizationName(QStringLiteral("VX-CAD-test"));
         QCoreApplication::setApplicationName(QStringLiteral("shellwin-shot"));
         QApplication::setStyle(new Qtitan::RibbonStyle);

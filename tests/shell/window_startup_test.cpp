@@ -23,13 +23,7 @@
 namespace {
 
 TEST(WindowStartUp, HiddenStartWithoutBoardBuildsEverything) {
-    static int argc = 1;
-    static char name[] = "window_startup_test";
-    static char* argv[] = {name, nullptr};
-    QTemporaryDir config;
     QTemporaryDir programDir;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VX-CAD-test"));
     QCoreApplication::setApplicationName(QStringLiteral("shellwin-startup"));
     DV_SettingsStore::instance()->init(QStringLiteral("VX-CAD-test"), QStringLiteral("shellwin-startup"));

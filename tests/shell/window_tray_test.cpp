@@ -25,14 +25,10 @@ QTemporaryDir& programDir() {
 }
 
 void setUpProgram() {
-    static int argc = 1;
-    static char name[] = "window_tray_test";
-    static char* argv[] = {name, nullptr};
-    if (qApp)
+    static bool ready = false;
+    if (ready)
         return;
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    new QApplication(argc, argv);
+    ready = true;
     QCoreApplication::setOrganizationName(QStringLiteral("VX-CAD-test"));
     QCoreApplication::setApplicationName(QStringLiteral("shellwin-tray"));
     DV_SettingsStore::instance()->init(QStringLiteral("VX-CAD-test"), QStringLiteral("shellwin-tray"));

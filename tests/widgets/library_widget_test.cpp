@@ -68,10 +68,6 @@ LibEnv& libEnv() {
     qputenv("HOME", e->home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (e->home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (e->home.path() + "/data").toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "library_widget_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
     QCoreApplication::setOrganizationName("VX-CAD-test");
     QCoreApplication::setApplicationName("library");
     DV_SettingsStore::instance()->init("VX-CAD-test", "library");

@@ -14,10 +14,6 @@
 namespace {
 
 TEST(PenPanelFrequency, LimitsOfTheActiveLaserKind) {
-    static int argc = 1;
-    static char arg0[] = "penpanel_frequency_test";
-    static char* argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");

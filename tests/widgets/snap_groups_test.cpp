@@ -13,13 +13,6 @@
 
 namespace {
 
-void groupsApp() {
-    static int argc = 1;
-    static char name[] = "snap_groups_test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
 
 QAction* addTo(NQ_ActionGroupManager& m, NQ_ActionGroupManager::Group g, const char* name) {
     auto* a = new QAction(QString::fromLatin1(name), m.group(g));
@@ -28,7 +21,6 @@ QAction* addTo(NQ_ActionGroupManager& m, NQ_ActionGroupManager::Group g, const c
 }
 
 TEST(ActionGroups, NamesOrderAndTheNameMap) {
-    groupsApp();
     NQ_ActionGroupManager m;
     const QMap<QString, QActionGroup*> byName = m.groupsByName();
     EXPECT_EQ(byName.size(), 21);
@@ -45,7 +37,6 @@ TEST(ActionGroups, NamesOrderAndTheNameMap) {
 }
 
 TEST(ActionGroups, WithoutRelaySlotOrWindowSignalNothingIsConnected) {
-    groupsApp();
     QObject plain;
     NQ_ActionGroupManager m(&plain);
     EXPECT_FALSE(m.followWindows(nullptr));
@@ -56,7 +47,6 @@ TEST(ActionGroups, WithoutRelaySlotOrWindowSignalNothingIsConnected) {
 }
 
 TEST(ActionGroups, ToggleToolsSwitchesOnlyTheToolGroups) {
-    groupsApp();
     NQ_ActionGroupManager m;
     QAction* line = addTo(m, NQ_ActionGroupManager::Line, "DrawLine");
     QAction* pan = addTo(m, NQ_ActionGroupManager::Other, "ZoomPan");
@@ -74,7 +64,6 @@ TEST(ActionGroups, ToggleToolsSwitchesOnlyTheToolGroups) {
 }
 
 TEST(ActionGroups, ExclusiveSwitchRemembersEachModesSnaps) {
-    groupsApp();
     NQ_ActionGroupManager m;
     QAction* grid = addTo(m, NQ_ActionGroupManager::Snap, "SnapGrid");
     QAction* end = addTo(m, NQ_ActionGroupManager::Snap, "SnapEnd");
@@ -99,7 +88,6 @@ TEST(ActionGroups, ExclusiveSwitchRemembersEachModesSnaps) {
 }
 
 TEST(ActionListWidget, ItemsShowPlainTextsAndTriggerTheirActions) {
-    groupsApp();
     QAction del("&Delete");
     del.setObjectName("ModifyDelete");
     QAction move("&Move");

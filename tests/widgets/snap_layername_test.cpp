@@ -9,11 +9,6 @@
 namespace {
 
 TEST(ActiveLayerName, FormAndName) {
-    static int argc = 1;
-    static char name[] = "snap_layername_test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
     PW_ActiveLayerName w;
     EXPECT_EQ(w.objectName(), QString("PW_ActiveLayerName"));
     EXPECT_EQ(w.windowTitle(), QString("Selection"));

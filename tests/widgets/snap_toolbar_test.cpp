@@ -26,14 +26,10 @@
 namespace {
 
 void snapApp() {
-    static int argc = 1;
-    static char name[] = "snap_toolbar_test";
-    static char* argv[] = {name, nullptr};
-    if (qApp)
+    static bool ready = false;
+    if (ready)
         return;
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    new QApplication(argc, argv);
+    ready = true;
     DV_SettingsStore::instance()->init("VX-CAD-snap-test", "snaptoolbar");
 }
 

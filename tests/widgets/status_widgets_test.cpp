@@ -23,10 +23,7 @@
 namespace {
 
 QApplication* statusApp() {
-    static int argc = 1;
-    static char name[] = "status_widgets_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = qApp;
     return app;
 }
 

@@ -9,13 +9,6 @@
 #include "engine/entities/dv_graphic.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
-inline void inputEnsureApp() {
-    static int argc = 1;
-    static char name[] = "input_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // A setting in the store's cache only: nothing reaches the user's real settings.
 inline void inputCacheSetting(const QString& group, const QString& key, const QVariant& value) {

@@ -16,10 +16,6 @@ ShellCanvasEnv& shellCanvasEnv(const char* appName) {
     e = new ShellCanvasEnv;
     qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
-    static int argc = 1;
-    static QByteArray name = appName;
-    static char* argv[] = {name.data(), nullptr};
-    new QApplication(argc, argv);
     QCoreApplication::setOrganizationName("VX-CAD-test");
     QCoreApplication::setApplicationName(appName);
     DV_SettingsStore::instance()->init("VX-CAD-test", appName);
