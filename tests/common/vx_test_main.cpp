@@ -74,16 +74,24 @@ std::vector<FileEnvironment>& fileEnvironments() {
     return list;
 }
 
-// Sets up a file's environments before the first of its tests.
-class FileEnvironmentStarter : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo& info) override {
-        for (FileEnvironment& f : fileEnvironments()) {
-            if (!f.setUp && info.file() && std::strcmp(info.file(), f.file) == 0) {
-                f.setUp = true;
-                f.env->SetUp();
-            }
+void setUpFor(const ::testing::TestInfo& info) {
+    for (FileEnvironment& f : fileEnvironments()) {
+        if (!f.setUp && info.file() && std::strcmp(info.file(), f.file) == 0) {
+            f.setUp = true;
+            f.env->SetUp();
         }
     }
+}
+
+// Sets up a file's environments before the first of its tests, and before the suite set-up
+// (SetUpTestSuite) of a suite that holds one of them.
+class FileEnvironmentStarter : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const ::testing::TestSuite& suite) override {
+        for (int i = 0; i < suite.total_test_count(); ++i)
+            if (suite.GetTestInfo(i)->should_run())
+                setUpFor(*suite.GetTestInfo(i));
+    }
+    void OnTestStart(const ::testing::TestInfo& info) override { setUpFor(info); }
 };
 
 // Tears the file environments down in reverse order after the last test, like GoogleTest's own.
