@@ -10,6 +10,8 @@
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -97,12 +99,6 @@ std::ostream& operator<<(std::ostream& os, const DV_Arc& a)
 DV_Arc::DV_Arc(DV_EntityContainer* parent, const DV_ArcData& d) : DV_AtomicEntity(parent), data(d)
 {
     computeBounds();
-}
-
-DV_CurveDrawHooks& DV_Arc::drawHooks()
-{
-    static DV_CurveDrawHooks h;
-    return h;
 }
 
 DV_Entity* DV_Arc::clone() const
@@ -865,12 +861,12 @@ std::vector<std::pair<double, double>> DV_Arc::dashAngles(double startAngle, dou
     return out;
 }
 
-void DV_Arc::draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset)
+void DV_Arc::draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset)
 {
-    if (!painter || !view || !hooks().viewWindow)
+    if (!painter || !view)
         return;
     DV_Vector lo, hi;
-    if (!hooks().viewWindow(view, lo, hi))
+    if (!view->getViewWindow(lo, hi))
         return;
     const std::vector<double> t = windowParameters(lo, hi);
     if (t.size() < 2)
@@ -889,31 +885,27 @@ void DV_Arc::draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffs
     }
 }
 
-void DV_Arc::drawVisible(DV_Painter* painter, DV_GraphicView* view, double& patternOffset)
+void DV_Arc::drawVisible(DV_Painter* painter, DV_ViewPort* view, double& patternOffset)
 {
     if (!painter || !view || !isVisibleInView(view))
         return;
-    const DV_CurveDrawHooks& dh = drawHooks();
-    if (!dh.drawArc)
-        return;
-    const DV_Vector cp = hooks().viewGraphToScreen ? hooks().viewGraphToScreen(view, data.center) : data.center;
-    const DV_Vector factor = dh.viewFactor ? dh.viewFactor(view) : DV_Vector(1.0, 1.0, 0.0);
+    const DV_Vector cp = view->graphToScreen(data.center);
+    const DV_Vector factor = view->getFactor();
     const double ra = data.radius * factor.x;
     patternOffset -= length() * factor.x;
 
-    auto solid = [&]() { dh.drawArc(painter, cp, ra, data.startAngle, data.endAngle, data.reversed); };
-    const bool printing = dh.viewIsPrinting && dh.viewIsPrinting(view);
+    auto solid = [&]() { painter->drawArc(cp, ra, data.startAngle, data.endAngle, data.reversed); };
+    const bool printing = view->isPrinting() || view->isPrintPreview();
     const DV_LineTypePattern* pattern = nullptr;
     if (isSelected() && !printing) {
         pattern = &DV_LineTypePattern::selection();
     } else {
         const int lineType = int(getPen(true).getLineType());
-        const int mode = dh.viewDrawingMode ? dh.viewDrawingMode(view) : 0;
-        if (lineType == 1 || mode == 2) {
+        if (lineType == DV2::SolidLine || view->getDrawingMode() == DV_Painter::ModeCoarseArcs) {
             solid();
             return;
         }
-        pattern = dh.viewPattern ? dh.viewPattern(view, lineType) : DV_LineTypePattern::forLineType(lineType);
+        pattern = view->getPattern(lineType);
     }
     if (!pattern || ra < 0.5) {
         DV_DEBUG::instance()->printDebug("%s: Invalid line pattern or radius too small, drawing arc using solid line",
@@ -922,18 +914,15 @@ void DV_Arc::drawVisible(DV_Painter* painter, DV_GraphicView* view, double& patt
         return;
     }
     // Every dash is drawn with a solid pen.
-    if (hooks().painterGetPen && hooks().painterSetPen) {
-        DV_Pen pen = hooks().painterGetPen(painter);
-        pen.setLineType(DV2::SolidLine);
-        hooks().painterSetPen(painter, pen);
-    }
+    DV_Pen pen = painter->getPen();
+    pen.setLineType(DV2::SolidLine);
+    painter->setPen(pen);
     if (pattern->count == 0) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Arc::draw(): invalid line pattern\n");
         solid();
         return;
     }
-    const double ppm = dh.pixelsPerMm ? dh.pixelsPerMm(painter) : 1.0;
-    const std::vector<double> dashes = pattern->deviceLengths(ppm);
+    const std::vector<double> dashes = pattern->deviceLengths(painter->getDpmm());
     for (const auto& piece : dashAngles(data.startAngle, data.endAngle, data.reversed, ra, dashes, patternOffset))
-        dh.drawArc(painter, cp, ra, piece.first, piece.second, data.reversed);
+        painter->drawArc(cp, ra, piece.first, piece.second, data.reversed);
 }

@@ -21,27 +21,6 @@ bool usableStep(double step);
 double cappedStep(double angularStep, double span);
 } // namespace DV_CurveSampling
 
-// Painter and view services the curves draw through. The interaction layer installs
-// them; an unset service draws nothing (or falls back as noted).
-struct DV_CurveDrawHooks {
-    // centre in pixels, radius in pixels, angles in radians
-    void (*drawArc)(DV_Painter*, const DV_Vector& centre, double radius, double a1, double a2,
-                    bool reversed) = nullptr;
-    void (*drawCircle)(DV_Painter*, const DV_Vector& centre, double radius) = nullptr;
-    void (*drawEllipse)(DV_Painter*, const DV_Vector& centre, double ra, double rb,
-                        double axisAngle, double a1, double a2, bool reversed) = nullptr;
-    void (*drawLine)(DV_Painter*, const DV_Vector& p1, const DV_Vector& p2) = nullptr;
-    // device pixels per millimetre (unset: 1)
-    double (*pixelsPerMm)(const DV_Painter*) = nullptr;
-    // pixels per drawing unit in x and y (unset: 1, 1)
-    DV_Vector (*viewFactor)(const DV_GraphicView*) = nullptr;
-    // printing or print preview: selected entities are then drawn with their own pattern
-    bool (*viewIsPrinting)(const DV_GraphicView*) = nullptr;
-    int (*viewDrawingMode)(const DV_GraphicView*) = nullptr;
-    // unset: DV_LineTypePattern::forLineType
-    const DV_LineTypePattern* (*viewPattern)(const DV_GraphicView*, int lineType) = nullptr;
-};
-
 class DV_ArcData {
 public:
     DV_ArcData() = default;
@@ -66,7 +45,6 @@ public:
     DV_Arc(const DV_Arc& other) = default;
     ~DV_Arc() override = default;
 
-    static DV_CurveDrawHooks& drawHooks();
 
     // ---- data ----
     const DV_ArcData& getData() const { return data; }
@@ -139,7 +117,7 @@ public:
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     NQ_Quadratic toQuadratic() const override;
     double areaContribution() const override;
@@ -165,7 +143,7 @@ public:
                                                              double patternOffset);
 
 protected:
-    void drawVisible(DV_Painter* painter, DV_GraphicView* view, double& patternOffset);
+    void drawVisible(DV_Painter* painter, DV_ViewPort* view, double& patternOffset);
 
     DV_ArcData data;
 };

@@ -10,6 +10,8 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_line.h"
 #include "engine/geometry/dv_information.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -635,15 +637,15 @@ bool DV_Circle::isVisibleInWindow(const DV_Vector& lo, const DV_Vector& hi) cons
     return false;
 }
 
-bool DV_Circle::isVisibleInView(DV_GraphicView* view) const
+bool DV_Circle::isVisibleInView(DV_ViewPort* view) const
 {
     DV_Vector lo, hi;
-    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+    if (!view || !view->getViewWindow(lo, hi))
         return false;
     return isVisibleInWindow(lo, hi);
 }
 
-void DV_Circle::draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset)
+void DV_Circle::draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset)
 {
     if (!painter || !view)
         return;
@@ -654,10 +656,5 @@ void DV_Circle::draw(DV_Painter* painter, DV_GraphicView* view, double& patternO
         arc.draw(painter, view, patternOffset);
         return;
     }
-    const DV_CurveDrawHooks& dh = DV_Arc::drawHooks();
-    if (!dh.drawCircle)
-        return;
-    const DV_Vector cp = hooks().viewGraphToScreen ? hooks().viewGraphToScreen(view, data.center) : data.center;
-    const DV_Vector factor = dh.viewFactor ? dh.viewFactor(view) : DV_Vector(1.0, 1.0, 0.0);
-    dh.drawCircle(painter, cp, data.radius * factor.x);
+    painter->drawCircle(view->graphToScreen(data.center), data.radius * view->getFactor().x);
 }

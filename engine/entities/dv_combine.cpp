@@ -63,11 +63,6 @@ DV_Combine::DV_Combine(DV_EntityContainer* parent) : DV_AtomicEntity(parent) {}
 
 DV_Combine::~DV_Combine() = default;
 
-DV_CombineHooks& DV_Combine::combineHooks() {
-    static DV_CombineHooks h;
-    return h;
-}
-
 int DV_Combine::clampPen(int pen) { return (pen < 0 || pen >= penCount) ? 0 : pen; }
 
 double DV_Combine::alignStepToTicks(double markStep, double markSpeed) {

@@ -81,14 +81,6 @@ struct cb_part {
     std::unique_ptr<cb_cir> geometry;  // set for kinds 13, 14, 15 and 38 only
 };
 
-// Services of the painter. An unset entry makes the combined entity behave as if there were
-// no such service (see each line).
-struct DV_CombineHooks {
-    // Draws a batch of screen pixels with the painter's current pen. Unset: huge image
-    // parts are not drawn.
-    void (*drawPoints)(DV_Painter*, const std::vector<DV_Vector>& pixels) = nullptr;
-};
-
 class DV_Combine : public DV_AtomicEntity {
 public:
     using PartList = std::vector<cb_part>;
@@ -108,7 +100,6 @@ public:
     DV_Combine(const DV_Combine& other) = default;
     ~DV_Combine() override;
 
-    static DV_CombineHooks& combineHooks();
 
     // The mark step lengthened so that one step takes a whole number (at least one) of
     // 10-microsecond board ticks at the mark speed. Unusable input gives pointListStep.
@@ -143,7 +134,7 @@ public:
 
     // ---- drawing ----
     // The pixel chains of every pen; huge image parts go straight to the painter instead.
-    PenPaths fillPenPaths(DV_Painter* painter, DV_GraphicView* view) const;
+    PenPaths fillPenPaths(DV_Painter* painter, DV_ViewPort* view) const;
 
     // ---- back to ordinary entities ----
     // Appends new entities without parent (null entries for parts that have none); false
@@ -182,8 +173,8 @@ public:
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     // The parts have no common end points: the combined entity shows when its box meets
     // the view.
-    bool isVisibleInView(DV_GraphicView* view) const override { return boxMeetsView(view); }
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    bool isVisibleInView(DV_ViewPort* view) const override { return boxMeetsView(view); }
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     // The box is kept as parts are added and changed; nothing to recompute.
     void computeBounds() override {}
 

@@ -12,20 +12,16 @@
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_multiarc.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
 // Whole screen pixel of a drawing point: the view's mapping plus the painter's offset.
 // Without painter or view the drawing coordinates are rounded as they are.
-DV_Vector pixelOf(const DV_Vector& p, DV_Painter* painter, DV_GraphicView* view) {
-    if (painter && view) {
-        if (auto sp = DV_Line::drawHooks().screenPoint)
-            return sp(painter, view, p);
-        if (auto g = DV_Entity::hooks().viewGraphToScreen) {
-            const DV_Vector s = g(view, p);
-            return DV_Vector(std::nearbyint(s.x), std::nearbyint(s.y));
-        }
-    }
+DV_Vector pixelOf(const DV_Vector& p, DV_Painter* painter, DV_ViewPort* view) {
+    if (painter && view)
+        return view->pixelOf(p, painter);
     return DV_Vector(std::nearbyint(p.x), std::nearbyint(p.y));
 }
 
@@ -108,7 +104,7 @@ void followEntity(Record& r, ToData toData, FromData fromData, Op op) {
 
 // ---- drawing ----
 
-DV_Combine::PenPaths DV_Combine::fillPenPaths(DV_Painter* painter, DV_GraphicView* view) const {
+DV_Combine::PenPaths DV_Combine::fillPenPaths(DV_Painter* painter, DV_ViewPort* view) const {
     PenPaths paths(penCount);
     for (const cb_part& part : m_parts) {
         const std::vector<DV_Vector>& pts = part.points.getVector();
@@ -125,19 +121,18 @@ DV_Combine::PenPaths DV_Combine::fillPenPaths(DV_Painter* painter, DV_GraphicVie
             // painter in batches instead.
             QElapsedTimer timer;
             timer.start();
-            auto drawPoints = combineHooks().drawPoints;
             std::vector<DV_Vector> batch;
             batch.reserve(pointBatch);
             for (const DV_Vector& p : pts) {
                 batch.push_back(pixelOf(p, painter, view));
                 if (batch.size() == pointBatch) {
-                    if (drawPoints)
-                        drawPoints(painter, batch);
+                    if (painter)
+                        painter->drawPixelPoints(batch);
                     batch.clear();
                 }
             }
-            if (!batch.empty() && drawPoints)
-                drawPoints(painter, batch);
+            if (!batch.empty() && painter)
+                painter->drawPixelPoints(batch);
             DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "drawPoints cost: %lld ms",
                                         static_cast<long long>(timer.elapsed()));
             continue;
@@ -178,17 +173,15 @@ DV_Combine::PenPaths DV_Combine::fillPenPaths(DV_Painter* painter, DV_GraphicVie
     return paths;
 }
 
-void DV_Combine::draw(DV_Painter* painter, DV_GraphicView* view, double& /*patternOffset*/) {
+void DV_Combine::draw(DV_Painter* painter, DV_ViewPort* view, double& /*patternOffset*/) {
     const PenPaths paths = fillPenPaths(painter, view);
-    auto drawPath = DV_Line::drawHooks().drawPath;
     if (!painter)
         return;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].empty())
             continue;
         applyPenColor(int(i), painter);
-        if (drawPath)
-            drawPath(painter, paths[i]);
+        painter->drawSubpaths(paths[i]);
     }
 }
 

@@ -140,7 +140,7 @@ void DV_ConstructionLine::mirror(const DV_Vector& axisPoint1, const DV_Vector& a
     data.point2.mirror(axisPoint1, axisPoint2);
 }
 
-void DV_ConstructionLine::draw(DV_Painter*, DV_GraphicView*, double&) {}
+void DV_ConstructionLine::draw(DV_Painter*, DV_ViewPort*, double&) {}
 
 NQ_Quadratic DV_ConstructionLine::toQuadratic() const
 {

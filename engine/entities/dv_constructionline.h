@@ -52,7 +52,7 @@ public:
     void rotate(const DV_Vector& center, double angle) override;
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     NQ_Quadratic toQuadratic() const override;
 

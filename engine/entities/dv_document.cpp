@@ -11,6 +11,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/text/dv_hatch.h"
+#include "engine/entities/dv_markobjecthooks.h"
 
 bool MarkPanelState::operator==(const MarkPanelState& o) const {
     return syncRowPointer == o.syncRowPointer && productionTarget == o.productionTarget &&
@@ -54,7 +55,7 @@ QList<DV_Entity*> hatchBoundary(const DV_Entity* e) {
 // Whether a live hatch or spiral among the children was made from e. Such an entity stays
 // hidden in the document: the hatch rebuilds its contours from it after an edit.
 bool usedByLiveChild(const DV_EntityContainer::EntityList& children, const DV_Entity* e) {
-    const DV_DocumentHooks& dh = DV_Document::documentHooks();
+    DV_MarkObjectHooks* marks = DV_MarkObjectHooks::installed();
     for (const DV_Entity* c : children) {
         if (c == e || c->isUndone())
             continue;
@@ -65,7 +66,7 @@ bool usedByLiveChild(const DV_EntityContainer::EntityList& children, const DV_En
                     return true;
             break;
         case DV2::EntityLuoxuanxian:
-            if (dh.spiralSourceEntities && dh.spiralSourceEntities(c).contains(const_cast<DV_Entity*>(e)))
+            if (marks->spiralSourceEntities(c).contains(const_cast<DV_Entity*>(e)))
                 return true;
             break;
         default:
@@ -127,11 +128,6 @@ void DV_Document::refreshDefaultPenParams() {
 void DV_Document::forgetHistory() {
     static_cast<DV_Undo&>(*this) = EmptyHistory();
     m_keepIdOrder = false;
-}
-
-DV_DocumentHooks& DV_Document::documentHooks() {
-    static DV_DocumentHooks h;
-    return h;
 }
 
 DV_Document::DV_Document(DV_EntityContainer* parent)
@@ -238,7 +234,7 @@ void DV_Document::collectUsedBlocks(const DV_Entity* e, QList<DV_Block*>& out) {
 }
 
 void DV_Document::purgeUndone() {
-    const DV_DocumentHooks& dh = documentHooks();
+    DV_MarkObjectHooks* marks = DV_MarkObjectHooks::installed();
     QList<DV_Entity*> kept;
     QList<DV_Block*> used;
 
@@ -251,8 +247,7 @@ void DV_Document::purgeUndone() {
             sources = doc_sources::hatchBoundary(e);
             break;
         case DV2::EntityLuoxuanxian:
-            if (dh.spiralSourceEntities)
-                sources = dh.spiralSourceEntities(e);
+            sources = marks->spiralSourceEntities(e);
             break;
         default:
             break;

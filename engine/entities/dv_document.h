@@ -37,21 +37,12 @@ struct MarkPanelState {
     bool operator!=(const MarkPanelState& o) const { return !(*this == o); }
 };
 
-// What the purge needs of the marking objects. Installed by the class that provides it; an
-// unset entry means "no such entities".
-struct DV_DocumentHooks {
-    // Entities a spiral (type 37) was made from.
-    std::function<QList<DV_Entity*>(const DV_Entity* spiral)> spiralSourceEntities;
-};
-
 class DV_Document : public DV_EntityContainer, public DV_Undo {
 public:
     explicit DV_Document(DV_EntityContainer* parent = nullptr);
     // Shares the children, the undo cycles, the pen parameter list and the view.
     DV_Document(const DV_Document& other);
     ~DV_Document() override;
-
-    static DV_DocumentHooks& documentHooks();
 
     // The pen list a new document starts with: penCount copies of the "default" set of the
     // machine ini. Read from the ini once per process (again when another ini is opened) and

@@ -15,6 +15,8 @@
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -1061,20 +1063,20 @@ bool DV_Ellipse::isVisibleInWindow(const DV_Vector& lo, const DV_Vector& hi) con
     return mn.x <= hi.x && mx.x >= lo.x && mn.y <= hi.y && mx.y >= lo.y;
 }
 
-bool DV_Ellipse::isVisibleInView(DV_GraphicView* view) const
+bool DV_Ellipse::isVisibleInView(DV_ViewPort* view) const
 {
     DV_Vector lo, hi;
-    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+    if (!view || !view->getViewWindow(lo, hi))
         return false;
     return isVisibleInWindow(lo, hi);
 }
 
-void DV_Ellipse::draw(DV_Painter* painter, DV_GraphicView* view, double&)
+void DV_Ellipse::draw(DV_Painter* painter, DV_ViewPort* view, double&)
 {
-    if (!painter || !view || !hooks().viewWindow)
+    if (!painter || !view)
         return;
     DV_Vector lo, hi;
-    if (!hooks().viewWindow(view, lo, hi))
+    if (!view->getViewWindow(lo, hi))
         return;
     DV_Ellipse piece(*this);
     piece.setParentPointer(nullptr);
@@ -1128,46 +1130,38 @@ void DV_Ellipse::draw(DV_Painter* painter, DV_GraphicView* view, double&)
     }
 }
 
-void DV_Ellipse::drawDashed(DV_Painter* painter, DV_GraphicView* view)
+void DV_Ellipse::drawDashed(DV_Painter* painter, DV_ViewPort* view)
 {
     if (!painter || !view || !isVisibleInView(view))
         return;
-    const DV_CurveDrawHooks& dh = DV_Arc::drawHooks();
-    const DV_Vector factor = dh.viewFactor ? dh.viewFactor(view) : DV_Vector(1.0, 1.0, 0.0);
+    const DV_Vector factor = view->getFactor();
     const double ra = getMajorRadius() * factor.x;
     const double rb = ra * data.ratio;
-    auto screen = [&](const DV_Vector& p) { return hooks().viewGraphToScreen ? hooks().viewGraphToScreen(view, p) : p; };
     if (std::min(ra, rb) < DV_Tolerance::Length) {
-        if (dh.drawLine)
-            dh.drawLine(painter, screen(getMin()), screen(getMax()));
+        painter->drawLine(view->graphToScreen(getMin()), view->graphToScreen(getMax()));
         return;
     }
-    if (!dh.drawEllipse)
-        return;
-    const DV_Vector cp = screen(data.center);
+    const DV_Vector cp = view->graphToScreen(data.center);
     const double phi = getMajorAxisAngle();
-    const bool printing = dh.viewIsPrinting && dh.viewIsPrinting(view);
+    const bool printing = view->isPrinting() || view->isPrintPreview();
     const DV_LineTypePattern* pattern = nullptr;
     if (isSelected() && !printing) {
         pattern = &DV_LineTypePattern::selection();
     } else {
         const int lineType = int(getPen(true).getLineType());
-        const int mode = dh.viewDrawingMode ? dh.viewDrawingMode(view) : 0;
-        if (lineType == 1 || mode == 2) {
-            dh.drawEllipse(painter, cp, ra, rb, phi, data.startAngle, data.endAngle, data.reversed);
+        if (lineType == DV2::SolidLine || view->getDrawingMode() == DV_Painter::ModeCoarseArcs) {
+            painter->drawEllipse(cp, ra, rb, phi, data.startAngle, data.endAngle, data.reversed);
             return;
         }
-        pattern = dh.viewPattern ? dh.viewPattern(view, lineType) : DV_LineTypePattern::forLineType(lineType);
+        pattern = view->getPattern(lineType);
         if (!pattern) {
             DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "Invalid pattern for Ellipse");
             return;
         }
     }
-    if (hooks().painterGetPen && hooks().painterSetPen) {
-        DV_Pen pen = hooks().painterGetPen(painter);
-        pen.setLineType(DV2::SolidLine);
-        hooks().painterSetPen(painter, pen);
-    }
+    DV_Pen pen = painter->getPen();
+    pen.setLineType(DV2::SolidLine);
+    painter->setPen(pen);
     double t1 = DV_Math::correctAngle(data.startAngle);
     double t2 = DV_Math::correctAngle(data.endAngle);
     if (data.reversed)
@@ -1176,10 +1170,10 @@ void DV_Ellipse::drawDashed(DV_Painter* painter, DV_GraphicView* view)
         t2 += DV_Math::TwoPi;
     if (pattern->count == 0) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "Invalid pattern when drawing ellipse");
-        dh.drawEllipse(painter, cp, ra, rb, phi, t1, t2, false);
+        painter->drawEllipse(cp, ra, rb, phi, t1, t2, false);
         return;
     }
-    const std::vector<double> ds = pattern->deviceLengths(dh.pixelsPerMm ? dh.pixelsPerMm(painter) : 1.0);
+    const std::vector<double> ds = pattern->deviceLengths(painter->getDpmm());
     if (ds.empty())
         return;
     double t = t1;
@@ -1188,7 +1182,7 @@ void DV_Ellipse::drawDashed(DV_Painter* painter, DV_GraphicView* view)
         const double speed = std::hypot(ra * std::sin(t), rb * std::cos(t));
         const double tn = t + std::fabs(ds[i]) / std::max(speed, DV_Tolerance::Length);
         if (ds[i] > 0.0)
-            dh.drawEllipse(painter, cp, ra, rb, phi, t, std::min(tn, t2), false);
+            painter->drawEllipse(cp, ra, rb, phi, t, std::min(tn, t2), false);
         if (tn > t2)
             break;
         i = (i + 1) % ds.size();

@@ -30,6 +30,8 @@
 #include "engine/text/dv_dimradial.h"
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_leader.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -45,11 +47,6 @@ constexpr double kBoxHandleMargin = 1.0;
 int clampPen(int n) { return (n < 0 || n >= DV_Entity::penCount) ? 0 : n; }
 
 } // namespace
-
-DV_EntityHooks& DV_Entity::hooks() {
-    static DV_EntityHooks h;
-    return h;
-}
 
 DV_EntityId DV_Entity::peekNextId() { return g_entityCounter.load(); }
 
@@ -251,9 +248,9 @@ void DV_Entity::stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vecto
 void DV_Entity::moveReferencePoint(const DV_Vector&, const DV_Vector&) {}
 void DV_Entity::moveSelectedReferencePoint(const DV_Vector&, const DV_Vector&) {}
 
-bool DV_Entity::isVisibleInView(DV_GraphicView* view) const {
+bool DV_Entity::isVisibleInView(DV_ViewPort* view) const {
     DV_Vector lo, hi;
-    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+    if (!view || !view->getViewWindow(lo, hi))
         return false;
     if (startPoint().isInWindowOrdered(lo, hi) || endPoint().isInWindowOrdered(lo, hi))
         return true;
@@ -266,9 +263,9 @@ bool DV_Entity::isVisibleInView(DV_GraphicView* view) const {
     return m_minV.isInWindowOrdered(lo, hi) || m_maxV.isInWindowOrdered(lo, hi);
 }
 
-bool DV_Entity::boxMeetsView(DV_GraphicView* view) const {
+bool DV_Entity::boxMeetsView(DV_ViewPort* view) const {
     DV_Vector lo, hi;
-    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+    if (!view || !view->getViewWindow(lo, hi))
         return false;
     return m_minV.x <= hi.x && m_maxV.x >= lo.x && m_minV.y <= hi.y && m_maxV.y >= lo.y;
 }
@@ -513,11 +510,11 @@ QColor DV_Entity::penColor(int n) {
 }
 
 void DV_Entity::applyPenColor(int n, DV_Painter* painter) {
-    if (!painter || !hooks().painterGetPen || !hooks().painterSetPen)
+    if (!painter)
         return;
-    DV_Pen p = hooks().painterGetPen(painter);
+    DV_Pen p = painter->getPen();
     p.setColor(DV_Color(penColor(n)));
-    hooks().painterSetPen(painter, p);
+    painter->setPen(p);
 }
 
 // ---- variables ----

@@ -24,29 +24,13 @@ class DV_Document;
 class DV_Graphic;
 class DV_Layer;
 class DV_Line;
-class DV_GraphicView;
+class DV_ViewPort;
 class DV_Painter;
 class NQ_Quadratic;
 
 // Identity numbers. The counter is 64-bit so a long-running marking session that creates
 // and drops entities by the billion never wraps into duplicate or negative ids.
 using DV_EntityId = std::int64_t;
-
-// Services the entity model reaches in the layers above it (the graphic view and its
-// painter), without depending on their headers. Each pointer is installed by the layer that
-// provides it; an unset pointer makes the entity behave as if that layer were absent (no
-// drawing, nothing visible).
-struct DV_EntityHooks {
-    // view and painter
-    bool (*viewWindow)(const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) = nullptr;
-    void (*viewDrawEntity)(DV_GraphicView*, DV_Painter*, DV_Entity*) = nullptr;
-    DV_EntityContainer* (*viewContainer)(const DV_GraphicView*) = nullptr;
-    bool (*viewIsNodeEditMode)(const DV_GraphicView*) = nullptr;
-    DV_Vector (*viewGraphToScreen)(const DV_GraphicView*, const DV_Vector&) = nullptr;
-    void (*painterDrawHandle)(DV_Painter*, const DV_Vector& pixel, const QColor& colour, int size) = nullptr;
-    DV_Pen (*painterGetPen)(const DV_Painter*) = nullptr;
-    void (*painterSetPen)(DV_Painter*, const DV_Pen&) = nullptr;
-};
 
 class DV_Entity : public DV_Undoable {
 public:
@@ -139,8 +123,8 @@ public:
     virtual void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset); // 63
     virtual void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset); // 64
     virtual void moveSelectedReferencePoint(const DV_Vector& ref, const DV_Vector& offset); // 65
-    virtual bool isVisibleInView(DV_GraphicView* view) const;                // 66
-    virtual void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) = 0; // 67
+    virtual bool isVisibleInView(DV_ViewPort* view) const;                // 66
+    virtual void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) = 0; // 67
     virtual void computeBounds() = 0;                                        // 68
     virtual NQ_Quadratic toQuadratic() const;                                // 69
     virtual double areaContribution() const;                                 // 70
@@ -229,9 +213,6 @@ public:
     // unusable (zero, negative, not a number, infinite); never more than maxSamplePoints.
     static std::size_t sampleSteps(double length, double step);
 
-    // ---- neighbours ----
-    static DV_EntityHooks& hooks();
-
     // ---- counter (diagnostics and tests) ----
     static DV_EntityId peekNextId();
 
@@ -240,7 +221,7 @@ protected:
     static void boxHandles(const DV_Vector& lo, const DV_Vector& hi, DV_VectorSolutions& out);
     // Whether the bounding box meets the view's visible window (edges included); false
     // without a view or its window, and for a reset box.
-    bool boxMeetsView(DV_GraphicView* view) const;
+    bool boxMeetsView(DV_ViewPort* view) const;
 
     DV_EntityContainer* m_parent = nullptr;
     DV_Vector m_minV;

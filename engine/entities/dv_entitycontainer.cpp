@@ -15,6 +15,8 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_dimension.h"
 #include "engine/text/dv_hatch.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -844,16 +846,15 @@ void DV_EntityContainer::moveSelectedReferencePoint(const DV_Vector& ref, const 
 
 // ---- drawing ----
 
-bool DV_EntityContainer::isVisibleInView(DV_GraphicView* view) const { return boxMeetsView(view); }
+bool DV_EntityContainer::isVisibleInView(DV_ViewPort* view) const { return boxMeetsView(view); }
 
-void DV_EntityContainer::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_EntityContainer::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
-    const bool shown = hooks().viewContainer && hooks().viewContainer(view) == this;
+    const bool shown = view->getContainer() == this;
     DV_Vector lo(noDistance, noDistance), hi(-noDistance, -noDistance);
     for (DV_Entity* e : m_entities) {
-        if (hooks().viewDrawEntity)
-            hooks().viewDrawEntity(view, painter, e);
+        view->drawEntity(painter, e);
         if (shown && e->isVisible() && e->isSelected()) {
             const DV_Vector mn = e->getMin(), mx = e->getMax();
             if (mn.x < lo.x - kBoxSlack) lo.x = mn.x - kSelectionMargin;
@@ -862,14 +863,14 @@ void DV_EntityContainer::draw(DV_Painter* painter, DV_GraphicView* view, double&
             if (mx.y > hi.y + kBoxSlack) hi.y = mx.y + kSelectionMargin;
         }
     }
-    if (!shown || (hooks().viewIsNodeEditMode && hooks().viewIsNodeEditMode(view)))
+    if (!shown || view->isNodeEditMode())
         return;
-    if (!(lo.x <= hi.x && lo.y <= hi.y) || !hooks().viewGraphToScreen || !hooks().painterDrawHandle)
+    if (!(lo.x <= hi.x && lo.y <= hi.y))
         return;
     DV_VectorSolutions handles;
     boxHandles(lo, hi, handles);
     for (const DV_Vector& h : handles)
-        hooks().painterDrawHandle(painter, hooks().viewGraphToScreen(view, h), QColor(0, 0, 0), 2);
+        painter->drawHandle(view->graphToScreen(h), DV_Color(QColor(0, 0, 0)), 2);
 }
 
 // ---- diagnostics ----

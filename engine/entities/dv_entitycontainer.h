@@ -82,11 +82,11 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     // A group has no end points of its own: it shows when its box meets the view.
-    bool isVisibleInView(DV_GraphicView* view) const override;
+    bool isVisibleInView(DV_ViewPort* view) const override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
     void moveSelectedReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     double areaContribution() const override;
 

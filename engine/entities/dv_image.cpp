@@ -19,6 +19,8 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 #include "modules/raster/pixelview.h"
 
 namespace {
@@ -110,10 +112,24 @@ DV_Image::DV_Image(const DV_Image& other)
 
 DV_Image::~DV_Image() = default;
 
-DV_ImageHooks& DV_Image::hooks() {
-    static DV_ImageHooks h;
-    return h;
+DV_ImageHooks::~DV_ImageHooks() = default;
+DV_EntityContainer* DV_ImageHooks::activeDocument() { return nullptr; }
+bool DV_ImageHooks::markThreadActive() { return true; }
+
+namespace {
+DV_ImageHooks*& installedImageHooks() {
+    static DV_ImageHooks* installed = nullptr;
+    return installed;
 }
+} // namespace
+
+DV_ImageHooks* DV_Image::hooks() {
+    static DV_ImageHooks defaults;
+    DV_ImageHooks* h = installedImageHooks();
+    return h ? h : &defaults;
+}
+
+void DV_Image::installHooks(DV_ImageHooks* hooks) { installedImageHooks() = hooks; }
 
 DV_Entity* DV_Image::clone() const {
     // The copy keeps the picture it was made from: reloading would lose it when the file
@@ -504,10 +520,8 @@ QImage DV_Image::maskedImage(const QImage& picture) const {
     QImage mask(result.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
 
-    DV_EntityContainer* document = nullptr;
-    if (hooks().activeDocument)
-        document = hooks().activeDocument();
-    else
+    DV_EntityContainer* document = hooks()->activeDocument();
+    if (!document)
         document = getDocument();
     // The outlines are laid out in the drawing and carried onto the pixels by the inverse of
     // the pixel map, so the mask sits where the picture is drawn and marked (a circle over
@@ -569,12 +583,8 @@ QPixmap DV_Image::maskedPixmap(const QImage& picture) const {
 
 // ---- drawing ----
 
-void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
-    const DV_ImageHooks& h = hooks();
-    if (!painter || !view || !h.qpainter || !h.graphToScreenX || !h.graphToScreenY)
-        return;
-    QPainter* qp = h.qpainter(painter);
-    if (!qp)
+void DV_Image::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
+    if (!painter || !view)
         return;
     const QImage picture = data.externalImage ? *data.externalImage : sourceImage();
     if (picture.isNull())
@@ -584,7 +594,7 @@ void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     // fix it. Spans of the whole picture keep the steps exact for small pixels.
     const DV_ImagePixelMap map = pixelMap(picture.width(), picture.height());
     auto screen = [&](const DV_Vector& p) {
-        return QPointF(h.graphToScreenX(view, p.x), h.graphToScreenY(view, p.y));
+        return QPointF(view->graphToScreenX(p.x), view->graphToScreenY(p.y));
     };
     const double w = picture.width();
     const double hgt = picture.height();
@@ -593,13 +603,11 @@ void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     const QPointF row = (screen(map.toDrawing(0.0, hgt)) - o) / hgt;
     const QTransform t(col.x(), col.y(), row.x(), row.y(), o.x(), o.y());
 
-    qp->save();
-    qp->setWorldTransform(t, false);
     if (!data.masked) {
-        qp->drawImage(QPointF(0.0, 0.0), picture);
+        painter->drawImageMapped(picture, t, QPointF(0.0, 0.0), false);
     } else {
         const QImage masked = maskedImage(picture);
-        qp->drawImage(QPointF(0.0, 0.0), masked);
+        painter->drawImageMapped(masked, t, QPointF(0.0, 0.0), false);
         QImage preview(masked.size(), QImage::Format_RGB32);
         preview.fill(Qt::white);
         QPainter second(&preview);
@@ -607,5 +615,4 @@ void DV_Image::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
         second.end();
         setPreview(preview);
     }
-    qp->restore();
 }

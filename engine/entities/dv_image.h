@@ -72,21 +72,16 @@ struct DV_ImagePixelFilter {
     int alphaLimit = 0;
 };
 
-// Services of the view, the painter and the document manager that the image reaches
-// without depending on their headers. Unset entries behave as if the neighbour were absent.
-struct DV_ImageHooks {
-    QPainter* (*qpainter)(DV_Painter*) = nullptr;
-    double (*graphToScreenX)(const DV_GraphicView*, double) = nullptr;
-    double (*graphToScreenY)(const DV_GraphicView*, double) = nullptr;
-    // Screen lengths; the drawing itself needs only the two point mappings above.
-    double (*graphToScreenDX)(const DV_GraphicView*, double) = nullptr;
-    double (*graphToScreenDY)(const DV_GraphicView*, double) = nullptr;
-    // Document of the active window, where mask names are looked up (unset: the image's
-    // own document).
-    DV_EntityContainer* (*activeDocument)() = nullptr;
-    // Whether the big-entity mark thread still runs and has not been asked to stop (unset:
-    // it counts as running).
-    bool (*markThreadActive)() = nullptr;
+// What the image asks of the application around it. The defaults stand for a process
+// without one: mask names come from the image's own document, and the mark thread counts
+// as running.
+class DV_ImageHooks {
+public:
+    virtual ~DV_ImageHooks();
+    // Document of the active window, where mask names are looked up; null: the image's own.
+    virtual DV_EntityContainer* activeDocument();
+    // Whether the big-entity mark thread still runs and has not been asked to stop.
+    virtual bool markThreadActive();
 };
 
 class DV_Image : public DV_AtomicEntity {
@@ -100,7 +95,10 @@ public:
     ~DV_Image() override;
     DV_Image& operator=(const DV_Image&) = delete;
 
-    static DV_ImageHooks& hooks();
+    // The installed hooks, or the defaults; never null.
+    static DV_ImageHooks* hooks();
+    // Not owned: the caller keeps them alive until it installs others or null (defaults).
+    static void installHooks(DV_ImageHooks* hooks);
 
     // ---- data ----
     DV_ImageData& getData() { return data; }
@@ -213,7 +211,7 @@ public:
     void rotate(const DV_Vector& center, double angle) override;
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
 
 private:

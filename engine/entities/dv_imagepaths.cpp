@@ -267,8 +267,8 @@ void DV_Image::traceForMarking(DV_Image* image, DV_ImageTraceCallback callback,
     const int scanPattern = markMethod == 3 ? -1 : image->data.hatchMethod;
 
     RasterPathTracer::KeepGoing keepGoing;
-    if (stopWithMarkThread && hooks().markThreadActive)
-        keepGoing = [] { return hooks().markThreadActive(); };
+    if (stopWithMarkThread)
+        keepGoing = [] { return hooks()->markThreadActive(); };
 
     tracer.traceImage(
         markMethod, scanPattern,

@@ -7,6 +7,8 @@
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -27,11 +29,6 @@ std::ostream& operator<<(std::ostream& os, const DV_LineData& d) {
 std::ostream& operator<<(std::ostream& os, const DV_Line& l) {
     os << " Line: " << l.getData() << "\n";
     return os;
-}
-
-DV_StraightDrawHooks& DV_Line::drawHooks() {
-    static DV_StraightDrawHooks h;
-    return h;
 }
 
 DV_Line::DV_Line(const DV_Vector& start, const DV_Vector& end)
@@ -221,14 +218,10 @@ void DV_Line::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) 
         setEndPoint(data.endpoint + offset);
 }
 
-void DV_Line::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Line::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
-    const auto toScreen = hooks().viewGraphToScreen;
-    const auto drawLine = DV_Arc::drawHooks().drawLine;
-    if (!toScreen || !drawLine)
-        return;
-    drawLine(painter, toScreen(view, data.startpoint), toScreen(view, data.endpoint));
+    painter->drawLine(view->graphToScreen(data.startpoint), view->graphToScreen(data.endpoint));
 }
 
 void DV_Line::computeBounds() {

@@ -19,22 +19,6 @@ public:
 
 std::ostream& operator<<(std::ostream& os, const DV_LineData& d);
 
-// Painter services the straight entities draw through, in screen pixels. The interaction
-// layer installs them; an unset one draws nothing. Plain lines go through
-// DV_Arc::drawHooks().drawLine so that one installation serves every curve.
-struct DV_StraightDrawHooks {
-    // the point marker: two short diagonal strokes around the pixel
-    void (*drawPointMarker)(DV_Painter*, const DV_Vector& pixel) = nullptr;
-    // a triangle filled with the pen's colour
-    void (*fillTriangle)(DV_Painter*, const DV_Vector& p1, const DV_Vector& p2,
-                         const DV_Vector& p3) = nullptr;
-    // one painter path made of the given sub-paths (each a chain of pixels), drawn at once
-    void (*drawPath)(DV_Painter*, const std::vector<std::vector<DV_Vector>>& subpaths) = nullptr;
-    // screen position of a drawing point with the painter's own offset, whole pixels
-    // (unset: the view's position rounded)
-    DV_Vector (*screenPoint)(const DV_Painter*, const DV_GraphicView*, const DV_Vector&) = nullptr;
-};
-
 class DV_Line : public DV_AtomicEntity {
 public:
     // A line without parent: offset results, intersection probes, previews, conic forms.
@@ -44,7 +28,6 @@ public:
     DV_Line(const DV_Line& other) = default;
     ~DV_Line() override = default;
 
-    static DV_StraightDrawHooks& drawHooks();
 
     const DV_LineData& getData() const { return data; }
 
@@ -82,7 +65,7 @@ public:
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     NQ_Quadratic toQuadratic() const override;
     double areaContribution() const override;

@@ -10,6 +10,7 @@
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_viewport.h"
 
 DV_PasteData::DV_PasteData(const DV_Vector& insertionPoint, double factor, double angle,
                            bool asInsert, const QString& blockName)
@@ -27,7 +28,7 @@ QString DV_PasteData::effectiveBlockName() const {
     return blockName.isEmpty() ? QStringLiteral("paste-block") : blockName;
 }
 
-DV_Modification::DV_Modification(DV_EntityContainer* container, DV_GraphicView* graphicView,
+DV_Modification::DV_Modification(DV_EntityContainer* container, DV_ViewPort* graphicView,
                                  bool handleUndo)
     : container(container), graphicView(graphicView), handleUndo(handleUndo) {
     if (container) {
@@ -36,28 +37,21 @@ DV_Modification::DV_Modification(DV_EntityContainer* container, DV_GraphicView* 
     }
 }
 
-DV_ModificationViewHooks& DV_Modification::viewHooks() {
-    static DV_ModificationViewHooks hooks;
-    return hooks;
-}
-
 void DV_Modification::viewErase(DV_Entity* e) const {
-    if (graphicView && e && viewHooks().eraseEntity)
-        viewHooks().eraseEntity(graphicView, e);
+    if (graphicView && e)
+        graphicView->deleteEntity(e);
 }
 
 void DV_Modification::viewDraw(DV_Entity* e) const {
-    if (graphicView && e && viewHooks().drawEntity)
-        viewHooks().drawEntity(graphicView, e);
+    if (graphicView && e)
+        graphicView->drawEntity(e);
 }
 
 void DV_Modification::viewRedraw() const {
     if (!graphicView)
         return;
-    if (viewHooks().redraw)
-        viewHooks().redraw(graphicView, RedrawDrawing);
-    if (viewHooks().entityListChanged)
-        viewHooks().entityListChanged(graphicView);
+    graphicView->redraw(DV_ViewPort::RedrawDrawing);
+    graphicView->notifyEntityListChanged(true);
 }
 
 QList<DV_Entity*> DV_Modification::selectedUnlocked() const {

@@ -12,12 +12,13 @@
 
 #include "engine/base/dv_pen.h"
 #include "engine/base/dv_vector.h"
+#include "engine/entities/dv_viewport.h"
 
 class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
 class DV_Document;
-class DV_GraphicView;
+class DV_ViewPort;
 class DV_Block;
 class DV_AtomicEntity;
 class DV_Polyline;
@@ -167,35 +168,24 @@ struct DV_RotateArrayData {
     bool isGroupEntities = false;
 };
 
-// What the engine asks of the view; installed by the view layer. Unset entries are
-// skipped, as is everything when the engine has no view.
-struct DV_ModificationViewHooks {
-    void (*eraseEntity)(DV_GraphicView*, DV_Entity*) = nullptr;
-    void (*drawEntity)(DV_GraphicView*, DV_Entity*) = nullptr;
-    void (*redraw)(DV_GraphicView*, int flags) = nullptr;
-    void (*entityListChanged)(DV_GraphicView*) = nullptr;
-};
-
 // Built on the caller's stack for a single operation; owns nothing.
 class DV_Modification {
 public:
     // Redraw flag for the whole drawing.
-    static constexpr int RedrawDrawing = 4;
+    static constexpr int RedrawDrawing = DV_ViewPort::RedrawDrawing;
     // Hatch fill sets denser than this are purged of their earlier versions after a
     // move, rotate or scale.
     static constexpr double fineHatchSpacing = 0.002;
 
     // The container must not be null; the view may be.
-    DV_Modification(DV_EntityContainer* container, DV_GraphicView* graphicView,
+    DV_Modification(DV_EntityContainer* container, DV_ViewPort* graphicView,
                     bool handleUndo = true);
 
     DV_EntityContainer* getContainer() const { return container; }
     DV_Graphic* getGraphic() const { return graphic; }
     DV_Document* getDocument() const { return document; }
-    DV_GraphicView* getGraphicView() const { return graphicView; }
+    DV_ViewPort* getGraphicView() const { return graphicView; }
     bool getHandleUndo() const { return handleUndo; }
-
-    static DV_ModificationViewHooks& viewHooks();
 
     // ---- transforming operations ----
     bool move(DV_MoveData& data);
@@ -294,6 +284,6 @@ protected:
     DV_EntityContainer* container = nullptr;
     DV_Graphic* graphic = nullptr;
     DV_Document* document = nullptr;
-    DV_GraphicView* graphicView = nullptr;
+    DV_ViewPort* graphicView = nullptr;
     bool handleUndo = true;
 };

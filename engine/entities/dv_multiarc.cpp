@@ -9,6 +9,8 @@
 #include "engine/base/dv_tolerances.h"
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -525,15 +527,15 @@ bool DV_MultiArc::isVisibleInWindow(const DV_Vector& lo, const DV_Vector& hi) co
     return false;
 }
 
-bool DV_MultiArc::isVisibleInView(DV_GraphicView* view) const
+bool DV_MultiArc::isVisibleInView(DV_ViewPort* view) const
 {
     DV_Vector lo, hi;
-    if (!view || !hooks().viewWindow || !hooks().viewWindow(view, lo, hi))
+    if (!view || !view->getViewWindow(lo, hi))
         return false;
     return isVisibleInWindow(DV_Vector::minimum(lo, hi), DV_Vector::maximum(lo, hi));
 }
 
-void DV_MultiArc::draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset)
+void DV_MultiArc::draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset)
 {
     update();
     if (!painter || !view)

@@ -156,8 +156,8 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    bool isVisibleInView(DV_GraphicView* view) const override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    bool isVisibleInView(DV_ViewPort* view) const override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     NQ_Quadratic toQuadratic() const override;
     double areaContribution() const override;

@@ -4,6 +4,8 @@
 
 #include "engine/base/dv_pen.h"
 #include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -25,13 +27,11 @@ DV_Entity* DV_OverlayLine::clone() const
     return l;
 }
 
-void DV_OverlayLine::draw(DV_Painter* painter, DV_GraphicView* view, double&)
+void DV_OverlayLine::draw(DV_Painter* painter, DV_ViewPort* view, double&)
 {
     if (!painter || !view)
         return;
-    const DV_CurveDrawHooks& dh = DV_Arc::drawHooks();
-    if (dh.drawLine)
-        dh.drawLine(painter, startPoint(), endPoint());
+    painter->drawLine(startPoint(), endPoint());
 }
 
 std::ostream& operator<<(std::ostream& os, const DV_OverlayLine& l)
@@ -70,12 +70,6 @@ DV_OverlayBox::DV_OverlayBox(DV_EntityContainer* parent, const DV_OverlayBoxData
 {
 }
 
-DV_OverlayDrawHooks& DV_OverlayBox::drawHooks()
-{
-    static DV_OverlayDrawHooks h;
-    return h;
-}
-
 DV_Entity* DV_OverlayBox::clone() const
 {
     auto* b = new DV_OverlayBox(*this);
@@ -101,31 +95,23 @@ double DV_OverlayBox::getDistanceToPoint(const DV_Vector&, DV_Entity**, DV2::Res
     return -1.0;
 }
 
-void DV_OverlayBox::draw(DV_Painter* painter, DV_GraphicView* view, double&)
+void DV_OverlayBox::draw(DV_Painter* painter, DV_ViewPort* view, double&)
 {
     if (!painter || !view)
         return;
-    auto toScreen = [&](const DV_Vector& p) {
-        return hooks().viewGraphToScreen ? hooks().viewGraphToScreen(view, p) : p;
-    };
-    const DV_Vector c1 = toScreen(data.corner1);
-    const DV_Vector c2 = toScreen(data.corner2);
+    const DV_Vector c1 = view->graphToScreen(data.corner1);
+    const DV_Vector c2 = view->graphToScreen(data.corner2);
     const DV_OverlayBoxLook look = DV_OverlayBoxLook::forCorners(c1, c2);
 
-    if (hooks().painterSetPen) {
-        DV_Pen pen;
-        if (look.crossing) {
-            pen = DV_Pen(DV_Color(look.outline), DV2::Width000, DV2::DashLine);
-        } else {
-            if (hooks().painterGetPen)
-                pen = hooks().painterGetPen(painter);
-            pen.setColor(DV_Color(look.outline));
-        }
-        hooks().painterSetPen(painter, pen);
+    DV_Pen pen;
+    if (look.crossing) {
+        pen = DV_Pen(DV_Color(look.outline), DV2::Width000, DV2::DashLine);
+    } else {
+        pen = painter->getPen();
+        pen.setColor(DV_Color(look.outline));
     }
-    const DV_OverlayDrawHooks& dh = drawHooks();
-    if (dh.fillRect)
-        dh.fillRect(painter, look.rect, look.fill);
-    if (dh.drawRect)
-        dh.drawRect(painter, c1, c2);
+    painter->setPen(pen);
+    // The fill keeps its alpha: a brush carries it, a DV_Color would not.
+    painter->fillRect(look.rect.normalized(), QBrush(look.fill));
+    painter->drawRect(c1, c2);
 }

@@ -20,7 +20,7 @@ public:
     DV_Entity* clone() const override;
     DV2::EntityType entityType() const override { return DV2::EntityOverlayLine; }
     // Draws the ends as screen positions, with the painter's current pen.
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_OverlayLine& l);
@@ -35,15 +35,6 @@ public:
 };
 
 std::ostream& operator<<(std::ostream& os, const DV_OverlayBoxData& d);
-
-// Painter services the box draws through; the interaction layer installs them, an unset
-// one draws nothing.
-struct DV_OverlayDrawHooks {
-    // the rectangle filled with the colour (alpha included); sizes may be negative
-    void (*fillRect)(DV_Painter*, const QRectF& rect, const QColor& colour) = nullptr;
-    // the rectangle outline between two screen corners, with the painter's pen
-    void (*drawRect)(DV_Painter*, const DV_Vector& c1, const DV_Vector& c2) = nullptr;
-};
 
 // How the box looks for two screen corners: dragged from right to left it is the crossing
 // window (green, dashed), otherwise the enclosing window (blue).
@@ -62,7 +53,6 @@ public:
     DV_OverlayBox(const DV_OverlayBox& other) = default;
     ~DV_OverlayBox() override = default;
 
-    static DV_OverlayDrawHooks& drawHooks();
 
     const DV_OverlayBoxData& getData() const { return data; }
     DV_Vector getCorner1() const { return data.corner1; }
@@ -90,7 +80,7 @@ public:
     void rotate(const DV_Vector& center, double angle) override {}
     void scale(const DV_Vector& center, const DV_Vector& factor) override {}
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override {}
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override {}
 
 protected:

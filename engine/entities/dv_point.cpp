@@ -5,6 +5,8 @@
 
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -101,15 +103,12 @@ void DV_Point::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) 
     computeBounds();
 }
 
-void DV_Point::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Point::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
     // A point is never drawn dashed.
     m_pen.setLineType(DV2::SolidLine);
-    const auto toScreen = hooks().viewGraphToScreen;
-    const auto marker = DV_Line::drawHooks().drawPointMarker;
-    if (toScreen && marker)
-        marker(painter, toScreen(view, data.pos));
+    painter->drawCross(view->graphToScreen(data.pos));
 }
 
 void DV_Point::computeBounds() {

@@ -8,6 +8,8 @@
 #include "engine/base/dv_math.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -17,22 +19,6 @@ constexpr double kMinClosingLength = 1e-4;
 // Sample points closer than this to the previous one are dropped.
 constexpr double kSampleJoin = 1e-6;
 constexpr double kNoRotation = 1e-10;
-
-// Screen position for the painter path: the painter's own mapping when installed, else
-// the view's, rounded to whole pixels.
-bool screenPoint(const DV_Painter* painter, const DV_GraphicView* view, const DV_Vector& p,
-                 DV_Vector& out) {
-    if (const auto f = DV_Line::drawHooks().screenPoint) {
-        out = f(painter, view, p);
-        return true;
-    }
-    if (const auto f = DV_Entity::hooks().viewGraphToScreen) {
-        const DV_Vector s = f(view, p);
-        out = DV_Vector(std::round(s.x), std::round(s.y));
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -492,7 +478,7 @@ void DV_Polyline::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offs
     computeBounds();
 }
 
-void DV_Polyline::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Polyline::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view || m_entities.empty())
         return;
     const DV_Pen pen = getPen(true);
@@ -504,24 +490,21 @@ void DV_Polyline::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
     std::vector<std::vector<DV_Vector>> subpaths;
     std::vector<DV_Vector> current;
     double arcPatternOffset = 0.0;
-    DV_Vector px;
     for (DV_Entity* e : m_entities) {
         if (e->entityType() == DV2::EntityArc) {
             e->draw(painter, view, arcPatternOffset);
             if (current.size() >= 2)
                 subpaths.push_back(current);
             current.clear();
-            if (screenPoint(painter, view, e->endPoint(), px))
-                current.push_back(px);
+            current.push_back(view->pixelOf(e->endPoint(), painter));
             continue;
         }
-        if (current.empty() && screenPoint(painter, view, e->startPoint(), px))
-            current.push_back(px);
-        if (screenPoint(painter, view, e->endPoint(), px))
-            current.push_back(px);
+        if (current.empty())
+            current.push_back(view->pixelOf(e->startPoint(), painter));
+        current.push_back(view->pixelOf(e->endPoint(), painter));
     }
     if (current.size() >= 2)
         subpaths.push_back(current);
-    if (!subpaths.empty() && DV_Line::drawHooks().drawPath)
-        DV_Line::drawHooks().drawPath(painter, subpaths);
+    if (!subpaths.empty())
+        painter->drawSubpaths(subpaths);
 }

@@ -140,8 +140,8 @@ public:
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
     // A chain has end points and a path to cross the view's edges with: the entity's own test,
     // not the group's box test.
-    bool isVisibleInView(DV_GraphicView* view) const override { return DV_Entity::isVisibleInView(view); }
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    bool isVisibleInView(DV_ViewPort* view) const override { return DV_Entity::isVisibleInView(view); }
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void replaceChildrenWithCopies() override;
     // Refused: segments come from addVertex and its relatives.
     void addEntity(DV_Entity* entity) override;

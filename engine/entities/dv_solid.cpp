@@ -6,6 +6,8 @@
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_line.h"
 #include "engine/geometry/dv_information.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -231,17 +233,14 @@ void DV_Solid::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) 
     computeBounds();
 }
 
-void DV_Solid::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Solid::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
-    const auto toScreen = hooks().viewGraphToScreen;
-    const auto fill = DV_Line::drawHooks().fillTriangle;
-    if (!toScreen || !fill)
-        return;
     const DV_Vector* c = data.corner;
-    fill(painter, toScreen(view, c[0]), toScreen(view, c[1]), toScreen(view, c[2]));
+    auto screen = [view](const DV_Vector& p) { return view->graphToScreen(p); };
+    painter->fillTriangle(screen(c[0]), screen(c[1]), screen(c[2]));
     if (c[3].valid)
-        fill(painter, toScreen(view, c[1]), toScreen(view, c[2]), toScreen(view, c[3]));
+        painter->fillTriangle(screen(c[1]), screen(c[2]), screen(c[3]));
 }
 
 void DV_Solid::computeBounds() {

@@ -9,6 +9,8 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -569,36 +571,24 @@ void DV_Spline::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset
 // ---- drawing ----
 
 std::vector<DV_Vector> DV_Spline::screenPolygon(const DV_Painter* painter,
-                                                const DV_GraphicView* view) const {
+                                                const DV_ViewPort* view) const {
     std::vector<DV_Vector> poly;
     poly.reserve(m_points.size());
-    const auto& screenPoint = DV_Line::drawHooks().screenPoint;
-    const auto& toScreen = hooks().viewGraphToScreen;
-    for (const DV_Vector& p : m_points) {
-        if (!p.valid)
-            continue;
-        if (screenPoint) {
-            poly.push_back(screenPoint(painter, view, p));
-        } else {
-            const DV_Vector s = toScreen ? toScreen(view, p) : p;
-            poly.emplace_back(std::round(s.x), std::round(s.y), 0.0);
-        }
-    }
+    for (const DV_Vector& p : m_points)
+        if (p.valid)
+            poly.push_back(view->pixelOf(p, painter));
     return poly;
 }
 
-void DV_Spline::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Spline::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
     if (!hasValidCurve())
         update();
-    const auto& drawPath = DV_Line::drawHooks().drawPath;
-    if (!drawPath)
-        return;
     std::vector<DV_Vector> poly = screenPolygon(painter, view);
     if (poly.size() < 2)
         return;
-    drawPath(painter, {poly});
+    painter->drawSubpaths({poly});
 }
 
 // ---- rational B-spline helpers ----

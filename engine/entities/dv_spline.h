@@ -114,12 +114,12 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
 
     // The sampled points as whole screen pixels (with the painter's offset): the open
     // polygon that draw hands to the painter.
-    std::vector<DV_Vector> screenPolygon(const DV_Painter* painter, const DV_GraphicView* view) const;
+    std::vector<DV_Vector> screenPolygon(const DV_Painter* painter, const DV_ViewPort* view) const;
 
     // Segments for each knot span of the curve so that no chord strays more than
     // chordTolerance from the curve, scaled down together to at most maxSegments (empty

@@ -11,6 +11,8 @@
 #include "engine/entities/dv_insert.h"
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -28,11 +30,6 @@ std::ostream& operator<<(std::ostream& os, const DV_TextData& d) {
        << d.valign << "," << d.halign << "," << d.textGeneration << "," << d.text.toLatin1().constData()
        << "," << d.style.toLatin1().constData() << "," << d.angle << "," << d.updateMode << ")";
     return os;
-}
-
-DV_TextDrawHooks& DV_Text::drawHooks() {
-    static DV_TextDrawHooks h;
-    return h;
 }
 
 DV_Text::DV_Text(DV_EntityContainer* parent, const DV_TextData& data)
@@ -336,32 +333,24 @@ void DV_Text::stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector&
         move(offset);
 }
 
-void DV_Text::draw(DV_Painter* painter, DV_GraphicView* view, double& /*patternOffset*/) {
+void DV_Text::draw(DV_Painter* painter, DV_ViewPort* view, double& /*patternOffset*/) {
     if (!painter || !view)
         return;
-    const DV_CurveDrawHooks& curves = DV_Arc::drawHooks();
-    const bool printing = curves.viewIsPrinting && curves.viewIsPrinting(view);
+    const bool printing = view->isPrinting() || view->isPrintPreview();
     if (!printing) {
-        const bool panning = drawHooks().viewIsPanning && drawHooks().viewIsPanning(view);
-        const double factorY = curves.viewFactor ? curves.viewFactor(view).y : 1.0;
-        if (panning || m_data.height * factorY < minDrawPixels) {
-            const DV_EntityHooks& h = DV_Entity::hooks();
-            if (!h.viewGraphToScreen || !curves.drawLine)
-                return;
-            const DV_Vector a = h.viewGraphToScreen(view, getMin());
-            const DV_Vector b = h.viewGraphToScreen(view, getMax());
-            curves.drawLine(painter, DV_Vector(a.x, a.y), DV_Vector(b.x, a.y));
-            curves.drawLine(painter, DV_Vector(b.x, a.y), DV_Vector(b.x, b.y));
-            curves.drawLine(painter, DV_Vector(b.x, b.y), DV_Vector(a.x, b.y));
-            curves.drawLine(painter, DV_Vector(a.x, b.y), DV_Vector(a.x, a.y));
+        // While the view is dragged, and below a readable size, the box stands for the text.
+        if (view->isPanning() || m_data.height * view->getFactor().y < minDrawPixels) {
+            const DV_Vector a = view->graphToScreen(getMin());
+            const DV_Vector b = view->graphToScreen(getMax());
+            painter->drawLine(DV_Vector(a.x, a.y), DV_Vector(b.x, a.y));
+            painter->drawLine(DV_Vector(b.x, a.y), DV_Vector(b.x, b.y));
+            painter->drawLine(DV_Vector(b.x, b.y), DV_Vector(a.x, b.y));
+            painter->drawLine(DV_Vector(a.x, b.y), DV_Vector(a.x, a.y));
             return;
         }
     }
-    const DV_EntityHooks& h = DV_Entity::hooks();
-    if (!h.viewDrawEntity)
-        return;
     for (DV_Entity* e : m_entities)
-        h.viewDrawEntity(view, painter, e);
+        view->drawEntity(painter, e);
 }
 
 std::ostream& operator<<(std::ostream& os, const DV_Text& t) {

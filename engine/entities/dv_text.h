@@ -38,12 +38,6 @@ public:
 
 std::ostream& operator<<(std::ostream& os, const DV_TextData& d);
 
-// View services the text draws through; the interaction layer installs them.
-struct DV_TextDrawHooks {
-    // The pan tool is dragging the view: texts are drawn as their box meanwhile.
-    bool (*viewIsPanning)(const DV_GraphicView*) = nullptr;
-};
-
 class DV_Text : public DV_EntityContainer {
 public:
     // A text below this many pixels high is drawn as its box.
@@ -52,8 +46,6 @@ public:
     DV_Text(DV_EntityContainer* parent, const DV_TextData& data);
     DV_Text(const DV_Text& other) = default;
     ~DV_Text() override;
-
-    static DV_TextDrawHooks& drawHooks();
 
     // ---- data ----
     const DV_TextData& getData() const { return m_data; }
@@ -95,7 +87,7 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
 
 private:
     void applyAlignmentPrefix();

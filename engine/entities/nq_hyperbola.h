@@ -77,7 +77,7 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override {}
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override {}
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override {}
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override {}
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override {}
     void computeBounds() override {}
     // x^2/a^2 - y^2/b^2 = 1 turned onto the major axis and moved to the centre.
     NQ_Quadratic toQuadratic() const override;

@@ -71,11 +71,6 @@ std::ostream& operator<<(std::ostream& os, const NQ_SplinePoints& s) {
     return os;
 }
 
-NQ_SplinePointsDrawHooks& NQ_SplinePoints::drawHooks() {
-    static NQ_SplinePointsDrawHooks h;
-    return h;
-}
-
 // ---- construction and data ----
 
 NQ_SplinePoints::NQ_SplinePoints(DV_EntityContainer* parent, const NQ_SplinePointsData& d)

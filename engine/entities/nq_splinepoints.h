@@ -32,19 +32,11 @@ public:
 
 std::ostream& operator<<(std::ostream& os, const NQ_SplinePointsData& d);
 
-// The painter service the curve draws through; the interaction layer installs it.
-struct NQ_SplinePointsDrawHooks {
-    // one path in screen pixels, drawn with the painter's current pen
-    void (*drawPath)(DV_Painter*, const QPainterPath&) = nullptr;
-};
-
 class NQ_SplinePoints : public DV_AtomicEntity {
 public:
     NQ_SplinePoints(DV_EntityContainer* parent, const NQ_SplinePointsData& d);
     NQ_SplinePoints(const NQ_SplinePoints& other) = default;
     ~NQ_SplinePoints() override = default;
-
-    static NQ_SplinePointsDrawHooks& drawHooks();
 
     // ---- data ----
     NQ_SplinePointsData& getData() { return data; }
@@ -130,12 +122,12 @@ public:
                                                        double d);
 
     // ---- drawing ----
-    void drawSolid(DV_Painter* painter, DV_GraphicView* view);
-    void drawDashed(DV_Painter* painter, DV_GraphicView* view, double patternOffset,
+    void drawSolid(DV_Painter* painter, DV_ViewPort* view);
+    void drawDashed(DV_Painter* painter, DV_ViewPort* view, double patternOffset,
                     const DV_LineTypePattern& pattern);
     // The screen paths that drawSolid / drawDashed hand to the painter.
-    QPainterPath solidPath(const DV_GraphicView* view) const;
-    QPainterPath dashedPath(const DV_GraphicView* view, double pixelsPerMm, double patternOffset,
+    QPainterPath solidPath(const DV_ViewPort* view) const;
+    QPainterPath dashedPath(const DV_ViewPort* view, double pixelsPerMm, double patternOffset,
                             const DV_LineTypePattern& pattern) const;
     // Lay the pattern (lengths in pixels, > 0 dash, < 0 gap) along one piece in screen
     // coordinates starting `offset` into the pattern; return the offset for the next piece.
@@ -179,7 +171,7 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
 
 private:
@@ -204,7 +196,7 @@ private:
                                                 const std::vector<DV_Vector>& right,
                                                 bool controlMode) const;
     void dashedPiece(QPainterPath& path, const double* entries, int count, double& offset,
-                     const DV_GraphicView* view, int k) const;
+                     const DV_ViewPort* view, int k) const;
 
     NQ_SplinePointsData data;
 };

@@ -14,6 +14,8 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_linetypepattern.h"
 #include "engine/entities/nq_splinepoints_detail.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 using namespace nq_splinepoints_detail;
 
@@ -26,9 +28,9 @@ constexpr double kMaxDashesPerPiece = 1e5;
 
 QPointF toQPoint(const DV_Vector& v) { return QPointF(v.x, v.y); }
 
-DV_Vector splineToScreen(const DV_GraphicView* view, const DV_Vector& v) {
-    const auto& f = DV_Entity::hooks().viewGraphToScreen;
-    return f ? f(view, v) : v;
+// Without a view the paths stay in drawing units.
+DV_Vector splineToScreen(const DV_ViewPort* view, const DV_Vector& v) {
+    return view ? view->graphToScreen(v) : v;
 }
 
 // The pattern walk shared by straight and quadratic pieces. `advance(t, len)` gives the
@@ -139,7 +141,7 @@ double NQ_SplinePoints::dashQuad(const double* entries, int count, double offset
         });
 }
 
-QPainterPath NQ_SplinePoints::solidPath(const DV_GraphicView* view) const {
+QPainterPath NQ_SplinePoints::solidPath(const DV_ViewPort* view) const {
     QPainterPath path;
     const std::vector<DV_Vector>& cp = data.controlPoints;
     const std::size_t n = cp.size();
@@ -169,7 +171,7 @@ QPainterPath NQ_SplinePoints::solidPath(const DV_GraphicView* view) const {
 }
 
 void NQ_SplinePoints::dashedPiece(QPainterPath& path, const double* entries, int count, double& offset,
-                                  const DV_GraphicView* view, int k) const {
+                                  const DV_ViewPort* view, int k) const {
     DV_Vector S, C, E;
     const int kind = segmentAt(k, S, C, E);
     if (kind == 3)
@@ -179,7 +181,7 @@ void NQ_SplinePoints::dashedPiece(QPainterPath& path, const double* entries, int
         offset = dashLine(entries, count, offset, path, splineToScreen(view, S), splineToScreen(view, E));
 }
 
-QPainterPath NQ_SplinePoints::dashedPath(const DV_GraphicView* view, double pixelsPerMm,
+QPainterPath NQ_SplinePoints::dashedPath(const DV_ViewPort* view, double pixelsPerMm,
                                          double patternOffset,
                                          const DV_LineTypePattern& pattern) const {
     QPainterPath path;
@@ -213,52 +215,41 @@ QPainterPath NQ_SplinePoints::dashedPath(const DV_GraphicView* view, double pixe
     return path;
 }
 
-void NQ_SplinePoints::drawSolid(DV_Painter* painter, DV_GraphicView* view) {
-    if (data.controlPoints.size() < 2 || !drawHooks().drawPath)
+void NQ_SplinePoints::drawSolid(DV_Painter* painter, DV_ViewPort* view) {
+    if (data.controlPoints.size() < 2)
         return;
-    drawHooks().drawPath(painter, solidPath(view));
+    painter->drawPath(solidPath(view));
 }
 
-void NQ_SplinePoints::drawDashed(DV_Painter* painter, DV_GraphicView* view, double patternOffset,
+void NQ_SplinePoints::drawDashed(DV_Painter* painter, DV_ViewPort* view, double patternOffset,
                                  const DV_LineTypePattern& pattern) {
-    if (data.controlPoints.size() < 2 || !drawHooks().drawPath)
+    if (data.controlPoints.size() < 2)
         return;
-    const auto& ppm = DV_Arc::drawHooks().pixelsPerMm;
-    const double p = ppm ? ppm(painter) : 1.0;
-    drawHooks().drawPath(painter, dashedPath(view, p, patternOffset, pattern));
+    painter->drawPath(dashedPath(view, painter->getDpmm(), patternOffset, pattern));
 }
 
-void NQ_SplinePoints::draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) {
+void NQ_SplinePoints::draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) {
     if (!view || !painter)
         return;
-    const DV_EntityHooks& h = hooks();
-    const DV_CurveDrawHooks& dh = DV_Arc::drawHooks();
-    DV_Pen saved;
-    if (h.painterGetPen)
-        saved = h.painterGetPen(painter);
-
-    const bool printing = dh.viewIsPrinting && dh.viewIsPrinting(view);
+    const DV_Pen saved = painter->getPen();
+    const bool printing = view->isPrinting() || view->isPrintPreview();
     const DV_LineTypePattern* pattern = nullptr;
     if (isSelected() && !printing) {
         pattern = &DV_LineTypePattern::selection();
     } else {
         const int lineType = int(getPen(true).getLineType());
-        pattern = dh.viewPattern ? dh.viewPattern(view, lineType)
-                                 : DV_LineTypePattern::forLineType(lineType);
+        pattern = view->getPattern(lineType);
         if (!pattern)
             DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_Line::draw: Invalid line pattern");
     }
 
     // The dashes are laid here; the painter itself draws solid.
-    if (h.painterGetPen && h.painterSetPen) {
-        DV_Pen solid = saved;
-        solid.setLineType(DV2::SolidLine);
-        h.painterSetPen(painter, solid);
-    }
+    DV_Pen solid = saved;
+    solid.setLineType(DV2::SolidLine);
+    painter->setPen(solid);
     if (pattern && !pattern->entries.empty())
         drawDashed(painter, view, patternOffset, *pattern);
     else
         drawSolid(painter, view);
-    if (h.painterGetPen && h.painterSetPen)
-        h.painterSetPen(painter, saved);
+    painter->setPen(saved);
 }

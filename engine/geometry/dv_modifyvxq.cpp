@@ -10,6 +10,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_viewport.h"
 
 bool dvDescendsLevel3(const DV_Entity* e) {
     if (!e->isContainer())
@@ -91,12 +92,7 @@ bool moveEnd(DV_Entity* e, bool start, const DV_Vector& p) {
 
 } // namespace
 
-DV_ModifyVXQHooks& DV_ModifyVXQ::hooks() {
-    static DV_ModifyVXQHooks h;
-    return h;
-}
-
-DV_ModifyVXQ::DV_ModifyVXQ(DV_EntityContainer* container, DV_GraphicView* graphicView, bool handleUndo)
+DV_ModifyVXQ::DV_ModifyVXQ(DV_EntityContainer* container, DV_ViewPort* graphicView, bool handleUndo)
     : container(container), graphicView(graphicView), handleUndo(handleUndo) {
     if (container) {
         graphic = container->getGraphic();
@@ -125,8 +121,7 @@ void DV_ModifyVXQ::setLength(double value) {
 void DV_ModifyVXQ::notifyView() {
     if (!graphicView)
         return;
-    if (hooks().redraw)
-        hooks().redraw(graphicView, RedrawDrawing);
+    graphicView->redraw(RedrawDrawing);
 }
 
 bool DV_ModifyVXQ::autoConnection() {
@@ -268,8 +263,7 @@ bool DV_ModifyVXQ::autoConnection() {
         container->computeBounds();
         if (graphicView) {
             notifyView();
-            if (hooks().notifyEntityListChanged)
-                hooks().notifyEntityListChanged(graphicView, false);
+            graphicView->notifyEntityListChanged(false);
         }
         DV_UndoScope inner(history, true);
         for (DV_Entity* a : added)

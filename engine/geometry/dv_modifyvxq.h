@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/base/dv_vector.h"
+#include "engine/entities/dv_viewport.h"
 
 class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
-class DV_GraphicView;
+class DV_ViewPort;
 
 // What a walk at "all but texts and images" enters.
 bool dvDescendsLevel3(const DV_Entity* e);
@@ -83,14 +84,6 @@ private:
     int m_maxId = -1;
 };
 
-// Services of the graphic view and the object list; the interaction layer installs them.
-struct DV_ModifyVXQHooks {
-    void (*redraw)(DV_GraphicView* view, int flags) = nullptr;
-    void (*notifyEntityListChanged)(DV_GraphicView* view, bool added) = nullptr;
-    // The canvas manager refreshes its object list.
-    void (*objectListUpdate)(bool flag) = nullptr;
-};
-
 class DV_ModifyVXQ {
 public:
     // Tolerances of the two operations.
@@ -98,14 +91,13 @@ public:
     static constexpr double CrossingEndTolerance = 1e-10; // a crossing at an end is no crossing
     static constexpr double OnEntityTolerance = 2e-9;     // a crossing lies on an entity
     static constexpr double PointKeyTolerance = 1e-10;    // crossing points that are one
-    static constexpr int RedrawDrawing = 4;
+    static constexpr int RedrawDrawing = DV_ViewPort::RedrawDrawing;
 
-    DV_ModifyVXQ(DV_EntityContainer* container, DV_GraphicView* graphicView, bool handleUndo);
+    DV_ModifyVXQ(DV_EntityContainer* container, DV_ViewPort* graphicView, bool handleUndo);
     ~DV_ModifyVXQ();
     DV_ModifyVXQ(const DV_ModifyVXQ&) = delete;
     DV_ModifyVXQ& operator=(const DV_ModifyVXQ&) = delete;
 
-    static DV_ModifyVXQHooks& hooks();
 
     // One signed number carries mode and length: 0 or more selects cross mode with that
     // length (NaN counts as 0), a negative number welding mode with length 0.
@@ -150,7 +142,7 @@ private:
     DV_EntityContainer* container = nullptr;
     DV_Graphic* graphic = nullptr;
     DV_Document* document = nullptr;
-    DV_GraphicView* graphicView = nullptr;
+    DV_ViewPort* graphicView = nullptr;
     bool handleUndo = true;
     double length = 0.0;
     bool crossMode = true;

@@ -18,6 +18,7 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/nq_splinepoints.h"
 #include "engine/geometry/dv_information.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace {
 
@@ -447,8 +448,8 @@ bool DV_ModifyVXQ::removeDuplicatePoint() {
         for (DV_Entity* c : created)
             scope.addUndoable(c);
         container->computeBounds();
-        if (hooks().objectListUpdate)
-            hooks().objectListUpdate(false);
+        if (graphicView)
+            graphicView->notifyEntityListChanged(false);
         notifyView();
     }
     return true;

@@ -5,11 +5,11 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_modification.h"
 #include "engine/geometry/dv_information.h"
+#include "engine/entities/dv_viewport.h"
 
 namespace dv_selectionops {
 
 constexpr double chainTolerance = 1e-4;
-constexpr int redrawAll = 0xffff;
 
 bool crossesAny(DV_EntityContainer* c, const DV_Line& line) {
     for (DV_Entity* e = c->iterateFirst(DV2::ResolveAll); e; e = c->iterateNext(DV2::ResolveAll))
@@ -20,24 +20,23 @@ bool crossesAny(DV_EntityContainer* c, const DV_Line& line) {
 
 } // namespace dv_selectionops
 
-DV_SelectionOps::DV_SelectionOps(DV_EntityContainer* container, DV_GraphicView* graphicView)
+DV_SelectionOps::DV_SelectionOps(DV_EntityContainer* container, DV_ViewPort* graphicView)
     : container(container), graphicView(graphicView) {
     if (container)
         graphic = container->getGraphic();
 }
 
 void DV_SelectionOps::redraw() const {
-    if (graphicView && DV_Modification::viewHooks().redraw)
-        DV_Modification::viewHooks().redraw(graphicView, dv_selectionops::redrawAll);
+    if (graphicView)
+        graphicView->redraw(DV_ViewPort::RedrawAll);
 }
 
 void DV_SelectionOps::refresh(DV_Entity* e, bool select) const {
-    const auto& hooks = DV_Modification::viewHooks();
-    if (graphicView && hooks.eraseEntity)
-        hooks.eraseEntity(graphicView, e);
+    if (graphicView)
+        graphicView->deleteEntity(e);
     e->setSelected(select);
-    if (graphicView && hooks.drawEntity)
-        hooks.drawEntity(graphicView, e);
+    if (graphicView)
+        graphicView->drawEntity(e);
 }
 
 void DV_SelectionOps::selectAll(bool select) {

@@ -7,12 +7,12 @@ class DV_AtomicEntity;
 class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
-class DV_GraphicView;
+class DV_ViewPort;
 class DV_Vector;
 
 class DV_SelectionOps {
 public:
-    DV_SelectionOps(DV_EntityContainer* container, DV_GraphicView* graphicView);
+    DV_SelectionOps(DV_EntityContainer* container, DV_ViewPort* graphicView);
 
     // Every visible child, locked ones included.
     void selectAll(bool select = true);
@@ -32,5 +32,5 @@ private:
 
     DV_EntityContainer* container = nullptr;
     DV_Graphic* graphic = nullptr;
-    DV_GraphicView* graphicView = nullptr;
+    DV_ViewPort* graphicView = nullptr;
 };

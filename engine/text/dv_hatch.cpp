@@ -18,6 +18,9 @@
 #include "engine/entities/dv_polylineoffset.h"
 #include "engine/text/dv_mtext.h"
 #include "engine/text/dv_variabletextitem.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
+#include "engine/entities/dv_markobjecthooks.h"
 
 namespace {
 
@@ -77,13 +80,6 @@ private:
 };
 
 } // namespace
-
-// ---- services ----
-
-DV_HatchHooks& DV_Hatch::hatchHooks() {
-    static DV_HatchHooks h;
-    return h;
-}
 
 // ---- construction ----
 
@@ -277,8 +273,7 @@ void DV_Hatch::initContour(int textUpdateMode) {
             break;
         }
         case DV2::EntityScalePlate: {
-            const auto& widthOf = hatchHooks().scalePlateWidth;
-            const bool closedTicks = widthOf && widthOf(e) > 0.0;
+            const bool closedTicks = DV_MarkObjectHooks::installed()->scalePlateWidth(e) > 0.0;
             for (DV_Entity* child : hatchChildList(e)) {
                 if (closedTicks || child->entityType() == DV2::EntityMText)
                     addEntityResolveHatch(child, m_looseLines, true);
@@ -601,13 +596,13 @@ void DV_Hatch::stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector
     rebuild(-1);
 }
 
-void DV_Hatch::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
-    if (!painter || !view || !hooks().viewDrawEntity)
+void DV_Hatch::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
+    if (!painter || !view)
         return;
     QElapsedTimer timer;
     timer.start();
     for (DV_Entity* e : orderedEntities())
-        hooks().viewDrawEntity(view, painter, e);
+        view->drawEntity(painter, e);
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "drawHatch cost: %lld ms", hatchElapsedMs(timer));
 }
 

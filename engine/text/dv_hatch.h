@@ -16,13 +16,6 @@
 
 class DV_MText;
 
-// Services of entity types built elsewhere that the contour rebuild asks about.
-struct DV_HatchHooks {
-    // The width value of a scale plate (type 9); a positive width makes its ticks closed
-    // shapes. Unset: 0.
-    std::function<double(const DV_Entity* plate)> scalePlateWidth;
-};
-
 class DV_Hatch : public DV_EntityContainer {
 public:
     static constexpr int setCount = 3;
@@ -33,8 +26,6 @@ public:
     DV_Hatch(const DV_Hatch& other);
     DV_Hatch& operator=(const DV_Hatch&) = delete;
     ~DV_Hatch() override;
-
-    static DV_HatchHooks& hatchHooks();
 
     // ---- entity slots ----
     void setName(const QString& name) override;
@@ -52,7 +43,7 @@ public:
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
     void stretch(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& offset) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
 
     // ---- sets ----
     std::vector<DV_HatchData>& hatchSets();

@@ -119,7 +119,9 @@ void DV_Preview::addStretchablesFrom(DV_EntityContainer& container, const DV_Vec
     }
 }
 
-void DV_Preview::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_Preview::draw(DV_Painter* painter, DV_ViewPort* port, double&) {
+    // The preview pens belong to the graphic view, the only view that shows tool previews.
+    auto* view = dynamic_cast<DV_GraphicView*>(port);
     if (!painter || !view) return;
     const EntityList children = getEntityList();
     for (DV_Entity* e : children) {

@@ -10,7 +10,7 @@ public:
     ~DV_Preview() override = default;
 
     DV2::EntityType entityType() const override { return DV2::EntityPreview; }
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
 
     // Takes ownership: the entity is added, replaced by its outline or deleted.
     void addEntity(DV_Entity* entity) override;

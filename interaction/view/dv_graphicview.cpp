@@ -1,5 +1,6 @@
 #include "interaction/view/dv_graphicview.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -13,7 +14,6 @@
 #include "interaction/input/dv_snapper.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_viewgrid.h"
-#include "interaction/view/dv_viewhooks.h"
 
 namespace {
 // Conversion toward zero that reports a value outside the int range (or not a number) as
@@ -38,7 +38,6 @@ DV_GraphicView::DV_GraphicView(QWidget* parent, Qt::WindowFlags f)
       highlightedColor(QColor("#FFC200")),
       defaultSnapMode(std::make_unique<DV_SnapMode>()),
       previousViewTime(QDateTime::currentDateTime()) {
-    DV_ViewHooks::install();
     eventHandler = new DV_EventHandler(this);
     DV_SettingsStore* s = DV_SettingsStore::instance();
     s->beginGroup("Colors");
@@ -252,6 +251,14 @@ void DV_GraphicView::moveRelativeZero(const DV_Vector& pos) {
 }
 
 // ---- modes ----
+
+bool DV_GraphicView::getViewWindow(DV_Vector& lo, DV_Vector& hi) const {
+    const DV_Vector a = screenToGraph(0, getHeight());
+    const DV_Vector b = screenToGraph(getWidth(), 0);
+    lo = DV_Vector(std::min(a.x, b.x), std::min(a.y, b.y));
+    hi = DV_Vector(std::max(a.x, b.x), std::max(a.y, b.y));
+    return true;
+}
 
 bool DV_GraphicView::isNodeEditMode() const {
     const DV_Graphic* g = getGraphic();

@@ -13,6 +13,7 @@
 #include "engine/base/dv_color.h"
 #include "engine/base/dv_vector.h"
 #include "engine/base/nq_rectarea.h"
+#include "engine/entities/dv_viewport.h"
 
 class DV_ActionInterface;
 class DV_CommandEvent;
@@ -31,11 +32,9 @@ struct DV_SavedView {
     int offsetX = 0;
 };
 
-class DV_GraphicView : public QWidget {
+class DV_GraphicView : public QWidget, public DV_ViewPort {
     Q_OBJECT
 public:
-    // Layers named by redraw().
-    enum RedrawFlags { RedrawGrid = 1, RedrawOverlay = 2, RedrawDrawing = 4, RedrawAll = 0xffff };
     static constexpr int savedViewSlots = 16;
     // Overlay kinds: the running tool's preview, the snapper's markers.
     enum OverlayKind { OverlayPreview = 0, OverlaySnapper = 1 };
@@ -46,10 +45,10 @@ public:
     // ---- supplied by the window (or off-screen) subclass ----
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
-    virtual void redraw(int flags = RedrawAll) = 0;
+    void redraw(int flags = RedrawAll) override = 0;
     virtual void adjustOffsetControls() = 0;
     virtual void adjustZoomControls() = 0;
-    virtual void notifyEntityListChanged(bool added) = 0;
+    void notifyEntityListChanged(bool added) override = 0;
     virtual void setBackground(const DV_Color& c);
     virtual void setMouseCursor(int cursorType) = 0;
     virtual void setOffset(int ox, int oy);
@@ -72,16 +71,16 @@ public:
     virtual void drawLayer1(DV_Painter* painter);
     virtual void drawLayer2(DV_Painter* painter);
     virtual void drawLayer3(DV_Painter* painter);
-    virtual void deleteEntity(DV_Entity* e);
+    void deleteEntity(DV_Entity* e) override;
     virtual void drawEntity(DV_Entity* e, double& patternOffset); // obsolete
-    virtual void drawEntity(DV_Entity* e);                        // obsolete
-    virtual void drawEntity(DV_Painter* painter, DV_Entity* e);
+    void drawEntity(DV_Entity* e) override;                       // obsolete
+    void drawEntity(DV_Painter* painter, DV_Entity* e) override;
     virtual void drawEntity(DV_Painter* painter, DV_Entity* e, double& patternOffset);
     virtual void drawEntityBody(DV_Painter* painter, DV_Entity* e, double& patternOffset);
     virtual void drawEntityBody(DV_Painter* painter, DV_Entity* e);
     virtual void setPenForEntity(DV_Painter* painter, DV_Entity* e);
     virtual DV_Vector getMousePosition() const = 0;
-    virtual const DV_LineTypePattern* getPattern(int lineType);
+    const DV_LineTypePattern* getPattern(int lineType) override;
     virtual void drawAbsoluteZero(DV_Painter* painter);
     virtual void drawRelativeZero(DV_Painter* painter);
     virtual void drawPaper(DV_Painter* painter);
@@ -93,7 +92,7 @@ public:
 
     // ---- container and tools ----
     void setContainer(DV_EntityContainer* c);
-    DV_EntityContainer* getContainer() const { return container; }
+    DV_EntityContainer* getContainer() const override { return container; }
     // The container when it is a drawing, else null.
     DV_Graphic* getGraphic() const;
 
@@ -115,7 +114,7 @@ public:
     int getSnapRestriction() const { return defaultSnapRestriction; }
 
     // ---- factor, offset, borders ----
-    DV_Vector getFactor() const { return factor; }
+    DV_Vector getFactor() const override { return factor; }
     void setFactor(double f);
     void setFactorX(double f);
     void setFactorY(double f);
@@ -145,11 +144,12 @@ public:
     double screenToGraphY(int y) const;
     double screenToGraphDX(int d) const { return d / factor.x; }
     double screenToGraphDY(int d) const { return d / factor.y; }
-    DV_Vector graphToScreen(const DV_Vector& v) const;
-    double graphToScreenX(double x) const { return x * factor.x + offsetX; }
-    double graphToScreenY(double y) const { return getHeight() - y * factor.y - offsetY; }
-    double graphToScreenDX(double d) const { return d * factor.x; }
-    double graphToScreenDY(double d) const { return d * factor.y; }
+    DV_Vector graphToScreen(const DV_Vector& v) const override;
+    double graphToScreenX(double x) const override { return x * factor.x + offsetX; }
+    double graphToScreenY(double y) const override { return getHeight() - y * factor.y - offsetY; }
+    double graphToScreenDX(double d) const override { return d * factor.x; }
+    double graphToScreenDY(double d) const override { return d * factor.y; }
+    bool getViewWindow(DV_Vector& lo, DV_Vector& hi) const override;
 
     // ---- relative zero ----
     const DV_Vector& getRelativeZero() const { return relativeZero; }
@@ -162,22 +162,22 @@ public:
     void setDraftMode(bool on) { draftMode = on; }
     bool isDraftMode() const { return draftMode; }
     void setPrintPreview(bool on) { printPreview = on; }
-    bool isPrintPreview() const { return printPreview; }
+    bool isPrintPreview() const override { return printPreview; }
     void setPrinting(bool on) { printing = on; }
-    bool isPrinting() const { return printing; }
+    bool isPrinting() const override { return printing; }
     void setPanning(bool on) { panning = on; }
-    bool isPanning() const { return panning; }
+    bool isPanning() const override { return panning; }
     void setCleaningUp(bool on) { cleaningUp = on; }
     bool isCleaningUp() const { return cleaningUp; }
     void setDeleteMode(bool on) { deleteMode = on; }
     bool getDeleteMode() const { return deleteMode; }
     void setDrawingMode(int m) { drawingMode = m; }
-    int getDrawingMode() const { return drawingMode; }
+    int getDrawingMode() const override { return drawingMode; }
     void setLineWidthScaling(bool on) { lineWidthScaling = on; }
     bool getLineWidthScaling() const { return lineWidthScaling; }
     void setViewRect(const NQ_RectArea& r) { viewRect = r; }
     const NQ_RectArea& getViewRect() const { return viewRect; }
-    bool isNodeEditMode() const;
+    bool isNodeEditMode() const override;
     bool isGridOn() const;
     bool isRulersShown() const;
     int getCrosshairType() const;

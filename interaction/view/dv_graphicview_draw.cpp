@@ -12,7 +12,7 @@
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_linetypepattern.h"
 #include "interaction/view/dv_graphicview.h"
-#include "interaction/view/dv_painter.h"
+#include "engine/entities/dv_painter.h"
 #include "interaction/view/dv_viewgrid.h"
 
 namespace {

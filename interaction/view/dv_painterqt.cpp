@@ -10,7 +10,6 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
-#include "interaction/view/dv_viewhooks.h"
 
 namespace {
 int rnd(double v) { return int(std::lrint(v)); }
@@ -32,9 +31,7 @@ Qt::PenStyle styleOf(int lineType) {
 }
 } // namespace
 
-DV_PainterQt::DV_PainterQt(QPaintDevice* device) : QPainter(device) {
-    DV_ViewHooks::install();
-}
+DV_PainterQt::DV_PainterQt(QPaintDevice* device) : QPainter(device) {}
 
 DV_PainterQt::~DV_PainterQt() = default;
 
@@ -177,6 +174,16 @@ void DV_PainterQt::drawImg(QImage& img, const DV_Vector& pos, double angle,
     wm.scale(factor.x, factor.y);
     setWorldTransform(wm);
     QPainter::drawImage(QPoint(0, -img.height()), img);
+    restore();
+}
+
+void DV_PainterQt::drawImageMapped(const QImage& img, const QTransform& toScreen, const QPointF& at,
+                                   bool smooth) {
+    save();
+    if (smooth)
+        setRenderHint(QPainter::SmoothPixmapTransform, true);
+    setWorldTransform(toScreen, true);
+    QPainter::drawImage(at, img);
     restore();
 }
 

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "interaction/view/dv_painter.h"
+#include "engine/entities/dv_painter.h"
 
 class QPaintDevice;
 
@@ -29,6 +29,8 @@ public:
                      double angle1, double angle2, bool reversed) override;
     void drawImg(QImage& img, const DV_Vector& pos, double angle,
                  const DV_Vector& factor) override;
+    void drawImageMapped(const QImage& img, const QTransform& toScreen, const QPointF& at,
+                         bool smooth) override;
     void drawText(int x, int y, int w, int h, const QString& text) override;
     void drawTextV(int x, int y, int w, int h, const QString& text) override;
     void fillRect(const QRectF& rect, const QBrush& brush) override;

@@ -11,21 +11,17 @@
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_line.h"
 #include "engine/text/dv_hatch.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 #include "marking/objects/dv_markobjects.h"
 
 namespace {
 
 constexpr int kMaxDepth = 256;
 
-DV_Vector screenOf(const DV_Vector& p, DV_Painter* painter, DV_GraphicView* view) {
-    if (painter && view) {
-        if (auto sp = DV_Line::drawHooks().screenPoint)
-            return sp(painter, view, p);
-        if (auto g = DV_Entity::hooks().viewGraphToScreen) {
-            const DV_Vector s = g(view, p);
-            return DV_Vector(std::nearbyint(s.x), std::nearbyint(s.y));
-        }
-    }
+DV_Vector screenOf(const DV_Vector& p, DV_Painter* painter, DV_ViewPort* view) {
+    if (painter && view)
+        return view->pixelOf(p, painter);
     return DV_Vector(std::nearbyint(p.x), std::nearbyint(p.y));
 }
 
@@ -228,7 +224,7 @@ void DV_Luoxuanxian::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPo
             s->mirror(axisPoint1, axisPoint2);
 }
 
-DV_Combine::PenPaths DV_Luoxuanxian::spiralPenPaths(DV_Painter* painter, DV_GraphicView* view) const {
+DV_Combine::PenPaths DV_Luoxuanxian::spiralPenPaths(DV_Painter* painter, DV_ViewPort* view) const {
     PenPaths paths(penCount);
     for (const cb_part& part : parts()) {
         const std::vector<DV_Vector>& pts = part.points.getVector();
@@ -252,16 +248,14 @@ DV_Combine::PenPaths DV_Luoxuanxian::spiralPenPaths(DV_Painter* painter, DV_Grap
     return paths;
 }
 
-void DV_Luoxuanxian::draw(DV_Painter* painter, DV_GraphicView* view, double& /*patternOffset*/) {
+void DV_Luoxuanxian::draw(DV_Painter* painter, DV_ViewPort* view, double& /*patternOffset*/) {
     if (!painter)
         return;
     const PenPaths paths = spiralPenPaths(painter, view);
-    auto drawPath = DV_Line::drawHooks().drawPath;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].empty())
             continue;
         applyPenColor(int(i), painter);
-        if (drawPath)
-            drawPath(painter, paths[i]);
+        painter->drawSubpaths(paths[i]);
     }
 }

@@ -56,10 +56,10 @@ public:
     void rotate(const DV_Vector& center, double angle) override;
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
 
     // Per pen, the screen sub-paths draw() hands to the painter.
-    PenPaths spiralPenPaths(DV_Painter* painter, DV_GraphicView* view) const;
+    PenPaths spiralPenPaths(DV_Painter* painter, DV_ViewPort* view) const;
 
 private:
     void addOneSpiral(const DV_Entity* e, bool usePenStep, int depth);

@@ -4,20 +4,33 @@
 
 #include <mutex>
 
-#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_markobjecthooks.h"
 #include "marking/objects/dv_luoxuanxian.h"
+#include "marking/objects/dv_scaleplate.h"
 
 // Resources of a static library are registered by hand; Q_INIT_RESOURCE may not stand in a
 // namespace.
 static void initMarkObjectResources() { Q_INIT_RESOURCE(vxqico); }
 
+namespace {
+class MarkObjectAnswers : public DV_MarkObjectHooks {
+public:
+    QList<DV_Entity*> spiralSourceEntities(const DV_Entity* spiral) override {
+        const auto* s = dynamic_cast<const DV_Luoxuanxian*>(spiral);
+        return s ? s->sources() : QList<DV_Entity*>();
+    }
+    double scalePlateWidth(const DV_Entity* plate) override {
+        const auto* p = dynamic_cast<const DV_ScalePlate*>(plate);
+        return p ? p->data().tickWidth : 0.0;
+    }
+};
+} // namespace
+
 void DV_MarkObjects::install() {
     static std::once_flag once;
     std::call_once(once, [] {
         initMarkObjectResources();
-        DV_Document::documentHooks().spiralSourceEntities = [](const DV_Entity* spiral) {
-            const auto* s = dynamic_cast<const DV_Luoxuanxian*>(spiral);
-            return s ? s->sources() : QList<DV_Entity*>();
-        };
+        static MarkObjectAnswers answers;
+        DV_MarkObjectHooks::install(&answers);
     });
 }

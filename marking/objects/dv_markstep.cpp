@@ -3,12 +3,14 @@
 #include "marking/objects/dv_markstep.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QPointF>
+#include <QTransform>
 
 #include <cmath>
 
 #include "engine/entities/dv_circle.h"
-#include "engine/entities/dv_image.h"
+#include "engine/entities/dv_painter.h"
+#include "engine/entities/dv_viewport.h"
 
 DV_VectorSolutions DV_MarkStep::referencePoints() const { return DV_VectorSolutions({pos()}); }
 
@@ -101,31 +103,22 @@ void DV_MarkStep::setStartPoint(const DV_Vector& point) {
     computeBounds();
 }
 
-void DV_MarkStep::draw(DV_Painter* painter, DV_GraphicView* view, double&) {
+void DV_MarkStep::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     drawIcon(icon(), pos(), painter, view);
 }
 
 void DV_MarkStep::drawIcon(const QImage* icon, const DV_Vector& position, DV_Painter* painter,
-                           DV_GraphicView* view) {
+                           DV_ViewPort* view) {
     if (!painter || !view || !icon || icon->isNull())
-        return;
-    const DV_ImageHooks& h = DV_Image::hooks();
-    if (!h.qpainter || !h.graphToScreenX || !h.graphToScreenY || !h.graphToScreenDX || !h.graphToScreenDY)
-        return;
-    QPainter* qp = h.qpainter(painter);
-    if (!qp)
         return;
     const double w = icon->width(), hgt = icon->height();
     // One icon pixel covers iconSize / w drawing units, so the icon grows with the zoom.
-    const double fx = h.graphToScreenDX(view, iconSize / w);
-    const double fy = h.graphToScreenDY(view, iconSize / hgt);
+    const double fx = view->graphToScreenDX(iconSize / w);
+    const double fy = view->graphToScreenDY(iconSize / hgt);
     const double half = iconSize / 2.0;
-    const QPointF anchor(h.graphToScreenX(view, position.x - half), h.graphToScreenY(view, position.y - half));
-    qp->save();
-    qp->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    qp->translate(anchor);
-    qp->scale(fx, fy);
+    QTransform t;
+    t.translate(view->graphToScreenX(position.x - half), view->graphToScreenY(position.y - half));
+    t.scale(fx, fy);
     // The anchor is the lower left corner; image row 0 is at the top.
-    qp->drawImage(QPointF(0.0, -hgt), *icon);
-    qp->restore();
+    painter->drawImageMapped(*icon, t, QPointF(0.0, -hgt), true);
 }

@@ -43,7 +43,7 @@ public:
     // relative to the geometry around them.
     void scale(const DV_Vector& center, const DV_Vector& factor) override;
     void mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) override;
-    void draw(DV_Painter* painter, DV_GraphicView* view, double& patternOffset) override;
+    void draw(DV_Painter* painter, DV_ViewPort* view, double& patternOffset) override;
     void computeBounds() override;
     bool touchesCircle(const DV_CircleData& circle) const override;
     void setStartPoint(const DV_Vector& point) override;
@@ -51,7 +51,7 @@ public:
     // Draws an icon over the 5 by 5 square centred on `position`; nothing without painter,
     // view, the image hooks or a loaded icon.
     static void drawIcon(const QImage* icon, const DV_Vector& position, DV_Painter* painter,
-                         DV_GraphicView* view);
+                         DV_ViewPort* view);
 
 protected:
     virtual DV_Vector& pos() = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/entities/dv_polyline.h"
+#include "marking/objects/dv_markobjects.h"
 
 bool DV_ScalePlateData::operator==(const DV_ScalePlateData& o) const {
     return circular == o.circular && tickWidth == o.tickWidth && gridCount == o.gridCount && yBias == o.yBias &&
@@ -48,7 +49,10 @@ std::vector<DV_Vector> outline(const DV_Vector& s, const DV_Vector& e, double wi
 
 } // namespace
 
-DV_ScalePlate::DV_ScalePlate(DV_EntityContainer* parent) : DV_EntityContainer(parent, true) {}
+DV_ScalePlate::DV_ScalePlate(DV_EntityContainer* parent) : DV_EntityContainer(parent, true) {
+    // A hatch made from a plate asks for its tick width.
+    DV_MarkObjects::install();
+}
 
 DV_ScalePlate::DV_ScalePlate(const DV_ScalePlate& other) : DV_EntityContainer(other), m_data(other.m_data) {}
 

@@ -13,6 +13,7 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
 #include "engine/geometry/dv_modifyvxq.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -275,14 +276,17 @@ namespace view {
 int redraws = 0;
 int lastFlags = 0;
 int listChanges = 0;
+
+struct Counting : FakeView {
+    void redraw(int flags) override {
+        ++redraws;
+        lastFlags = flags;
+    }
+    void notifyEntityListChanged(bool) override { ++listChanges; }
+};
 } // namespace view
 
 TEST(AutoJoinRecord, ViewIsAskedToRedrawOnlyWhenThereIsOne) {
-    DV_ModifyVXQ::hooks().redraw = [](DV_GraphicView*, int flags) {
-        ++view::redraws;
-        view::lastFlags = flags;
-    };
-    DV_ModifyVXQ::hooks().notifyEntityListChanged = [](DV_GraphicView*, bool) { ++view::listChanges; };
     DV_Graphic g;
     addLine(g, {0, 0, 10 - s, 0});
     {
@@ -293,16 +297,15 @@ TEST(AutoJoinRecord, ViewIsAskedToRedrawOnlyWhenThereIsOne) {
     EXPECT_EQ(view::redraws, 0);
     for (DV_Entity* e : live(g))
         e->setSelected(true);
-    int fakeView = 0;
+    view::Counting fakeView;
     {
-        DV_ModifyVXQ m(&g, reinterpret_cast<DV_GraphicView*>(&fakeView), true);
+        DV_ModifyVXQ m(&g, &fakeView, true);
         m.setLength(0.01);
         ASSERT_TRUE(m.autoConnection());
     }
     EXPECT_EQ(view::redraws, 1);
     EXPECT_EQ(view::lastFlags, 4);
     EXPECT_EQ(view::listChanges, 1);
-    DV_ModifyVXQ::hooks() = DV_ModifyVXQHooks();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
 #include "engine/text/dv_hatch.h"
+#include "tests/engine/draw_fakes.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -46,20 +47,6 @@ DV_VectorSolutions run(int n, double y = 0.0) {
         s.push_back(DV_Vector(i, y, 0.0));
     return s;
 }
-
-// Restores the combine and painter services after a test that installs its own.
-struct HookGuard {
-    HookGuard() : combine(DV_Combine::combineHooks()), entity(DV_Entity::hooks()),
-                  straight(DV_Line::drawHooks()) {}
-    ~HookGuard() {
-        DV_Combine::combineHooks() = combine;
-        DV_Entity::hooks() = entity;
-        DV_Line::drawHooks() = straight;
-    }
-    DV_CombineHooks combine;
-    DV_EntityHooks entity;
-    DV_StraightDrawHooks straight;
-};
 
 // ---------------------------------------------------------------- building from entities
 
@@ -758,21 +745,19 @@ TEST(CombineDraw, SinglePointIsATinyCrossInItsPen) {
 }
 
 TEST(CombineDraw, OnePathPerPenInPenOrder) {
-    HookGuard guard;
     static std::vector<std::pair<QColor, std::size_t>> drawn;
-    static DV_Pen current;
     drawn.clear();
-    DV_Entity::hooks().painterGetPen = [](const DV_Painter*) { return current; };
-    DV_Entity::hooks().painterSetPen = [](DV_Painter*, const DV_Pen& p) { current = p; };
-    DV_Line::drawHooks().drawPath = [](DV_Painter*, const std::vector<std::vector<DV_Vector>>& s) {
-        drawn.emplace_back(static_cast<const QColor&>(current.getColor()), s.size());
-    };
+    struct PenPathPainter : NullPainter {
+        void drawPath(const QPainterPath& path) override {
+            drawn.emplace_back(static_cast<const QColor&>(pen.getColor()), subpathsOf(path).size());
+        }
+    } recorder;
     DV_Combine cb;
     cb.addPointList(run(3), 12);
     cb.addPointList(run(2), 3);
     cb.addPointList(run(4), 12);
     double pattern = 0;
-    cb.draw(reinterpret_cast<DV_Painter*>(&cb), nullptr, pattern);
+    cb.draw(&recorder, nullptr, pattern);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].first, DV_Entity::penColor(3));
     EXPECT_EQ(drawn[0].second, 1u);
@@ -805,17 +790,16 @@ TEST(CombineDraw, MultiArcIsDrawnArcByArc) {
 }
 
 TEST(CombineDraw, HugeImagePartsGoToThePainterInBatches) {
-    HookGuard guard;
     static std::vector<std::size_t> batches;
     batches.clear();
-    DV_Combine::combineHooks().drawPoints = [](DV_Painter*, const std::vector<DV_Vector>& b) {
-        batches.push_back(b.size());
-    };
+    struct PointPainter : NullPainter {
+        void drawPoints(const QPointF*, int n) override { batches.push_back(std::size_t(n)); }
+    } recorder;
     DV_Combine cb;
     cb_part part(0, DV2::EntityImage);
     part.points.getVector().assign(DV_Combine::bigImagePoints + 1, DV_Vector(1, 1));
     cb.parts().push_back(std::move(part));
-    const auto paths = cb.fillPenPaths(nullptr, nullptr);
+    const auto paths = cb.fillPenPaths(&recorder, nullptr);
     EXPECT_TRUE(paths[0].empty());
     ASSERT_EQ(batches.size(), 401u);
     EXPECT_EQ(batches.front(), 10000u);

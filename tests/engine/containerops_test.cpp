@@ -12,6 +12,7 @@
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
+#include "tests/engine/draw_fakes.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -201,21 +202,14 @@ namespace {
 
 // A view whose visible window is (0, 0) - (10, 10).
 struct WindowHook {
-    WindowHook() : saved(DV_Entity::hooks()) {
-        DV_Entity::hooks().viewWindow = [](const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) {
-            lo = DV_Vector(0, 0);
-            hi = DV_Vector(10, 10);
-            return true;
-        };
+    WindowHook() { view().setWindow(DV_Vector(0, 0), DV_Vector(10, 10)); }
+    static FakeView& view() {
+        static FakeView v;
+        return v;
     }
-    ~WindowHook() { DV_Entity::hooks() = saved; }
-    DV_EntityHooks saved;
 };
 
-DV_GraphicView* someView() {
-    static int dummy;
-    return reinterpret_cast<DV_GraphicView*>(&dummy); // only passed through to the hook
-}
+DV_ViewPort* someView() { return &WindowHook::view(); }
 
 } // namespace
 

@@ -82,7 +82,7 @@ public:
         if (ref == b) b.move(o);
         computeBounds();
     }
-    void draw(DV_Painter*, DV_GraphicView*, double&) override { ++drawn; }
+    void draw(DV_Painter*, DV_ViewPort*, double&) override { ++drawn; }
     void computeBounds() override {
         m_minV = DV_Vector::minimum(a, b);
         m_maxV = DV_Vector::maximum(a, b);

@@ -6,6 +6,7 @@
 
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_modification.h"
+#include "tests/engine/draw_fakes.h"
 #include "tests/engine/entity_fixture.h"
 
 namespace {
@@ -300,19 +301,13 @@ TEST(Entity, StretchMovesOnlyWhenWhollyInside) {
 }
 
 TEST(Entity, VisibleInViewByEndsCrossingOrBox) {
-    const DV_EntityHooks saved = DV_Entity::hooks();
-    DV_Entity::hooks().viewWindow = [](const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) {
-        lo = DV_Vector(0, 0);
-        hi = DV_Vector(10, 10);
-        return true;
-    };
-    int dummyView = 0;
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummyView); // only passed through
+    FakeView fake;
+    fake.setWindow(DV_Vector(0, 0), DV_Vector(10, 10));
+    DV_ViewPort* view = &fake;
     EXPECT_TRUE(TestSeg(nullptr, DV_Vector(5, 5), DV_Vector(50, 5)).isVisibleInView(view));
     EXPECT_TRUE(TestSeg(nullptr, DV_Vector(-5, 5), DV_Vector(50, 5)).isVisibleInView(view));
     EXPECT_FALSE(TestSeg(nullptr, DV_Vector(-5, 20), DV_Vector(50, 20)).isVisibleInView(view));
     EXPECT_FALSE(TestSeg(nullptr, O, O).isVisibleInView(nullptr));
-    DV_Entity::hooks() = saved;
 }
 
 TEST(Entity, DumpNamesIdFlagsAndVariables) {
@@ -381,7 +376,7 @@ public:
     void scale(const DV_Vector&, const DV_Vector&) override {}
     void mirror(const DV_Vector&, const DV_Vector&) override {}
     void moveReferencePoint(const DV_Vector&, const DV_Vector&) override { ++moved; }
-    void draw(DV_Painter*, DV_GraphicView*, double&) override {}
+    void draw(DV_Painter*, DV_ViewPort*, double&) override {}
     void computeBounds() override {}
     int moved = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_image.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
-        DV_Image::hooks() = DV_ImageHooks();
+        DV_Image::installHooks(nullptr);
         setDraftMode(0);
     }
     QString save(const QImage& img, const QString& name) {
@@ -517,7 +518,11 @@ protected:
     void SetUp() override {
         ImageTest::SetUp();
         active() = &doc;
-        DV_Image::hooks().activeDocument = [] { return active(); };
+        struct ActiveDocument : DV_ImageHooks {
+            DV_EntityContainer* activeDocument() override { return active(); }
+        };
+        static ActiveDocument hooks;
+        DV_Image::installHooks(&hooks);
         auto* circle = new DV_Circle(&doc, DV_CircleData(DV_Vector(0.0, 0.0), 5.0));
         circle->setName("disc");
         doc.addEntity(circle);
@@ -586,11 +591,8 @@ TEST_F(ImageMaskTest, MaskFollowsAMirroredAndStretchedPicture) {
 }
 
 TEST_F(ImageTest, DrawPlacesThePictureByItsCentre) {
-    DV_Image::hooks().qpainter = [](DV_Painter* p) { return reinterpret_cast<QPainter*>(p); };
-    DV_Image::hooks().graphToScreenX = [](const DV_GraphicView*, double x) { return x; };
-    DV_Image::hooks().graphToScreenY = [](const DV_GraphicView*, double y) { return 50.0 - y; };
-    DV_Image::hooks().graphToScreenDX = [](const DV_GraphicView*, double d) { return d; };
-    DV_Image::hooks().graphToScreenDY = [](const DV_GraphicView*, double d) { return d; };
+    FakeView fake;
+    fake.map = [](const DV_Vector& p) { return DV_Vector(p.x, 50.0 - p.y); };
 
     DV_ImageData d = dataFor(4, 2);
     d.insertionPoint = DV_Vector(20.0, 20.0);
@@ -603,8 +605,9 @@ TEST_F(ImageTest, DrawPlacesThePictureByItsCentre) {
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     double pattern = 0.0;
-    auto* view = reinterpret_cast<DV_GraphicView*>(&canvas); // only passed to the hooks
-    image.draw(reinterpret_cast<DV_Painter*>(&painter), view, pattern);
+    DV_ViewPort* view = &fake;
+    ImagePainter onCanvas(&painter);
+    image.draw(&onCanvas, view, pattern);
     image.draw(nullptr, view, pattern); // nothing to draw with
     painter.end();
     // Screen centre (20, 30); 4 x 2 pixels around it.

@@ -15,6 +15,7 @@
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_image.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ protected:
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.5.8.9", "VX-CAD", dir.path()));
         DV_System::instance()->refreshImageColorPowerTable();
     }
-    void TearDown() override { DV_Image::hooks() = DV_ImageHooks(); }
+    void TearDown() override { DV_Image::installHooks(nullptr); }
 
     std::vector<DV_VectorSolutions> trace(DV_Image& image, bool stopFlag = false) {
         std::vector<DV_VectorSolutions> out;
@@ -321,7 +322,10 @@ TEST_F(GreyTraceTest, StopFlagFollowsTheMarkThread) {
     d.markMethod = 1;
     DV_Image image(nullptr, d);
     image.setSourceImage(new QImage(grey(10, 10, 0)));
-    DV_Image::hooks().markThreadActive = [] { return false; };
+    struct StoppedThread : DV_ImageHooks {
+        bool markThreadActive() override { return false; }
+    } stopped;
+    DV_Image::installHooks(&stopped);
     EXPECT_TRUE(trace(image, true).empty());
     image.setSourceImage(new QImage(grey(10, 10, 0)));
     EXPECT_FALSE(trace(image, false).empty()); // editing callers ignore the thread
@@ -350,7 +354,10 @@ TEST_F(GreyTraceTest, MaskedTraceMarksOnlyInsideAndKeepsThePreview) {
         circle->setName("disc");
         doc.addEntity(circle);
     }
-    DV_Image::hooks().activeDocument = [] { return &doc; };
+    struct ActiveDocument : DV_ImageHooks {
+        DV_EntityContainer* activeDocument() override { return &doc; }
+    } active;
+    DV_Image::installHooks(&active);
     DV_ImageData d = dataFor(20, 20);
     d.markMethod = 2;
     d.masked = true;
@@ -410,20 +417,17 @@ protected:
         picture.scanLine(0)[1] = 0;
         path = dir.path() + "/dot.png";
         ASSERT_TRUE(picture.save(path, "PNG"));
-        DV_ImageHooks& h = DV_Image::hooks();
-        h.qpainter = [](DV_Painter* p) { return reinterpret_cast<QPainter*>(p); };
-        h.graphToScreenX = [](const DV_GraphicView*, double x) { return 400.0 + kZoom * x; };
-        h.graphToScreenY = [](const DV_GraphicView*, double y) { return 400.0 - kZoom * y; };
+        view.map = [](const DV_Vector& p) { return DV_Vector(400.0 + kZoom * p.x, 400.0 - kZoom * p.y); };
     }
 
     // Centroid (in drawing units) and count of the dark screen pixels of the drawn image.
-    static DV_Vector drawnDark(DV_Image& image, int* count) {
+    DV_Vector drawnDark(DV_Image& image, int* count) {
         QImage canvas(800, 800, QImage::Format_RGB32);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
         double pattern = 0.0;
-        image.draw(reinterpret_cast<DV_Painter*>(&painter),
-                   reinterpret_cast<DV_GraphicView*>(&canvas), pattern);
+        ImagePainter onCanvas(&painter);
+        image.draw(&onCanvas, &view, pattern);
         painter.end();
         double sx = 0.0, sy = 0.0;
         *count = 0;
@@ -441,6 +445,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
+    FakeView view;
 };
 
 TEST_P(ShownIsMarkedTest, DarkPixelIsMarkedWhereItIsDrawn) {

@@ -11,6 +11,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ void expectPoint(const DV_Vector& p, double x, double y, const char* what = "") 
     EXPECT_NEAR(p.x, x, kEps) << what;
     EXPECT_NEAR(p.y, y, kEps) << what;
 }
-
-// Restores the process-wide hooks a test changed.
-struct HookGuard {
-    DV_EntityHooks saved = DV_Entity::hooks();
-    DV_CurveDrawHooks savedCurve = DV_Arc::drawHooks();
-    ~HookGuard() {
-        DV_Entity::hooks() = saved;
-        DV_Arc::drawHooks() = savedCurve;
-    }
-};
 
 DV_Layer* constructionLayer() {
     static DV_Layer layer("construction");
@@ -54,7 +45,6 @@ struct NearestCase {
 class LineNearest : public ::testing::TestWithParam<NearestCase> {};
 
 TEST_P(LineNearest, AnswersPointAndDistance) {
-    HookGuard guard;
     const NearestCase& c = GetParam();
     DV_Line line(c.start, c.end);
     if (c.construction)
@@ -419,19 +409,18 @@ TEST(Line, CloneKeepsEntityIdAndGetsNewId) {
 }
 
 TEST(Line, DrawsOneScreenLine) {
-    HookGuard guard;
     static std::vector<DV_Vector> drawn;
     drawn.clear();
-    DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) {
-        return DV_Vector(p.x * 2, 100 - p.y * 2);
-    };
-    DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector& a, const DV_Vector& b) {
-        drawn.push_back(a);
-        drawn.push_back(b);
-    };
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    FakeView fake;
+    fake.map = [](const DV_Vector& p) { return DV_Vector(p.x * 2, 100 - p.y * 2); };
+    struct LinePainter : NullPainter {
+        void drawLine(const DV_Vector& a, const DV_Vector& b) override {
+            drawn.push_back(a);
+            drawn.push_back(b);
+        }
+    } recorder;
+    DV_Painter* painter = &recorder;
+    DV_ViewPort* view = &fake;
     DV_Line line({1, 2}, {3, 4});
     double offset = 7;
     line.draw(nullptr, view, offset);

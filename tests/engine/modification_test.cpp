@@ -16,6 +16,7 @@
 #include "engine/entities/dv_modification.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_hatch.h"
+#include "tests/engine/draw_fakes.h"
 #include "entity_fixture.h"
 
 namespace {
@@ -428,14 +429,14 @@ TEST(ModificationOther, RemoveRecordsHistoryEvenWithoutUndoHandling) {
 TEST(ModificationOther, ViewIsRedrawnWhenOneIsSet) {
     static int redraws, listChanges, erased, drawn, lastFlags;
     redraws = listChanges = erased = drawn = lastFlags = 0;
-    DV_ModificationViewHooks& h = DV_Modification::viewHooks();
-    const DV_ModificationViewHooks saved = h;
-    h.redraw = [](DV_GraphicView*, int flags) { ++redraws; lastFlags = flags; };
-    h.entityListChanged = [](DV_GraphicView*) { ++listChanges; };
-    h.eraseEntity = [](DV_GraphicView*, DV_Entity*) { ++erased; };
-    h.drawEntity = [](DV_GraphicView*, DV_Entity*) { ++drawn; };
-    int dummy = 0;
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    struct Counting : FakeView {
+        void redraw(int flags) override { ++redraws; lastFlags = flags; }
+        void notifyEntityListChanged(bool) override { ++listChanges; }
+        void deleteEntity(DV_Entity*) override { ++erased; }
+        void drawEntity(DV_Entity*) override { ++drawn; }
+        using FakeView::drawEntity;
+    } counting;
+    DV_ViewPort* view = &counting;
 
     Drawing d;
     d.line(DV_Vector(0, 0), DV_Vector(1, 0));
@@ -450,7 +451,6 @@ TEST(ModificationOther, ViewIsRedrawnWhenOneIsSet) {
     DV_Modification(&d.g, view, true).changeAttributes(ad);
     EXPECT_EQ(erased, 1);
     EXPECT_EQ(drawn, 1);
-    h = saved;
 }
 
 // ---- layer, CAD pen and laser pen survive every edit ----

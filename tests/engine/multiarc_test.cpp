@@ -10,6 +10,7 @@
 #include "engine/base/nq_quadratic.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_multiarc.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -655,43 +656,22 @@ INSTANTIATE_TEST_SUITE_P(MultiArc, MultiArcWindow,
                                            WindowCase{"touchingEdge", DV_Vector(5, -2), DV_Vector(8, 2), true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// Records what the circle draws through the installed services.
-struct DrawRecorder {
+// Records what the circle draws; its view shows (-1000, -1000) - (1000, 1000) at 2 pixels
+// per unit, y downwards from 100.
+struct DrawRecorder : NullPainter {
     DrawRecorder()
     {
-        savedHooks = DV_Entity::hooks();
-        savedCurve = DV_Arc::drawHooks();
-        self() = this;
-        DV_Entity::hooks().viewWindow = [](const DV_GraphicView*, DV_Vector& lo, DV_Vector& hi) {
-            lo = DV_Vector(-1000, -1000);
-            hi = DV_Vector(1000, 1000);
-            return true;
-        };
-        // Screen: 2 pixels per unit, y downwards from 100.
-        DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) {
-            return DV_Vector(2 * p.x, 100 - 2 * p.y);
-        };
-        DV_Arc::drawHooks().drawArc = [](DV_Painter*, const DV_Vector&, double r, double a1, double a2, bool) {
-            self()->arcs.push_back({a1, a2});
-            self()->radii.push_back(r);
-        };
-        DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector& a, const DV_Vector& b) {
-            self()->lines.push_back({a, b});
-        };
+        view.setWindow(DV_Vector(-1000, -1000), DV_Vector(1000, 1000));
+        view.map = [](const DV_Vector& p) { return DV_Vector(2 * p.x, 100 - 2 * p.y); };
     }
-    ~DrawRecorder()
+    void drawArc(const DV_Vector&, double r, double a1, double a2, bool) override
     {
-        DV_Entity::hooks() = savedHooks;
-        DV_Arc::drawHooks() = savedCurve;
-        self() = nullptr;
+        arcs.push_back({a1, a2});
+        radii.push_back(r);
     }
-    static DrawRecorder*& self()
-    {
-        static DrawRecorder* r = nullptr;
-        return r;
-    }
-    DV_EntityHooks savedHooks;
-    DV_CurveDrawHooks savedCurve;
+    void drawLine(const DV_Vector& a, const DV_Vector& b) override { lines.push_back({a, b}); }
+
+    FakeView view;
     std::vector<std::pair<double, double>> arcs;
     std::vector<double> radii;
     std::vector<std::pair<DV_Vector, DV_Vector>> lines;
@@ -700,9 +680,8 @@ struct DrawRecorder {
 TEST(MultiArcDraw, SegmentedDrawsEachSegmentAndRadialLines)
 {
     DrawRecorder rec;
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    DV_Painter* painter = &rec;
+    DV_ViewPort* view = &rec.view;
     DV_MultiArc m(nullptr, circle(10, 0, 360, 0, 4, 60, true));
     double offset = 0;
     m.draw(painter, view, offset);
@@ -718,9 +697,8 @@ TEST(MultiArcDraw, SegmentedDrawsEachSegmentAndRadialLines)
 TEST(MultiArcDraw, NotSegmentedDrawsOneArcFromStartToEnd)
 {
     DrawRecorder rec;
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    DV_Painter* painter = &rec;
+    DV_ViewPort* view = &rec.view;
     DV_MultiArc m(nullptr, DV_MultiArcData(DV_Vector(0, 0), 4, 30, 120, 0, false, true, 3, 10));
     double offset = 0;
     m.draw(painter, view, offset);

@@ -7,58 +7,28 @@
 #include "engine/base/dv_pen.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_overlay.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
-// Records what the overlay entities draw through the installed painter services.
-struct Recorder {
+// Records what the overlay entities draw; its view has 10 pixels per unit, y downwards
+// from 200.
+struct Recorder : NullPainter {
     Recorder()
     {
-        savedHooks = DV_Entity::hooks();
-        savedCurve = DV_Arc::drawHooks();
-        savedOverlay = DV_OverlayBox::drawHooks();
-        self() = this;
-        // Screen: 10 pixels per unit, y downwards from 200.
-        DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) {
-            return DV_Vector(10 * p.x, 200 - 10 * p.y);
-        };
-        DV_Entity::hooks().painterGetPen = [](const DV_Painter*) { return self()->pen; };
-        DV_Entity::hooks().painterSetPen = [](DV_Painter*, const DV_Pen& p) { self()->pen = p; };
-        DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector& a, const DV_Vector& b) {
-            self()->lines.push_back({a, b});
-        };
-        DV_OverlayBox::drawHooks().fillRect = [](DV_Painter*, const QRectF& r, const QColor& c) {
-            self()->fills.push_back({r, c});
-        };
-        DV_OverlayBox::drawHooks().drawRect = [](DV_Painter*, const DV_Vector& a, const DV_Vector& b) {
-            self()->rects.push_back({a, b});
-        };
+        view.map = [](const DV_Vector& p) { return DV_Vector(10 * p.x, 200 - 10 * p.y); };
         pen = DV_Pen(DV_Color(1, 2, 3), DV2::Width025, DV2::DotLine);
     }
-    ~Recorder()
-    {
-        DV_Entity::hooks() = savedHooks;
-        DV_Arc::drawHooks() = savedCurve;
-        DV_OverlayBox::drawHooks() = savedOverlay;
-        self() = nullptr;
-    }
-    static Recorder*& self()
-    {
-        static Recorder* r = nullptr;
-        return r;
-    }
-    DV_EntityHooks savedHooks;
-    DV_CurveDrawHooks savedCurve;
-    DV_OverlayDrawHooks savedOverlay;
-    DV_Pen pen;
+    void drawLine(const DV_Vector& a, const DV_Vector& b) override { lines.push_back({a, b}); }
+    void fillRect(const QRectF& r, const QBrush& b) override { fills.push_back({r, b.color()}); }
+    void drawRect(const DV_Vector& a, const DV_Vector& b) override { rects.push_back({a, b}); }
+
+    FakeView view;
     std::vector<std::pair<DV_Vector, DV_Vector>> lines;
     std::vector<std::pair<QRectF, QColor>> fills;
     std::vector<std::pair<DV_Vector, DV_Vector>> rects;
 };
 
-int g_dummy = 0;
-DV_Painter* const kPainter = reinterpret_cast<DV_Painter*>(&g_dummy);
-DV_GraphicView* const kView = reinterpret_cast<DV_GraphicView*>(&g_dummy);
 
 // ---- overlay line ----
 
@@ -67,7 +37,7 @@ TEST(OverlayLine, DrawsItsPixelsUnconvertedWithThePaintersPen)
     Recorder rec;
     DV_OverlayLine l(nullptr, DV_LineData(DV_Vector(5, 7), DV_Vector(105, 7)));
     double offset = 0;
-    l.draw(kPainter, kView, offset);
+    l.draw(&rec, &rec.view, offset);
     ASSERT_EQ(rec.lines.size(), 1u);
     EXPECT_EQ(rec.lines[0].first, DV_Vector(5, 7));
     EXPECT_EQ(rec.lines[0].second, DV_Vector(105, 7));
@@ -79,8 +49,8 @@ TEST(OverlayLine, NullViewOrPainterDrawsNothing)
     Recorder rec;
     DV_OverlayLine l(nullptr, DV_LineData(DV_Vector(5, 7), DV_Vector(105, 7)));
     double offset = 0;
-    l.draw(kPainter, nullptr, offset);
-    l.draw(nullptr, kView, offset);
+    l.draw(&rec, nullptr, offset);
+    l.draw(nullptr, &rec.view, offset);
     EXPECT_TRUE(rec.lines.empty());
 }
 
@@ -114,12 +84,13 @@ TEST_P(OverlayBoxDraw, ColourTellsTheSelectionRule)
     Recorder rec;
     DV_OverlayBox box(nullptr, DV_OverlayBoxData(c.c1, c.c2));
     double offset = 0;
-    box.draw(kPainter, kView, offset);
+    box.draw(&rec, &rec.view, offset);
 
     const DV_Vector s1(10 * c.c1.x, 200 - 10 * c.c1.y), s2(10 * c.c2.x, 200 - 10 * c.c2.y);
     ASSERT_EQ(rec.fills.size(), 1u);
     ASSERT_EQ(rec.rects.size(), 1u);
-    EXPECT_EQ(rec.fills[0].first, QRectF(s1.x, s1.y, s2.x - s1.x, s2.y - s1.y));
+    // The painter gets the rectangle with its sizes made positive.
+    EXPECT_EQ(rec.fills[0].first, QRectF(s1.x, s1.y, s2.x - s1.x, s2.y - s1.y).normalized());
     EXPECT_EQ(rec.rects[0].first, s1);
     EXPECT_EQ(rec.rects[0].second, s2);
     if (c.crossing) {
@@ -149,8 +120,8 @@ TEST(OverlayBox, NullViewOrPainterDrawsNothing)
     Recorder rec;
     DV_OverlayBox box(nullptr, DV_OverlayBoxData(DV_Vector(10, 0), DV_Vector(0, 5)));
     double offset = 0;
-    box.draw(nullptr, kView, offset);
-    box.draw(kPainter, nullptr, offset);
+    box.draw(nullptr, &rec.view, offset);
+    box.draw(&rec, nullptr, offset);
     EXPECT_TRUE(rec.fills.empty());
     EXPECT_TRUE(rec.rects.empty());
     EXPECT_EQ(rec.pen.getColor(), DV_Color(1, 2, 3));

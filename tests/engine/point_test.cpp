@@ -8,6 +8,7 @@
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_point.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -131,28 +132,24 @@ TEST(Point, TouchesCircleByAbsoluteRadius) {
 }
 
 TEST(Point, DrawingResetsDashedPenAndDrawsMarker) {
-    const DV_EntityHooks saved = DV_Entity::hooks();
-    const DV_StraightDrawHooks savedDraw = DV_Line::drawHooks();
     static std::vector<DV_Vector> markers;
     markers.clear();
-    DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) {
-        return DV_Vector(p.x + 10, p.y + 20);
-    };
-    DV_Line::drawHooks().drawPointMarker = [](DV_Painter*, const DV_Vector& px) { markers.push_back(px); };
-    int dummy = 0;
+    FakeView view;
+    view.map = [](const DV_Vector& p) { return DV_Vector(p.x + 10, p.y + 20); };
+    struct MarkerPainter : NullPainter {
+        void drawCross(const DV_Vector& px) override { markers.push_back(px); }
+    } painter;
     DV_Point pt(nullptr, DV_PointData({1, 2}));
     DV_Pen pen = pt.getPen();
     pen.setLineType(DV2::LineType(2));
     pt.setPen(pen);
     double off = 0;
-    pt.draw(nullptr, reinterpret_cast<DV_GraphicView*>(&dummy), off);
+    pt.draw(nullptr, &view, off);
     EXPECT_TRUE(markers.empty());
-    pt.draw(reinterpret_cast<DV_Painter*>(&dummy), reinterpret_cast<DV_GraphicView*>(&dummy), off);
+    pt.draw(&painter, &view, off);
     EXPECT_EQ(pt.getPen().getLineType(), DV2::SolidLine);
     ASSERT_EQ(markers.size(), 1u);
     expectPoint(markers[0], 11, 22);
-    DV_Entity::hooks() = saved;
-    DV_Line::drawHooks() = savedDraw;
 }
 
 TEST(Point, CloneAndTextForm) {

@@ -8,6 +8,7 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -408,23 +409,20 @@ TEST(Polyline, LayerGoesToEverySegment) {
 // ---- drawing ----
 
 TEST(Polyline, DrawsStraightSegmentsAsOnePathAndArcsApart) {
-    const DV_EntityHooks saved = DV_Entity::hooks();
-    const DV_StraightDrawHooks savedDraw = DV_Line::drawHooks();
-    const DV_CurveDrawHooks savedCurve = DV_Arc::drawHooks();
     static std::vector<std::vector<DV_Vector>> paths;
     static int pathCalls = 0;
     paths.clear();
     pathCalls = 0;
-    DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) {
-        return DV_Vector(p.x * 10 + 0.4, p.y * 10);
-    };
-    DV_Line::drawHooks().drawPath = [](DV_Painter*, const std::vector<std::vector<DV_Vector>>& sub) {
-        ++pathCalls;
-        paths = sub;
-    };
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    FakeView fake;
+    fake.map = [](const DV_Vector& p) { return DV_Vector(p.x * 10 + 0.4, p.y * 10); };
+    struct PathPainter : NullPainter {
+        void drawPath(const QPainterPath& path) override {
+            ++pathCalls;
+            paths = subpathsOf(path);
+        }
+    } recorder;
+    DV_Painter* painter = &recorder;
+    DV_ViewPort* view = &fake;
 
     DV_Polyline pl(nullptr);
     pl.addVertex({0, 0});
@@ -448,9 +446,6 @@ TEST(Polyline, DrawsStraightSegmentsAsOnePathAndArcsApart) {
     DV_Polyline empty(nullptr);
     empty.draw(painter, view, off);
     EXPECT_EQ(pathCalls, 1);
-    DV_Entity::hooks() = saved;
-    DV_Line::drawHooks() = savedDraw;
-    DV_Arc::drawHooks() = savedCurve;
 }
 
 TEST(Polyline, TextFormAndEntityDump) {

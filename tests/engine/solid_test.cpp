@@ -7,6 +7,7 @@
 
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_solid.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -182,17 +183,16 @@ TEST(Solid, WindowCrossing) {
 }
 
 TEST(Solid, DrawsOneOrTwoFilledTriangles) {
-    const DV_EntityHooks saved = DV_Entity::hooks();
-    const DV_StraightDrawHooks savedDraw = DV_Line::drawHooks();
     static std::vector<std::vector<DV_Vector>> tris;
     tris.clear();
-    DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& p) { return p; };
-    DV_Line::drawHooks().fillTriangle = [](DV_Painter*, const DV_Vector& a, const DV_Vector& b, const DV_Vector& c) {
-        tris.push_back({a, b, c});
-    };
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    struct TrianglePainter : NullPainter {
+        void fillTriangle(const DV_Vector& a, const DV_Vector& b, const DV_Vector& c) override {
+            tris.push_back({a, b, c});
+        }
+    } recorder;
+    FakeView fake;
+    DV_Painter* painter = &recorder;
+    DV_ViewPort* view = &fake;
     double off = 0;
     DV_Solid t = triangle();
     t.draw(painter, nullptr, off);
@@ -204,8 +204,6 @@ TEST(Solid, DrawsOneOrTwoFilledTriangles) {
     ASSERT_EQ(tris.size(), 3u);
     expectPoint(tris[2][0], 10, 0); // (c1, c2, c3)
     expectPoint(tris[2][2], 10, 10);
-    DV_Entity::hooks() = saved;
-    DV_Line::drawHooks() = savedDraw;
 }
 
 TEST(Solid, CloneAndTextForm) {

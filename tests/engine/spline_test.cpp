@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/entities/dv_line.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -533,18 +534,19 @@ TEST(Spline, StreamOutput) {
 // ---- drawing ----
 
 std::vector<std::vector<DV_Vector>> g_drawn;
-void recordPath(DV_Painter*, const std::vector<std::vector<DV_Vector>>& paths) {
-    g_drawn.insert(g_drawn.end(), paths.begin(), paths.end());
-}
+struct PathRecorder : NullPainter {
+    void drawPath(const QPainterPath& path) override {
+        const auto paths = subpathsOf(path);
+        g_drawn.insert(g_drawn.end(), paths.begin(), paths.end());
+    }
+};
 
 TEST(Spline, DrawHandsTheRoundedPolygonToThePainter) {
-    DV_StraightDrawHooks saved = DV_Line::drawHooks();
-    DV_Line::drawHooks().drawPath = &recordPath;
-    DV_Line::drawHooks().screenPoint = nullptr;
     g_drawn.clear();
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    PathRecorder recorder;
+    FakeView fake;
+    DV_Painter* painter = &recorder;
+    DV_ViewPort* view = &fake;
     DV_Spline s(nullptr, makeData(1, false, {{0.4, 0.6}, {10.2, 0}, {10.2, 9.7}}));
     double offset = 0;
     s.draw(nullptr, view, offset);
@@ -559,7 +561,6 @@ TEST(Spline, DrawHandsTheRoundedPolygonToThePainter) {
     DV_Spline tooShort(nullptr, makeData(3, false, {{0, 0}, {1, 1}}));
     tooShort.draw(painter, view, offset);
     EXPECT_TRUE(g_drawn.empty());
-    DV_Line::drawHooks() = saved;
 }
 
 // ---- rational helpers ----

@@ -15,6 +15,7 @@
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_linetypepattern.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -776,35 +777,29 @@ struct DrawState {
     std::vector<QPainterPath> paths;
     std::vector<int> penLineTypes;
     bool printing = false;
-    int patternAsked = 0;
+    bool noPatterns = false;
 };
-DrawState* g_draw = nullptr;
 
+// A painter at 2 pixels per mm with a dashed pen, and a view that prints on demand and may
+// know no line patterns; both write into the state.
 struct DrawHooksScope {
     DrawState state;
-    NQ_SplinePointsDrawHooks savedOwn = SP::drawHooks();
-    DV_CurveDrawHooks savedCurve = DV_Arc::drawHooks();
-    DV_EntityHooks savedEntity = DV_Entity::hooks();
-    DrawHooksScope() {
-        g_draw = &state;
-        SP::drawHooks().drawPath = [](DV_Painter*, const QPainterPath& p) { g_draw->paths.push_back(p); };
-        DV_Arc::drawHooks().pixelsPerMm = [](const DV_Painter*) { return 2.0; };
-        DV_Arc::drawHooks().viewIsPrinting = [](const DV_GraphicView*) { return g_draw->printing; };
-        DV_Arc::drawHooks().viewPattern = nullptr;
-        DV_Entity::hooks().viewGraphToScreen = nullptr;
-        DV_Entity::hooks().painterGetPen = [](const DV_Painter*) {
-            return DV_Pen(DV_Color(0, 0, 0), DV2::Width000, DV2::DashLine);
-        };
-        DV_Entity::hooks().painterSetPen = [](DV_Painter*, const DV_Pen& p) {
-            g_draw->penLineTypes.push_back(int(p.getLineType()));
-        };
-    }
-    ~DrawHooksScope() {
-        SP::drawHooks() = savedOwn;
-        DV_Arc::drawHooks() = savedCurve;
-        DV_Entity::hooks() = savedEntity;
-        g_draw = nullptr;
-    }
+    struct Painter : NullPainter {
+        explicit Painter(DrawState& s) : state(s) { dpmm = 2.0; }
+        void drawPath(const QPainterPath& p) override { state.paths.push_back(p); }
+        DV_Pen getPen() const override { return DV_Pen(DV_Color(0, 0, 0), DV2::Width000, DV2::DashLine); }
+        void setPen(const DV_Pen& p) override { state.penLineTypes.push_back(int(p.getLineType())); }
+        using NullPainter::setPen;
+        DrawState& state;
+    } painter{state};
+    struct View : FakeView {
+        explicit View(DrawState& s) : state(s) {}
+        bool isPrinting() const override { return state.printing; }
+        const DV_LineTypePattern* getPattern(int lineType) override {
+            return state.noPatterns ? nullptr : FakeView::getPattern(lineType);
+        }
+        DrawState& state;
+    } view{state};
 };
 
 int countMoves(const QPainterPath& p) {
@@ -875,9 +870,8 @@ TEST(SplinePointsDraw, TinyPatternEntriesBecomeOnePixel) {
 
 TEST(SplinePointsDraw, PatternChoice) {
     DrawHooksScope scope;
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    DV_Painter* painter = &scope.painter;
+    DV_ViewPort* view = &scope.view;
     auto s = fromControl({{0, 0}, {20, 0}});
     double po = 0;
 
@@ -905,9 +899,7 @@ TEST(SplinePointsDraw, PatternChoice) {
     EXPECT_EQ(countMoves(scope.state.paths.back()), 1);
 
     // a view without a pattern for the line type: solid
-    DV_Arc::drawHooks().viewPattern = [](const DV_GraphicView*, int) -> const DV_LineTypePattern* {
-        return nullptr;
-    };
+    scope.state.noPatterns = true;
     s->draw(painter, view, po);
     ASSERT_EQ(scope.state.paths.size(), 4u);
     EXPECT_EQ(scope.state.paths.back().elementCount(), 2);

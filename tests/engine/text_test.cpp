@@ -17,6 +17,7 @@
 #include "engine/entities/dv_text.h"
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
+#include "tests/engine/draw_fakes.h"
 
 namespace {
 
@@ -447,29 +448,23 @@ double g_factor = 1.0;
 class TextDraw : public TextTest {
 protected:
     void SetUp() override {
-        savedEntity = DV_Entity::hooks();
-        savedCurves = DV_Arc::drawHooks();
         g_draw = DrawLog();
         g_printing = g_panning = false;
         g_factor = 1.0;
-        DV_Entity::hooks().viewDrawEntity = [](DV_GraphicView*, DV_Painter*, DV_Entity*) {
-            ++g_draw.letters;
-        };
-        DV_Entity::hooks().viewGraphToScreen = [](const DV_GraphicView*, const DV_Vector& v) { return v; };
-        DV_Arc::drawHooks().drawLine = [](DV_Painter*, const DV_Vector&, const DV_Vector&) {
-            ++g_draw.lines;
-        };
-        DV_Arc::drawHooks().viewIsPrinting = [](const DV_GraphicView*) { return g_printing; };
-        DV_Arc::drawHooks().viewFactor = [](const DV_GraphicView*) { return DV_Vector(g_factor, g_factor); };
-        DV_Text::drawHooks().viewIsPanning = [](const DV_GraphicView*) { return g_panning; };
     }
-    void TearDown() override {
-        DV_Entity::hooks() = savedEntity;
-        DV_Arc::drawHooks() = savedCurves;
-        DV_Text::drawHooks() = DV_TextDrawHooks();
-    }
-    DV_EntityHooks savedEntity;
-    DV_CurveDrawHooks savedCurves;
+    // Counts the letters handed back to the view and the lines of the box.
+    struct CountingView : FakeView {
+        void drawEntity(DV_Painter*, DV_Entity*) override { ++g_draw.letters; }
+        using FakeView::drawEntity;
+        bool isPrinting() const override { return g_printing; }
+        bool isPanning() const override { return g_panning; }
+        DV_Vector getFactor() const override { return DV_Vector(g_factor, g_factor); }
+    };
+    struct LinePainter : NullPainter {
+        void drawLine(const DV_Vector&, const DV_Vector&) override { ++g_draw.lines; }
+    };
+    CountingView countingView;
+    LinePainter linePainter;
 };
 
 struct DrawCase {
@@ -489,9 +484,8 @@ TEST_P(TextDrawCases, LettersOrBox) {
     g_panning = c.panning;
     g_printing = c.printing;
     auto t = makeText("AB");
-    int dummy = 0;
-    auto* painter = reinterpret_cast<DV_Painter*>(&dummy);
-    auto* view = reinterpret_cast<DV_GraphicView*>(&dummy);
+    DV_Painter* painter = &linePainter;
+    DV_ViewPort* view = &countingView;
     double offset = 0;
     t->draw(painter, view, offset);
     EXPECT_EQ(g_draw.letters, c.letters);

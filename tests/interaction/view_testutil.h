@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/dv_settingsstore.h"
-#include "interaction/view/dv_painter.h"
+#include "engine/entities/dv_painter.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
 
@@ -73,6 +73,9 @@ public:
         rec("ellipse", {c.x, c.y, a, b});
     }
     void drawImg(QImage&, const DV_Vector& p, double, const DV_Vector&) override { rec("img", {p.x, p.y}); }
+    void drawImageMapped(const QImage&, const QTransform&, const QPointF& at, bool) override {
+        rec("imageMapped", {at.x(), at.y()});
+    }
     void drawText(int x, int y, int, int, const QString&) override { rec("text", {double(x), double(y)}); }
     void drawTextV(int x, int y, int, int, const QString&) override { rec("textV", {double(x), double(y)}); }
     void fillRect(const QRectF& r, const QBrush&) override { rec("fillRectF", {r.x(), r.y(), r.width(), r.height()}); }

@@ -7,6 +7,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_multiarc.h"
+#include "engine/entities/dv_markobjecthooks.h"
 #include "marking/objects/dv_luoxuanxian.h"
 #include "marking/objects/dv_markobjects.h"
 
@@ -192,11 +193,10 @@ TEST(Luoxuanxian, MultiArcAddsNothing) {
 
 TEST(Luoxuanxian, InstallAnswersSourcesToThePurge) {
     DV_MarkObjects::install();
-    auto& hook = DV_Document::documentHooks().spiralSourceEntities;
-    ASSERT_TRUE(bool(hook));
+    DV_MarkObjectHooks* hooks = DV_MarkObjectHooks::installed();
     DV_Line src(nullptr, DV_Vector(0, 0), DV_Vector(1, 0));
     DV_Luoxuanxian s;
     s.setSources({&src});
-    EXPECT_EQ(hook(&s), QList<DV_Entity*>{&src});
-    EXPECT_TRUE(hook(&src).isEmpty());
+    EXPECT_EQ(hooks->spiralSourceEntities(&s), QList<DV_Entity*>{&src});
+    EXPECT_TRUE(hooks->spiralSourceEntities(&src).isEmpty());
 }

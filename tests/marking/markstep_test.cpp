@@ -12,6 +12,7 @@
 #include "marking/objects/dv_clock.h"
 #include "marking/objects/dv_iocontrol.h"
 #include "marking/objects/dv_markobjects.h"
+#include "tests/engine/draw_fakes.h"
 
 // Clock and IO-control steps: a point with a 4 by 4 box, queries answering the position and
 // transformations moving it.
@@ -163,15 +164,9 @@ namespace {
 struct IconCanvas {
     IconCanvas() : image(200, 200, QImage::Format_ARGB32) {
         image.fill(Qt::transparent);
-        DV_ImageHooks& h = DV_Image::hooks();
-        saved = h;
-        h.qpainter = [](DV_Painter* p) { return reinterpret_cast<QPainter*>(p); };
-        h.graphToScreenX = [](const DV_GraphicView*, double x) { return x * 4.0; };
-        h.graphToScreenY = [](const DV_GraphicView*, double y) { return 200.0 - y * 4.0; };
-        h.graphToScreenDX = [](const DV_GraphicView*, double d) { return d * 4.0; };
-        h.graphToScreenDY = [](const DV_GraphicView*, double d) { return d * 4.0; };
+        view.factor = DV_Vector(4.0, 4.0, 0.0);
+        view.map = [](const DV_Vector& p) { return DV_Vector(p.x * 4.0, 200.0 - p.y * 4.0); };
     }
-    ~IconCanvas() { DV_Image::hooks() = saved; }
 
     // Bounding rectangle of the painted pixels.
     QRect painted() const {
@@ -184,19 +179,20 @@ struct IconCanvas {
     }
 
     QImage image;
-    DV_ImageHooks saved;
+    FakeView view;
 };
 
 } // namespace
 
 TEST(MarkStep, IconCoversFiveByFiveUnitsAroundThePosition) {
     IconCanvas canvas;
-    auto* fakeView = reinterpret_cast<DV_GraphicView*>(&canvas);
+    DV_ViewPort* fakeView = &canvas.view;
     {
         DV_Clock clock(nullptr, DV_ClockData(DV_Vector(25, 25), 10));
         QPainter qp(&canvas.image);
+        ImagePainter painter(&qp);
         double po = 0;
-        clock.draw(reinterpret_cast<DV_Painter*>(&qp), fakeView, po);
+        clock.draw(&painter, fakeView, po);
     }
     const QRect r = canvas.painted();
     ASSERT_FALSE(r.isEmpty());
@@ -215,8 +211,9 @@ TEST(MarkStep, IOControlDrawsTheIconOfItsKind) {
         IconCanvas canvas;
         DV_IOControl io(nullptr, DV_IOControlData(DV_Vector(25, 25), 1, k, 3, 1000, "", 10, 10, 2, 1, 4));
         QPainter qp(&canvas.image);
+        ImagePainter painter(&qp);
         double po = 0;
-        io.draw(reinterpret_cast<DV_Painter*>(&qp), reinterpret_cast<DV_GraphicView*>(&canvas), po);
+        io.draw(&painter, &canvas.view, po);
         qp.end();
         shots[k] = canvas.image;
         EXPECT_FALSE(canvas.painted().isEmpty()) << k;

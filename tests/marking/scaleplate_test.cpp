@@ -6,6 +6,7 @@
 
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_mtext.h"
+#include "engine/entities/dv_markobjecthooks.h"
 #include "marking/objects/dv_scaleplate.h"
 
 // Scale plate: tick rows and labels generated from the record, for straight and circular rulers.
@@ -138,6 +139,21 @@ TEST(ScalePlate, WideTicksAreClosedOutlines) {
     EXPECT_NEAR(first->startPoint().y, 28, 1e-9);
     EXPECT_TRUE(first->endPoint().equals2D(first->startPoint()));
     EXPECT_NEAR(first->getSize().x, 0.2, 1e-9);
+}
+
+// A hatch made from a plate asks the engine's hooks for the tick width: making a plate is
+// enough for them to answer (they were never installed before).
+TEST(ScalePlate, HatchLearnsTheTickWidthOnceAPlateExists) {
+    DV_ScalePlateData d;
+    d.tickWidth = 0.2;
+    DV_ScalePlate wide;
+    wide.setData(d);
+    DV_MarkObjectHooks* hooks = DV_MarkObjectHooks::installed();
+    EXPECT_DOUBLE_EQ(hooks->scalePlateWidth(&wide), 0.2);
+    DV_ScalePlate thin;
+    EXPECT_DOUBLE_EQ(hooks->scalePlateWidth(&thin), 0.0);
+    DV_Polyline notAPlate(nullptr);
+    EXPECT_DOUBLE_EQ(hooks->scalePlateWidth(&notAPlate), 0.0);
 }
 
 TEST(ScalePlate, CircularDefault) {

@@ -294,8 +294,12 @@ TEST(ResourceMgr, FontImportCopiesAndOffersRestart) {
     QDir().mkpath(target);
     ASSERT_TRUE(writeFile(target + "a.ttf", "old"));
     QFile::setPermissions(target + "a.ttf", QFileDevice::ReadOwner);
-    int restarts = 0;
-    PW_DlgResourceMgr::setRestartHandler([&] { ++restarts; });
+    struct CountingRestarts : PW_RestartService {
+        int count = 0;
+        void restartProgram() override { ++count; }
+    } restartService;
+    int& restarts = restartService.count;
+    PW_DlgResourceMgr::setRestartService(&restartService);
     auto dlg = makeDialog();
     chooseFiles({good, other});
     env().messages.clear();
@@ -312,7 +316,7 @@ TEST(ResourceMgr, FontImportCopiesAndOffersRestart) {
     dlg->on_pb_loadshx_clicked();
     env().answer = nullptr;
     EXPECT_EQ(restarts, 1);
-    PW_DlgResourceMgr::setRestartHandler(nullptr);
+    PW_DlgResourceMgr::setRestartService(nullptr);
     QDir(sys()->getAppDir() + "/resources").removeRecursively();
 }
 
@@ -321,8 +325,12 @@ TEST(ResourceMgr, BackupAndRestoreOfTheMachineIni) {
     sys()->setLaserParam("backuptest", "value", "before");
     sys()->sync();
     QTemporaryDir out;
-    int restarts = 0;
-    PW_DlgResourceMgr::setRestartHandler([&] { ++restarts; });
+    struct CountingRestarts : PW_RestartService {
+        int count = 0;
+        void restartProgram() override { ++count; }
+    } restartService;
+    int& restarts = restartService.count;
+    PW_DlgResourceMgr::setRestartService(&restartService);
     auto dlg = makeDialog();
 
     const QString copy = out.path() + "/copy.ini";
@@ -358,6 +366,6 @@ TEST(ResourceMgr, BackupAndRestoreOfTheMachineIni) {
     env().answer = nullptr;
     EXPECT_TRUE(env().messages.isEmpty());
     EXPECT_EQ(restarts, 1);
-    PW_DlgResourceMgr::setRestartHandler(nullptr);
+    PW_DlgResourceMgr::setRestartService(nullptr);
     sys()->removeLaserParam("backuptest");
 }

@@ -32,17 +32,21 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-class HooksTest : public ::testing::Test {
+class HooksTest : public ::testing::Test, public DW_Hooks::SystemActions {
 protected:
     void SetUp() override {
-        DW_Hooks::launcher() = [this](const QString& p, const QStringList& a) {
-            started << p;
-            EXPECT_TRUE(a.isEmpty());
-            return true;
-        };
-        DW_Hooks::powerOff() = [this] { ++powerOffs; };
+        DW_Hooks::installSystemActions(this);
     }
-    void TearDown() override { DW_Hooks::promptHook() = nullptr; }
+    void TearDown() override {
+        DW_Hooks::promptHook() = nullptr;
+        DW_Hooks::installSystemActions(nullptr);
+    }
+    bool startDetached(const QString& p, const QStringList& a) override {
+        started << p;
+        EXPECT_TRUE(a.isEmpty());
+        return true;
+    }
+    void powerOff() override { ++powerOffs; }
 
     QStringList started;
     int powerOffs = 0;

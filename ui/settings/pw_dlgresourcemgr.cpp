@@ -35,9 +35,9 @@
 
 namespace {
 
-std::function<void()>& resourceRestartHandler() {
-    static std::function<void()> handler;
-    return handler;
+PW_RestartService*& resourceRestartService() {
+    static PW_RestartService* service = nullptr;
+    return service;
 }
 
 QString& resourceProgramPath() {
@@ -116,8 +116,8 @@ const int kResourceRowEntries[PW_DlgResourceMgr::menuRowCount] = {
 
 } // namespace
 
-void PW_DlgResourceMgr::setRestartHandler(std::function<void()> handler) {
-    resourceRestartHandler() = std::move(handler);
+void PW_DlgResourceMgr::setRestartService(PW_RestartService* service) {
+    resourceRestartService() = service;
 }
 void PW_DlgResourceMgr::setProgramPath(const QString& path) {
     resourceProgramPath() = path;
@@ -381,8 +381,8 @@ int PW_DlgResourceMgr::information(const QString& text) {
 }
 
 void PW_DlgResourceMgr::restart() {
-    if (resourceRestartHandler())
-        resourceRestartHandler()();
+    if (PW_RestartService* service = resourceRestartService())
+        service->restartProgram();
 }
 
 void PW_DlgResourceMgr::importFonts(const QString& caption, const QString& filter, const QString& folderKey,

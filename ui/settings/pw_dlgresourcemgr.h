@@ -5,7 +5,6 @@
 // once at construction and stored only when its owner calls updateData after an accepted run.
 
 #include <QDialog>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,6 +21,14 @@ class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+
+// How the program restarts after a font import or restore; the shell provides it (its exit
+// with restart).
+class PW_RestartService {
+public:
+    virtual ~PW_RestartService() = default;
+    virtual void restartProgram() = 0;
+};
 
 namespace Ui {
 class PW_DlgResourceMgr {
@@ -127,9 +134,9 @@ public:
     static int moduleEntryOfRow(int row);
     static constexpr int menuRowCount = 39;
 
-    // How the dialog restarts the program after a font import or restore (the shell's exit
-    // with restart); without one the user is told to restart by hand.
-    static void setRestartHandler(std::function<void()> handler);
+    // How the dialog restarts the program after a font import or restore; without one the
+    // user is told to restart by hand. Not owned: null removes it.
+    static void setRestartService(PW_RestartService* service);
     // The full path of the running program file, for the Windows autorun entry.
     static void setProgramPath(const QString& path);
 

@@ -57,7 +57,7 @@ void DW_CanvasManager::execWhenCadexit() {
 }
 
 void DW_CanvasManager::shutdownpc() {
-    DW_Hooks::powerOff()();
+    DW_Hooks::systemActions()->powerOff();
 }
 
 void DW_CanvasManager::onSoftwareupgrade() {}

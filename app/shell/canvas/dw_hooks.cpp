@@ -39,20 +39,29 @@ Settings readSettings() {
     return r;
 }
 
-Launcher& launcher() {
-    static Launcher l = [](const QString& program, const QStringList& args) {
-        return QProcess::startDetached(program, args);
-    };
-    return l;
+SystemActions::~SystemActions() = default;
+
+bool SystemActions::startDetached(const QString& program, const QStringList& args) {
+    return QProcess::startDetached(program, args);
 }
 
-PowerOff& powerOff() {
-    static PowerOff p = [] {
-        // Fixed program and arguments; the result is not awaited, the program ends anyway.
-        QProcess::startDetached(QStringLiteral("systemctl"), QStringList() << "poweroff");
-    };
-    return p;
+void SystemActions::powerOff() {
+    // Fixed program and arguments; the result is not awaited, the program ends anyway.
+    QProcess::startDetached(QStringLiteral("systemctl"), QStringList() << "poweroff");
 }
+
+static SystemActions*& installedSystemActions() {
+    static SystemActions* installed = nullptr;
+    return installed;
+}
+
+SystemActions* systemActions() {
+    static SystemActions real;
+    SystemActions* a = installedSystemActions();
+    return a ? a : &real;
+}
+
+void installSystemActions(SystemActions* actions) { installedSystemActions() = actions; }
 
 PromptHook& promptHook() {
     static PromptHook h;
@@ -62,7 +71,7 @@ PromptHook& promptHook() {
 bool runConfigured(int enable, const QString& program) {
     if (enable != 1 || program.isEmpty())
         return false;
-    return launcher()(program, QStringList());
+    return systemActions()->startDetached(program, QStringList());
 }
 
 bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent) {
@@ -81,7 +90,7 @@ bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent) {
         if (poweredOff || cancelled)
             return;
         poweredOff = true;
-        powerOff()();
+        systemActions()->powerOff();
     };
     QTimer countdown;
     countdown.setSingleShot(true);

@@ -27,13 +27,20 @@ struct Settings {
 Settings readSettings();
 QString defaultPoweroffPrompt();
 
-// Starts a program detached, without arguments and without a shell. Replaceable for tests.
-using Launcher = std::function<bool(const QString& program, const QStringList& args)>;
-Launcher& launcher();
-
-// Powers the machine off now ("systemctl poweroff"); replaceable for tests.
-using PowerOff = std::function<void()>;
-PowerOff& powerOff();
+// What the shell asks of the operating system. The defaults do it for real; tests install
+// their own.
+class SystemActions {
+public:
+    virtual ~SystemActions();
+    // Starts a program detached and without a shell.
+    virtual bool startDetached(const QString& program, const QStringList& args);
+    // Powers the machine off now ("systemctl poweroff").
+    virtual void powerOff();
+};
+// The installed actions, or the real ones; never null.
+SystemActions* systemActions();
+// Not owned: the caller keeps them alive until it installs others or null (the real ones).
+void installSystemActions(SystemActions* actions);
 
 // Starts the program when the switch is exactly 1 and the path is set. True when started.
 bool runConfigured(int enable, const QString& program);
@@ -41,7 +48,8 @@ bool runConfigured(int enable, const QString& program);
 // The power-off prompt: counts down and powers off when the delay has passed or the user
 // confirms; Cancel (or closing the box) keeps the machine on. Returns true when powered off.
 bool poweroffPrompt(const QString& text, int delaySeconds, QWidget* parent = nullptr);
-// Replaces the modal prompt in tests: gets the box and returns without showing it.
+// Replaces the modal prompt in tests: gets the box and returns without showing it. Only a
+// way to answer the box, so a plain function is enough.
 using PromptHook = std::function<void(QWidget* box)>;
 PromptHook& promptHook();
 

@@ -142,10 +142,15 @@ void DW_UIManager::initDialogs(QWidget* parent) {
 
     resourceDlg = new PW_DlgResourceMgr(parent, true);
     connect(resourceDlg, SIGNAL(autoSaveTimerSignal()), cm, SLOT(slotAutoSaveTimerUpdate()));
-    PW_DlgResourceMgr::setRestartHandler([] {
-        if (DW_ApplicationWindow* w = DW_CanvasManager::instance()->getApplicationWindow())
-            w->exitApplication(true);
-    });
+    // The shell's exit with restart.
+    struct ExitAndRestart : PW_RestartService {
+        void restartProgram() override {
+            if (DW_ApplicationWindow* w = DW_CanvasManager::instance()->getApplicationWindow())
+                w->exitApplication(true);
+        }
+    };
+    static ExitAndRestart restartService;
+    PW_DlgResourceMgr::setRestartService(&restartService);
 
     // The logon decides the start-up level; the canvas manager sees it through the signal.
     userDlg = new PW_DlgUserMgr(parent, true);

@@ -17,6 +17,7 @@ class QImage;
 class QPainterPath;
 class QPointF;
 class QRectF;
+class QTransform;
 
 class DV_Painter {
 public:
@@ -42,6 +43,10 @@ public:
                              double angle1, double angle2, bool reversed) = 0;
     virtual void drawImg(QImage& img, const DV_Vector& pos, double angle,
                          const DV_Vector& factor) = 0;
+    // The image with its pixel (0, 0) at `at`, carried onto the device by `toScreen`;
+    // smooth asks for filtered scaling.
+    virtual void drawImageMapped(const QImage& img, const QTransform& toScreen, const QPointF& at,
+                                 bool smooth) = 0;
     virtual void drawText(int x, int y, int w, int h, const QString& text) = 0;
     virtual void drawTextV(int x, int y, int w, int h, const QString& text) = 0;
     virtual void fillRect(const QRectF& rect, const QBrush& brush) = 0;
@@ -66,6 +71,11 @@ public:
     virtual void setOffset(const DV_Vector& o) { offset = o; }
     virtual void setClipRect(int x, int y, int w, int h) = 0;
     virtual void resetClipping() = 0;
+
+    // One path made of the sub-paths (each a chain of pixels), drawn at once.
+    void drawSubpaths(const std::vector<std::vector<DV_Vector>>& subpaths);
+    // A batch of single pixels with the current pen.
+    void drawPixelPoints(const std::vector<DV_Vector>& pixels);
 
     // Points of an arc in pixels (offset added, whole pixels); chords about 2 pixels long.
     void createArc(QPolygon& pa, const DV_Vector& cp, double radius, double a1, double a2,

@@ -1,5 +1,7 @@
-#include "interaction/view/dv_painter.h"
+#include "engine/entities/dv_painter.h"
 
+#include <QPainterPath>
+#include <QPointF>
 #include <QPolygon>
 #include <QRect>
 
@@ -23,6 +25,26 @@ void DV_Painter::drawHandle(const DV_Vector& p, const DV_Color& c, int size) {
     if (size < 0)
         size = 2;
     fillRect(int(p.x - size), int(p.y - size), 2 * size, 2 * size, c);
+}
+
+void DV_Painter::drawSubpaths(const std::vector<std::vector<DV_Vector>>& subpaths) {
+    QPainterPath path;
+    for (const auto& sp : subpaths) {
+        if (sp.empty())
+            continue;
+        path.moveTo(sp.front().x, sp.front().y);
+        for (std::size_t i = 1; i < sp.size(); ++i)
+            path.lineTo(sp[i].x, sp[i].y);
+    }
+    drawPath(path);
+}
+
+void DV_Painter::drawPixelPoints(const std::vector<DV_Vector>& pixels) {
+    std::vector<QPointF> pts;
+    pts.reserve(pixels.size());
+    for (const DV_Vector& v : pixels)
+        pts.emplace_back(v.x, v.y);
+    drawPoints(pts.data(), int(pts.size()));
 }
 
 void DV_Painter::createArc(QPolygon& pa, const DV_Vector& cp, double radius, double a1,
