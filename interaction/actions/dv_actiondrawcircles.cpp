@@ -56,7 +56,7 @@ int nearestIndex(const std::vector<DV_Vector>& centres, const DV_Vector& chooser
 
 DV_ActionDrawCircle::DV_ActionDrawCircle(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(66);
+    setActionType(DV2::ActionDrawCircle);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle::build(const DV_Vector& mouse, bool forPreview) {
@@ -68,7 +68,7 @@ QList<DV_Entity*> DV_ActionDrawCircle::build(const DV_Vector& mouse, bool forPre
 
 DV_ActionDrawCircle2P::DV_ActionDrawCircle2P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(67);
+    setActionType(DV2::ActionDrawCircle2P);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle2P::build(const DV_Vector& mouse, bool forPreview) {
@@ -80,7 +80,7 @@ QList<DV_Entity*> DV_ActionDrawCircle2P::build(const DV_Vector& mouse, bool forP
 
 NQ_ActionDrawCircle2PR::NQ_ActionDrawCircle2PR(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(68);
+    setActionType(DV2::ActionDrawCircle2PR);
 }
 
 QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool forPreview) {
@@ -113,7 +113,7 @@ void NQ_ActionDrawCircle2PR::setOption(const QString& word, double value) {
 
 DV_ActionDrawCircle3P::DV_ActionDrawCircle3P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(69);
+    setActionType(DV2::ActionDrawCircle3P);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle3P::build(const DV_Vector& mouse, bool forPreview) {
@@ -128,7 +128,7 @@ QList<DV_Entity*> DV_ActionDrawCircle3P::build(const DV_Vector& mouse, bool forP
 
 DV_ActionDrawCircleCR::DV_ActionDrawCircleCR(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(70);
+    setActionType(DV2::ActionDrawCircleCR);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircleCR::build(const DV_Vector& mouse, bool forPreview) {
@@ -146,7 +146,7 @@ void DV_ActionDrawCircleCR::setOption(const QString& word, double value) {
 DV_ActionDrawCircleInscribe::DV_ActionDrawCircleInscribe(DV_EntityContainer& container,
                                                          DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle inscribed", container, graphicView) {
-    setActionType(72);
+    setActionType(DV2::ActionDrawCircleInscribe);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircleInscribe::build(const DV_Vector& mouse, bool forPreview) {
@@ -170,7 +170,7 @@ QList<DV_Entity*> DV_ActionDrawCircleInscribe::build(const DV_Vector& mouse, boo
 DV_ActionDrawCircleTan2_1P::DV_ActionDrawCircleTan2_1P(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw tangent circle 2P", container, graphicView) {
-    setActionType(73);
+    setActionType(DV2::ActionDrawCircleTan2_1P);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan2_1P::acceptedTypes(int) const { return tangentTargets; }
@@ -193,7 +193,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan2_1P::build(const DV_Vector& mouse, bool
 DV_ActionDrawCircleTan1_2P::DV_ActionDrawCircleTan1_2P(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw tangent circle 1 2P", container, graphicView) {
-    setActionType(74);
+    setActionType(DV2::ActionDrawCircleTan1_2P);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan1_2P::acceptedTypes(int) const { return tangentTargets; }
@@ -230,7 +230,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan1_2P::build(const DV_Vector& mouse, bool
 
 DV_ActionDrawCircleTan2::DV_ActionDrawCircleTan2(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle tangent to two", container, graphicView) {
-    setActionType(75);
+    setActionType(DV2::ActionDrawCircleTan2);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan2::acceptedTypes(int) const { return tangentTargets; }
@@ -253,7 +253,7 @@ void DV_ActionDrawCircleTan2::setOption(const QString& word, double value) {
 
 DV_ActionDrawCircleTan3::DV_ActionDrawCircleTan3(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle tangent to three", container, graphicView) {
-    setActionType(76);
+    setActionType(DV2::ActionDrawCircleTan3);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan3::acceptedTypes(int) const { return tangentTargets; }
@@ -277,7 +277,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan3::build(const DV_Vector& mouse, bool fo
 
 DV_ActionDrawArc::DV_ActionDrawArc(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs", container, graphicView) {
-    setActionType(62);
+    setActionType(DV2::ActionDrawArc);
 }
 
 QList<DV_Entity*> DV_ActionDrawArc::build(const DV_Vector& mouse, bool forPreview) {
@@ -340,7 +340,7 @@ bool DV_ActionDrawArc::applyOption(const QString& word) {
 
 DV_ActionDrawArc3P::DV_ActionDrawArc3P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs 3P", container, graphicView) {
-    setActionType(63);
+    setActionType(DV2::ActionDrawArc3P);
 }
 
 QList<DV_Entity*> DV_ActionDrawArc3P::build(const DV_Vector& mouse, bool forPreview) {
@@ -366,7 +366,7 @@ bool DV_ActionDrawArc3P::applyOption(const QString& word) {
 DV_ActionDrawArcTangential::DV_ActionDrawArcTangential(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs tangential", container, graphicView) {
-    setActionType(65);
+    setActionType(DV2::ActionDrawArcTangential);
 }
 
 QList<DV2::EntityType> DV_ActionDrawArcTangential::acceptedTypes(int) const {
@@ -397,7 +397,7 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
 
 DV_ActionDrawMultiArc::DV_ActionDrawMultiArc(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw multi-arcs", container, graphicView) {
-    setActionType(77);
+    setActionType(DV2::ActionDrawMultiArc);
 }
 
 QList<DV_Entity*> DV_ActionDrawMultiArc::build(const DV_Vector& mouse, bool forPreview) {
@@ -415,7 +415,7 @@ QList<DV_Entity*> DV_ActionDrawMultiArc::build(const DV_Vector& mouse, bool forP
 DV_ActionDrawEllipseAxis::DV_ActionDrawEllipseAxis(DV_EntityContainer& container, DV_GraphicView& graphicView,
                                                    bool isArc)
     : DV_ActionDrawBase(isArc ? "Draw ellipse arcs" : "Draw ellipses", container, graphicView), isArc(isArc) {
-    setActionType(isArc ? 78 : 79);
+    setActionType(isArc ? DV2::ActionDrawEllipseArcAxis : DV2::ActionDrawEllipseAxis);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool forPreview) {
@@ -448,7 +448,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
 DV_ActionDrawEllipseFociPoint::DV_ActionDrawEllipseFociPoint(DV_EntityContainer& container,
                                                              DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse by foci and a point", container, graphicView) {
-    setActionType(80);
+    setActionType(DV2::ActionDrawEllipseFociPoint);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, bool forPreview) {
@@ -467,7 +467,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, b
 DV_ActionDrawEllipse4Points::DV_ActionDrawEllipse4Points(DV_EntityContainer& container,
                                                          DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse from 4 points", container, graphicView) {
-    setActionType(81);
+    setActionType(DV2::ActionDrawEllipse4Points);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipse4Points::build(const DV_Vector& mouse, bool forPreview) {
@@ -488,7 +488,7 @@ QList<DV_Entity*> DV_ActionDrawEllipse4Points::build(const DV_Vector& mouse, boo
 DV_ActionDrawEllipseCenter3Points::DV_ActionDrawEllipseCenter3Points(DV_EntityContainer& container,
                                                                      DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse by centre and 3 points", container, graphicView) {
-    setActionType(82);
+    setActionType(DV2::ActionDrawEllipseCenter3Points);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseCenter3Points::build(const DV_Vector& mouse, bool forPreview) {
@@ -509,7 +509,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseCenter3Points::build(const DV_Vector& mous
 DV_ActionDrawEllipseInscribe::DV_ActionDrawEllipseInscribe(DV_EntityContainer& container,
                                                            DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse inscribed", container, graphicView) {
-    setActionType(83);
+    setActionType(DV2::ActionDrawEllipseInscribe);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseInscribe::build(const DV_Vector& mouse, bool forPreview) {

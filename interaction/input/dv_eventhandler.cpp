@@ -54,7 +54,15 @@ bool DV_EventHandler::inSelectionMode() const {
     DV_ActionInterface* a = getCurrentAction();
     if (!a) return false;
     switch (a->rtti()) {
-    case 1: case 49: case 51: case 52: case 53: case 56: case 57: case 59: return true;
+    case DV2::ActionDefault:
+    case DV2::ActionSelectSingle:
+    case DV2::ActionSelectContour:
+    case DV2::ActionSelectWindow:
+    case DV2::ActionDeselectWindow:
+    case DV2::ActionSelectIntersected:
+    case DV2::ActionDeselectIntersected:
+    case DV2::ActionSelectLayer:
+        return true;
     default: return false;
     }
 }
@@ -233,7 +241,9 @@ void DV_EventHandler::cleanUp() {
 void DV_EventHandler::killSelectActions() {
     for (auto it = currentActions.begin(); it != currentActions.end();) {
         const int type = (*it)->rtti();
-        if (type == 49 || type == 51 || type == 52 || type == 56 || type == 59) {
+        if (type == DV2::ActionSelectSingle || type == DV2::ActionSelectContour ||
+            type == DV2::ActionSelectWindow || type == DV2::ActionSelectIntersected ||
+            type == DV2::ActionSelectLayer) {
             if (!(*it)->isFinished()) (*it)->finish(true);
             delete *it;
             it = currentActions.erase(it);
