@@ -341,7 +341,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
                static_cast<long long>(st.cutMs));
 
     // pushResult
-    pushSegments(segments, fillMode, spacing, penNumber, result);
+    pushSegments(segments, DV2::HatchFillMode(fillMode), spacing, penNumber, result);
     if (edgeRound) {
         // The contour cut against follows the lines in this set's pen. Copies carry the pen
         // so that the contour itself keeps its own.

@@ -590,14 +590,14 @@ bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, Segmen
     return true;
 }
 
-void pushSegments(const SegmentList& segments, int fillMode, double spacing, int pen,
-                  DV_Combine& result) {
+void pushSegments(const SegmentList& segments, DV2::HatchFillMode fillMode, double spacing,
+                  int pen, DV_Combine& result) {
     const double join = DV_HatchData::joinFactor * spacing;
     auto line = [&](const DV_Vector& a, const DV_Vector& b) {
         result.addPointList(DV_VectorSolutions({a, b}), pen);
     };
 
-    if (fillMode != 3) {
+    if (fillMode != DV2::FillOptimizedBow) {
         bool forward = true;
         bool havePrev = false;
         DV_Vector prevEnd;
@@ -606,7 +606,7 @@ void pushSegments(const SegmentList& segments, int fillMode, double spacing, int
             if (pairs == 0)
                 continue;
             const DV_Vector first = forward ? entry[0] : entry[2 * pairs - 1];
-            if (fillMode == 2 && havePrev && dist(prevEnd, first) < join)
+            if (fillMode == DV2::FillBowShaped && havePrev && dist(prevEnd, first) < join)
                 line(prevEnd, first);
             if (forward) {
                 for (std::size_t k = 0; k < pairs; ++k)
@@ -618,7 +618,7 @@ void pushSegments(const SegmentList& segments, int fillMode, double spacing, int
                 prevEnd = entry[0];
             }
             havePrev = true;
-            if (fillMode == 1 || fillMode == 2)
+            if (fillMode == DV2::FillTwoWay || fillMode == DV2::FillBowShaped)
                 forward = !forward;
         }
         return;

@@ -25,19 +25,19 @@
 
 int DV_SnapMode::toInt() const {
     int v = 0;
-    if (snapIntersection) v |= 1;
-    if (snapOnEntity) v |= 2;
-    if (snapCenter) v |= 4;
-    if (snapDistance) v |= 8;
-    if (snapMiddle) v |= 16;
-    if (snapEndpoint) v |= 32;
-    if (snapGrid) v |= 64;
-    if (snapFree) v |= 128;
-    if (reservedFlag) v |= 0x400;
+    if (snapIntersection) v |= DV2::SnapBitIntersection;
+    if (snapOnEntity) v |= DV2::SnapBitOnEntity;
+    if (snapCenter) v |= DV2::SnapBitCenter;
+    if (snapDistance) v |= DV2::SnapBitDistance;
+    if (snapMiddle) v |= DV2::SnapBitMiddle;
+    if (snapEndpoint) v |= DV2::SnapBitEndpoint;
+    if (snapGrid) v |= DV2::SnapBitGrid;
+    if (snapFree) v |= DV2::SnapBitFree;
+    if (reservedFlag) v |= DV2::SnapBitReserved;
     switch (restriction) {
-    case DV2::RestrictHorizontal: v |= 0x100; break;
-    case DV2::RestrictVertical: v |= 0x200; break;
-    case DV2::RestrictOrthogonal: v |= 0x300; break;
+    case DV2::RestrictHorizontal: v |= DV2::SnapBitsHorizontal; break;
+    case DV2::RestrictVertical: v |= DV2::SnapBitsVertical; break;
+    case DV2::RestrictOrthogonal: v |= DV2::SnapBitsOrthogonal; break;
     default: break;
     }
     return v;
@@ -45,19 +45,19 @@ int DV_SnapMode::toInt() const {
 
 DV_SnapMode DV_SnapMode::fromInt(int v) {
     DV_SnapMode m;
-    m.snapIntersection = v & 1;
-    m.snapOnEntity = v & 2;
-    m.snapCenter = v & 4;
-    m.snapDistance = v & 8;
-    m.snapMiddle = v & 16;
-    m.snapEndpoint = v & 32;
-    m.snapGrid = v & 64;
-    m.snapFree = v & 128;
-    m.reservedFlag = v & 0x400;
-    switch (v & 0x300) {
-    case 0x100: m.restriction = DV2::RestrictHorizontal; break;
-    case 0x200: m.restriction = DV2::RestrictVertical; break;
-    case 0x300: m.restriction = DV2::RestrictOrthogonal; break;
+    m.snapIntersection = v & DV2::SnapBitIntersection;
+    m.snapOnEntity = v & DV2::SnapBitOnEntity;
+    m.snapCenter = v & DV2::SnapBitCenter;
+    m.snapDistance = v & DV2::SnapBitDistance;
+    m.snapMiddle = v & DV2::SnapBitMiddle;
+    m.snapEndpoint = v & DV2::SnapBitEndpoint;
+    m.snapGrid = v & DV2::SnapBitGrid;
+    m.snapFree = v & DV2::SnapBitFree;
+    m.reservedFlag = v & DV2::SnapBitReserved;
+    switch (v & DV2::SnapBitsOrthogonal) {
+    case DV2::SnapBitsHorizontal: m.restriction = DV2::RestrictHorizontal; break;
+    case DV2::SnapBitsVertical: m.restriction = DV2::RestrictVertical; break;
+    case DV2::SnapBitsOrthogonal: m.restriction = DV2::RestrictOrthogonal; break;
     default: m.restriction = DV2::RestrictNothing; break;
     }
     return m;
@@ -280,26 +280,26 @@ DV_EntityContainer* DV_Snapper::pruneScratch() {
     return pImpl->scratch;
 }
 
-DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, int kind) {
+DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, PointKind kind) {
     if (!container) return DV_Vector(false);
     DV_EntityContainer& all = *container;
     SnapQuery query;
     switch (kind) {
-    case 0:
+    case PointKind::Endpoint:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.closestEndpoint(coord, &a.dist);
             return a;
         };
         break;
-    case 1:
+    case PointKind::Center:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.closestCenter(coord, &a.dist);
             return a;
         };
         break;
-    case 2:
+    case PointKind::Middle:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.getNearestMiddle(coord, &a.dist, middlePoints);
@@ -310,7 +310,7 @@ DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, int kind) {
         return DV_Vector(false);
     }
     if (all.count() < snapPruneMinimum) return query(all).point;
-    const std::vector<double>& bound = pruneBounds(coord, kind == 1);
+    const std::vector<double>& bound = pruneBounds(coord, kind == PointKind::Center);
     return snapPruned(all, *pruneScratch(), bound, query).point;
 }
 
@@ -367,11 +367,11 @@ DV_EntityContainer* DV_Snapper::nearEntities(const DV_Vector& coord, DV2::Resolv
     return scratch;
 }
 
-DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) { return snapPointQuery(coord, 0); }
+DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Endpoint); }
 
-DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) { return snapPointQuery(coord, 1); }
+DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Center); }
 
-DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) { return snapPointQuery(coord, 2); }
+DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Middle); }
 
 DV_Vector DV_Snapper::snapDist(const DV_Vector& coord) {
     if (!container) return DV_Vector(false);
