@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_tolerances.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_record_util.h"
 #include "exchange/dxfreader.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr double kHelperTwoPi = 2.0 * M_PI;
 // Parameter spans this close to a full turn count as closed ellipses.
-constexpr double kFullTurnTolerance = 1e-10;
+constexpr double kFullTurnTolerance = DV_Tolerance::Length;
 
 } // namespace
 
@@ -88,7 +89,7 @@ void DRW_Ellipse::toPolyline(DRW_Polyline* polyline, int parts) const {
 
     // First vertex at the start, then the whole multiples of the step inside the span, then the
     // end unless it closes the turn. A multiple that falls on the end is not repeated.
-    const double eps = step * 1e-9;
+    const double eps = step * DV_Tolerance::Fine;
     addAt(start);
     double k = std::floor(start / step) + 1.0;
     for (int i = 0; i <= n; ++i, k += 1.0) {

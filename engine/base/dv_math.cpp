@@ -95,7 +95,7 @@ double DV_Math::normalizeAngle(double a) {
         return correctAngle(a);
     const int turns = static_cast<int>(n);
     double r = a >= 0.0 ? a - turns * TwoPi : a + turns * TwoPi;
-    if (r > TwoPi - 1e-9)
+    if (r > TwoPi - DV_Tolerance::Fine)
         r = 0.0;
     return r;
 }
@@ -337,7 +337,7 @@ std::vector<double> DV_Math::cubicSolver(const std::vector<double>& ce) {
         for (int i = 0; i < 20; ++i) {
             const double f = ((x + a) * x + b) * x + c;
             const double df = (2.0 * a + 3.0 * x) * x + b;
-            if (std::fabs(df) <= std::fabs(f) + 1e-10)
+            if (std::fabs(df) <= std::fabs(f) + DV_Tolerance::Length)
                 break;
             x -= f / df;
         }

@@ -308,7 +308,7 @@ DV_Vector DV_Vector::transformLinear(const double* m) {
 
 DV_Vector DV_Vector::unitVector() const {
     const double m = lengthOrNaN();
-    if (m < 1e-9) return DV_Vector(false);
+    if (m < DV_Tolerance::Fine) return DV_Vector(false);
     if (std::fabs(m) > DV_Tolerance::Length) return {x / m, y / m, z / m, true};
     return *this;
 }

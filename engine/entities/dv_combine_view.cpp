@@ -198,9 +198,9 @@ double DV_Combine::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity
                                       DV2::ResolveLevel, double) const {
     if (entity)
         *entity = const_cast<DV_Combine*>(this);
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     for (const cb_part& part : m_parts) {
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         part.points.getClosest(coord, &d);
         if (!(d > best))
             best = d;
@@ -256,7 +256,7 @@ template <class F>
 DV_Vector nearestOnBoxSides(const DV_Vector& lo, const DV_Vector& hi, const DV_Vector& coord, double* dist,
                             F onSide) {
     DV_Vector best(false);
-    double bestD = DV_Entity::noDistance;
+    double bestD = DV_Tolerance::NoDistance;
     for (const DV_Line& side : boxSides(lo, hi)) {
         const DV_Vector p = onSide(side);
         const double d = coord.distanceTo(p);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kUnsetDistance = 1e10;
+constexpr double kUnsetDistance = DV_Tolerance::NoDistance;
 
 DV_VectorSolutions toSolutions(const RasterPolyline& line) {
     DV_VectorSolutions out;

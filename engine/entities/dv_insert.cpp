@@ -14,7 +14,7 @@
 namespace {
 
 // A scale factor this small collapses the block and makes the cell step divide by ~0.
-constexpr double kMinScale = 1e-6;
+constexpr double kMinScale = DV_Tolerance::Coarse;
 
 // Blocks whose content is being copied right now, outermost first. A block met again is
 // one that inserts itself (directly or through other blocks): expanding it would never end.

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr double kStraightBulge = 1e-10;
+constexpr double kStraightBulge = DV_Tolerance::Length;
 // Closing segments this short are not made: the ends already meet.
 constexpr double kMinClosingLength = 1e-4;
 // Sample points closer than this to the previous one are dropped.
-constexpr double kSampleJoin = 1e-6;
-constexpr double kNoRotation = 1e-10;
+constexpr double kSampleJoin = DV_Tolerance::Coarse;
+constexpr double kNoRotation = DV_Tolerance::Length;
 
 // Screen position for the painter path: the painter's own mapping when installed, else
 // the view's, rounded to whole pixels.

@@ -206,7 +206,7 @@ bool DV_Modification::align(DV_AlignData& data) {
             ch.v = DV_Vector(1.0, 1.0);
             // Nothing to measure against: an entity or a base without extent stays as it is.
             const double own = mode == 10 ? b.width() : b.height();
-            if (!base || own < 1e-10 || c < 1e-10)
+            if (!base || own < DV_Tolerance::Length || c < DV_Tolerance::Length)
                 break;
             const double f = c / own;
             ch.v =

@@ -17,7 +17,7 @@
 
 namespace dv_modification_polyline {
 
-constexpr double kNodeTolerance = 1.0e-6;
+constexpr double kNodeTolerance = DV_Tolerance::Coarse;
 
 bool matches(const DV_Vector& a, const DV_Vector& b) {
     return a.distanceTo(b) < kNodeTolerance;

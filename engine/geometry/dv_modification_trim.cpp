@@ -259,8 +259,8 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         dmtrim::logWarning("DV_Modification::cut: Point invalid.");
         return false;
     }
-    if (cutCoord.distanceTo(cutEntity->startPoint()) < 1.0e-10 ||
-        cutCoord.distanceTo(cutEntity->endPoint()) < 1.0e-10) {
+    if (cutCoord.distanceTo(cutEntity->startPoint()) < DV_Tolerance::Length ||
+        cutCoord.distanceTo(cutEntity->endPoint()) < DV_Tolerance::Length) {
         dmtrim::logWarning("DV_Modification::cut: Cutting point on endpoint");
         return false;
     }

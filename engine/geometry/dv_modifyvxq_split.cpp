@@ -98,10 +98,10 @@ bool DV_ModifyVXQ::collectCrossings() {
     const std::size_t n = workList.size();
     std::vector<DV_Vector> mins, maxs;
     DV_BoxGrid grid;
-    grid.build(workList, 1e-6, mins, maxs);
+    grid.build(workList, DV_Tolerance::Coarse, mins, maxs);
 
     // Only pairs whose boxes meet can cross; the pairs are still taken i < j in order.
-    const double eps = 1e-6;
+    const double eps = DV_Tolerance::Coarse;
     std::vector<int> ids;
     for (std::size_t i = 0; i < n; ++i) {
         const DV_Entity* a = workList[i];
@@ -131,7 +131,7 @@ bool DV_ModifyVXQ::collectCrossings() {
     }
 
     m_crossingGrid = DV_BoxGrid();
-    m_crossingGrid.reset(mins, maxs, 1e-6);
+    m_crossingGrid.reset(mins, maxs, DV_Tolerance::Coarse);
     for (std::size_t k = 0; k < crossings.size(); ++k) {
         const DV_Vector& p = crossings.points()[k];
         m_crossingGrid.insert(int(k), p, p);

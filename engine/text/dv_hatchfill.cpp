@@ -11,6 +11,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/text/dv_hatchfill_cut.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Scan-line positions and tilts this small relative to the spacing are rounding.
-constexpr double kSnap = 1e-9;
+constexpr double kSnap = DV_Tolerance::Fine;
 
 void refuse(const char* text) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "%s", text);
@@ -221,7 +222,7 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     const DV_Vector ts(-c * ca, -c * sa);
     const DV_Vector te(c * ca, c * sa);
     // Written so that a NaN anywhere refuses instead of slipping through a comparison.
-    if (!(c >= 1e-6 && c <= 1e10)) {
+    if (!(c >= DV_Tolerance::Coarse && c <= 1e10)) {
         refuse(kLenRefusal);
         return false;
     }
@@ -302,7 +303,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
     // getDump: the contour itself, or an offset copy of it. The contour is never changed.
     std::unique_ptr<DV_Entity> offsetCopy;
     const DV_Entity* source = contour;
-    if (margin > 1e-6) {
+    if (margin > DV_Tolerance::Coarse) {
         offsetCopy.reset(contour->clone());
         if (offsetCopy->isContainer())
             static_cast<DV_EntityContainer*>(offsetCopy.get())->computeBoundsDeep();

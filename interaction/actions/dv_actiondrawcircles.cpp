@@ -92,7 +92,7 @@ QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool for
     const DV_Vector chooser = points.size() >= 3 ? points[2] : mouse;
     const DV_Vector a = points[0], b = points[1];
     const double half = a.distanceTo(b) / 2.0;
-    if (half < 1e-10 || radius < half - 1e-10) {
+    if (half < DV_Tolerance::Length || radius < half - DV_Tolerance::Length) {
         if (!forPreview) message(tr("Radius too small for these two points."));
         return {};
     }
@@ -285,7 +285,7 @@ QList<DV_Entity*> DV_ActionDrawArc::build(const DV_Vector& mouse, bool forPrevie
     if (p.size() < 2) return {};
     const DV_Vector c = p[0];
     const double r = c.distanceTo(p[1]);
-    if (r < 1e-10) return {};
+    if (r < DV_Tolerance::Length) return {};
     if (p.size() == 2 && !useFixedEnd) {
         auto* circle = new DV_Circle(nullptr, DV_CircleData());
         return listOf(circleOrNull(circle, circle->createFromCR(c, r)));
@@ -319,7 +319,7 @@ void DV_ActionDrawArc::setOption(const QString& word, double value) {
         }
         sweep = 2.0 * std::asin(value / (2.0 * r));
     }
-    if (std::fabs(sweep) < 1e-10) {
+    if (std::fabs(sweep) < DV_Tolerance::Length) {
         message(tr("Not a valid expression"));
         return;
     }
@@ -386,7 +386,8 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
     const double chord = start.angleTo(end);
     double included = 2.0 * DV_Math::getAngleDifference(dir, chord);
     if (included > 2.0 * M_PI) included -= 4.0 * M_PI;
-    if (std::fabs(included) < 1e-9 || start.distanceTo(end) < 1e-10) return {new DV_Line(nullptr, start, end)};
+    if (std::fabs(included) < DV_Tolerance::Fine || start.distanceTo(end) < DV_Tolerance::Length)
+        return {new DV_Line(nullptr, start, end)};
     auto* arc = new DV_Arc(nullptr, DV_ArcData());
     if (!arc->createFromBulge(start, end, std::tan(included / 4.0))) {
         delete arc;
@@ -404,7 +405,7 @@ QList<DV_Entity*> DV_ActionDrawMultiArc::build(const DV_Vector& mouse, bool forP
     const QVector<DV_Vector> p = withMouse(points, mouse, forPreview, 2);
     if (p.size() < 2) return {};
     const double r = p[0].distanceTo(p[1]);
-    if (r < 1e-10) return {};
+    if (r < DV_Tolerance::Length) return {};
     auto* m = new DV_MultiArc(nullptr, DV_MultiArcData::toolDefaults(p[0], r));
     m->update();
     return {m};
@@ -424,13 +425,13 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
     const DV_Vector c = p[0];
     const DV_Vector major = p[1] - c;
     const double a = major.magnitude();
-    if (a < 1e-10) return {};
+    if (a < DV_Tolerance::Length) return {};
     if (p.size() == 2) return {new DV_Line(nullptr, c - major, p[1])};
     // Distance of the third point from the major axis gives the minor radius.
     const DV_Line axis(nullptr, c - major, c + major);
     const DV_Vector foot = axis.getNearestPointOnEntity(p[2], false);
     const double b = foot.distanceTo(p[2]);
-    if (b < 1e-10) return {};
+    if (b < DV_Tolerance::Length) return {};
     double a1 = 0.0, a2 = 0.0;
     if (isArc && p.size() >= 4) {
         // Angles in the ellipse's own parameter, measured in its unrotated frame.
@@ -457,7 +458,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, b
     if (p.size() < 3) return {};
     const double c = p[0].distanceTo(p[1]) / 2.0;
     const double a = (p[2].distanceTo(p[0]) + p[2].distanceTo(p[1])) / 2.0;
-    if (c < 1e-10 || a <= c + 1e-10) return {};
+    if (c < DV_Tolerance::Length || a <= c + DV_Tolerance::Length) return {};
     const double b = std::sqrt(a * a - c * c);
     const DV_Vector centre = (p[0] + p[1]) / 2.0;
     const DV_Vector major = DV_Vector::polar(a, p[0].angleTo(p[1]));

@@ -221,7 +221,7 @@ QList<DV_Entity*> DV_ActionDrawLineRectangle::build(const DV_Vector& mouse, bool
     const DV_Vector a = points.first();
     const DV_Vector b = points.size() >= 2 ? points.at(1) : mouse;
     if (!b.valid || (!forPreview && points.size() < 2)) return {};
-    if (std::fabs(a.x - b.x) < 1e-10 || std::fabs(a.y - b.y) < 1e-10) return {};
+    if (std::fabs(a.x - b.x) < DV_Tolerance::Length || std::fabs(a.y - b.y) < DV_Tolerance::Length) return {};
     return {polylineThrough({a, DV_Vector(b.x, a.y), b, DV_Vector(a.x, b.y)}, true)};
 }
 
@@ -238,7 +238,7 @@ QList<DV_Entity*> DV_ActionDrawLineHorVert::build(const DV_Vector& mouse, bool f
     // The longer side of the move decides the direction.
     if (std::fabs(b.x - a.x) >= std::fabs(b.y - a.y)) b.y = a.y;
     else b.x = a.x;
-    if (a.distanceTo(b) < 1e-10) return {};
+    if (a.distanceTo(b) < DV_Tolerance::Length) return {};
     return {new DV_Line(nullptr, a, b)};
 }
 
@@ -529,7 +529,7 @@ QList<DV_Entity*> polygonFromSteps(const QVector<DV_Vector>& points, const DV_Ve
     if (points.isEmpty()) return {};
     const DV_Vector a = points.first();
     const DV_Vector b = points.size() >= 2 ? points.at(1) : mouse;
-    if (!b.valid || (!forPreview && points.size() < 2) || a.distanceTo(b) < 1e-10) return {};
+    if (!b.valid || (!forPreview && points.size() < 2) || a.distanceTo(b) < DV_Tolerance::Length) return {};
     QList<DV_Entity*> out = dv_createDetached([&](DV_Creation& c) { make(c, a, b); });
     for (DV_Entity* e : out) e->setSelected(false);
     return out;
@@ -600,7 +600,7 @@ void DV_ActionDrawLineFree::mousePressEvent(QMouseEvent* e) {
 void DV_ActionDrawLineFree::mouseMoveEvent(QMouseEvent* e) {
     const DV_Vector p = snapFree(e);
     if (!drawing || !p.valid) return;
-    if (points.last().distanceTo(p) < 1e-10) return;
+    if (points.last().distanceTo(p) < DV_Tolerance::Length) return;
     points.append(p);
     deletePreview();
     // The stroke so far, shown as a copy of what will be added.

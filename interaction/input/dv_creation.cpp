@@ -24,10 +24,6 @@
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 
-namespace {
-constexpr double creationNoDistance = 1e10;
-}
-
 DV_Creation::DV_Creation(DV_EntityContainer* container, DV_GraphicView* graphicView, bool handleUndo)
     : container(container), graphicView(graphicView), handleUndo(handleUndo) {
     if (container) {
@@ -77,7 +73,7 @@ DV_Line* DV_Creation::createLineParallels(const DV_Vector& coord, double distanc
         const DV_Line b(nullptr, s + DV_Vector::polar(d, n + M_PI), en + DV_Vector::polar(d, n + M_PI));
         const double da = a.getDistanceToPoint(coord);
         const double db = b.getDistanceToPoint(coord);
-        if (std::min(da, db) >= creationNoDistance) continue;
+        if (std::min(da, db) >= DV_Tolerance::NoDistance) continue;
         const DV_Line& pick = da < db ? a : b;
         auto* line = new DV_Line(container, pick.startPoint(), pick.endPoint());
         addToContainer(line);
@@ -140,14 +136,14 @@ NQ_SplinePoints* DV_Creation::createSplinePointsParallels(const DV_Vector& coord
 
 DV_Entity* DV_Creation::createParallelThroughPoint(const DV_Vector& coord, int number, DV_Entity* e) {
     if (!e) return nullptr;
-    double dist = creationNoDistance;
+    double dist = DV_Tolerance::NoDistance;
     if (e->entityType() == DV2::EntityLine) {
         const DV_ConstructionLine cl(nullptr, DV_ConstructionLineData(e->startPoint(), e->endPoint()));
         dist = cl.getDistanceToPoint(coord);
     } else {
         dist = e->getDistanceToPoint(coord);
     }
-    if (dist >= creationNoDistance) return nullptr;
+    if (dist >= DV_Tolerance::NoDistance) return nullptr;
     return createParallels(coord, dist, number, e);
 }
 
@@ -181,7 +177,7 @@ DV_Line* DV_Creation::createTangentFromPoint(const DV_Vector& coord, const DV_Ve
     const DV_VectorSolutions s = curve->tangentPointsFrom(point);
     if (s.empty()) return nullptr;
     DV_Vector t(false);
-    double best = creationNoDistance;
+    double best = DV_Tolerance::NoDistance;
     for (const DV_Vector& v : s) {
         if (!v.valid) continue;
         const double d = v.distanceTo(coord);
@@ -212,7 +208,7 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
         const double r2 = curve2->radius();
         const double alpha = c1.angleTo(c2);
         const double d = (c2 - c1).magnitude();
-        if (d > 1e-6) {
+        if (d > DV_Tolerance::Coarse) {
             const double q = (r2 - r1) / d;
             if (q >= -1.0 && q < 1.0) {
                 const double b = std::asin(q);
@@ -238,7 +234,7 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
             sy = e1->getRatio() * e1->getMajorRadius();
             E->rotate(DV_Vector(0.0, 0.0), -u);
         }
-        if (std::fabs(sx) < 1e-10 || std::fabs(sy) < 1e-10) return nullptr;
+        if (std::fabs(sx) < DV_Tolerance::Length || std::fabs(sy) < DV_Tolerance::Length) return nullptr;
         E->scale(DV_Vector(0.0, 0.0), DV_Vector(1.0 / sx, 1.0 / sy));
         const double w = E->getMajorAxisAngle();
         E->rotate(DV_Vector(0.0, 0.0), -w);
@@ -270,11 +266,11 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
     }
 
     int bestIndex = -1;
-    double best = creationNoDistance;
+    double best = DV_Tolerance::NoDistance;
     for (int i = 0; i < int(candidates.size()); ++i) {
         const DV_Line l(nullptr, candidates[i]);
         const DV_Vector p = l.getNearestPointOnEntity(coord, false);
-        const double d = p.valid ? p.distanceTo(coord) : creationNoDistance;
+        const double d = p.valid ? p.distanceTo(coord) : DV_Tolerance::NoDistance;
         if (d < best) {
             best = d;
             bestIndex = i;
@@ -413,11 +409,11 @@ QList<DV_Entity*> DV_Creation::createTangentCircleLoci(DV_Entity* curve1, DV_Ent
     const double rA = A->radius(), rB = B->radius();
     const DV_Vector M = (cA + cB) / 2.0;
     const double d = (cA - cB).magnitude();
-    if (d < 1e-10) return out;
+    if (d < DV_Tolerance::Length) return out;
     const double e = d / (rA + rB);
     if (e < 0.9999999999)
         out << new DV_Ellipse(nullptr, DV_EllipseData(M, cA - M, std::sqrt(1.0 - e * e), 0.0, 0.0, false));
-    if (rB + d < rA + 1e-10) return out;
+    if (rB + d < rA + DV_Tolerance::Length) return out;
     if (e > 1.0000000001) {
         const double k = (rA - rB) / d;
         out << new NQ_Hyperbola(nullptr, NQ_HyperbolaData(M, (cA - M) * k, std::sqrt(1.0 - k * k), 0.0,

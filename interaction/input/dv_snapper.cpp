@@ -12,6 +12,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -82,8 +83,6 @@ bool DV_SnapMode::operator==(const DV_SnapMode& o) const {
 
 namespace {
 
-constexpr double snapNoDistance = 1e10;
-
 DV_DialogFactoryInterface* snapperUi() {
     return DV_DialogFactory::instance()->getFactoryObject();
 }
@@ -150,7 +149,7 @@ double snapCentreBound(const DV_Entity* e, const DV_Vector& p) {
 
 struct SnapAnswer {
     DV_Vector point{false};
-    double dist = DV_Entity::noDistance;
+    double dist = DV_Tolerance::NoDistance;
 };
 
 using SnapQuery = std::function<SnapAnswer(DV_EntityContainer&)>;
@@ -190,9 +189,9 @@ SnapAnswer snapPruned(DV_EntityContainer& all, DV_EntityContainer& scratch,
     snapFill(scratch, all, snapProbe(bound));
     const SnapAnswer first = query(scratch);
     scratch.clear();
-    if (!first.point.valid || first.dist >= DV_Entity::noDistance) return query(all);
+    if (!first.point.valid || first.dist >= DV_Tolerance::NoDistance) return query(all);
     // A hair of slack for rounding in the bounds.
-    const double limit = first.dist * (1.0 + 1e-9) + 1e-9;
+    const double limit = first.dist * (1.0 + DV_Tolerance::Fine) + DV_Tolerance::Fine;
     std::vector<std::size_t> picks;
     for (std::size_t i = 0; i < bound.size(); ++i)
         if (bound[i] == snapUnbounded || bound[i] <= limit) picks.push_back(i);
@@ -344,13 +343,14 @@ DV_EntityContainer* DV_Snapper::nearEntities(const DV_Vector& coord, DV2::Resolv
     // Upper bound from a probe, then every entity that may be as near.
     snapFill(*scratch, all, snapProbe(bound));
     DV_Entity* found = nullptr;
-    const double d = scratch->getDistanceToPoint(coord, &found, level, DV_Entity::noDistance);
+    const double d = scratch->getDistanceToPoint(coord, &found, level, DV_Tolerance::NoDistance);
     scratch->clear();
-    if (!found || d >= DV_Entity::noDistance) return nullptr;
-    const double limit = d * (1.0 + 1e-9) + 1e-9;
+    if (!found || d >= DV_Tolerance::NoDistance) return nullptr;
+    const double limit = d * (1.0 + DV_Tolerance::Fine) + DV_Tolerance::Fine;
     DV_Vector lo(false), hi(false);
     if (alsoTouching && alsoTouching->hasValidBounds()) {
-        const double pad = 1e-6 + 1e-9 * (alsoTouching->getMax() - alsoTouching->getMin()).magnitude();
+        const double pad = DV_Tolerance::Coarse +
+                           DV_Tolerance::Fine * (alsoTouching->getMax() - alsoTouching->getMin()).magnitude();
         lo = alsoTouching->getMin() - DV_Vector(pad, pad);
         hi = alsoTouching->getMax() + DV_Vector(pad, pad);
     }
@@ -392,7 +392,7 @@ DV_Vector DV_Snapper::snapIntersection(const DV_Vector& coord) {
     {
         DV_EntityContainer* near = nearEntities(coord, DV2::ResolveAllButTextImage, nullptr);
         if (!near) return container->nearestIntersection(coord);
-        near->getDistanceToPoint(coord, &nearest, DV2::ResolveAllButTextImage, DV_Entity::noDistance);
+        near->getDistanceToPoint(coord, &nearest, DV2::ResolveAllButTextImage, DV_Tolerance::NoDistance);
         near->clear();
     }
     if (!nearest) return container->nearestIntersection(coord);
@@ -488,7 +488,7 @@ DV_Vector DV_Snapper::snapPoint(QMouseEvent* e) {
     }
     if (snapMode.snapIntersection) consider(snapIntersection(m));
     if (snapMode.snapOnEntity) {
-        const double d = spot.valid ? spot.distanceTo(m) : snapNoDistance;
+        const double d = spot.valid ? spot.distanceTo(m) : DV_Tolerance::NoDistance;
         if (d > snapMode.onEntityThreshold) consider(snapOnEntity(m));
     }
     if (snapMode.snapGrid) consider(snapGrid(m));
@@ -626,7 +626,7 @@ DV_Entity* DV_Snapper::catchEntity(QMouseEvent* e, const QList<DV2::EntityType>&
         if (DV_Entity* hit = catchEntity(pos, t, level)) found.addEntity(hit);
     if (found.count() == 0) return nullptr;
     DV_Entity* nearest = nullptr;
-    found.getDistanceToPoint(pos, &nearest, DV2::ResolveNone, snapNoDistance);
+    found.getDistanceToPoint(pos, &nearest, DV2::ResolveNone, DV_Tolerance::NoDistance);
     return nearest;
 }
 

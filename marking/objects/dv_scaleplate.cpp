@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_polyline.h"
 
 bool DV_ScalePlateData::operator==(const DV_ScalePlateData& o) const {
@@ -34,7 +35,7 @@ void keepDivisorsUsable(DV_ScalePlateData& d) {
 }
 
 std::vector<DV_Vector> outline(const DV_Vector& s, const DV_Vector& e, double width) {
-    if (std::fabs(width) < 1e-10)
+    if (std::fabs(width) < DV_Tolerance::Length)
         return {s, e};
     const DV_Vector d = s - e;
     DV_Vector n(d.y, -d.x);
@@ -80,7 +81,7 @@ bool DV_ScalePlate::tickOutlines(const DV_Vector& start, bool upper, Outlines& o
         M = K;
     if (!d.largeTick)
         L = M;
-    if (std::fabs(L) < 1e-10)
+    if (std::fabs(L) < DV_Tolerance::Length)
         return false;
     auto endOf = [&](double len) {
         if (d.circular)

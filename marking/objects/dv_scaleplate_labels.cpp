@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/dv_tolerances.h"
 #include "engine/text/dv_mtext.h"
 
 QString DV_ScalePlate::labelText(double value, int decimals) {
@@ -63,7 +64,7 @@ void DV_ScalePlate::addLabels() {
         const double r2 = d.independentRows ? c - d.yBias - 0.6 * d.textHeight : c + d.yBias - 0.6 * d.textHeight;
         const bool turn2 = d.independentRows ? false : d.upsideDown;
         if (d.circular) {
-            if (std::fabs(v - 90.0) < 1e-10)
+            if (std::fabs(v - 90.0) < DV_Tolerance::Length)
                 continue;
             placeLabel(templ, 180.0 - v, r2, d.independentRows, turn2, d.transverse, i);
         } else {

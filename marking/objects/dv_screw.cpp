@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_combine.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct PathBuilder {
     }
 
     void ring(double r, bool closed) {
-        if (std::fabs(r) < 1e-10 || full)
+        if (std::fabs(r) < DV_Tolerance::Length || full)
             return;
         const double step = kTwoPi / res;
         // The angle is summed step by step, as the pattern has always been drawn.
