@@ -389,7 +389,6 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
     if (len2 < DV_Tolerance::Squared)
         return;
     const double A = (axisPoint2 - axisPoint1).angle();
-    const double twoPi = 2.0 * M_PI;
     for (cb_part& part : m_parts) {
         for (DV_Vector& p : part.points)
             if (p.valid)
@@ -401,7 +400,7 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
             a->endAngle = DV_Math::correctAngle(2.0 * A - a->endAngle);
             double& first = a->reversed ? a->endAngle : a->startAngle;
             double& second = a->reversed ? a->startAngle : a->endAngle;
-            second = first + std::fmod(second - first, twoPi);
+            second = first + std::fmod(second - first, DV_Math::TwoPi);
         } else if (cb_cir* c = part.circle()) {
             followEntity<DV_Circle>(*c, circleData, setCircleRecord,
                                     [&](DV_Circle& e) { e.mirror(axisPoint1, axisPoint2); });

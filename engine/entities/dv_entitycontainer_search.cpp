@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_constructionline.h"
@@ -114,7 +115,7 @@ DV_Vector DV_EntityContainer::closestEndpointTurning(const DV_Vector& coord,
                                                      DV_Entity** entity, bool right) const {
     DV_Entity* found = nullptr;
     const DV_Vector p = closestEndpointEntity(coord, dist, &found);
-    const double wanted = right ? 3.0 * M_PI / 2.0 : M_PI / 2.0;
+    const double wanted = right ? 3.0 * DV_Math::HalfPi : DV_Math::HalfPi;
     int near = 0;
     DV_Entity* turning = nullptr;
     for (DV_Entity* e : m_entities) {

@@ -337,7 +337,7 @@ void DV_Insert::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2)
     m_data.insertionPoint.mirror(axisPoint1, axisPoint2);
     DV_Vector u(m_data.angle);
     u.mirror(DV_Vector(0.0, 0.0), axisPoint2 - axisPoint1);
-    m_data.angle = DV_Math::correctAngle(u.angle() - M_PI);
+    m_data.angle = DV_Math::correctAngle(u.angle() - DV_Math::Pi);
     m_data.scaleFactor.x = -m_data.scaleFactor.x;
     DV_EntityContainer::mirror(axisPoint1, axisPoint2);
     computeBounds();

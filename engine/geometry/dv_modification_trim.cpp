@@ -122,7 +122,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
                 angles.push_back(c->getCenter().angleTo(v));
         if (angles.size() == 1) {
             a1 = angles[0];
-            a2 = a1 + 2.0 * M_PI;
+            a2 = a1 + DV_Math::TwoPi;
         } else {
             std::sort(angles.begin(), angles.end());
             const double ac = c->getCenter().angleTo(trimCoord);
@@ -275,14 +275,14 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         auto* c = static_cast<DV_Circle*>(cutEntity);
         const double a = c->getCenter().angleTo(cutCoord);
         cut1 = new DV_Arc(cutEntity->getParent(),
-                          DV_ArcData(c->getCenter(), c->getRadius(), a, a + 2.0 * M_PI, false));
+                          DV_ArcData(c->getCenter(), c->getRadius(), a, a + DV_Math::TwoPi, false));
         dmtrim::takeAttributes(cut1, cutEntity);
     } else if (ellipse && DV_Math::anglesEqual(ellipse->getStartAngle(), ellipse->getEndAngle(), 1.0e-8) &&
                std::fabs(ellipse->getStartAngle()) < 1.0e-8 && std::fabs(ellipse->getEndAngle()) < 1.0e-8) {
         const double a = ellipse->getParamAngle(cutCoord);
         cut1 = new DV_Ellipse(cutEntity->getParent(),
                               DV_EllipseData(ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio(),
-                                             a, a + 2.0 * M_PI, ellipse->isReversed()));
+                                             a, a + DV_Math::TwoPi, ellipse->isReversed()));
         dmtrim::takeAttributes(cut1, cutEntity);
     } else if (type == DV2::EntitySplinePoints) {
         auto* first = static_cast<NQ_SplinePoints*>(cutEntity->clone());
@@ -544,7 +544,7 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
     const DV_Vector p2 = entity2->getNearestPointOnEntity(is, false);
     const double ang1 = is.angleTo(p1);
     const double ang2 = is.angleTo(p2);
-    const bool reversed = DV_Math::getAngleDifference(ang1, ang2, false) > M_PI;
+    const bool reversed = DV_Math::getAngleDifference(ang1, ang2, false) > DV_Math::Pi;
     auto* arc = new DV_Arc(baseContainer, DV_ArcData(is, data.radius, ang1, ang2, reversed));
 
     DV_AtomicEntity* trimmed1 = nullptr;

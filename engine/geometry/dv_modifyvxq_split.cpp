@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 } // namespace
 
@@ -246,7 +245,7 @@ void DV_ModifyVXQ::splitAngles(const DV_Entity* e, std::vector<double> angles, d
         const double hb = bEnd ? 0.0 : halfGap;
         // The span is measured counter-clockwise, so a gap wider than the piece removes it
         // instead of turning it into the complementary arc.
-        double span = m == 1 ? kTwoPi : DV_Math::correctAngle(b - a);
+        double span = m == 1 ? DV_Math::TwoPi : DV_Math::correctAngle(b - a);
         if (span <= 0.0 && m > 1)
             span = 0.0;
         const bool valid = span - ha - hb > DV_Tolerance::Length;
@@ -294,7 +293,7 @@ void DV_ModifyVXQ::splitEllipse(const DV_Entity* e, const std::vector<DV_Vector>
     const double sa = el->getStartAngle();
     const double ea = el->getEndAngle();
     // 0 to 2 pi is a whole ellipse as much as equal angles are.
-    const bool hasEnds = std::fabs(std::remainder(ea - sa, kTwoPi)) >= DV_Tolerance::Length;
+    const bool hasEnds = std::fabs(std::remainder(ea - sa, DV_Math::TwoPi)) >= DV_Tolerance::Length;
     const double mean = el->getMajorRadius() * (1.0 + el->getRatio()) / 2.0;
     const double g = crossMode ? length : 0.0;
     const double h = g > 0.0 ? std::atan2(g / 2.0, mean) / 2.0 : 0.0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_system.h"
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entity.h"
@@ -20,7 +21,6 @@ using namespace DV_HatchFill;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Scan-line positions and tilts this small relative to the spacing are rounding.
 constexpr double kSnap = DV_Tolerance::Fine;
 
@@ -178,8 +178,8 @@ namespace DV_HatchFill {
 bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angle,
                    double spacing, bool averageFill, ScanLines& out) {
     out = ScanLines();
-    double a = std::remainder(angle, 2.0 * kPi);
-    if (std::fabs(std::fabs(a) - kPi) < 1e-5)
+    double a = std::remainder(angle, DV_Math::TwoPi);
+    if (std::fabs(std::fabs(a) - DV_Math::Pi) < 1e-5)
         a = 0.0;
     const double w = boxMax.x - boxMin.x;
     const double h = boxMax.y - boxMin.y;
@@ -191,7 +191,7 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     const double snap = kSnap * std::fabs(spacing);
     double ca = std::cos(a), sa = std::sin(a);
     double c, m, from, to, step, lo, hi;
-    out.steep = std::fabs(a) > kPi / 4.0;
+    out.steep = std::fabs(a) > DV_Math::Pi / 4.0;
     if (out.steep) {
         c = std::fabs(h / sa);
         if (std::fabs(ca) * c <= snap) {
@@ -291,7 +291,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
     timer.start();
 
     // getScanline
-    const double dir = angle + (crossFill ? pass * kPi / 2.0 : 0.0);
+    const double dir = angle + (crossFill ? pass * DV_Math::HalfPi : 0.0);
     ScanLines lines;
     if (!makeScanLines(contour->getMin(), contour->getMax(), dir, spacing, averageFill, lines))
         return false;

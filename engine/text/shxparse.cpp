@@ -7,14 +7,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_tolerances.h"
 
 namespace shx_detail {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double deg2rad(double d) {
-    return d * kPi / 180.0;
+    return d * DV_Math::Pi / 180.0;
 }
 
 int u16le(const QByteArray& b, qint64 at) {
@@ -334,11 +334,11 @@ void Shxparse::drawBulge(ObjectList& objects, int dx, int dy, signed char bulge)
     bulgeArc(x1, y1, x2, y2, bulge, cx, cy, r);
     if (m_pen.down && r > DV_Tolerance::Length) {
         auto angleOf = [&](double px, double py) {
-            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / shx_detail::kPi;
+            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / DV_Math::Pi;
             return py < cy ? -a : a;
         };
         const double h = std::fabs(double(bulge)) / 127.0 * 0.5;
-        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / shx_detail::kPi * (bulge > 0 ? 1.0 : -1.0);
+        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / DV_Math::Pi * (bulge > 0 ? 1.0 : -1.0);
         addObject(objects, new dxfArc(cx, cy, r, angleOf(x1, y1), angleOf(x2, y2), sweep));
     }
     m_pen.x = x2;

@@ -244,8 +244,8 @@ std::shared_ptr<DRW_Arc> arcChild(const DV_Arc* arc) {
         r->endangle = d.endAngle;
         r->isccw = 1;
     } else {
-        r->staangle = kTwoPi - d.startAngle;
-        r->endangle = kTwoPi - d.endAngle;
+        r->staangle = DV_Math::TwoPi - d.startAngle;
+        r->endangle = DV_Math::TwoPi - d.endAngle;
         r->isccw = 0;
     }
     return r;
@@ -287,7 +287,7 @@ std::shared_ptr<DRW_Ellipse> ellipseChild(const DV_Ellipse* ellipse) {
     auto param = [&](const DV_Vector& p) {
         double a = (p - d.center).angle() - axis;
         if (a < 0)
-            a += kTwoPi;
+            a += DV_Math::TwoPi;
         return a;
     };
     r->staparam = param(ellipse->startPoint());

@@ -122,7 +122,7 @@ void DV_FilterVXQ::addEllipse(const DRW_Ellipse& data) {
     DV_DEBUG::instance()->printDebug("DV_FilterVXQ::addEllipse");
     double start = data.staparam;
     double end = data.endparam;
-    if (std::fabs(end - kTwoPi) < DV_Tolerance::Length && std::fabs(start) < DV_Tolerance::Length)
+    if (std::fabs(end - DV_Math::TwoPi) < DV_Tolerance::Length && std::fabs(start) < DV_Tolerance::Length)
         end = 0.0;
     auto* e = new DV_Ellipse(parentForNew(),
                              DV_EllipseData(v2(data.basePoint), v2(data.secPoint), data.ratio, start, end, false));

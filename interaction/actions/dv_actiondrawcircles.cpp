@@ -98,7 +98,7 @@ QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool for
     }
     const double h = std::sqrt(std::max(0.0, radius * radius - half * half));
     const DV_Vector m = (a + b) / 2.0;
-    const DV_Vector n = DV_Vector::polar(1.0, a.angleTo(b) + M_PI / 2.0);
+    const DV_Vector n = DV_Vector::polar(1.0, a.angleTo(b) + DV_Math::HalfPi);
     const std::vector<DV_Vector> centres = {m + n * h, m - n * h};
     const int i = nearestIndex(centres, chooser);
     if (i < 0) return {};
@@ -382,10 +382,10 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
     const bool fromStart = base->startPoint().distanceTo(at) < base->endPoint().distanceTo(at);
     const DV_Vector start = fromStart ? base->startPoint() : base->endPoint();
     // Leaving the entity: against its direction at the start, along it at the end.
-    const double dir = fromStart ? base->startDirection() + M_PI : base->endDirection();
+    const double dir = fromStart ? base->startDirection() + DV_Math::Pi : base->endDirection();
     const double chord = start.angleTo(end);
     double included = 2.0 * DV_Math::getAngleDifference(dir, chord);
-    if (included > 2.0 * M_PI) included -= 4.0 * M_PI;
+    if (included > DV_Math::TwoPi) included -= 4.0 * DV_Math::Pi;
     if (std::fabs(included) < DV_Tolerance::Fine || start.distanceTo(end) < DV_Tolerance::Length)
         return {new DV_Line(nullptr, start, end)};
     auto* arc = new DV_Arc(nullptr, DV_ArcData());
@@ -441,7 +441,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
             return std::atan2(v.y / (b / a), v.x);
         };
         a1 = param(p[3]);
-        a2 = p.size() >= 5 ? param(p[4]) : a1 + M_PI;
+        a2 = p.size() >= 5 ? param(p[4]) : a1 + DV_Math::Pi;
     }
     return {new DV_Ellipse(nullptr, DV_EllipseData(c, major, b / a, a1, a2, false))};
 }

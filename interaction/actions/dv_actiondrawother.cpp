@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_point.h"
@@ -279,7 +280,7 @@ QStringList DV_ActionDrawImage::optionWords() const {
 }
 
 void DV_ActionDrawImage::setOption(const QString& word, double value) {
-    if (word == QLatin1String("angle")) angle = value * M_PI / 180.0;
+    if (word == QLatin1String("angle")) angle = value * DV_Math::Pi / 180.0;
     else if (word == QLatin1String("factor") && value > 0.0) factor = value;
     else message(tr("Not a valid expression"));
 }
@@ -289,7 +290,7 @@ QList<DV_Entity*> DV_ActionDrawImage::build(const DV_Vector& mouse, bool forPrev
     if (!p.valid || file.isEmpty()) return {};
     // One pixel is one drawing unit times the factor.
     const DV_Vector u = DV_Vector::polar(factor, angle);
-    const DV_Vector v = DV_Vector::polar(factor, angle + M_PI / 2.0);
+    const DV_Vector v = DV_Vector::polar(factor, angle + DV_Math::HalfPi);
     auto* img = new DV_Image(nullptr, DV_ImageData(0, p, u, v, pixels, file, 50, 50, 0));
     img->update();
     return {img};

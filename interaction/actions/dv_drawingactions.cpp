@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
 #include "interaction/actions/dv_actiondrawcircles.h"
 #include "interaction/actions/dv_actiondrawlines.h"
 #include "interaction/actions/dv_actiondrawother.h"
@@ -44,18 +45,18 @@ DV_ActionInterface* DV_DrawingActions::create(int id, DV_EntityContainer& c, DV_
     case DV2::ActionDrawLineHorizontal:
         a = new DV_ActionDrawLineAngle(c, v, 0.0, true, DV2::ActionDrawLineHorizontal);
         break;
-    case DV2::ActionDrawLineOrthogonal: a = new DV_ActionDrawLineRelAngle(c, v, M_PI / 2.0, true); break;
+    case DV2::ActionDrawLineOrthogonal: a = new DV_ActionDrawLineRelAngle(c, v, DV_Math::HalfPi, true); break;
     case DV2::ActionDrawLineOrthTan: a = new DV_ActionDrawLineOrthTan(c, v); break;
     case DV2::ActionDrawLineParallelThrough: a = new DV_ActionDrawLineParallelThrough(c, v); break;
     case DV2::ActionDrawLinePolygon: a = new DV_ActionDrawLinePolygonCenCor(c, v); break;
     case DV2::ActionDrawLinePolygon3: a = new NQ_ActionDrawLinePolygonCenTan(c, v); break;
     case DV2::ActionDrawLinePolygon2: a = new DV_ActionDrawLinePolygonCorCor(c, v); break;
     case DV2::ActionDrawLineRectangle: a = new DV_ActionDrawLineRectangle(c, v); break;
-    case DV2::ActionDrawLineRelAngle: a = new DV_ActionDrawLineRelAngle(c, v, M_PI / 2.0, false); break;
+    case DV2::ActionDrawLineRelAngle: a = new DV_ActionDrawLineRelAngle(c, v, DV_Math::HalfPi, false); break;
     case DV2::ActionDrawLineTangent1: a = new DV_ActionDrawLineTangent1(c, v); break;
     case DV2::ActionDrawLineTangent2: a = new DV_ActionDrawLineTangent2(c, v); break;
     case DV2::ActionDrawLineVertical:
-        a = new DV_ActionDrawLineAngle(c, v, M_PI / 2.0, true, DV2::ActionDrawLineVertical);
+        a = new DV_ActionDrawLineAngle(c, v, DV_Math::HalfPi, true, DV2::ActionDrawLineVertical);
         break;
     case DV2::ActionDrawMText: a = new DV_ActionDrawMText(c, v, false, false); break;
     case DV2::ActionDrawLineCodeMText: a = new DV_ActionDrawMText(c, v, true, false); break;

@@ -64,13 +64,14 @@ DV_Line* DV_Creation::createLineParallels(const DV_Vector& coord, double distanc
     if (!e) return nullptr;
     const DV_Vector s = e->startPoint();
     const DV_Vector en = e->endPoint();
-    const double n = s.angleTo(en) + M_PI / 2.0;
+    const double n = s.angleTo(en) + DV_Math::HalfPi;
     DV_Line* first = nullptr;
     DV_UndoScope scope(document, handleUndo && document);
     for (int i = 1; i <= number; ++i) {
         const double d = i * distance;
         const DV_Line a(nullptr, s + DV_Vector::polar(d, n), en + DV_Vector::polar(d, n));
-        const DV_Line b(nullptr, s + DV_Vector::polar(d, n + M_PI), en + DV_Vector::polar(d, n + M_PI));
+        const DV_Line b(nullptr, s + DV_Vector::polar(d, n + DV_Math::Pi),
+                        en + DV_Vector::polar(d, n + DV_Math::Pi));
         const double da = a.getDistanceToPoint(coord);
         const double db = b.getDistanceToPoint(coord);
         if (std::min(da, db) >= DV_Tolerance::NoDistance) continue;
@@ -157,7 +158,7 @@ DV_Line* DV_Creation::createBisectors(const DV_Vector& coord1, const DV_Vector& 
     const double a1 = p.angleTo(l1->getNearestPointOnEntity(coord1, true));
     const double a2 = p.angleTo(l2->getNearestPointOnEntity(coord2, true));
     double delta = DV_Math::getAngleDifference(a1, a2);
-    if (delta > M_PI) delta -= 2.0 * M_PI;
+    if (delta > DV_Math::Pi) delta -= DV_Math::TwoPi;
     DV_Line* first = nullptr;
     DV_UndoScope scope(document, handleUndo && document);
     for (int n = 1; n <= number; ++n) {
@@ -212,12 +213,12 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
             const double q = (r2 - r1) / d;
             if (q >= -1.0 && q < 1.0) {
                 const double b = std::asin(q);
-                for (double g : {b + alpha + M_PI / 2.0, alpha - b - M_PI / 2.0})
+                for (double g : {b + alpha + DV_Math::HalfPi, alpha - b - DV_Math::HalfPi})
                     candidates.emplace_back(c1 + DV_Vector::polar(r1, g), c2 + DV_Vector::polar(r2, g));
             }
             if (d > r1 + r2) {
                 const double b = std::asin((r1 + r2) / d);
-                for (double g : {b + alpha + M_PI / 2.0, alpha - b - M_PI / 2.0})
+                for (double g : {b + alpha + DV_Math::HalfPi, alpha - b - DV_Math::HalfPi})
                     candidates.emplace_back(c1 - DV_Vector::polar(r1, g), c2 + DV_Vector::polar(r2, g));
             }
         }
@@ -314,7 +315,7 @@ DV_Polyline* DV_Creation::createRegularPolygon(const DV_Vector& c, double r, dou
     DV_UndoScope scope(document, handleUndo && document);
     auto* poly = new DV_Polyline(container);
     for (int i = 0; i < number; ++i)
-        poly->addVertex(c + DV_Vector::polar(r, a0 + i * 2.0 * M_PI / number), 0.0, false);
+        poly->addVertex(c + DV_Vector::polar(r, a0 + i * 2.0 * DV_Math::Pi / number), 0.0, false);
     poly->setClosed(true);
     poly->updateClosingSegment();
     poly->setSelected(true);
@@ -335,10 +336,10 @@ DV_Polyline* DV_Creation::createPolygonFromCorners(const DV_Vector& corner1, con
                                                    int number) {
     if (!corner1.valid || !corner2.valid || number < 3) return nullptr;
     const double L = (corner2 - corner1).magnitude();
-    const double R = (L / 2.0) / std::sin(M_PI / number);
-    const double h = (L / 2.0) / std::tan(M_PI / number);
+    const double R = (L / 2.0) / std::sin(DV_Math::Pi / number);
+    const double h = (L / 2.0) / std::tan(DV_Math::Pi / number);
     const DV_Vector C = (corner1 + corner2) / 2.0
-                        + DV_Vector::polar(h, corner1.angleTo(corner2) + M_PI / 2.0);
+                        + DV_Vector::polar(h, corner1.angleTo(corner2) + DV_Math::HalfPi);
     return createRegularPolygon(C, R, C.angleTo(corner1), number);
 }
 
@@ -346,7 +347,7 @@ DV_Polyline* DV_Creation::createPolygonFromCenterTangent(const DV_Vector& center
                                                          int number) {
     if (!center.valid || !tangent.valid || number < 3) return nullptr;
     const DV_Vector corner =
-        tangent + DV_Vector(center.y - tangent.y, tangent.x - center.x) * std::tan(M_PI / number);
+        tangent + DV_Vector(center.y - tangent.y, tangent.x - center.x) * std::tan(DV_Math::Pi / number);
     return createPolygonFromCenterCorner(center, corner, number);
 }
 

@@ -171,8 +171,8 @@ void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
         if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 003");
         if (ok1 && ok2) {
             DV_Vector pos = cartesian ? DV_Vector(a, b)
-                                      : DV_Vector(a * std::cos(b * M_PI / 180.0),
-                                                  a * std::sin(b * M_PI / 180.0));
+                                      : DV_Vector(a * std::cos(b * DV_Math::Pi / 180.0),
+                                                  a * std::sin(b * DV_Math::Pi / 180.0));
             if (relative) pos = DV_Vector(pos.x + relativeZero.x, pos.y + relativeZero.y);
             if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 004");
             DV_CoordinateEvent ce(pos);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_circle.h"
@@ -533,8 +534,8 @@ DV_Vector DV_Snapper::snapFree(QMouseEvent* e) {
 
 DV_Vector DV_Snapper::snapToAngle(const DV_Vector& c, const DV_Vector& p, double step) {
     if (snapMode.restriction != DV2::RestrictNothing || snapMode.snapGrid) return c;
-    const double a = p.angleTo(c) * 180.0 / M_PI;
-    const double snapped = (a - std::remainder(a, step)) * M_PI / 180.0;
+    const double a = p.angleTo(c) * 180.0 / DV_Math::Pi;
+    const double snapped = (a - std::remainder(a, step)) * DV_Math::Pi / 180.0;
     const DV_Vector q = p + DV_Vector::polar(p.distanceTo(c), snapped);
     if (snapMode.snapOnEntity) {
         DV_Vector t = container ? container->nearestIntersectionAlong(q, snapped) : DV_Vector(false);
@@ -668,10 +669,10 @@ void DV_Snapper::drawSnapIndicator() {
             line(pen, gx, gy + 16, gx, H);
         } else if (type == QLatin1String("Isometric")) {
             const DV_Vector P = graphicView->graphToScreen(sc);
-            double a1 = M_PI / 6.0, a2 = 5.0 * M_PI / 6.0;
+            double a1 = DV_Math::Pi / 6.0, a2 = 5.0 * DV_Math::Pi / 6.0;
             const int ct = graphicView->getCrosshairType();
-            if (ct == 0) a2 = M_PI / 2.0;
-            else if (ct == 2) a1 = 5.0 * M_PI / 6.0, a2 = M_PI / 2.0;
+            if (ct == 0) a2 = DV_Math::HalfPi;
+            else if (ct == 2) a1 = 5.0 * DV_Math::Pi / 6.0, a2 = DV_Math::HalfPi;
             for (double a : {a1, a2}) {
                 const DV_Vector v = DV_Vector(std::cos(a), std::sin(a)) * (W + H);
                 line(pen, P.x - v.x, P.y - v.y, P.x + v.x, P.y + v.y);

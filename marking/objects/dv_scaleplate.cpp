@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_polyline.h"
 
@@ -110,7 +111,7 @@ void DV_ScalePlate::placeTicks(const Outlines& o) {
         auto* pl = new DV_Polyline(this);
         pl->appendPoints(DV_VectorSolutions(*chosen));
         if (d.circular)
-            pl->rotate(DV_Vector(0.0, 0.0), (i * d.gridSpacing + d.startValue) * M_PI / 180.0);
+            pl->rotate(DV_Vector(0.0, 0.0), (i * d.gridSpacing + d.startValue) * DV_Math::Pi / 180.0);
         else
             pl->move(DV_Vector(i * d.gridSpacing, 0.0));
         addEntity(pl);
