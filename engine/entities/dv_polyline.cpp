@@ -298,12 +298,7 @@ void DV_Polyline::refreshClosingSegment() {
 bool DV_Polyline::updateClosedFlag() {
     if (m_entities.size() < 2)
         return true;
-    const bool closed = m_entities.front()->startPoint() == m_entities.back()->endPoint();
-    if (closed)
-        data.setFlag(DV2::FlagClosed);
-    else
-        data.delFlag(DV2::FlagClosed);
-    return closed;
+    return checkClosed();
 }
 
 bool DV_Polyline::checkClosed() {

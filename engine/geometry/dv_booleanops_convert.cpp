@@ -242,7 +242,7 @@ DV_BooleanPolygonList polylineToPolygons(const DV_Polyline* polyline) {
     std::vector<DV_BooleanPoint> ring;
     // Rounded rectangles keep their 360-step corners; any other bulge is sampled by degree,
     // so a polyline made of arcs keeps its area instead of collapsing to its chords.
-    const bool rounded = polyline->rectangleFlag() && polyline->count() > 4;
+    const bool rounded = polyline->isRectangle() && polyline->count() > 4;
     for (const DV_Entity* child : *polyline) {
         if (!child)
             continue;

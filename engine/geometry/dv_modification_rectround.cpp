@@ -54,7 +54,7 @@ DV_Polyline* rounded(DV_EntityContainer* container, DV_Polyline* r, const DV_Cor
     int value[4];
     for (int i = 0; i < 4; ++i) {
         value[i] = std::min(data.corner[i], maxPercent);
-        p->setCornerRounding(i, value[i]);
+        p->setCornerRound(i, value[i]);
     }
 
     const double left = std::min(c1.x, c2.x);
