@@ -426,7 +426,7 @@ std::vector<double> DV_Math::quarticSolver(const std::vector<double>& ce) {
     for (double& x : ans) {
         for (int i = 0; i < 20; ++i) {
             const double df = ((3.0 * a + 4.0 * x) * x + 2.0 * b) * x + c;
-            if (std::fabs(df) <= 1e-20)
+            if (std::fabs(df) <= DV_Tolerance::Squared)
                 break;
             const double f = (((a + x) * x + b) * x + c) * x + d;
             x -= f / df;

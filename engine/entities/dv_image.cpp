@@ -306,7 +306,7 @@ void DV_Image::scale(const DV_Vector& center, const DV_Vector& factor) {
 void DV_Image::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
     const DV_Vector direction = axisPoint2 - axisPoint1;
     // A degenerate axis mirrors nothing, so the picture must not be flipped either.
-    if (!axisPoint1.valid || !axisPoint2.valid || direction.squared() < 1e-20)
+    if (!axisPoint1.valid || !axisPoint2.valid || direction.squared() < DV_Tolerance::Squared)
         return;
     const DV_Vector origin(0.0, 0.0);
     data.insertionPoint.mirror(axisPoint1, axisPoint2);

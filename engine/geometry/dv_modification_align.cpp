@@ -33,7 +33,7 @@ struct Change {
     DV_Vector v{0.0, 0.0};
     bool isNothing() const {
         const DV_Vector none = scale ? DV_Vector(1.0, 1.0) : DV_Vector(0.0, 0.0);
-        return std::fabs(v.x - none.x) <= 1e-4 && std::fabs(v.y - none.y) <= 1e-4;
+        return std::fabs(v.x - none.x) <= DV_Tolerance::Grip && std::fabs(v.y - none.y) <= DV_Tolerance::Grip;
     }
 };
 

@@ -189,7 +189,7 @@ DV_Line* DV_Creation::createTangentFromPoint(const DV_Vector& coord, const DV_Ve
     }
     if (!t.valid) return nullptr;
     DV_Vector a = t, b = point;
-    if ((t - point).squared() <= 1e-20) a = point + curve->tangentDirectionAt(point);
+    if ((t - point).squared() <= DV_Tolerance::Squared) a = point + curve->tangentDirectionAt(point);
     DV_UndoScope scope(document, handleUndo && document);
     auto* line = new DV_Line(container, a, b);
     addToContainer(line);
@@ -254,7 +254,7 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
             DV_Vector pe(cx + y / k, cy + k * x);
             const DV_Vector v(-x, y);
             const double vv = v.squared();
-            if (vv < 1e-20) continue;
+            if (vv < DV_Tolerance::Squared) continue;
             DV_Vector pc = pe - v * (v.dotP(pe) / vv);
             for (DV_Vector* p : {&pc, &pe}) {
                 p->rotate(w);
