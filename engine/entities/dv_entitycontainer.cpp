@@ -851,7 +851,7 @@ void DV_EntityContainer::draw(DV_Painter* painter, DV_GraphicView* view, double&
     if (!painter || !view)
         return;
     const bool shown = hooks().viewContainer && hooks().viewContainer(view) == this;
-    DV_Vector lo(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance), hi(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance);
+    DV_Vector lo(noDistance, noDistance), hi(-noDistance, -noDistance);
     for (DV_Entity* e : m_entities) {
         if (hooks().viewDrawEntity)
             hooks().viewDrawEntity(view, painter, e);
