@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/text/dv_hatchfill.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A closed polygon around the origin, radius 20 mm, its rim waving by `wave` mm `lobes`
 // times: with waves every scan line crosses many edges.
@@ -20,7 +20,7 @@ std::unique_ptr<DV_EntityContainer> wavyPolygon(int edges, int lobes, double wav
     auto c = std::make_unique<DV_EntityContainer>(nullptr, true);
     c->reserve(std::size_t(edges));
     auto at = [&](int i) {
-        const double t = 2.0 * kPi * i / edges;
+        const double t = DV_Math::TwoPi * i / edges;
         const double r = 20.0 + wave * std::sin(lobes * t);
         return DV_Vector(r * std::cos(t), r * std::sin(t));
     };

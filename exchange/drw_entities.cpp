@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
 #include "exchange/drw_record_util.h"
 #include "exchange/dxfreader.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 // Below this both x and y of an extrusion direction count as zero (the arbitrary-axis rule).
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
-constexpr double kEntityTwoPi = 2.0 * M_PI;
 
 std::uint32_t readHandle(dxfReader* reader) {
     return static_cast<std::uint32_t>(reader->heldHandle());
@@ -256,8 +256,8 @@ void DRW_Arc::extrudeToWorld() {
     // Seen from below the arc runs the other way round.
     if (nearZAxis(extPoint) && extPoint.z < 0.0) {
         const double oldStart = staangle;
-        staangle = M_PI - endangle;
-        endangle = M_PI - oldStart;
+        staangle = DV_Math::Pi - endangle;
+        endangle = DV_Math::Pi - oldStart;
     }
 }
 
@@ -286,8 +286,8 @@ void DRW_Ellipse::extrudeToWorld() {
     extrudePointToWorld(extPoint, &secPoint);
     if (extPoint.z < 0.0) {
         const double oldStart = staparam;
-        staparam = kEntityTwoPi - endparam;
-        endparam = kEntityTwoPi - oldStart;
+        staparam = DV_Math::TwoPi - endparam;
+        endparam = DV_Math::TwoPi - oldStart;
     }
 }
 

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_record_util.h"
 #include "exchange/dxfreader.h"
 
 namespace {
 
-constexpr double kHelperTwoPi = 2.0 * M_PI;
 // Parameter spans this close to a full turn count as closed ellipses.
-constexpr double kFullTurnTolerance = 1e-10;
+constexpr double kFullTurnTolerance = DV_Tolerance::Length;
 
 } // namespace
 
@@ -29,7 +30,7 @@ void DRW_Ellipse::correctAxis() {
     bool complete = false;
     if (staparam == endparam) {
         staparam = 0.0;
-        endparam = kHelperTwoPi;
+        endparam = DV_Math::TwoPi;
         complete = true;
     }
     if (ratio > 1.0) {
@@ -39,16 +40,16 @@ void DRW_Ellipse::correctAxis() {
         const double y = secPoint.y;
         secPoint.x = -r * y;
         secPoint.y = r * x;
-        if (std::fabs(endparam - staparam - kHelperTwoPi) < kFullTurnTolerance)
+        if (std::fabs(endparam - staparam - DV_Math::TwoPi) < kFullTurnTolerance)
             complete = true;
         if (!complete) {
             // The parameters now count from the old minor axis, a quarter turn further on.
-            if (staparam < M_PI_2)
-                staparam += kHelperTwoPi;
-            if (endparam < M_PI_2)
-                endparam += kHelperTwoPi;
-            staparam -= M_PI_2;
-            endparam -= M_PI_2;
+            if (staparam < DV_Math::HalfPi)
+                staparam += DV_Math::TwoPi;
+            if (endparam < DV_Math::HalfPi)
+                endparam += DV_Math::TwoPi;
+            staparam -= DV_Math::HalfPi;
+            endparam -= DV_Math::HalfPi;
         }
     }
 }
@@ -58,7 +59,7 @@ void DRW_Ellipse::toPolyline(DRW_Polyline* polyline, int parts) const {
         return;
     // A caller's part count is bounded too: the polyline never exceeds this many vertices per turn.
     const int n = std::min(std::max(parts, 1), 1 << 16);
-    const double step = kHelperTwoPi / n;
+    const double step = DV_Math::TwoPi / n;
 
     // The arc runs counter-clockwise from the start to the end parameter; an end below the start
     // means the arc passes parameter 0, equal parameters a full turn.
@@ -66,13 +67,13 @@ void DRW_Ellipse::toPolyline(DRW_Polyline* polyline, int parts) const {
     if (!std::isfinite(span) || !std::isfinite(ratio))
         return;
     if (span <= 0.0)
-        span = std::fmod(span, kHelperTwoPi) + kHelperTwoPi;
-    span = std::min(span, kHelperTwoPi);
-    const bool full = std::fabs(span - kHelperTwoPi) < kFullTurnTolerance;
+        span = std::fmod(span, DV_Math::TwoPi) + DV_Math::TwoPi;
+    span = std::min(span, DV_Math::TwoPi);
+    const bool full = std::fabs(span - DV_Math::TwoPi) < kFullTurnTolerance;
 
-    double start = std::fmod(staparam, kHelperTwoPi);
+    double start = std::fmod(staparam, DV_Math::TwoPi);
     if (start < 0.0)
-        start += kHelperTwoPi;
+        start += DV_Math::TwoPi;
 
     const double bigR = std::hypot(secPoint.x, secPoint.y);
     const double smallR = bigR * ratio;
@@ -88,7 +89,7 @@ void DRW_Ellipse::toPolyline(DRW_Polyline* polyline, int parts) const {
 
     // First vertex at the start, then the whole multiples of the step inside the span, then the
     // end unless it closes the turn. A multiple that falls on the end is not repeated.
-    const double eps = step * 1e-9;
+    const double eps = step * DV_Tolerance::Fine;
     addAt(start);
     double k = std::floor(start / step) + 1.0;
     for (int i = 0; i <= n; ++i, k += 1.0) {

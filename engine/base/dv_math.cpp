@@ -95,7 +95,7 @@ double DV_Math::normalizeAngle(double a) {
         return correctAngle(a);
     const int turns = static_cast<int>(n);
     double r = a >= 0.0 ? a - turns * TwoPi : a + turns * TwoPi;
-    if (r > TwoPi - 1e-9)
+    if (r > TwoPi - DV_Tolerance::Fine)
         r = 0.0;
     return r;
 }
@@ -337,7 +337,7 @@ std::vector<double> DV_Math::cubicSolver(const std::vector<double>& ce) {
         for (int i = 0; i < 20; ++i) {
             const double f = ((x + a) * x + b) * x + c;
             const double df = (2.0 * a + 3.0 * x) * x + b;
-            if (std::fabs(df) <= std::fabs(f) + 1e-10)
+            if (std::fabs(df) <= std::fabs(f) + DV_Tolerance::Length)
                 break;
             x -= f / df;
         }
@@ -426,7 +426,7 @@ std::vector<double> DV_Math::quarticSolver(const std::vector<double>& ce) {
     for (double& x : ans) {
         for (int i = 0; i < 20; ++i) {
             const double df = ((3.0 * a + 4.0 * x) * x + 2.0 * b) * x + c;
-            if (std::fabs(df) <= 1e-20)
+            if (std::fabs(df) <= DV_Tolerance::Squared)
                 break;
             const double f = (((a + x) * x + b) * x + c) * x + d;
             x -= f / df;

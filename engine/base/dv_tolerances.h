@@ -3,8 +3,13 @@
 // of the same kind uses the same number.
 
 namespace DV_Tolerance {
-// Lengths, radii and the guard of divisions.
+// Lengths, radii, parameters and the guard of divisions: the general "is zero".
 constexpr double Length = 1e-10;
+// Angles in radians (parallel lines, empty sweeps) and tolerances scaled by a size.
+constexpr double Fine = 1e-9;
+// Points that come out of a file, a cut or a join and count as one; scale factors and
+// radii too small to use.
+constexpr double Coarse = 1e-6;
 // Per coordinate, for points that count as the same point.
 constexpr double Point = 1e-5;
 // A full turn of an angle.

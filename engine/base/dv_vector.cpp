@@ -5,15 +5,15 @@
 #include <limits>
 #include <ostream>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/nq_rectarea.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 // [0, 2π); kept here so the value types do not depend on the maths helpers.
 double correctAngle(double a) {
-    return std::fmod(std::remainder(a - M_PI, kTwoPi) + M_PI, kTwoPi);
+    return std::fmod(std::remainder(a - DV_Math::Pi, DV_Math::TwoPi) + DV_Math::Pi, DV_Math::TwoPi);
 }
 
 bool finiteCoordinate(double v) {
@@ -175,10 +175,10 @@ double DV_Vector::angleBetween(const DV_Vector& b, const DV_Vector& c) const {
 
 double DV_Vector::signedAngleBetween(const DV_Vector& b, const DV_Vector& c) const {
     double a = std::atan2(b.y - y, b.x - x) - std::atan2(c.y - y, c.x - x);
-    if (a > M_PI)
-        a -= kTwoPi;
-    else if (a < -M_PI)
-        a += kTwoPi;
+    if (a > DV_Math::Pi)
+        a -= DV_Math::TwoPi;
+    else if (a < -DV_Math::Pi)
+        a += DV_Math::TwoPi;
     return a;
 }
 
@@ -308,7 +308,7 @@ DV_Vector DV_Vector::transformLinear(const double* m) {
 
 DV_Vector DV_Vector::unitVector() const {
     const double m = lengthOrNaN();
-    if (m < 1e-9) return DV_Vector(false);
+    if (m < DV_Tolerance::Fine) return DV_Vector(false);
     if (std::fabs(m) > DV_Tolerance::Length) return {x / m, y / m, z / m, true};
     return *this;
 }

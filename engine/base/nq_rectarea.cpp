@@ -8,9 +8,11 @@
 #include <QRectF>
 #include <QTransform>
 
+#include "engine/base/dv_tolerances.h"
+
 namespace {
 
-constexpr double kCornerTol = 1e-9;
+constexpr double kCornerTol = DV_Tolerance::Fine;
 
 DV_Vector orderedMin(const DV_Vector& a, const DV_Vector& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), 0.0, true};

@@ -15,7 +15,7 @@
 
 namespace {
 int g_lastFillTab = 0;
-constexpr double kTolerance = 1e-6;
+constexpr double kTolerance = DV_Tolerance::Coarse;
 } // namespace
 
 int PW_DlgLaserFill::lastTab() {

@@ -25,7 +25,7 @@ bool crossInfiniteLines(const DV_Vector& p, const DV_Vector& d, const DV_Vector&
     const double cr = d.x * e.y - d.y * e.x;
     if (std::fabs(cr) <= DV_Tolerance::Length)
         return false;
-    if (std::fabs(std::remainder(d.angle() - e.angle(), DV_Math::Pi)) < 1e-9)
+    if (std::fabs(std::remainder(d.angle() - e.angle(), DV_Math::Pi)) < DV_Tolerance::Fine)
         return false;
     const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / cr;
     out = DV_Vector(p.x + t * d.x, p.y + t * d.y, 0.0);
@@ -618,7 +618,7 @@ bool DV_Arc::keepsCircles(const double* m)
     const double scale = std::max(c0, c1);
     if (scale < DV_Tolerance::Squared)
         return false;
-    return std::fabs(c0 - c1) <= 1e-9 * scale && std::fabs(dot) <= 1e-9 * scale;
+    return std::fabs(c0 - c1) <= DV_Tolerance::Fine * scale && std::fabs(dot) <= DV_Tolerance::Fine * scale;
 }
 
 // The angles follow the map exactly (each end point keeps its direction from the centre);
@@ -718,7 +718,7 @@ double DV_Arc::areaContribution() const
 DV_VectorSolutions DV_Arc::samplePoints(double step, bool limitStep) const
 {
     DV_VectorSolutions out;
-    if (data.radius < 1e-6)
+    if (data.radius < DV_Tolerance::Coarse)
         return out;
     double a0 = data.startAngle, a1 = data.endAngle;
     if (data.reversed)

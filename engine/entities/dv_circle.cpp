@@ -589,7 +589,7 @@ void DV_Circle::moveReferencePoint(const DV_Vector& ref, const DV_Vector& offset
 DV_VectorSolutions DV_Circle::samplePoints(double step, bool limitStep) const
 {
     DV_VectorSolutions out;
-    if (data.radius < 1e-6)
+    if (data.radius < DV_Tolerance::Coarse)
         return out;
     double da;
     if (DV_CurveSampling::usableStep(step)) {

@@ -15,7 +15,7 @@ namespace {
 // Candidates closer than this (squared centre distance) are one circle.
 constexpr double kSameCentre2 = 1.5e-15;
 // Relative precision of centres from the conic solver.
-constexpr double kEquidistance = 1e-6;
+constexpr double kEquidistance = DV_Tolerance::Coarse;
 
 const char* const kRadiusZeroCR = "DV_MultiArc::createFromCR(): Cannot create a circle with radius 0.0.";
 

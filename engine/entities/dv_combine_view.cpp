@@ -191,9 +191,9 @@ double DV_Combine::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity
                                       DV2::ResolveLevel, double) const {
     if (entity)
         *entity = const_cast<DV_Combine*>(this);
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     for (const cb_part& part : m_parts) {
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         part.points.getClosest(coord, &d);
         if (!(d > best))
             best = d;
@@ -249,7 +249,7 @@ template <class F>
 DV_Vector nearestOnBoxSides(const DV_Vector& lo, const DV_Vector& hi, const DV_Vector& coord, double* dist,
                             F onSide) {
     DV_Vector best(false);
-    double bestD = DV_Entity::noDistance;
+    double bestD = DV_Tolerance::NoDistance;
     for (const DV_Line& side : boxSides(lo, hi)) {
         const DV_Vector p = onSide(side);
         const double d = coord.distanceTo(p);
@@ -382,7 +382,6 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
     if (len2 < DV_Tolerance::Squared)
         return;
     const double A = (axisPoint2 - axisPoint1).angle();
-    const double twoPi = 2.0 * M_PI;
     for (cb_part& part : m_parts) {
         for (DV_Vector& p : part.points)
             if (p.valid)
@@ -394,7 +393,7 @@ void DV_Combine::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2
             a->endAngle = DV_Math::correctAngle(2.0 * A - a->endAngle);
             double& first = a->reversed ? a->endAngle : a->startAngle;
             double& second = a->reversed ? a->startAngle : a->endAngle;
-            second = first + std::fmod(second - first, twoPi);
+            second = first + std::fmod(second - first, DV_Math::TwoPi);
         } else if (cb_cir* c = part.circle()) {
             followEntity<DV_Circle>(*c, circleData, setCircleRecord,
                                     [&](DV_Circle& e) { e.mirror(axisPoint1, axisPoint2); });

@@ -75,7 +75,7 @@ DV_Vector DV_ConstructionLine::getNearestPointOnEntity(const DV_Vector& coord, b
         *entity = const_cast<DV_ConstructionLine*>(this);
     const DV_Vector a = data.point2 - data.point1;
     const double la = a.magnitude();
-    if (la < 1e-6 || (data.point1 - data.point2).magnitude() < 1e-6)
+    if (la < DV_Tolerance::Coarse || (data.point1 - data.point2).magnitude() < DV_Tolerance::Coarse)
         return DV_Vector(false);
     return data.point1 + a * (a.dotP(coord - data.point1) / (la * la));
 }

@@ -107,7 +107,7 @@ int DV_Entity::penIndex() const { return m_penIndex < 0 ? 0 : m_penIndex; }
 
 DV_Vector DV_Entity::centerPoint() const { return (m_minV + m_maxV) / 2.0; }
 
-double DV_Entity::radius() const { return noDistance; }
+double DV_Entity::radius() const { return DV_Tolerance::NoDistance; }
 
 bool DV_Entity::isCurve() const { return false; }
 bool DV_Entity::isDocument() const { return false; }
@@ -224,7 +224,7 @@ double DV_Entity::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
                                      DV2::ResolveLevel, double) const {
     if (entity)
         *entity = const_cast<DV_Entity*>(this);
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     getNearestPointOnEntity(coord, true, &d, entity);
     const DV_Vector c = centerPoint();
     if (c.valid && c.distanceTo(coord) < d)
@@ -233,7 +233,7 @@ double DV_Entity::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
 }
 
 bool DV_Entity::liesOnEntity(const DV_Vector& coord, double tolerance) const {
-    return getDistanceToPoint(coord, nullptr, DV2::ResolveNone, noDistance) <= std::fabs(tolerance);
+    return getDistanceToPoint(coord, nullptr, DV2::ResolveNone, DV_Tolerance::NoDistance) <= std::fabs(tolerance);
 }
 
 bool DV_Entity::offset(const DV_Vector&, double) { return false; }
@@ -394,8 +394,8 @@ bool DV_Entity::isCuttable() const {
 // ---- bounding box ----
 
 void DV_Entity::resetBounds() {
-    m_minV = DV_Vector(noDistance, noDistance, 0.0);
-    m_maxV = DV_Vector(-noDistance, -noDistance, 0.0);
+    m_minV = DV_Vector(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance, 0.0);
+    m_maxV = DV_Vector(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance, 0.0);
 }
 
 void DV_Entity::growBounds(const DV_Entity* child) {

@@ -35,7 +35,8 @@ using DV_EntityId = std::int64_t;
 class DV_Entity : public DV_Undoable {
 public:
     static constexpr int penCount = 100;      // laser pens 0..99
-    static constexpr double noDistance = 1e10; // "nothing found"
+    // Only the drawing code still says noDistance; it goes when that code moves to the painter.
+    static constexpr double noDistance = DV_Tolerance::NoDistance;
     // Upper bound of the points one entity may give to the marking code.
     static constexpr std::size_t maxSamplePoints = 2000000;
     // Flag bits of the entity word without a name of their own.
@@ -108,7 +109,7 @@ public:
                                                bool onEntity = false) const; // 51
     virtual double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                                       DV2::ResolveLevel level = DV2::ResolveNone,
-                                      double solidDist = noDistance) const;  // 52
+                                      double solidDist = DV_Tolerance::NoDistance) const;  // 52
     virtual bool liesOnEntity(const DV_Vector& coord, double tolerance) const; // 53
     virtual bool offset(const DV_Vector& coord, double distance);            // 54
     virtual std::vector<DV_Entity*> offsetBothSides(double distance) const;  // 55

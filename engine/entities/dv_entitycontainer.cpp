@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
@@ -23,7 +24,7 @@ namespace {
 bool g_autoUpdateBorders = true;
 int g_dumpDepth = 0;
 
-constexpr double kTol = 1e-10;
+constexpr double kTol = DV_Tolerance::Length;
 constexpr double kBoxSlack = 1e-8;
 constexpr double kSelectionMargin = 1.0;
 
@@ -554,7 +555,7 @@ void DV_EntityContainer::computeBoundsDeep() {
             growBounds(e);
     }
     auto fix = [](double& lo, double& hi) {
-        if (lo > hi || lo > noDistance || lo < -noDistance || hi > noDistance || hi < -noDistance) {
+        if (lo > hi || lo > DV_Tolerance::NoDistance || lo < -DV_Tolerance::NoDistance || hi > DV_Tolerance::NoDistance || hi < -DV_Tolerance::NoDistance) {
             lo = 0.0;
             hi = 0.0;
         }
@@ -565,8 +566,8 @@ void DV_EntityContainer::computeBoundsDeep() {
 
 std::vector<DV_Vector> DV_EntityContainer::visibleBox() const {
     // Starts from the empty box so that drawings beyond +-10000 units are measured too.
-    DV_Vector lo(noDistance, noDistance, 0.0);
-    DV_Vector hi(-noDistance, -noDistance, 0.0);
+    DV_Vector lo(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance, 0.0);
+    DV_Vector hi(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance, 0.0);
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible() || !e->hasValidBounds())
             continue;
@@ -685,7 +686,7 @@ double DV_EntityContainer::areaContribution() const {
     std::vector<Loop> loops;
     double signedSum = 0.0;
     bool haveSegments = false;
-    DV_Vector segLo(noDistance, noDistance), segHi(-noDistance, -noDistance);
+    DV_Vector segLo(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance), segHi(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance);
     for (const DV_Entity* e : m_entities) {
         const auto t = e->entityType();
         if (t == DV2::EntityLine || t == DV2::EntityArc || t == DV2::EntityEllipse) {
@@ -701,7 +702,7 @@ double DV_EntityContainer::areaContribution() const {
         loops.push_back({std::fabs(signedSum), segLo, segHi});
 
     auto inside = [](const Loop& a, const Loop& b) {
-        const double eps = 1e-9;
+        const double eps = DV_Tolerance::Fine;
         const bool within = a.lo.x >= b.lo.x - eps && a.lo.y >= b.lo.y - eps &&
                             a.hi.x <= b.hi.x + eps && a.hi.y <= b.hi.y + eps;
         const double areaA = (a.hi.x - a.lo.x) * (a.hi.y - a.lo.y);

@@ -69,7 +69,7 @@ public:
                                             double* dist = nullptr) const override;
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     // Polylines that split into several contours are replaced by all of them, in their
     // place; without the owner flag the original is dropped, not deleted, and the caller
     // owns the new contours.

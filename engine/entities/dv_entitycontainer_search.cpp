@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_constructionline.h"
 #include "engine/entities/dv_solid.h"
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr double kSearchSelectionMargin = 1.0;
-constexpr double kTurnTol = 1e-6;
+constexpr double kTurnTol = DV_Tolerance::Coarse;
 
 bool parentTextLike(const DV_Entity* e) {
     const DV_EntityContainer* p = e->getParent();
@@ -27,7 +29,7 @@ bool parentTextLikeOrInHatch(const DV_Entity* e) {
 // Keeps the strictly nearest valid candidate.
 struct Best {
     DV_Vector point{false};
-    double dist = DV_Entity::noDistance;
+    double dist = DV_Tolerance::NoDistance;
     void offer(const DV_Vector& p, double d) {
         if (p.valid && d < dist) {
             dist = d;
@@ -47,7 +49,7 @@ struct Best {
 
 double DV_EntityContainer::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
                                               DV2::ResolveLevel level, double solidDist) const {
-    double minDist = noDistance;
+    double minDist = DV_Tolerance::NoDistance;
     DV_Entity* found = nullptr;
     for (DV_Entity* e : m_entities) {
         if (!e->isVisible())
@@ -70,7 +72,7 @@ double DV_EntityContainer::getDistanceToPoint(const DV_Vector& coord, DV_Entity*
 DV_Entity* DV_EntityContainer::nearestEntity(const DV_Vector& coord, double* dist,
                                              DV2::ResolveLevel level) const {
     DV_Entity* e = nullptr;
-    const double d = getDistanceToPoint(coord, &e, level, dist ? *dist : noDistance);
+    const double d = getDistanceToPoint(coord, &e, level, dist ? *dist : DV_Tolerance::NoDistance);
     if (dist)
         *dist = d;
     return (e && e->isVisible()) ? e : nullptr;
@@ -83,7 +85,7 @@ DV_Vector DV_EntityContainer::closestEndpoint(const DV_Vector& coord, double* di
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible() || parentTextLike(e))
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = e->closestEndpoint(coord, &d);
         best.offer(p, d);
     }
@@ -97,7 +99,7 @@ DV_Vector DV_EntityContainer::closestEndpointEntity(const DV_Vector& coord, doub
     for (DV_Entity* e : m_entities) {
         if (parentTextLike(e))
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = e->closestEndpoint(coord, &d);
         if (p.valid && d < best.dist)
             found = e;
@@ -113,7 +115,7 @@ DV_Vector DV_EntityContainer::closestEndpointTurning(const DV_Vector& coord,
                                                      DV_Entity** entity, bool right) const {
     DV_Entity* found = nullptr;
     const DV_Vector p = closestEndpointEntity(coord, dist, &found);
-    const double wanted = right ? 3.0 * M_PI / 2.0 : M_PI / 2.0;
+    const double wanted = right ? 3.0 * DV_Math::HalfPi : DV_Math::HalfPi;
     int near = 0;
     DV_Entity* turning = nullptr;
     for (DV_Entity* e : m_entities) {
@@ -142,7 +144,7 @@ DV_Vector DV_EntityContainer::closestCenter(const DV_Vector& coord, double* dist
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible() || parentTextLikeOrInHatch(e))
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = e->closestCenter(coord, &d);
         best.offer(p, d);
     }
@@ -155,7 +157,7 @@ DV_Vector DV_EntityContainer::getNearestMiddle(const DV_Vector& coord, double* d
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible() || parentTextLikeOrInHatch(e))
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = e->getNearestMiddle(coord, &d, middlePoints);
         best.offer(p, d);
     }
@@ -167,7 +169,7 @@ DV_Vector DV_EntityContainer::closestReferencePoint(const DV_Vector& coord, doub
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible())
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = e->closestReferencePoint(coord, &d);
         best.offer(p, d);
     }
@@ -183,7 +185,7 @@ DV_Vector DV_EntityContainer::closestSelectedReferencePoint(const DV_Vector& coo
         const DV_EntityContainer* p = e->getParent();
         if (e->isParentSelected() && !(p && p->entityType() == DV2::EntityCombine))
             continue;
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector r = e->closestSelectedReferencePoint(coord, &d);
         best.offer(r, d);
     }
@@ -201,7 +203,7 @@ DV_Vector DV_EntityContainer::getNearestPointOnEntity(const DV_Vector& coord, bo
 DV_Vector DV_EntityContainer::getNearestDist(double distance, const DV_Vector& coord,
                                              double* dist) const {
     DV_Entity* e = nullptr;
-    getDistanceToPoint(coord, &e, DV2::ResolveNone, noDistance);
+    getDistanceToPoint(coord, &e, DV2::ResolveNone, DV_Tolerance::NoDistance);
     if (e && e->isVisible())
         return e->getNearestDist(distance, coord, dist);
     return DV_Vector(false);
@@ -209,7 +211,7 @@ DV_Vector DV_EntityContainer::getNearestDist(double distance, const DV_Vector& c
 
 DV_Vector DV_EntityContainer::nearestIntersection(const DV_Vector& coord, double* dist) {
     DV_Entity* e = nullptr;
-    getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, noDistance);
+    getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, DV_Tolerance::NoDistance);
     if (!e || !e->isVisible())
         return DV_Vector(false);
     Best best;
@@ -218,7 +220,7 @@ DV_Vector DV_EntityContainer::nearestIntersection(const DV_Vector& coord, double
         if (leaf == e || !leaf->isVisible() || parentTextLikeOrInHatch(leaf))
             continue;
         const DV_VectorSolutions s = DV_Information::getIntersection(e, leaf, true);
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = s.getClosest(coord, &d);
         best.offer(p, d);
     }
@@ -230,12 +232,12 @@ DV_Vector DV_EntityContainer::nearestIntersection(const DV_Vector& coord, double
 DV_Vector DV_EntityContainer::nearestIntersectionAlong(const DV_Vector& coord, double angle,
                                                        double* dist) {
     DV_Entity* e = nullptr;
-    getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, noDistance);
+    getDistanceToPoint(coord, &e, DV2::ResolveAllButTextImage, DV_Tolerance::NoDistance);
     if (!e || !e->isVisible())
         return coord;
     const DV_ConstructionLine ray(nullptr, DV_ConstructionLineData(coord, coord + DV_Vector(angle)));
     const DV_VectorSolutions s = DV_Information::getIntersection(e, &ray, true);
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     const DV_Vector p = s.getClosest(coord, &d);
     if (!p.valid)
         return coord;
@@ -255,7 +257,7 @@ DV_Vector DV_EntityContainer::closestSelectionHandle(const DV_Vector& coord, dou
         for (const DV_Entity* e : m_entities) {
             if (!e->isVisible() || !e->isSelected() || e->isLocked() || e->isParentSelected())
                 continue;
-            double d = noDistance;
+            double d = DV_Tolerance::NoDistance;
             int i = 0;
             const DV_Vector p = e->closestBoxHandle(coord, &d, &i);
             if (p.valid && d < best.dist)
@@ -274,10 +276,10 @@ DV_Vector DV_EntityContainer::closestSelectionHandle(const DV_Vector& coord, dou
     const DV_Vector m(kSearchSelectionMargin, kSearchSelectionMargin);
     DV_VectorSolutions handles;
     boxHandles(box[0] - m, box[1] + m, handles);
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     std::size_t i = 0;
     const DV_Vector p = handles.getClosest(coord, &d, &i);
-    if (!p.valid || d >= noDistance)
+    if (!p.valid || d >= DV_Tolerance::NoDistance)
         return DV_Vector(false);
     if (dist)
         *dist = d;
@@ -395,8 +397,8 @@ QList<DV_EntityId> DV_EntityContainer::selectedUnlockedIds() const {
 
 std::vector<DV_Vector> DV_EntityContainer::selectionBox() const {
     // Starts from the empty box so that selections beyond +-10000 units are measured too.
-    DV_Vector lo(noDistance, noDistance, 0.0);
-    DV_Vector hi(-noDistance, -noDistance, 0.0);
+    DV_Vector lo(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance, 0.0);
+    DV_Vector hi(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance, 0.0);
     for (const DV_Entity* e : m_entities) {
         if (!e->isVisible() || !e->isSelected() || e->isLocked() || !e->hasValidBounds())
             continue;

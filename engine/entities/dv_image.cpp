@@ -15,6 +15,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double kNoAngle = 1e-10;
+constexpr double kNoAngle = DV_Tolerance::Length;
 // Step of the outline sampling of mask entities other than polylines and circles.
 constexpr double kMaskSampleStep = 0.1;
 // Used when a picture states no resolution: 96 dots per inch.
@@ -52,7 +53,7 @@ void mirrorAsFlags(QImage& picture, bool mirrorX, bool mirrorY) {
 template <class Points>
 DV_Vector nearestImagePoint(const Points& pts, const DV_Vector& coord, double* dist) {
     DV_Vector best(false);
-    double bestDist = DV_Entity::noDistance;
+    double bestDist = DV_Tolerance::NoDistance;
     for (const DV_Vector& p : pts) {
         const double d = p.distanceTo(coord);
         if (d < bestDist) {
@@ -189,10 +190,10 @@ DV_Vector DV_Image::getNearestPointOnEntity(const DV_Vector& coord, bool onEntit
     }
     const DV_VectorSolutions c = getCorners();
     DV_Vector best(false);
-    double bestDist = noDistance;
+    double bestDist = DV_Tolerance::NoDistance;
     for (std::size_t i = 0; i < 4; ++i) {
         const DV_Line edge(c[i], c[(i + 1) % 4]);
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = edge.getNearestPointOnEntity(coord, onEntity, &d);
         if (d < bestDist) {
             bestDist = d;
@@ -219,10 +220,10 @@ DV_Vector DV_Image::getNearestMiddle(const DV_Vector& coord, double* dist, int) 
 DV_Vector DV_Image::getNearestDist(double distance, const DV_Vector& coord, double* dist) const {
     const DV_VectorSolutions c = getCorners();
     DV_Vector best(false);
-    double bestDist = noDistance;
+    double bestDist = DV_Tolerance::NoDistance;
     for (std::size_t i = 0; i < 4; ++i) {
         const DV_Line edge(c[i], c[(i + 1) % 4]);
-        double d = noDistance;
+        double d = DV_Tolerance::NoDistance;
         const DV_Vector p = edge.getNearestDist(distance, coord, &d);
         if (p.valid && d < bestDist) {
             bestDist = d;
@@ -248,7 +249,7 @@ double DV_Image::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
             return 0.0;
     }
     const DV_VectorSolutions c = getCorners();
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     for (std::size_t i = 0; i < 4; ++i) {
         const DV_Line edge(c[i], c[(i + 1) % 4]);
         best = std::min(best, edge.getDistanceToPoint(coord));
@@ -321,7 +322,7 @@ void DV_Image::scale(const DV_Vector& center, const DV_Vector& factor) {
 void DV_Image::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2) {
     const DV_Vector direction = axisPoint2 - axisPoint1;
     // A degenerate axis mirrors nothing, so the picture must not be flipped either.
-    if (!axisPoint1.valid || !axisPoint2.valid || direction.squared() < 1e-20)
+    if (!axisPoint1.valid || !axisPoint2.valid || direction.squared() < DV_Tolerance::Squared)
         return;
     const DV_Vector origin(0.0, 0.0);
     data.insertionPoint.mirror(axisPoint1, axisPoint2);

@@ -204,7 +204,7 @@ public:
                              double* dist = nullptr) const override;
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     void transform(const double* matrix, const double* offset) override;
     void move(const DV_Vector& offset) override;
     void shear(const DV_Vector& base, double angleX, double angleY) override;

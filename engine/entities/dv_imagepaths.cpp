@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kUnsetDistance = 1e10;
+constexpr double kUnsetDistance = DV_Tolerance::NoDistance;
 
 DV_VectorSolutions toSolutions(const RasterPolyline& line) {
     DV_VectorSolutions out;
@@ -72,7 +72,7 @@ DV_Vector DV_ImagePixelMap::toDrawing(double column, double row) const {
 
 DV_Vector DV_ImagePixelMap::toPixel(const DV_Vector& point) const {
     const double det = m_column.x * m_row.y - m_column.y * m_row.x;
-    if (!point.valid || std::fabs(det) < 1e-20)
+    if (!point.valid || std::fabs(det) < DV_Tolerance::Squared)
         return DV_Vector(false);
     const double dx = point.x - m_origin.x;
     const double dy = point.y - m_origin.y;

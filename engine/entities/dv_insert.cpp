@@ -14,7 +14,7 @@
 namespace {
 
 // A scale factor this small collapses the block and makes the cell step divide by ~0.
-constexpr double kMinScale = 1e-6;
+constexpr double kMinScale = DV_Tolerance::Coarse;
 
 // Blocks whose content is being copied right now, outermost first. A block met again is
 // one that inserts itself (directly or through other blocks): expanding it would never end.
@@ -337,7 +337,7 @@ void DV_Insert::mirror(const DV_Vector& axisPoint1, const DV_Vector& axisPoint2)
     m_data.insertionPoint.mirror(axisPoint1, axisPoint2);
     DV_Vector u(m_data.angle);
     u.mirror(DV_Vector(0.0, 0.0), axisPoint2 - axisPoint1);
-    m_data.angle = DV_Math::correctAngle(u.angle() - M_PI);
+    m_data.angle = DV_Math::correctAngle(u.angle() - DV_Math::Pi);
     m_data.scaleFactor.x = -m_data.scaleFactor.x;
     DV_EntityContainer::mirror(axisPoint1, axisPoint2);
     computeBounds();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kTouchTolerance = 2e-9;
 // The parameter band that still counts as on the segment.
-constexpr double kParamLow = -1e-10;
+constexpr double kParamLow = -DV_Tolerance::Length;
 constexpr double kParamHigh = 1.0000000001;
 
 double cross(const DV_Vector& u, const DV_Vector& v) { return u.x * v.y - u.y * v.x; }
@@ -239,7 +239,7 @@ double DV_Line::areaContribution() const {
 }
 
 bool DV_Line::touchesCircle(const DV_CircleData& circle) const {
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     getNearestPointOnEntity(circle.center, false, &d);
     return std::fabs(d - circle.radius) < kTouchTolerance;
 }
@@ -272,7 +272,7 @@ DV_Vector DV_Line::prepareTrim(const DV_Vector& trimCoord, const DV_VectorSoluti
     const DV_Vector e = de < ds ? data.endpoint : data.startpoint;
     const DV_Vector towards = e - trimCoord;
     DV_Vector best(false);
-    double bestD = noDistance;
+    double bestD = DV_Tolerance::NoDistance;
     for (const DV_Vector& s : trimSol) {
         if (!s.valid || towards.dotP(s - trimCoord) <= DV_Tolerance::Length)
             continue;

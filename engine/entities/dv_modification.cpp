@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -19,7 +20,7 @@ DV_PasteData::DV_PasteData(const DV_Vector& insertionPoint, double factor, doubl
 
 double DV_PasteData::effectiveFactor() const {
     // A non-number scale would place an unusable insert; it counts as 1 like zero does.
-    if (!std::isfinite(factor) || std::fabs(factor) <= 1e-10)
+    if (!std::isfinite(factor) || std::fabs(factor) <= DV_Tolerance::Length)
         return 1.0;
     return factor;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // Straight sampling: points closer than this coincide.
-constexpr double kSampleEps = 1e-9;
+constexpr double kSampleEps = DV_Tolerance::Fine;
 constexpr double kDefaultStraightStep = 0.1;
 
 // Does the segment a-b cross or touch the circle?
@@ -469,7 +469,7 @@ void DV_MultiArc::scale(const DV_Vector& center, const DV_Vector& factor)
     data.center.scale(center, factor);
     // Equal magnitudes keep the circle: a negative factor turns (both) or reflects (one)
     // the segments. Unequal ones have no multi-arc image: the radius takes the x factor.
-    if (std::fabs(std::fabs(factor.x) - std::fabs(factor.y)) <= 1e-9 * std::fabs(factor.x)
+    if (std::fabs(std::fabs(factor.x) - std::fabs(factor.y)) <= DV_Tolerance::Fine * std::fabs(factor.x)
         && std::fabs(factor.x) > DV_Tolerance::Length) {
         if (factor.x < 0.0 && factor.y < 0.0)
             turnAngles(data, 180.0);

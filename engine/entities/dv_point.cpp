@@ -62,7 +62,7 @@ DV_Vector DV_Point::getNearestMiddle(const DV_Vector& coord, double* dist, int) 
 
 DV_Vector DV_Point::getNearestDist(double, const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr double kStraightBulge = 1e-10;
+constexpr double kStraightBulge = DV_Tolerance::Length;
 // Closing segments this short are not made: the ends already meet.
 constexpr double kMinClosingLength = 1e-4;
 // Sample points closer than this to the previous one are dropped.
-constexpr double kSampleJoin = 1e-6;
-constexpr double kNoRotation = 1e-10;
+constexpr double kSampleJoin = DV_Tolerance::Coarse;
+constexpr double kNoRotation = DV_Tolerance::Length;
 
 } // namespace
 
@@ -284,12 +284,7 @@ void DV_Polyline::refreshClosingSegment() {
 bool DV_Polyline::updateClosedFlag() {
     if (m_entities.size() < 2)
         return true;
-    const bool closed = m_entities.front()->startPoint() == m_entities.back()->endPoint();
-    if (closed)
-        data.setFlag(DV2::FlagClosed);
-    else
-        data.delFlag(DV2::FlagClosed);
-    return closed;
+    return checkClosed();
 }
 
 bool DV_Polyline::checkClosed() {

@@ -65,7 +65,7 @@ public:
     void setClosed(bool closed);
     // Remakes the closing segment of a closed polyline and re-measures the bounds.
     void updateClosingSegment();
-    // Fewer than two segments: true and nothing changes.
+    // checkClosed, except that fewer than two segments answer true and change nothing.
     bool updateClosedFlag();
     // Sets the closed flag from whether the chain's ends meet; empty: false.
     bool checkClosed();
@@ -88,10 +88,12 @@ public:
         m_rectCorner1 = c1;
         m_rectCorner2 = c2;
     }
-    bool rectangleFlag() const { return m_isRectangle; }
+    // Two names, one flag: isRectangle is the query, rectangleFlag reads the same field.
     bool isRectangle() const { return m_isRectangle; }
+    bool rectangleFlag() const { return isRectangle(); }
     void setRectangleFlag(bool on) { m_isRectangle = on; }
     const QMap<int, int>& cornerRounding() const { return m_cornerRounding; }
+    // Inserts or replaces the rounding of a corner; setCornerRounding is the same call.
     void setCornerRound(int corner, int value) { m_cornerRounding.insert(corner, value); }
     void setCornerRounding(int corner, int value) { setCornerRound(corner, value); }
     // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right; 0 when none is stored.
@@ -110,6 +112,7 @@ public:
     // polyline gives closed contours, an open one open pieces. Empty when refused.
     std::vector<DV_Polyline*> offsetContours(const DV_Vector& coord, double distance) const;
     // Inside an odd number of the container's other child containers.
+    // isHole and innerPoint are other names of isHoleIn and getInsidePoint.
     bool isHoleIn(const DV_EntityContainer* container) const;
     bool isHole(const DV_EntityContainer* container) const { return isHoleIn(container); }
     DV_Vector getInsidePoint() const;

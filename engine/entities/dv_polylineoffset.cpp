@@ -28,7 +28,7 @@ constexpr double kMaxGridCoordinate = 1e15;
 // A huge radius at a fine tolerance must not turn one arc into millions of chords.
 constexpr int kMaxArcChords = 100000;
 // Consecutive chain points closer than this are one point.
-constexpr double kSamePoint = 1e-9;
+constexpr double kSamePoint = DV_Tolerance::Fine;
 // Loose segments of a contour whose ends are this close continue one ring.
 constexpr double kRingJoin = DV_Tolerance::Grip;
 // Sampling step for segments other than lines and arcs.
@@ -549,7 +549,7 @@ bool nearContourLeaf(const DV_Vector& point, const DV_Entity* e) {
                 return true;
         return false;
     }
-    double d = DV_Entity::noDistance;
+    double d = DV_Tolerance::NoDistance;
     const DV_Vector nearest = e->getNearestPointOnEntity(point, true, &d);
     return nearest.valid && d < onContourTolerance;
 }

@@ -112,7 +112,7 @@ bool DV_Solid::isInCrossWindow(const DV_Vector& c1, const DV_Vector& c2) const {
 }
 
 DV_Vector DV_Solid::closestEndpoint(const DV_Vector& coord, double* dist) const {
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     DV_Vector out(false);
     for (const DV_Vector& c : data.corner) {
         if (!c.valid)
@@ -148,7 +148,7 @@ DV_Vector DV_Solid::getNearestPointOnEntity(const DV_Vector& coord, bool onEntit
     } else {
         edges.emplace_back(c[2], c[0]);
     }
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     DV_Vector result(false);
     for (const auto& e : edges) {
         const DV_Vector d = e.second - e.first;
@@ -171,19 +171,19 @@ DV_Vector DV_Solid::getNearestPointOnEntity(const DV_Vector& coord, bool onEntit
 
 DV_Vector DV_Solid::closestCenter(const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
 DV_Vector DV_Solid::getNearestMiddle(const DV_Vector&, double* dist, int) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
 DV_Vector DV_Solid::getNearestDist(double, const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
@@ -191,7 +191,7 @@ double DV_Solid::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity, 
                                     double) const {
     if (entity)
         *entity = const_cast<DV_Solid*>(this);
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     getNearestPointOnEntity(coord, true, &d);
     return d;
 }

@@ -53,7 +53,7 @@ public:
                              double* dist = nullptr) const override;
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     // A general matrix leaves the solid as it is; every other edit moves its corners.
     void transform(const double* matrix, const double* offset) override;
     void move(const DV_Vector& offset) override;

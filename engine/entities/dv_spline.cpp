@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_painter.h"
 #include "engine/entities/dv_viewport.h"
@@ -19,13 +20,13 @@ std::atomic<int> g_loadCount{0};
 std::atomic<bool> g_counting{false};
 
 // Two samples closer than this are one point.
-constexpr double kSampleDuplicate = 1e-6;
+constexpr double kSampleDuplicate = DV_Tolerance::Coarse;
 // Directions that differ by less than this (radians) continue a straight run.
-constexpr double kSampleCollinear = 1e-9;
+constexpr double kSampleCollinear = DV_Tolerance::Fine;
 // A parameter this close to the last knot is the last knot.
 constexpr double kKnotSnap = 5e-6;
 // Unit tangents closer than this run on smoothly across a closed spline's seam.
-constexpr double kSeamDirection = 1e-6;
+constexpr double kSeamDirection = DV_Tolerance::Coarse;
 
 bool isZeroSplineOffset(const DV_Vector& v) {
     return std::fabs(v.x) < DV_Tolerance::Length && std::fabs(v.y) < DV_Tolerance::Length &&
@@ -310,7 +311,7 @@ std::vector<int> DV_Spline::planSegments(const std::vector<NurbsCurve::SpanInfo>
                          std::sqrt(std::max(0.0, sp.maxSecondDerivative) / (8.0 * chordTolerance));
         int segs = maxSegments;
         if (std::isfinite(m) && m < double(maxSegments))
-            segs = std::max(1, int(std::ceil(m - 1e-9)));
+            segs = std::max(1, int(std::ceil(m - DV_Tolerance::Fine)));
         out.push_back(segs);
         total += segs;
     }
@@ -422,7 +423,7 @@ DV_VectorSolutions DV_Spline::referencePoints() const {
 DV_Vector DV_Spline::closestEndpoint(const DV_Vector& coord, double* dist) const {
     if (data.closed) {
         if (dist)
-            *dist = noDistance;
+            *dist = DV_Tolerance::NoDistance;
         return DV_Vector(false);
     }
     const DV_Vector s = startPoint();
@@ -447,7 +448,7 @@ DV_Vector DV_Spline::getNearestPointOnEntity(const DV_Vector& coord, bool, doubl
     // polygon of the samples, not only at its corners.
     const std::vector<DV_Vector>& pts = m_points.getVector();
     DV_Vector best(false);
-    double best2 = noDistance;
+    double best2 = DV_Tolerance::NoDistance;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         DV_Vector q = pts[i];
         if (i + 1 < pts.size()) {
@@ -466,32 +467,32 @@ DV_Vector DV_Spline::getNearestPointOnEntity(const DV_Vector& coord, bool, doubl
         }
     }
     if (dist)
-        *dist = best.valid ? std::sqrt(best2) : noDistance;
+        *dist = best.valid ? std::sqrt(best2) : DV_Tolerance::NoDistance;
     return best;
 }
 
 double DV_Spline::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
                                      DV2::ResolveLevel, double) const {
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     getNearestPointOnEntity(coord, true, &d, entity);
     return d;
 }
 
 DV_Vector DV_Spline::closestCenter(const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
 DV_Vector DV_Spline::getNearestMiddle(const DV_Vector&, double* dist, int) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
 DV_Vector DV_Spline::getNearestDist(double, const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 

@@ -104,7 +104,7 @@ DV_Vector NQ_Hyperbola::closestOrthogonalTangent(const DV_Vector&, const DV_Line
 
 double NQ_Hyperbola::getDistanceToPoint(const DV_Vector&, DV_Entity**, DV2::ResolveLevel, double) const
 {
-    return noDistance;
+    return DV_Tolerance::NoDistance;
 }
 
 bool NQ_Hyperbola::liesOnEntity(const DV_Vector& coord, double tolerance) const

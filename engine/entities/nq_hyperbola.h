@@ -66,7 +66,7 @@ public:
     // Never the nearest entity.
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     // The residual of the normalised equation below the tolerance; a tolerance larger
     // than either semi-axis is refused.
     bool liesOnEntity(const DV_Vector& coord, double tolerance) const override;

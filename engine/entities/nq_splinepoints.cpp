@@ -483,9 +483,9 @@ double NQ_SplinePoints::quadParamAtLength(const DV_Vector& S, const DV_Vector& C
     // Within the segment the answer must lie in [t0, 1]: where the closed form misses
     // (near-straight segments, rounding) the length is inverted by bisection.
     const double total = quadLength(S, C, E, t0, 1.0);
-    if (L >= 0.0 && L <= total + 1e-9 && t0 >= 0.0 && t0 <= 1.0) {
-        const double tol = 1e-9 * (1.0 + L);
-        const bool good = std::isfinite(t) && t >= t0 - 1e-9 && t <= 1.0 + 1e-9 &&
+    if (L >= 0.0 && L <= total + DV_Tolerance::Fine && t0 >= 0.0 && t0 <= 1.0) {
+        const double tol = DV_Tolerance::Fine * (1.0 + L);
+        const bool good = std::isfinite(t) && t >= t0 - DV_Tolerance::Fine && t <= 1.0 + DV_Tolerance::Fine &&
                           std::fabs(quadLength(S, C, E, t0, t) - L) <= tol;
         if (!good) {
             double lo = t0, hi = 1.0;

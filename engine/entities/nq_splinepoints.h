@@ -160,7 +160,7 @@ public:
                              double* dist = nullptr) const override;
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     bool offset(const DV_Vector& coord, double distance) override;
     std::vector<DV_Entity*> offsetBothSides(double distance) const override;
     void reverseDirection() override;

@@ -198,7 +198,7 @@ DV_Vector NQ_SplinePoints::getNearestPointOnEntity(const DV_Vector& coord, bool,
 
 double NQ_SplinePoints::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
                                            DV2::ResolveLevel, double) const {
-    double d = noDistance;
+    double d = DV_Tolerance::NoDistance;
     getNearestPointOnEntity(coord, true, &d, entity);
     return d;
 }
@@ -206,7 +206,7 @@ double NQ_SplinePoints::getDistanceToPoint(const DV_Vector& coord, DV_Entity** e
 DV_Vector NQ_SplinePoints::closestEndpoint(const DV_Vector& coord, double* dist) const {
     if (data.closed) {
         if (dist)
-            *dist = noDistance;
+            *dist = DV_Tolerance::NoDistance;
         return DV_Vector(false);
     }
     const DV_Vector s = startPoint();
@@ -226,7 +226,7 @@ DV_Vector NQ_SplinePoints::closestEndpoint(const DV_Vector& coord, double* dist)
 DV_Vector NQ_SplinePoints::getNearestMiddle(const DV_Vector& coord, double* dist,
                                             int middlePoints) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     DV_Vector result(false);
     const std::vector<DV_Vector>& cp = data.controlPoints;
     const std::size_t n = cp.size();
@@ -237,7 +237,7 @@ DV_Vector NQ_SplinePoints::getNearestMiddle(const DV_Vector& coord, double* dist
             *dist = (cp[0] - coord).magnitude();
         return cp[0];
     }
-    double best = noDistance;
+    double best = DV_Tolerance::NoDistance;
     auto consider = [&](const DV_Vector& v) {
         if (!v.valid)
             return;
@@ -319,7 +319,7 @@ DV_Vector NQ_SplinePoints::pointAtDistance(double x, int k, double a, int* segme
 DV_Vector NQ_SplinePoints::getNearestDist(double, const DV_Vector&, double* dist) const {
     std::cout << "getNearestDist\n";
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 

@@ -111,13 +111,13 @@ void DV_ArraySettings::applyTo(DV_RotateArrayData& data) const {
     data.number = 0;
     if (arrayType == 1) {
         data.number = circleNum;
-        data.angle1 = 2.0 * M_PI - DV_Math::deg2rad(angleA);
-        data.angle2 = 2.0 * M_PI - DV_Math::deg2rad(angleB);
+        data.angle1 = DV_Math::TwoPi - DV_Math::deg2rad(angleA);
+        data.angle2 = DV_Math::TwoPi - DV_Math::deg2rad(angleB);
         data.radius = radius;
         if (angleType == 0)
-            data.stepAngle = 2.0 * M_PI - DV_Math::deg2rad(angleC);
+            data.stepAngle = DV_Math::TwoPi - DV_Math::deg2rad(angleC);
         else if (circleNum != 0)
-            data.stepAngle = 2.0 * M_PI - DV_Math::deg2rad(angleD) / circleNum;
+            data.stepAngle = DV_Math::TwoPi - DV_Math::deg2rad(angleD) / circleNum;
     } else if (arrayType == 0) {
         data.xCount = row;
         data.yCount = column;

@@ -55,8 +55,8 @@ constexpr int arcSteps = 360;           // arc entities, multi-arc parts, rounde
 constexpr int circlePoints = 360;       // one degree apart
 constexpr double ellipseStep = 0.1;     // ellipse sample step
 constexpr int splinePieceSamples = 100; // steps per quadratic piece of a spline through points
-constexpr double emptySweep = 1e-9;     // arc sweeps below this are empty
-constexpr double splineEndTolerance = 1e-6;
+constexpr double emptySweep = DV_Tolerance::Fine;     // arc sweeps below this are empty
+constexpr double splineEndTolerance = DV_Tolerance::Coarse;
 constexpr double clipperScale = 100.0; // Clipper works in 0.01 drawing units
 
 // ---- the four operations; the entities are only read, the caller owns the polylines ----

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
@@ -36,7 +37,6 @@ namespace DV_BooleanOps {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 DV_BooleanPoint pt(const DV_Vector& v) {
     return DV_BooleanPoint(v.x, v.y);
@@ -69,11 +69,11 @@ double arcSweep(double a1, double a2, bool reversed) {
     const double raw = reversed ? a1 - a2 : a2 - a1;
     if (std::fabs(raw) < emptySweep)
         return 0.0;
-    double s = std::fmod(raw, kTwoPi);
+    double s = std::fmod(raw, DV_Math::TwoPi);
     if (s < 0.0)
-        s += kTwoPi;
-    if (s < emptySweep || kTwoPi - s < emptySweep)
-        s = kTwoPi;
+        s += DV_Math::TwoPi;
+    if (s < emptySweep || DV_Math::TwoPi - s < emptySweep)
+        s = DV_Math::TwoPi;
     return reversed ? -s : s;
 }
 
@@ -93,7 +93,7 @@ void addArcSegment(std::vector<DV_BooleanPoint>& out, const DV_Arc* arc, int ste
 int bulgeSteps(const DV_Arc* arc) {
     const DV_ArcData& d = arc->getData();
     const double sweep = std::fabs(arcSweep(d.startAngle, d.endAngle, d.reversed));
-    return std::max(4, int(std::ceil(sweep * 180.0 / M_PI)));
+    return std::max(4, int(std::ceil(sweep * 180.0 / DV_Math::Pi)));
 }
 
 void collectLeaves(const DV_Entity* e, std::vector<const DV_Entity*>& out) {
@@ -209,7 +209,7 @@ DV_BooleanPolygonList entityToPolygons(const DV_Entity* entity) {
             const DV_Vector centre = c->getCenter();
             const double r = c->getRadius();
             for (int i = 0; i < circlePoints; ++i) {
-                const double a = double(i) * M_PI / 180.0;
+                const double a = double(i) * DV_Math::Pi / 180.0;
                 ring.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
             }
             ring.push_back(ring.front());
@@ -242,7 +242,7 @@ DV_BooleanPolygonList polylineToPolygons(const DV_Polyline* polyline) {
     std::vector<DV_BooleanPoint> ring;
     // Rounded rectangles keep their 360-step corners; any other bulge is sampled by degree,
     // so a polyline made of arcs keeps its area instead of collapsing to its chords.
-    const bool rounded = polyline->rectangleFlag() && polyline->count() > 4;
+    const bool rounded = polyline->isRectangle() && polyline->count() > 4;
     for (const DV_Entity* child : *polyline) {
         if (!child)
             continue;
@@ -380,8 +380,8 @@ DV_BooleanPolygonList multiArcToPolygons(const DV_MultiArc* multiArc) {
     const DV_MultiArcData& d = multiArc->getData();
     const bool reversed = d.reversed != 0;
     for (const auto& part : d.segments) {
-        const double a1 = (reversed ? part.second.second : part.second.first) * M_PI / 180.0;
-        const double a2 = (reversed ? part.second.first : part.second.second) * M_PI / 180.0;
+        const double a1 = (reversed ? part.second.second : part.second.first) * DV_Math::Pi / 180.0;
+        const double a2 = (reversed ? part.second.first : part.second.second) * DV_Math::Pi / 180.0;
         std::vector<DV_BooleanPoint> ring = sampleArc(d.center, d.radius, a1, a2, arcSteps, reversed);
         ring.emplace_back(d.center.x + d.radius * std::cos(a2), d.center.y + d.radius * std::sin(a2));
         if (d.radialLines) {
@@ -406,7 +406,7 @@ DV_BooleanPolygon sampleCircle(const DV_Vector& centre, double radius, int count
     if (count < 1)
         return DV_BooleanPolygon();
     for (int i = 0; i < count; ++i) {
-        const double a = kTwoPi * double(i) / double(count);
+        const double a = DV_Math::TwoPi * double(i) / double(count);
         ring.emplace_back(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
     }
     ring.push_back(ring.front());

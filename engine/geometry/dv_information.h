@@ -20,12 +20,12 @@ class DV_EntityContainer;
 class DV_Information {
 public:
     // Tolerances of the queries, each fixed.
-    static constexpr double BoxTolerance = 1e-10;     // bounding rectangles overlap
+    static constexpr double BoxTolerance = DV_Tolerance::Length;  // bounding rectangles overlap
     static constexpr double OnEntityTolerance = 1e-4; // a point lies on an entity
     static constexpr double TangentTolerance = 1e-6;  // sqrt(1e-4) * 1e-4
-    static constexpr double DeterminantTolerance = 1e-10;
-    static constexpr double ParallelTolerance = 1e-9; // angle difference modulo pi
-    static constexpr double ConcentricTolerance = 1e-6;
+    static constexpr double DeterminantTolerance = DV_Tolerance::Length;
+    static constexpr double ParallelTolerance = DV_Tolerance::Fine; // angle difference modulo pi
+    static constexpr double ConcentricTolerance = DV_Tolerance::Coarse;
     static constexpr double TouchTolerance = 1e-4;         // two circle solutions are one
     static constexpr double QuadVertexTolerance = 1.5e-15; // squared distance
     static constexpr double OnContourTolerance = 1e-5;

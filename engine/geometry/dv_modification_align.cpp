@@ -33,7 +33,7 @@ struct Change {
     DV_Vector v{0.0, 0.0};
     bool isNothing() const {
         const DV_Vector none = scale ? DV_Vector(1.0, 1.0) : DV_Vector(0.0, 0.0);
-        return std::fabs(v.x - none.x) <= 1e-4 && std::fabs(v.y - none.y) <= 1e-4;
+        return std::fabs(v.x - none.x) <= DV_Tolerance::Grip && std::fabs(v.y - none.y) <= DV_Tolerance::Grip;
     }
 };
 
@@ -206,7 +206,7 @@ bool DV_Modification::align(DV_AlignData& data) {
             ch.v = DV_Vector(1.0, 1.0);
             // Nothing to measure against: an entity or a base without extent stays as it is.
             const double own = mode == 10 ? b.width() : b.height();
-            if (!base || own < 1e-10 || c < 1e-10)
+            if (!base || own < DV_Tolerance::Length || c < DV_Tolerance::Length)
                 break;
             const double f = c / own;
             ch.v =

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/base/dv_undo.h"
 #include "engine/base/dv_units.h"
 #include "engine/entities/dv_block.h"
@@ -113,7 +114,7 @@ void DV_Modification::paste(const DV_PasteData& data) {
             c->resetIdentity();
             c->setParent(document);
             c->move(offset);
-            if (std::fabs(factor.x - 1.0) > 1e-10)
+            if (std::fabs(factor.x - 1.0) > DV_Tolerance::Length)
                 c->scale(data.insertionPoint, factor);
             c->delFlag(DV2::FlagUndone);
             const bool keep = document->getKeepIdOrder();

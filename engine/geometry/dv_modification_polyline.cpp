@@ -17,7 +17,7 @@
 
 namespace dv_modification_polyline {
 
-constexpr double kNodeTolerance = 1.0e-6;
+constexpr double kNodeTolerance = DV_Tolerance::Coarse;
 
 bool matches(const DV_Vector& a, const DV_Vector& b) {
     return a.distanceTo(b) < kNodeTolerance;
@@ -343,8 +343,9 @@ DV_Polyline* DV_Modification::polylineTrim(DV_Polyline& polyline, DV_AtomicEntit
 
     const DV_AtomicEntity* firstSegment =
         polyline.findEntity(&segment1) < polyline.findEntity(&segment2) ? &segment1 : &segment2;
-    const bool reverseTrim = !DV_Math::anglesEqual(firstSegment->startDirection(),
-                                                   firstSegment->startPoint().angleTo(trimPoint), M_PI / 2.0);
+    const bool reverseTrim =
+        !DV_Math::anglesEqual(firstSegment->startDirection(),
+                              firstSegment->startPoint().angleTo(trimPoint), DV_Math::HalfPi);
     const auto isOneOf = [&](const DV_Entity* e) { return e == &segment1 || e == &segment2; };
 
     DV_Polyline* created = dmpoly::startReplacement(container, polyline);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -21,7 +22,7 @@ constexpr int maxPercent = 100;
 void appendVertex(DV_Polyline* p, const DV_Vector& v, double bulge) {
     if (p->count() > 0 || p->startPoint().valid) {
         const DV_Vector end = p->endPoint();
-        if (end.valid && end.distanceTo(v) < 1e-9) {
+        if (end.valid && end.distanceTo(v) < DV_Tolerance::Fine) {
             p->setNextBulge(bulge);
             return;
         }
@@ -33,7 +34,8 @@ void appendVertex(DV_Polyline* p, const DV_Vector& v, double bulge) {
 DV_Polyline* rounded(DV_EntityContainer* container, DV_Polyline* r, const DV_CornerRoundData& data) {
     const DV_Vector c1 = r->rectCorner1();
     const DV_Vector c2 = r->rectCorner2();
-    if (!c1.valid || !c2.valid || std::fabs(c1.x - c2.x) < 1e-10 || std::fabs(c1.y - c2.y) < 1e-10)
+    if (!c1.valid || !c2.valid || std::fabs(c1.x - c2.x) < DV_Tolerance::Length ||
+        std::fabs(c1.y - c2.y) < DV_Tolerance::Length)
         return nullptr;
 
     auto* p = new DV_Polyline(container);
@@ -52,7 +54,7 @@ DV_Polyline* rounded(DV_EntityContainer* container, DV_Polyline* r, const DV_Cor
     int value[4];
     for (int i = 0; i < 4; ++i) {
         value[i] = std::min(data.corner[i], maxPercent);
-        p->setCornerRounding(i, value[i]);
+        p->setCornerRound(i, value[i]);
     }
 
     const double left = std::min(c1.x, c2.x);

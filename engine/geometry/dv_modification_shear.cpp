@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
 #include "engine/entities/dv_modification.h"
 
 bool DV_Modification::shearAngleUsable(double angle) {
     if (!std::isfinite(angle))
         return false;
     // Distance of the angle from the nearest odd multiple of 90 degrees.
-    const double halfPi = M_PI / 2.0;
-    const double r = std::remainder(angle - halfPi, M_PI);
+    const double halfPi = DV_Math::HalfPi;
+    const double r = std::remainder(angle - halfPi, DV_Math::Pi);
     return std::fabs(r) > shearAngleTolerance;
 }

@@ -93,7 +93,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
              e = limitContainer->iterateNext(DV2::ResolveAll)) {
             const DV_VectorSolutions s2 = DV_Information::getIntersection(trimEntity, e, false);
             for (const DV_Vector& v : s2)
-                if (v.valid && e->liesOnEntity(v, 1e-4))
+                if (v.valid && e->liesOnEntity(v, DV_Tolerance::Grip))
                     sol.push_back(v);
         }
     }
@@ -122,7 +122,7 @@ bool DV_Modification::trim(const DV_Vector& trimCoord, DV_AtomicEntity* trimEnti
                 angles.push_back(c->getCenter().angleTo(v));
         if (angles.size() == 1) {
             a1 = angles[0];
-            a2 = a1 + 2.0 * M_PI;
+            a2 = a1 + DV_Math::TwoPi;
         } else {
             std::sort(angles.begin(), angles.end());
             const double ac = c->getCenter().angleTo(trimCoord);
@@ -259,8 +259,8 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         dmtrim::logWarning("DV_Modification::cut: Point invalid.");
         return false;
     }
-    if (cutCoord.distanceTo(cutEntity->startPoint()) < 1.0e-10 ||
-        cutCoord.distanceTo(cutEntity->endPoint()) < 1.0e-10) {
+    if (cutCoord.distanceTo(cutEntity->startPoint()) < DV_Tolerance::Length ||
+        cutCoord.distanceTo(cutEntity->endPoint()) < DV_Tolerance::Length) {
         dmtrim::logWarning("DV_Modification::cut: Cutting point on endpoint");
         return false;
     }
@@ -275,14 +275,16 @@ bool DV_Modification::cut(const DV_Vector& cutCoord, DV_AtomicEntity* cutEntity)
         auto* c = static_cast<DV_Circle*>(cutEntity);
         const double a = c->getCenter().angleTo(cutCoord);
         cut1 = new DV_Arc(cutEntity->getParent(),
-                          DV_ArcData(c->getCenter(), c->getRadius(), a, a + 2.0 * M_PI, false));
+                          DV_ArcData(c->getCenter(), c->getRadius(), a, a + DV_Math::TwoPi, false));
         dmtrim::takeAttributes(cut1, cutEntity);
-    } else if (ellipse && DV_Math::anglesEqual(ellipse->getStartAngle(), ellipse->getEndAngle(), 1.0e-8) &&
-               std::fabs(ellipse->getStartAngle()) < 1.0e-8 && std::fabs(ellipse->getEndAngle()) < 1.0e-8) {
+    } else if (ellipse &&
+               DV_Math::anglesEqual(ellipse->getStartAngle(), ellipse->getEndAngle(), DV_Tolerance::Turn) &&
+               std::fabs(ellipse->getStartAngle()) < DV_Tolerance::Turn &&
+               std::fabs(ellipse->getEndAngle()) < DV_Tolerance::Turn) {
         const double a = ellipse->getParamAngle(cutCoord);
         cut1 = new DV_Ellipse(cutEntity->getParent(),
                               DV_EllipseData(ellipse->getCenter(), ellipse->getMajorP(), ellipse->getRatio(),
-                                             a, a + 2.0 * M_PI, ellipse->isReversed()));
+                                             a, a + DV_Math::TwoPi, ellipse->isReversed()));
         dmtrim::takeAttributes(cut1, cutEntity);
     } else if (type == DV2::EntitySplinePoints) {
         auto* first = static_cast<NQ_SplinePoints*>(cutEntity->clone());
@@ -435,11 +437,11 @@ bool DV_Modification::bevel(const DV_Vector& coord1, DV_AtomicEntity* entity1, c
         bevelLine->setPen(poly->getPen(true));
         bevelLine->setPenIndex(poly->penIndex());
         if (idx1 == 0 && idx2 == int(poly->count()) - 1) {
-            if (bevelLine->startPoint().distanceTo(high->endPoint()) > 1.0e-4)
+            if (bevelLine->startPoint().distanceTo(high->endPoint()) > DV_Tolerance::Grip)
                 bevelLine->reverse();
             poly->insertEntity(idx2 + 1, bevelLine);
         } else {
-            if (bevelLine->startPoint().distanceTo(low->endPoint()) > 1.0e-4)
+            if (bevelLine->startPoint().distanceTo(low->endPoint()) > DV_Tolerance::Grip)
                 bevelLine->reverse();
             poly->insertEntity(idx1 + 1, bevelLine);
         }
@@ -544,7 +546,7 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
     const DV_Vector p2 = entity2->getNearestPointOnEntity(is, false);
     const double ang1 = is.angleTo(p1);
     const double ang2 = is.angleTo(p2);
-    const bool reversed = DV_Math::getAngleDifference(ang1, ang2, false) > M_PI;
+    const bool reversed = DV_Math::getAngleDifference(ang1, ang2, false) > DV_Math::Pi;
     auto* arc = new DV_Arc(baseContainer, DV_ArcData(is, data.radius, ang1, ang2, reversed));
 
     DV_AtomicEntity* trimmed1 = nullptr;
@@ -596,11 +598,11 @@ bool DV_Modification::round(const DV_Vector& coord, const DV_Vector& coord1, DV_
         dbg->print(DV_DEBUG::D_DEBUGGING, "DV_Modification::round: idx1==(int)baseContainer->count()-1: %d",
                    int(idx1 == last));
         if ((idx1 < idx2 && idx1 != 0) || (idx1 == 0 && idx2 == 1) || (idx2 == 0 && idx1 == last)) {
-            if (arc->startPoint().distanceTo(trimmed1->endPoint()) > 1.0e-4)
+            if (arc->startPoint().distanceTo(trimmed1->endPoint()) > DV_Tolerance::Grip)
                 arc->reverse();
             poly->insertEntity(idx1 + 1, arc);
         } else {
-            if (arc->startPoint().distanceTo(trimmed2->endPoint()) > 1.0e-4)
+            if (arc->startPoint().distanceTo(trimmed2->endPoint()) > DV_Tolerance::Grip)
                 arc->reverse();
             poly->insertEntity(idx2 + 1, arc);
         }

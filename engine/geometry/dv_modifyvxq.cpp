@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -44,7 +45,7 @@ double boxDistance(const DV_Vector& p, const DV_Entity* e) {
     const DV_Vector lo = e->getMin();
     const DV_Vector hi = e->getMax();
     if (!lo.valid || !hi.valid || lo.x > hi.x || lo.y > hi.y)
-        return 1e10;
+        return DV_Tolerance::NoDistance;
     const double dx = std::max({lo.x - p.x, 0.0, p.x - hi.x});
     const double dy = std::max({lo.y - p.y, 0.0, p.y - hi.y});
     return std::hypot(dx, dy);
@@ -157,7 +158,7 @@ bool DV_ModifyVXQ::autoConnection() {
     const std::size_t n = cand.size();
     std::vector<DV_Vector> mins, maxs;
     DV_BoxGrid grid;
-    grid.build(cand, std::max(4.0 * length, 1e-6), mins, maxs);
+    grid.build(cand, std::max(4.0 * length, DV_Tolerance::Coarse), mins, maxs);
 
     std::vector<int> ids, ids2;
     const double touchBox = 2.0 * EndTolerance;
@@ -199,7 +200,7 @@ bool DV_ModifyVXQ::autoConnection() {
             const DV_Vector e0 = e->endPoint();
             if (!s0.valid || !e0.valid)
                 break;
-            const double r = 2.0 * length + 1e-9;
+            const double r = 2.0 * length + DV_Tolerance::Fine;
             grid.query(around(s0, r), aroundHi(s0, r), ids);
             grid.query(around(e0, r), aroundHi(e0, r), ids2);
             ids.insert(ids.end(), ids2.begin(), ids2.end());

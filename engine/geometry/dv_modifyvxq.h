@@ -27,7 +27,7 @@ bool dvDescendsLevel3(const DV_Entity* e);
 // match; an ordered set with a tolerant comparator is no strict weak order and would not.
 class DV_PointSet {
 public:
-    explicit DV_PointSet(double tolerance = 1e-10);
+    explicit DV_PointSet(double tolerance = DV_Tolerance::Length);
 
     // Index of the first stored point within the tolerance of p, or -1.
     int find(const DV_Vector& p) const;
@@ -87,10 +87,11 @@ private:
 class DV_ModifyVXQ {
 public:
     // Tolerances of the two operations.
-    static constexpr double EndTolerance = 1e-5;          // ends that meet, parallel test
-    static constexpr double CrossingEndTolerance = 1e-10; // a crossing at an end is no crossing
-    static constexpr double OnEntityTolerance = 2e-9;     // a crossing lies on an entity
-    static constexpr double PointKeyTolerance = 1e-10;    // crossing points that are one
+    static constexpr double EndTolerance = DV_Tolerance::Point;  // ends that meet, parallel test
+    // a crossing at an end is no crossing
+    static constexpr double CrossingEndTolerance = DV_Tolerance::Length;
+    static constexpr double OnEntityTolerance = 2e-9;  // a crossing lies on an entity
+    static constexpr double PointKeyTolerance = DV_Tolerance::Length;  // crossing points that are one
     static constexpr int RedrawDrawing = DV_ViewPort::RedrawDrawing;
 
     DV_ModifyVXQ(DV_EntityContainer* container, DV_ViewPort* graphicView, bool handleUndo);

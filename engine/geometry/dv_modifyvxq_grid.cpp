@@ -1,5 +1,6 @@
 #include "engine/geometry/dv_modifyvxq.h"
 
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entity.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ bool finiteBox(const DV_Vector& lo, const DV_Vector& hi) {
 
 // ---- DV_PointSet ----
 
-DV_PointSet::DV_PointSet(double tolerance) : m_tolerance(tolerance > 0.0 ? tolerance : 1e-10) {}
+DV_PointSet::DV_PointSet(double tolerance)
+    : m_tolerance(tolerance > 0.0 ? tolerance : DV_Tolerance::Length) {}
 
 std::size_t DV_PointSet::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull;
@@ -108,7 +110,7 @@ void DV_BoxGrid::reset(const std::vector<DV_Vector>& mins, const std::vector<DV_
         std::nth_element(extents.begin(), mid, extents.end());
         typical = *mid;
     }
-    m_cell = std::max({typical, minCell, 1e-9});
+    m_cell = std::max({typical, minCell, DV_Tolerance::Fine});
     if (!std::isfinite(m_cell))
         m_cell = 1.0;
 }

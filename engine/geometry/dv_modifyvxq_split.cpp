@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 } // namespace
 
@@ -99,10 +98,10 @@ bool DV_ModifyVXQ::collectCrossings() {
     const std::size_t n = workList.size();
     std::vector<DV_Vector> mins, maxs;
     DV_BoxGrid grid;
-    grid.build(workList, 1e-6, mins, maxs);
+    grid.build(workList, DV_Tolerance::Coarse, mins, maxs);
 
     // Only pairs whose boxes meet can cross; the pairs are still taken i < j in order.
-    const double eps = 1e-6;
+    const double eps = DV_Tolerance::Coarse;
     std::vector<int> ids;
     for (std::size_t i = 0; i < n; ++i) {
         const DV_Entity* a = workList[i];
@@ -132,7 +131,7 @@ bool DV_ModifyVXQ::collectCrossings() {
     }
 
     m_crossingGrid = DV_BoxGrid();
-    m_crossingGrid.reset(mins, maxs, 1e-6);
+    m_crossingGrid.reset(mins, maxs, DV_Tolerance::Coarse);
     for (std::size_t k = 0; k < crossings.size(); ++k) {
         const DV_Vector& p = crossings.points()[k];
         m_crossingGrid.insert(int(k), p, p);
@@ -247,7 +246,7 @@ void DV_ModifyVXQ::splitAngles(const DV_Entity* e, std::vector<double> angles, d
         const double hb = bEnd ? 0.0 : halfGap;
         // The span is measured counter-clockwise, so a gap wider than the piece removes it
         // instead of turning it into the complementary arc.
-        double span = m == 1 ? kTwoPi : DV_Math::correctAngle(b - a);
+        double span = m == 1 ? DV_Math::TwoPi : DV_Math::correctAngle(b - a);
         if (span <= 0.0 && m > 1)
             span = 0.0;
         const bool valid = span - ha - hb > DV_Tolerance::Length;
@@ -295,7 +294,7 @@ void DV_ModifyVXQ::splitEllipse(const DV_Entity* e, const std::vector<DV_Vector>
     const double sa = el->getStartAngle();
     const double ea = el->getEndAngle();
     // 0 to 2 pi is a whole ellipse as much as equal angles are.
-    const bool hasEnds = std::fabs(std::remainder(ea - sa, kTwoPi)) >= DV_Tolerance::Length;
+    const bool hasEnds = std::fabs(std::remainder(ea - sa, DV_Math::TwoPi)) >= DV_Tolerance::Length;
     const double mean = el->getMajorRadius() * (1.0 + el->getRatio()) / 2.0;
     const double g = crossMode ? length : 0.0;
     const double h = g > 0.0 ? std::atan2(g / 2.0, mean) / 2.0 : 0.0;

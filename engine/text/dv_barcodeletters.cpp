@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_tolerances.h"
 #include "engine/text/barcodeparse.h"
 #include "engine/text/dv_font.h"
 
@@ -100,7 +101,7 @@ QStringList letterLines(int n, const QString& fontName, const DV_BarcodeStyle& s
         if (twoD) {
             // A run of modules: one point per module at its centre.
             const double yc = (-y - (y + h)) / 2.0;
-            if (std::fabs(std::fabs(w) - 1.0) < 1e-6) {
+            if (std::fabs(std::fabs(w) - 1.0) < DV_Tolerance::Coarse) {
                 lines << point((x + (x + w)) / 2.0, yc);
             } else {
                 for (double k = x; k < x + w; k += 1.0)
@@ -114,7 +115,7 @@ QStringList letterLines(int n, const QString& fontName, const DV_BarcodeStyle& s
     scaleX = 1.0;
     scaleY = 1.0;
     const double height = std::fabs(box.d - box.c);
-    if (s.fitWidth > 1e-6 && s.fitHeight > 1e-6) {
+    if (s.fitWidth > DV_Tolerance::Coarse && s.fitHeight > DV_Tolerance::Coarse) {
         scaleX = s.fitWidth / std::fabs(box.b - box.a);
         scaleY = s.fitHeight / height;
     } else if (twoD) {

@@ -8,7 +8,7 @@
 
 namespace {
 // Extension lines shorter than this take their direction from the other one.
-constexpr double kDimShortExtension = 1e-6;
+constexpr double kDimShortExtension = DV_Tolerance::Coarse;
 // Length of the helper segment that carries the direction of the dimension line.
 constexpr double kDimDirectionLength = 100.0;
 } // namespace

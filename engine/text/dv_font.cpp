@@ -324,7 +324,7 @@ bool DV_Font::readStrokeFile(const QString& path, bool asNqf) {
                     continue;
                 addToLetter(block, new DV_Line(block, DV_Vector(v[0], v[1]), DV_Vector(v[2], v[3])));
             } else {
-                if (v.size() < 5 || v[2] <= 1e-10)
+                if (v.size() < 5 || v[2] <= DV_Tolerance::Length)
                     continue;
                 const bool reversed = line.at(1) == QLatin1Char('R');
                 DV_ArcData d(DV_Vector(v[0], v[1]), v[2], DV_Math::deg2rad(v[3]), DV_Math::deg2rad(v[4]),
@@ -661,7 +661,7 @@ void DV_Font::findSHXLetter(const QString& letter) {
     shxScale = 1.0;
     const double h = highest - lowest;
     // A letter flat in y has no height to scale by: it keeps 1.
-    if (h > -10000.0 && std::fabs(h) > 1e-10)
+    if (h > -10000.0 && std::fabs(h) > DV_Tolerance::Length)
         shxScale = 9.0 / std::fabs(h);
     if (!text.isEmpty()) {
         letterTexts.insert(letter, QStringList(text));

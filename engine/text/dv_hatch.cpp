@@ -528,7 +528,7 @@ double DV_Hatch::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity,
         if (DV_PolylineOffset::isPointInsideContour(coord, static_cast<const DV_EntityContainer*>(child)))
             return solidDist;
     }
-    return noDistance;
+    return DV_Tolerance::NoDistance;
 }
 
 // ---- transformations: the boundary goes along, so that a rebuild finds it in place ----

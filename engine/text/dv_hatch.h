@@ -36,7 +36,7 @@ public:
     void update() override;
     double getDistanceToPoint(const DV_Vector& coord, DV_Entity** entity = nullptr,
                               DV2::ResolveLevel level = DV2::ResolveNone,
-                              double solidDist = noDistance) const override;
+                              double solidDist = DV_Tolerance::NoDistance) const override;
     void move(const DV_Vector& offset) override;
     void shear(const DV_Vector& base, double angleX, double angleY) override;
     void rotate(const DV_Vector& center, double angle) override;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/text/dv_hatchfill_cut.h"
@@ -19,9 +21,8 @@ using namespace DV_HatchFill;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Scan-line positions and tilts this small relative to the spacing are rounding.
-constexpr double kSnap = 1e-9;
+constexpr double kSnap = DV_Tolerance::Fine;
 
 void refuse(const char* text) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "%s", text);
@@ -177,8 +178,8 @@ namespace DV_HatchFill {
 bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angle,
                    double spacing, bool averageFill, ScanLines& out) {
     out = ScanLines();
-    double a = std::remainder(angle, 2.0 * kPi);
-    if (std::fabs(std::fabs(a) - kPi) < 1e-5)
+    double a = std::remainder(angle, DV_Math::TwoPi);
+    if (std::fabs(std::fabs(a) - DV_Math::Pi) < 1e-5)
         a = 0.0;
     const double w = boxMax.x - boxMin.x;
     const double h = boxMax.y - boxMin.y;
@@ -190,7 +191,7 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     const double snap = kSnap * std::fabs(spacing);
     double ca = std::cos(a), sa = std::sin(a);
     double c, m, from, to, step, lo, hi;
-    out.steep = std::fabs(a) > kPi / 4.0;
+    out.steep = std::fabs(a) > DV_Math::Pi / 4.0;
     if (out.steep) {
         c = std::fabs(h / sa);
         if (std::fabs(ca) * c <= snap) {
@@ -221,7 +222,7 @@ bool makeScanLines(const DV_Vector& boxMin, const DV_Vector& boxMax, double angl
     const DV_Vector ts(-c * ca, -c * sa);
     const DV_Vector te(c * ca, c * sa);
     // Written so that a NaN anywhere refuses instead of slipping through a comparison.
-    if (!(c >= 1e-6 && c <= 1e10)) {
+    if (!(c >= DV_Tolerance::Coarse && c <= 1e10)) {
         refuse(kLenRefusal);
         return false;
     }
@@ -290,7 +291,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
     timer.start();
 
     // getScanline
-    const double dir = angle + (crossFill ? pass * kPi / 2.0 : 0.0);
+    const double dir = angle + (crossFill ? pass * DV_Math::HalfPi : 0.0);
     ScanLines lines;
     if (!makeScanLines(contour->getMin(), contour->getMax(), dir, spacing, averageFill, lines))
         return false;
@@ -302,7 +303,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
     // getDump: the contour itself, or an offset copy of it. The contour is never changed.
     std::unique_ptr<DV_Entity> offsetCopy;
     const DV_Entity* source = contour;
-    if (margin > 1e-6) {
+    if (margin > DV_Tolerance::Coarse) {
         offsetCopy.reset(contour->clone());
         if (offsetCopy->isContainer())
             static_cast<DV_EntityContainer*>(offsetCopy.get())->computeBoundsDeep();
@@ -341,7 +342,7 @@ bool DV_HatchData::generateFill(const DV_Entity* contour, int pass, DV_HatchFill
                static_cast<long long>(st.cutMs));
 
     // pushResult
-    pushSegments(segments, fillMode, spacing, penNumber, result);
+    pushSegments(segments, DV2::HatchFillMode(fillMode), spacing, penNumber, result);
     if (edgeRound) {
         // The contour cut against follows the lines in this set's pen. Copies carry the pen
         // so that the contour itself keeps its own.

@@ -12,6 +12,16 @@
 
 class DV_Entity;
 
+namespace DV2 {
+// Marking order of the fill lines (DV_HatchData::fillMode); stored in files and ini keys.
+enum HatchFillMode : int {
+    FillOneWay = 0,        // every scan line in the same direction
+    FillTwoWay = 1,        // alternate directions
+    FillBowShaped = 2,     // alternate, near ends joined
+    FillOptimizedBow = 3   // one zigzag per region
+};
+}  // namespace DV2
+
 // What one fill call did; for diagnostics, tests and benchmarks.
 struct DV_HatchFillStats {
     int scanLines = 0;     // scan lines generated
@@ -64,7 +74,7 @@ public:
     double margin = 0.0;
     bool averageFill = true;
     int coordinateMode = 0;
-    int fillMode = 0;
+    int fillMode = DV2::FillOneWay;  // a DV2::HatchFillMode
     int crossMode = 0;
     int passCount = 1;
     bool rotateEnable = false;

@@ -1,5 +1,6 @@
 #include "engine/text/dv_hatchfill_cut.h"
 
+#include "engine/base/dv_tolerances.h"
 #include "engine/geometry/dv_information.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ namespace {
 
 constexpr double kParam = 1e-8;     // segment parameters and parallel tests
 constexpr double kMerge = 1e-4;     // hits of one vertex counted together
-constexpr double kDetourMerge = 1e-6;
-constexpr double kSameHit = 1e-6;   // hits that are one point of the scan line
+constexpr double kDetourMerge = DV_Tolerance::Coarse;
+constexpr double kSameHit = DV_Tolerance::Coarse;  // hits that are one point of the scan line
 constexpr double kOnCurve = 1e-4;   // a curve hit must lie this close to the curve
 constexpr double kNearEnd = 1e-5;
 constexpr int kWaitForGoodSeconds = 365 * 24 * 3600;
@@ -70,7 +71,7 @@ bool collinearOverlap(const Seg& a, const Seg& b) {
 // its tolerances, so a scan line lying on an edge up to rounding must still see that edge's
 // neighbours, or the edge is decided on that rounding.
 double reachSlack(const Edge& e) {
-    return e.line ? 1e-6 * (1.0 + dist(e.seg.s, e.seg.e)) : 1e-3;
+    return e.line ? DV_Tolerance::Coarse * (1.0 + dist(e.seg.s, e.seg.e)) : 1e-3;
 }
 
 // Hash grid over points, so that "the nearest stored point within a tolerance" stays
@@ -201,7 +202,7 @@ void Cutter::curveHits(const DV_Vector& p, const DV_Vector& q, const DV_Entity* 
     for (const DV_Vector& v : curvePoints) {
         if (!finitePoint(v))
             continue;
-        double dd = DV_Entity::noDistance;
+        double dd = DV_Tolerance::NoDistance;
         e->getNearestPointOnEntity(v, true, &dd);
         if (dd <= kOnCurve)
             hits.push_back({DV_Vector(v.x, v.y), kNoLine, Seg()});
@@ -296,13 +297,13 @@ int Cutter::verticalBalance(int i, const DV_Vector& p, const DV_Vector& q) {
                 merged.erase(merged.begin() + long(k));
                 return;
             }
-            if (nearXY(s.e, r.s, 1e-6) && std::fabs(cross(ds, r.e - s.s)) <= 1e-6 &&
+            if (nearXY(s.e, r.s, kDetourMerge) && std::fabs(cross(ds, r.e - s.s)) <= kDetourMerge &&
                 ds.dotP(dr) > 0.0) {
                 merged.erase(merged.begin() + long(k));
                 merged.push_back({s.s, r.e});
                 return;
             }
-            if (nearXY(r.e, s.s, 1e-6) && std::fabs(cross(dr, s.e - r.s)) <= 1e-6 &&
+            if (nearXY(r.e, s.s, kDetourMerge) && std::fabs(cross(dr, s.e - r.s)) <= kDetourMerge &&
                 ds.dotP(dr) > 0.0) {
                 merged.erase(merged.begin() + long(k));
                 merged.push_back({r.s, s.e});
@@ -318,16 +319,16 @@ int Cutter::verticalBalance(int i, const DV_Vector& p, const DV_Vector& q) {
                     merged.erase(merged.begin() + long(k));
                     Seg rest;
                     bool have = false;
-                    if (nearXY(s.s, r.e, 1e-6)) {
+                    if (nearXY(s.s, r.e, kDetourMerge)) {
                         rest = {r.s, s.e};
                         have = true;
-                    } else if (nearXY(s.e, r.s, 1e-6)) {
+                    } else if (nearXY(s.e, r.s, kDetourMerge)) {
                         rest = {r.e, s.s};
                         have = true;
                     }
                     if (have) {
                         const DV_Vector dd = rest.e - rest.s;
-                        if (dd.dotP(dd) > 0.0 && std::fabs(cross(dd, pt - rest.s)) <= 1e-6 &&
+                        if (dd.dotP(dd) > 0.0 && std::fabs(cross(dd, pt - rest.s)) <= kDetourMerge &&
                             inParam(param(rest, pt)))
                             merged.push_back(rest);
                     }
@@ -347,9 +348,9 @@ int Cutter::verticalBalance(int i, const DV_Vector& p, const DV_Vector& q) {
     for (const Seg& l : merged) {
         const DV_Vector& far = dist(l.s, pt) < kNearEnd ? l.e : l.s;
         const double v = a * far.x + b * far.y + c;
-        if (v > 1e-6)
+        if (v > DV_Tolerance::Coarse)
             ++above;
-        else if (v < -1e-6)
+        else if (v < -DV_Tolerance::Coarse)
             ++below;
     }
     return above > 0 && below > 0 ? std::max(above, below) : 0;
@@ -590,14 +591,14 @@ bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, Segmen
     return true;
 }
 
-void pushSegments(const SegmentList& segments, int fillMode, double spacing, int pen,
-                  DV_Combine& result) {
+void pushSegments(const SegmentList& segments, DV2::HatchFillMode fillMode, double spacing,
+                  int pen, DV_Combine& result) {
     const double join = DV_HatchData::joinFactor * spacing;
     auto line = [&](const DV_Vector& a, const DV_Vector& b) {
         result.addPointList(DV_VectorSolutions({a, b}), pen);
     };
 
-    if (fillMode != 3) {
+    if (fillMode != DV2::FillOptimizedBow) {
         bool forward = true;
         bool havePrev = false;
         DV_Vector prevEnd;
@@ -606,7 +607,7 @@ void pushSegments(const SegmentList& segments, int fillMode, double spacing, int
             if (pairs == 0)
                 continue;
             const DV_Vector first = forward ? entry[0] : entry[2 * pairs - 1];
-            if (fillMode == 2 && havePrev && dist(prevEnd, first) < join)
+            if (fillMode == DV2::FillBowShaped && havePrev && dist(prevEnd, first) < join)
                 line(prevEnd, first);
             if (forward) {
                 for (std::size_t k = 0; k < pairs; ++k)
@@ -618,7 +619,7 @@ void pushSegments(const SegmentList& segments, int fillMode, double spacing, int
                 prevEnd = entry[0];
             }
             havePrev = true;
-            if (fillMode == 1 || fillMode == 2)
+            if (fillMode == DV2::FillTwoWay || fillMode == DV2::FillBowShaped)
                 forward = !forward;
         }
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/dv_vector.h"
+#include "engine/text/dv_hatchfill.h"
 
 class DV_Combine;
 class DV_Entity;
@@ -61,9 +62,9 @@ void cutScanLine(const DV_Vector& p, const DV_Vector& q, const std::vector<const
 // whose boxes meet its band) and keeps scan-line order. False when the work failed.
 bool cutLineMulti(const ScanLines& lines, const std::vector<Edge>& edges, SegmentList& out);
 
-// Appends the segments to the combine in the marking order of the fill mode (0 one-way,
-// 1 two-way, 2 bow-shaped, 3 optimized bow-shaped); pen < 0 means the combine's own pen.
-void pushSegments(const SegmentList& segments, int fillMode, double spacing, int pen,
-                  DV_Combine& result);
+// Appends the segments to the combine in the marking order of the fill mode; pen < 0 means
+// the combine's own pen.
+void pushSegments(const SegmentList& segments, DV2::HatchFillMode fillMode, double spacing,
+                  int pen, DV_Combine& result);
 
 } // namespace DV_HatchFill

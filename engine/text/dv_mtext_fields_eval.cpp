@@ -79,9 +79,9 @@ QString DV_MText::evaluateItems(int overrideStep) {
         switch (c.sourceType) {
         case Item::KindText:
             p = pfx;
-            if (c.textMode == 0) p += c.text;
-            else if (c.textMode == 1) p += QLatin1Char('\n');
-            else if (c.textMode == 2) p += DV_TextSources::hooks()->operatorName();
+            if (c.textMode == Item::TextFixed) p += c.text;
+            else if (c.textMode == Item::TextLineBreak) p += QLatin1Char('\n');
+            else if (c.textMode == Item::TextUserName) p += DV_TextSources::hooks()->operatorName();
             store = false;
             break;
 

@@ -26,6 +26,8 @@ public:
         KindHook = 10,
         KindProgressFile = 11
     };
+    // What a fixed-text item (KindText) gives (textMode).
+    enum TextMode { TextFixed = 0, TextLineBreak = 1, TextUserName = 2 };
     // radix values at or above this are a custom radix of base (radix - customRadixBase).
     static constexpr int customRadixBase = 10000;
 

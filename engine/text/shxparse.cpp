@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
+
 namespace shx_detail {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double deg2rad(double d) {
-    return d * kPi / 180.0;
+    return d * DV_Math::Pi / 180.0;
 }
 
 int u16le(const QByteArray& b, qint64 at) {
@@ -31,7 +33,7 @@ void warn(const char* text) {
 
 // Numbers of the letter text: six significant digits, rounding noise shown as 0.
 QString number(double v) {
-    if (std::fabs(v) < 1e-9)
+    if (std::fabs(v) < DV_Tolerance::Fine)
         v = 0.0;
     return QString::number(v, 'g', 6);
 }
@@ -255,7 +257,7 @@ QString Shxparse::getLetter(const QString& letter, double& lowest, double& highe
         }
         // Arcs go out as chains of straight pieces, so they reach the letter's strokes.
         const auto* a = static_cast<const dxfArc*>(object.get());
-        if (!(a->radius > 1e-10) || !std::isfinite(a->radius) || !std::isfinite(a->sweep) ||
+        if (!(a->radius > DV_Tolerance::Length) || !std::isfinite(a->radius) || !std::isfinite(a->sweep) ||
             !std::isfinite(a->cx) || !std::isfinite(a->cy))
             continue;
         const int n = std::max(1, int(std::ceil(std::fabs(a->sweep) / 360.0 * arcSegmentsPerTurn)));
@@ -330,13 +332,13 @@ void Shxparse::drawBulge(ObjectList& objects, int dx, int dy, signed char bulge)
     }
     double cx = 0.0, cy = 0.0, r = 0.0;
     bulgeArc(x1, y1, x2, y2, bulge, cx, cy, r);
-    if (m_pen.down && r > 1e-10) {
+    if (m_pen.down && r > DV_Tolerance::Length) {
         auto angleOf = [&](double px, double py) {
-            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / shx_detail::kPi;
+            const double a = std::acos(std::clamp((px - cx) / r, -1.0, 1.0)) * 180.0 / DV_Math::Pi;
             return py < cy ? -a : a;
         };
         const double h = std::fabs(double(bulge)) / 127.0 * 0.5;
-        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / shx_detail::kPi * (bulge > 0 ? 1.0 : -1.0);
+        const double sweep = 4.0 * std::atan(2.0 * h) * 180.0 / DV_Math::Pi * (bulge > 0 ? 1.0 : -1.0);
         addObject(objects, new dxfArc(cx, cy, r, angleOf(x1, y1), angleOf(x2, y2), sweep));
     }
     m_pen.x = x2;
@@ -349,10 +351,10 @@ void Shxparse::bulgeArc(double x1, double y1, double x2, double y2, signed char 
     const double dy = y2 - y1;
     const double d = std::hypot(dx, dy);
     const double h = std::fabs(double(bulge)) / 127.0 * 0.5;
-    if (d < 1e-10 || h < 1e-12) {
+    if (d < DV_Tolerance::Length || h < 1e-12) {
         cx = x1;
         cy = y1;
-        radius = d < 1e-10 ? 0.0 : HUGE_VAL;
+        radius = d < DV_Tolerance::Length ? 0.0 : HUGE_VAL;
         return;
     }
     radius = d * (1.0 + 4.0 * h * h) / (8.0 * h);

@@ -132,8 +132,8 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putInt(list, 10094, it.extractPosition);
         };
         switch (it.sourceType) {
-        case 0: putInt(list, 10083, it.textMode); break;
-        case 1:
+        case DV_VariableTextItem::KindText: putInt(list, 10083, it.textMode); break;
+        case DV_VariableTextItem::KindSerial:
             putText(list, 10006, it.currentValue);
             putText(list, 10007, it.startValue);
             putText(list, 10008, it.endValue);
@@ -150,7 +150,7 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10608, it.resetByInput);
             putText(list, 10609, it.resetByKeyboard);
             break;
-        case 2:
+        case DV_VariableTextItem::KindDate:
             putInt(list, 10020, it.subKind);
             putInt(list, 10021, it.reservedDateValue);
             putText(list, 10022, it.filterList);
@@ -164,13 +164,13 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putInt(list, 10030, it.dateOffsetUnit);
             putInt(list, 10031, it.dateOffset);
             break;
-        case 3:
+        case DV_VariableTextItem::KindTime:
             putInt(list, 10020, it.subKind);
             putText(list, 10032, it.timeSlots);
             putText(list, 10095, it.customTimeFormat);
             break;
-        case 4:
-        case 5:
+        case DV_VariableTextItem::KindNetwork:
+        case DV_VariableTextItem::KindSerialPort:
             putInt(list, 10083, it.textMode);
             putText(list, 10610, it.command);
             putText(list, 10611, it.timeoutMs);
@@ -178,7 +178,7 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10613, it.ignoreLineEnds);
             extract();
             break;
-        case 6:
+        case DV_VariableTextItem::KindFile:
             putText(list, 10006, it.currentValue);
             putText(list, 10007, it.startValue);
             putText(list, 10008, it.endValue);
@@ -192,25 +192,25 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10603, it.fillDigits);
             putInt(list, 10713, it.decimals);
             break;
-        case 7:
+        case DV_VariableTextItem::KindKeyboard:
             putText(list, 10611, it.timeoutMs);
             putText(list, 10612, it.timeoutMode);
             putText(list, 10614, it.fixedLength);
             extract();
             break;
-        case 9:
+        case DV_VariableTextItem::KindRandom:
             putInt(list, 10086, it.randomRefreshUnit);
             putInt(list, 10087, it.randomRefreshCount);
             putInt(list, 10088, it.randomStamp);
             putText(list, 10096, it.randomFormat);
             putText(list, 10097, it.randomFilter);
             break;
-        case 10:
+        case DV_VariableTextItem::KindHook:
             putInt(list, 10089, it.reservedHookValue);
             extract();
             putText(list, 10720, it.hookName);
             break;
-        case 11:
+        case DV_VariableTextItem::KindProgressFile:
             putText(list, 10006, it.currentValue);
             putText(list, 10007, it.startValue);
             putText(list, 10008, it.endValue);
@@ -244,8 +244,8 @@ std::shared_ptr<DRW_Arc> arcChild(const DV_Arc* arc) {
         r->endangle = d.endAngle;
         r->isccw = 1;
     } else {
-        r->staangle = kTwoPi - d.startAngle;
-        r->endangle = kTwoPi - d.endAngle;
+        r->staangle = DV_Math::TwoPi - d.startAngle;
+        r->endangle = DV_Math::TwoPi - d.endAngle;
         r->isccw = 0;
     }
     return r;
@@ -287,7 +287,7 @@ std::shared_ptr<DRW_Ellipse> ellipseChild(const DV_Ellipse* ellipse) {
     auto param = [&](const DV_Vector& p) {
         double a = (p - d.center).angle() - axis;
         if (a < 0)
-            a += kTwoPi;
+            a += DV_Math::TwoPi;
         return a;
     };
     r->staparam = param(ellipse->startPoint());

@@ -1,5 +1,6 @@
 // Export of the header, tables, blocks, objects and laser parameters of a document.
 
+#include "engine/base/dv_tolerances.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filter/dv_filtervxq_util.h"
 
@@ -264,11 +265,11 @@ void DV_FilterVXQ::writeVports() {
     const DV_Vector grid = m_graphic->getVariableVector("$GRIDUNIT", DV_Vector(0.0, 0.0));
     bool replaced = false;
     double gx = grid.x, gy = grid.y;
-    if (std::fabs(gx) < 1.0e-6) {
+    if (std::fabs(gx) < DV_Tolerance::Coarse) {
         gx = 10.0;
         replaced = true;
     }
-    if (std::fabs(gy) < 1.0e-6) {
+    if (std::fabs(gy) < DV_Tolerance::Coarse) {
         gy = 10.0;
         replaced = true;
     }

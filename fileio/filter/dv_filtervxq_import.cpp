@@ -122,7 +122,7 @@ void DV_FilterVXQ::addEllipse(const DRW_Ellipse& data) {
     DV_DEBUG::instance()->printDebug("DV_FilterVXQ::addEllipse");
     double start = data.staparam;
     double end = data.endparam;
-    if (std::fabs(end - kTwoPi) < 1.0e-10 && std::fabs(start) < 1.0e-10)
+    if (std::fabs(end - DV_Math::TwoPi) < DV_Tolerance::Length && std::fabs(start) < DV_Tolerance::Length)
         end = 0.0;
     auto* e = new DV_Ellipse(parentForNew(),
                              DV_EllipseData(v2(data.basePoint), v2(data.secPoint), data.ratio, start, end, false));
@@ -230,7 +230,7 @@ namespace {
 
 DV_DimensionData dimensionData(const DRW_Dimension& d, const QString& text, const QString& defaultStyle) {
     DV_Vector middle = v2(d.textPoint);
-    if (std::fabs(d.textPoint.x) < 1.0e-6 && std::fabs(d.textPoint.y) < 1.0e-6)
+    if (std::fabs(d.textPoint.x) < DV_Tolerance::Coarse && std::fabs(d.textPoint.y) < DV_Tolerance::Coarse)
         middle = DV_Vector(false);
     const int a = d.align;
     const int valign = a < 4 ? 0 : (a < 7 ? 1 : 2);

@@ -98,15 +98,17 @@ DV_Entity* DV_FilterVXQ::entityFromChild(const DRW_Entity* child, bool forCombin
     switch (child->eType) {
     case EARC: {
         const auto* a = static_cast<const DRW_Arc*>(child);
-        if (a->isccw && a->staangle < 1.0e-6 && a->endangle > kTwoPi - 1.0e-6)
+        if (a->isccw && a->staangle < DV_Tolerance::Coarse &&
+            a->endangle > DV_Math::TwoPi - DV_Tolerance::Coarse)
             e = new DV_Circle(parentForNew(), DV_CircleData(v2(a->basePoint), a->radious, 0.0, 360.0, 0));
         else if (a->isccw)
             e = new DV_Arc(parentForNew(), DV_ArcData(v2(a->basePoint), a->radious, DV_Math::correctAngle(a->staangle),
                                                       DV_Math::correctAngle(a->endangle), false));
         else
             e = new DV_Arc(parentForNew(),
-                           DV_ArcData(v2(a->basePoint), a->radious, DV_Math::correctAngle(kTwoPi - a->staangle),
-                                      DV_Math::correctAngle(kTwoPi - a->endangle), true));
+                           DV_ArcData(v2(a->basePoint), a->radious,
+                                      DV_Math::correctAngle(DV_Math::TwoPi - a->staangle),
+                                      DV_Math::correctAngle(DV_Math::TwoPi - a->endangle), true));
         break;
     }
     case ECIRCLE: {
@@ -118,15 +120,16 @@ DV_Entity* DV_FilterVXQ::entityFromChild(const DRW_Entity* child, bool forCombin
     case EELLIPSE: {
         const auto* el = static_cast<const DRW_Ellipse*>(child);
         double start = el->staparam, end = el->endparam;
-        if (std::fabs(end - kTwoPi) < 1.0e-10 && std::fabs(start) < 1.0e-10) {
+        if (std::fabs(end - DV_Math::TwoPi) < DV_Tolerance::Length &&
+            std::fabs(start) < DV_Tolerance::Length) {
             end = 0.0;
         } else {
             auto toParam = [&](double a) {
                 double t = std::atan(std::tan(a) / el->ratio);
                 if (t < 0)
-                    t += kPi;
-                if (a > kPi)
-                    t += kPi;
+                    t += DV_Math::Pi;
+                if (a > DV_Math::Pi)
+                    t += DV_Math::Pi;
                 return t;
             };
             if (el->ratio != 0.0) {

@@ -5,13 +5,12 @@
 
 #include <string>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_vector.h"
 #include "exchange/drw_base.h"
 
 namespace DV_FilterVXQUtil {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Points are taken in two dimensions; heights stay 0.
 inline DV_Vector v2(const DRW_Coord& c) { return DV_Vector(c.x, c.y); }

@@ -56,7 +56,7 @@ int nearestIndex(const std::vector<DV_Vector>& centres, const DV_Vector& chooser
 
 DV_ActionDrawCircle::DV_ActionDrawCircle(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(66);
+    setActionType(DV2::ActionDrawCircle);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle::build(const DV_Vector& mouse, bool forPreview) {
@@ -68,7 +68,7 @@ QList<DV_Entity*> DV_ActionDrawCircle::build(const DV_Vector& mouse, bool forPre
 
 DV_ActionDrawCircle2P::DV_ActionDrawCircle2P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(67);
+    setActionType(DV2::ActionDrawCircle2P);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle2P::build(const DV_Vector& mouse, bool forPreview) {
@@ -80,7 +80,7 @@ QList<DV_Entity*> DV_ActionDrawCircle2P::build(const DV_Vector& mouse, bool forP
 
 NQ_ActionDrawCircle2PR::NQ_ActionDrawCircle2PR(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(68);
+    setActionType(DV2::ActionDrawCircle2PR);
 }
 
 QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool forPreview) {
@@ -92,13 +92,13 @@ QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool for
     const DV_Vector chooser = points.size() >= 3 ? points[2] : mouse;
     const DV_Vector a = points[0], b = points[1];
     const double half = a.distanceTo(b) / 2.0;
-    if (half < 1e-10 || radius < half - 1e-10) {
+    if (half < DV_Tolerance::Length || radius < half - DV_Tolerance::Length) {
         if (!forPreview) message(tr("Radius too small for these two points."));
         return {};
     }
     const double h = std::sqrt(std::max(0.0, radius * radius - half * half));
     const DV_Vector m = (a + b) / 2.0;
-    const DV_Vector n = DV_Vector::polar(1.0, a.angleTo(b) + M_PI / 2.0);
+    const DV_Vector n = DV_Vector::polar(1.0, a.angleTo(b) + DV_Math::HalfPi);
     const std::vector<DV_Vector> centres = {m + n * h, m - n * h};
     const int i = nearestIndex(centres, chooser);
     if (i < 0) return {};
@@ -113,7 +113,7 @@ void NQ_ActionDrawCircle2PR::setOption(const QString& word, double value) {
 
 DV_ActionDrawCircle3P::DV_ActionDrawCircle3P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(69);
+    setActionType(DV2::ActionDrawCircle3P);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircle3P::build(const DV_Vector& mouse, bool forPreview) {
@@ -128,7 +128,7 @@ QList<DV_Entity*> DV_ActionDrawCircle3P::build(const DV_Vector& mouse, bool forP
 
 DV_ActionDrawCircleCR::DV_ActionDrawCircleCR(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circles", container, graphicView) {
-    setActionType(70);
+    setActionType(DV2::ActionDrawCircleCR);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircleCR::build(const DV_Vector& mouse, bool forPreview) {
@@ -146,7 +146,7 @@ void DV_ActionDrawCircleCR::setOption(const QString& word, double value) {
 DV_ActionDrawCircleInscribe::DV_ActionDrawCircleInscribe(DV_EntityContainer& container,
                                                          DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle inscribed", container, graphicView) {
-    setActionType(72);
+    setActionType(DV2::ActionDrawCircleInscribe);
 }
 
 QList<DV_Entity*> DV_ActionDrawCircleInscribe::build(const DV_Vector& mouse, bool forPreview) {
@@ -170,7 +170,7 @@ QList<DV_Entity*> DV_ActionDrawCircleInscribe::build(const DV_Vector& mouse, boo
 DV_ActionDrawCircleTan2_1P::DV_ActionDrawCircleTan2_1P(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw tangent circle 2P", container, graphicView) {
-    setActionType(73);
+    setActionType(DV2::ActionDrawCircleTan2_1P);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan2_1P::acceptedTypes(int) const { return tangentTargets; }
@@ -193,7 +193,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan2_1P::build(const DV_Vector& mouse, bool
 DV_ActionDrawCircleTan1_2P::DV_ActionDrawCircleTan1_2P(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw tangent circle 1 2P", container, graphicView) {
-    setActionType(74);
+    setActionType(DV2::ActionDrawCircleTan1_2P);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan1_2P::acceptedTypes(int) const { return tangentTargets; }
@@ -230,7 +230,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan1_2P::build(const DV_Vector& mouse, bool
 
 DV_ActionDrawCircleTan2::DV_ActionDrawCircleTan2(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle tangent to two", container, graphicView) {
-    setActionType(75);
+    setActionType(DV2::ActionDrawCircleTan2);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan2::acceptedTypes(int) const { return tangentTargets; }
@@ -253,7 +253,7 @@ void DV_ActionDrawCircleTan2::setOption(const QString& word, double value) {
 
 DV_ActionDrawCircleTan3::DV_ActionDrawCircleTan3(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw circle tangent to three", container, graphicView) {
-    setActionType(76);
+    setActionType(DV2::ActionDrawCircleTan3);
 }
 
 QList<DV2::EntityType> DV_ActionDrawCircleTan3::acceptedTypes(int) const { return tangentTargets; }
@@ -277,7 +277,7 @@ QList<DV_Entity*> DV_ActionDrawCircleTan3::build(const DV_Vector& mouse, bool fo
 
 DV_ActionDrawArc::DV_ActionDrawArc(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs", container, graphicView) {
-    setActionType(62);
+    setActionType(DV2::ActionDrawArc);
 }
 
 QList<DV_Entity*> DV_ActionDrawArc::build(const DV_Vector& mouse, bool forPreview) {
@@ -285,7 +285,7 @@ QList<DV_Entity*> DV_ActionDrawArc::build(const DV_Vector& mouse, bool forPrevie
     if (p.size() < 2) return {};
     const DV_Vector c = p[0];
     const double r = c.distanceTo(p[1]);
-    if (r < 1e-10) return {};
+    if (r < DV_Tolerance::Length) return {};
     if (p.size() == 2 && !useFixedEnd) {
         auto* circle = new DV_Circle(nullptr, DV_CircleData());
         return listOf(circleOrNull(circle, circle->createFromCR(c, r)));
@@ -319,7 +319,7 @@ void DV_ActionDrawArc::setOption(const QString& word, double value) {
         }
         sweep = 2.0 * std::asin(value / (2.0 * r));
     }
-    if (std::fabs(sweep) < 1e-10) {
+    if (std::fabs(sweep) < DV_Tolerance::Length) {
         message(tr("Not a valid expression"));
         return;
     }
@@ -340,7 +340,7 @@ bool DV_ActionDrawArc::applyOption(const QString& word) {
 
 DV_ActionDrawArc3P::DV_ActionDrawArc3P(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs 3P", container, graphicView) {
-    setActionType(63);
+    setActionType(DV2::ActionDrawArc3P);
 }
 
 QList<DV_Entity*> DV_ActionDrawArc3P::build(const DV_Vector& mouse, bool forPreview) {
@@ -366,7 +366,7 @@ bool DV_ActionDrawArc3P::applyOption(const QString& word) {
 DV_ActionDrawArcTangential::DV_ActionDrawArcTangential(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw arcs tangential", container, graphicView) {
-    setActionType(65);
+    setActionType(DV2::ActionDrawArcTangential);
 }
 
 QList<DV2::EntityType> DV_ActionDrawArcTangential::acceptedTypes(int) const {
@@ -382,11 +382,12 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
     const bool fromStart = base->startPoint().distanceTo(at) < base->endPoint().distanceTo(at);
     const DV_Vector start = fromStart ? base->startPoint() : base->endPoint();
     // Leaving the entity: against its direction at the start, along it at the end.
-    const double dir = fromStart ? base->startDirection() + M_PI : base->endDirection();
+    const double dir = fromStart ? base->startDirection() + DV_Math::Pi : base->endDirection();
     const double chord = start.angleTo(end);
     double included = 2.0 * DV_Math::getAngleDifference(dir, chord);
-    if (included > 2.0 * M_PI) included -= 4.0 * M_PI;
-    if (std::fabs(included) < 1e-9 || start.distanceTo(end) < 1e-10) return {new DV_Line(nullptr, start, end)};
+    if (included > DV_Math::TwoPi) included -= 4.0 * DV_Math::Pi;
+    if (std::fabs(included) < DV_Tolerance::Fine || start.distanceTo(end) < DV_Tolerance::Length)
+        return {new DV_Line(nullptr, start, end)};
     auto* arc = new DV_Arc(nullptr, DV_ArcData());
     if (!arc->createFromBulge(start, end, std::tan(included / 4.0))) {
         delete arc;
@@ -397,14 +398,14 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
 
 DV_ActionDrawMultiArc::DV_ActionDrawMultiArc(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw multi-arcs", container, graphicView) {
-    setActionType(77);
+    setActionType(DV2::ActionDrawMultiArc);
 }
 
 QList<DV_Entity*> DV_ActionDrawMultiArc::build(const DV_Vector& mouse, bool forPreview) {
     const QVector<DV_Vector> p = withMouse(points, mouse, forPreview, 2);
     if (p.size() < 2) return {};
     const double r = p[0].distanceTo(p[1]);
-    if (r < 1e-10) return {};
+    if (r < DV_Tolerance::Length) return {};
     auto* m = new DV_MultiArc(nullptr, DV_MultiArcData::toolDefaults(p[0], r));
     m->update();
     return {m};
@@ -415,7 +416,7 @@ QList<DV_Entity*> DV_ActionDrawMultiArc::build(const DV_Vector& mouse, bool forP
 DV_ActionDrawEllipseAxis::DV_ActionDrawEllipseAxis(DV_EntityContainer& container, DV_GraphicView& graphicView,
                                                    bool isArc)
     : DV_ActionDrawBase(isArc ? "Draw ellipse arcs" : "Draw ellipses", container, graphicView), isArc(isArc) {
-    setActionType(isArc ? 78 : 79);
+    setActionType(isArc ? DV2::ActionDrawEllipseArcAxis : DV2::ActionDrawEllipseAxis);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool forPreview) {
@@ -424,13 +425,13 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
     const DV_Vector c = p[0];
     const DV_Vector major = p[1] - c;
     const double a = major.magnitude();
-    if (a < 1e-10) return {};
+    if (a < DV_Tolerance::Length) return {};
     if (p.size() == 2) return {new DV_Line(nullptr, c - major, p[1])};
     // Distance of the third point from the major axis gives the minor radius.
     const DV_Line axis(nullptr, c - major, c + major);
     const DV_Vector foot = axis.getNearestPointOnEntity(p[2], false);
     const double b = foot.distanceTo(p[2]);
-    if (b < 1e-10) return {};
+    if (b < DV_Tolerance::Length) return {};
     double a1 = 0.0, a2 = 0.0;
     if (isArc && p.size() >= 4) {
         // Angles in the ellipse's own parameter, measured in its unrotated frame.
@@ -440,7 +441,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
             return std::atan2(v.y / (b / a), v.x);
         };
         a1 = param(p[3]);
-        a2 = p.size() >= 5 ? param(p[4]) : a1 + M_PI;
+        a2 = p.size() >= 5 ? param(p[4]) : a1 + DV_Math::Pi;
     }
     return {new DV_Ellipse(nullptr, DV_EllipseData(c, major, b / a, a1, a2, false))};
 }
@@ -448,7 +449,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseAxis::build(const DV_Vector& mouse, bool f
 DV_ActionDrawEllipseFociPoint::DV_ActionDrawEllipseFociPoint(DV_EntityContainer& container,
                                                              DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse by foci and a point", container, graphicView) {
-    setActionType(80);
+    setActionType(DV2::ActionDrawEllipseFociPoint);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, bool forPreview) {
@@ -457,7 +458,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, b
     if (p.size() < 3) return {};
     const double c = p[0].distanceTo(p[1]) / 2.0;
     const double a = (p[2].distanceTo(p[0]) + p[2].distanceTo(p[1])) / 2.0;
-    if (c < 1e-10 || a <= c + 1e-10) return {};
+    if (c < DV_Tolerance::Length || a <= c + DV_Tolerance::Length) return {};
     const double b = std::sqrt(a * a - c * c);
     const DV_Vector centre = (p[0] + p[1]) / 2.0;
     const DV_Vector major = DV_Vector::polar(a, p[0].angleTo(p[1]));
@@ -467,7 +468,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseFociPoint::build(const DV_Vector& mouse, b
 DV_ActionDrawEllipse4Points::DV_ActionDrawEllipse4Points(DV_EntityContainer& container,
                                                          DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse from 4 points", container, graphicView) {
-    setActionType(81);
+    setActionType(DV2::ActionDrawEllipse4Points);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipse4Points::build(const DV_Vector& mouse, bool forPreview) {
@@ -488,7 +489,7 @@ QList<DV_Entity*> DV_ActionDrawEllipse4Points::build(const DV_Vector& mouse, boo
 DV_ActionDrawEllipseCenter3Points::DV_ActionDrawEllipseCenter3Points(DV_EntityContainer& container,
                                                                      DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse by centre and 3 points", container, graphicView) {
-    setActionType(82);
+    setActionType(DV2::ActionDrawEllipseCenter3Points);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseCenter3Points::build(const DV_Vector& mouse, bool forPreview) {
@@ -509,7 +510,7 @@ QList<DV_Entity*> DV_ActionDrawEllipseCenter3Points::build(const DV_Vector& mous
 DV_ActionDrawEllipseInscribe::DV_ActionDrawEllipseInscribe(DV_EntityContainer& container,
                                                            DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw ellipse inscribed", container, graphicView) {
-    setActionType(83);
+    setActionType(DV2::ActionDrawEllipseInscribe);
 }
 
 QList<DV_Entity*> DV_ActionDrawEllipseInscribe::build(const DV_Vector& mouse, bool forPreview) {

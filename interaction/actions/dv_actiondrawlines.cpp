@@ -45,7 +45,7 @@ const QList<DV2::EntityType> curveTypes = {DV2::EntityArc, DV2::EntityCircle, DV
 
 DV_ActionDrawLine::DV_ActionDrawLine(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw lines", container, graphicView) {
-    setActionType(87);
+    setActionType(DV2::ActionDrawLine);
 }
 
 QList<DV_Entity*> DV_ActionDrawLine::build(const DV_Vector& mouse, bool forPreview) {
@@ -138,7 +138,7 @@ void DV_ActionDrawLine::redo() {
 
 DV_ActionDrawPolyline::DV_ActionDrawPolyline(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw polylines", container, graphicView) {
-    setActionType(111);
+    setActionType(DV2::ActionDrawPolyline);
 }
 
 QList<DV_Entity*> DV_ActionDrawPolyline::build(const DV_Vector& mouse, bool forPreview) {
@@ -213,7 +213,7 @@ bool DV_ActionDrawPolyline::applyOption(const QString& word) {
 DV_ActionDrawLineRectangle::DV_ActionDrawLineRectangle(DV_EntityContainer& container,
                                                        DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw rectangles", container, graphicView) {
-    setActionType(100);
+    setActionType(DV2::ActionDrawLineRectangle);
 }
 
 QList<DV_Entity*> DV_ActionDrawLineRectangle::build(const DV_Vector& mouse, bool forPreview) {
@@ -221,13 +221,13 @@ QList<DV_Entity*> DV_ActionDrawLineRectangle::build(const DV_Vector& mouse, bool
     const DV_Vector a = points.first();
     const DV_Vector b = points.size() >= 2 ? points.at(1) : mouse;
     if (!b.valid || (!forPreview && points.size() < 2)) return {};
-    if (std::fabs(a.x - b.x) < 1e-10 || std::fabs(a.y - b.y) < 1e-10) return {};
+    if (std::fabs(a.x - b.x) < DV_Tolerance::Length || std::fabs(a.y - b.y) < DV_Tolerance::Length) return {};
     return {polylineThrough({a, DV_Vector(b.x, a.y), b, DV_Vector(a.x, b.y)}, true)};
 }
 
 DV_ActionDrawLineHorVert::DV_ActionDrawLineHorVert(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw horizontal/vertical lines", container, graphicView) {
-    setActionType(91);
+    setActionType(DV2::ActionDrawLineHorVert);
 }
 
 QList<DV_Entity*> DV_ActionDrawLineHorVert::build(const DV_Vector& mouse, bool forPreview) {
@@ -238,7 +238,7 @@ QList<DV_Entity*> DV_ActionDrawLineHorVert::build(const DV_Vector& mouse, bool f
     // The longer side of the move decides the direction.
     if (std::fabs(b.x - a.x) >= std::fabs(b.y - a.y)) b.y = a.y;
     else b.x = a.x;
-    if (a.distanceTo(b) < 1e-10) return {};
+    if (a.distanceTo(b) < DV_Tolerance::Length) return {};
     return {new DV_Line(nullptr, a, b)};
 }
 
@@ -276,7 +276,7 @@ DV_ActionDrawLineRelAngle::DV_ActionDrawLineRelAngle(DV_EntityContainer& contain
     : DV_ActionDrawBase("Draw lines with relative angles", container, graphicView),
       angle(angle),
       fixedAngle(fixedAngle) {
-    setActionType(fixedAngle ? 93 : 101);
+    setActionType(fixedAngle ? DV2::ActionDrawLineOrthogonal : DV2::ActionDrawLineRelAngle);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineRelAngle::acceptedTypes(int) const {
@@ -306,7 +306,7 @@ void DV_ActionDrawLineRelAngle::setOption(const QString& word, double value) {
 DV_ActionDrawLineParallel::DV_ActionDrawLineParallel(DV_EntityContainer& container,
                                                      DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Parallels", container, graphicView) {
-    setActionType(95);
+    setActionType(DV2::ActionDrawLineParallel);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineParallel::acceptedTypes(int) const {
@@ -371,7 +371,7 @@ void DV_ActionDrawLineParallel::commandEvent(DV_CommandEvent* e) {
 DV_ActionDrawLineParallelThrough::DV_ActionDrawLineParallelThrough(DV_EntityContainer& container,
                                                                    DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Parallels", container, graphicView) {
-    setActionType(96);
+    setActionType(DV2::ActionDrawLineParallelThrough);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineParallelThrough::acceptedTypes(int) const {
@@ -398,7 +398,7 @@ void DV_ActionDrawLineParallelThrough::setOption(const QString& word, double val
 
 DV_ActionDrawLineBisector::DV_ActionDrawLineBisector(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Bisectors", container, graphicView) {
-    setActionType(89);
+    setActionType(DV2::ActionDrawLineBisector);
 }
 
 QList<DV_Entity*> DV_ActionDrawLineBisector::build(const DV_Vector& mouse, bool forPreview) {
@@ -433,7 +433,7 @@ void DV_ActionDrawLineBisector::setOption(const QString& word, double value) {
 
 DV_ActionDrawLineTangent1::DV_ActionDrawLineTangent1(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Tangents 1", container, graphicView) {
-    setActionType(102);
+    setActionType(DV2::ActionDrawLineTangent1);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineTangent1::acceptedTypes(int) const {
@@ -458,7 +458,7 @@ QList<DV_Entity*> DV_ActionDrawLineTangent1::build(const DV_Vector& mouse, bool 
 
 DV_ActionDrawLineTangent2::DV_ActionDrawLineTangent2(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Tangents 2", container, graphicView) {
-    setActionType(103);
+    setActionType(DV2::ActionDrawLineTangent2);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineTangent2::acceptedTypes(int) const { return curveTypes; }
@@ -481,7 +481,7 @@ QList<DV_Entity*> DV_ActionDrawLineTangent2::build(const DV_Vector& mouse, bool 
 
 DV_ActionDrawLineOrthTan::DV_ActionDrawLineOrthTan(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Tangent Orthogonal", container, graphicView) {
-    setActionType(94);
+    setActionType(DV2::ActionDrawLineOrthTan);
 }
 
 QList<DV2::EntityType> DV_ActionDrawLineOrthTan::acceptedTypes(int status) const {
@@ -529,7 +529,7 @@ QList<DV_Entity*> polygonFromSteps(const QVector<DV_Vector>& points, const DV_Ve
     if (points.isEmpty()) return {};
     const DV_Vector a = points.first();
     const DV_Vector b = points.size() >= 2 ? points.at(1) : mouse;
-    if (!b.valid || (!forPreview && points.size() < 2) || a.distanceTo(b) < 1e-10) return {};
+    if (!b.valid || (!forPreview && points.size() < 2) || a.distanceTo(b) < DV_Tolerance::Length) return {};
     QList<DV_Entity*> out = dv_createDetached([&](DV_Creation& c) { make(c, a, b); });
     for (DV_Entity* e : out) e->setSelected(false);
     return out;
@@ -539,7 +539,7 @@ QList<DV_Entity*> polygonFromSteps(const QVector<DV_Vector>& points, const DV_Ve
 DV_ActionDrawLinePolygonCenCor::DV_ActionDrawLinePolygonCenCor(DV_EntityContainer& container,
                                                                DV_GraphicView& graphicView)
     : DV_ActionDrawLinePolygonBase("Draw Polygons (Center,Corner)", container, graphicView) {
-    setActionType(97);
+    setActionType(DV2::ActionDrawLinePolygon);
 }
 
 QList<DV_Entity*> DV_ActionDrawLinePolygonCenCor::build(const DV_Vector& mouse, bool forPreview) {
@@ -552,7 +552,7 @@ QList<DV_Entity*> DV_ActionDrawLinePolygonCenCor::build(const DV_Vector& mouse, 
 DV_ActionDrawLinePolygonCorCor::DV_ActionDrawLinePolygonCorCor(DV_EntityContainer& container,
                                                                DV_GraphicView& graphicView)
     : DV_ActionDrawLinePolygonBase("Draw Polygons (Corner,Corner)", container, graphicView) {
-    setActionType(99);
+    setActionType(DV2::ActionDrawLinePolygon2);
 }
 
 QList<DV_Entity*> DV_ActionDrawLinePolygonCorCor::build(const DV_Vector& mouse, bool forPreview) {
@@ -565,7 +565,7 @@ QList<DV_Entity*> DV_ActionDrawLinePolygonCorCor::build(const DV_Vector& mouse, 
 NQ_ActionDrawLinePolygonCenTan::NQ_ActionDrawLinePolygonCenTan(DV_EntityContainer& container,
                                                                DV_GraphicView& graphicView)
     : DV_ActionDrawLinePolygonBase("Draw Polygons (Center,Tangent)", container, graphicView) {
-    setActionType(98);
+    setActionType(DV2::ActionDrawLinePolygon3);
 }
 
 QList<DV_Entity*> NQ_ActionDrawLinePolygonCenTan::build(const DV_Vector& mouse, bool forPreview) {
@@ -579,7 +579,7 @@ QList<DV_Entity*> NQ_ActionDrawLinePolygonCenTan::build(const DV_Vector& mouse, 
 
 DV_ActionDrawLineFree::DV_ActionDrawLineFree(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw freehand lines", container, graphicView) {
-    setActionType(90);
+    setActionType(DV2::ActionDrawLineFree);
 }
 
 QList<DV_Entity*> DV_ActionDrawLineFree::build(const DV_Vector&, bool) {
@@ -600,7 +600,7 @@ void DV_ActionDrawLineFree::mousePressEvent(QMouseEvent* e) {
 void DV_ActionDrawLineFree::mouseMoveEvent(QMouseEvent* e) {
     const DV_Vector p = snapFree(e);
     if (!drawing || !p.valid) return;
-    if (points.last().distanceTo(p) < 1e-10) return;
+    if (points.last().distanceTo(p) < DV_Tolerance::Length) return;
     points.append(p);
     deletePreview();
     // The stroke so far, shown as a copy of what will be added.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/base/dv_math.h"
 #include "interaction/actions/dv_actiondrawbase.h"
 
 class DV_Creation;
@@ -100,7 +101,7 @@ class DV_ActionDrawLineRelAngle : public DV_ActionDrawBase {
     Q_OBJECT
 public:
     DV_ActionDrawLineRelAngle(DV_EntityContainer& container, DV_GraphicView& graphicView,
-                              double angle = M_PI / 2.0, bool fixedAngle = false);
+                              double angle = DV_Math::HalfPi, bool fixedAngle = false);
 
 protected:
     int stepCount() const override { return 2; }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_point.h"
@@ -27,7 +28,7 @@ DV_DialogFactoryInterface* drawUi() { return DV_DialogFactory::instance()->getFa
 
 DV_ActionDrawPoint::DV_ActionDrawPoint(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Points", container, graphicView) {
-    setActionType(108);
+    setActionType(DV2::ActionDrawPoint);
 }
 
 QList<DV_Entity*> DV_ActionDrawPoint::build(const DV_Vector& mouse, bool forPreview) {
@@ -40,7 +41,7 @@ QList<DV_Entity*> DV_ActionDrawPoint::build(const DV_Vector& mouse, bool forPrev
 
 DV_ActionDrawSpline::DV_ActionDrawSpline(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw splines", container, graphicView) {
-    setActionType(109);
+    setActionType(DV2::ActionDrawSpline);
 }
 
 DV_Entity* DV_ActionDrawSpline::makeCurve(const QVector<DV_Vector>& pts, bool closedCurve) const {
@@ -140,7 +141,7 @@ bool DV_ActionDrawSpline::applyOption(const QString& word) {
 NQ_ActionDrawSplinePoints::NQ_ActionDrawSplinePoints(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawSpline(container, graphicView) {
     setName("Draw spline through points");
-    setActionType(110);
+    setActionType(DV2::ActionDrawSplinePoints);
 }
 
 QStringList NQ_ActionDrawSplinePoints::optionWords() const {
@@ -158,7 +159,7 @@ DV_Entity* NQ_ActionDrawSplinePoints::makeCurve(const QVector<DV_Vector>& pts, b
 
 DV_ActionDrawText::DV_ActionDrawText(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Text", container, graphicView) {
-    setActionType(112);
+    setActionType(DV2::ActionDrawText);
 }
 
 DV_ActionDrawText::~DV_ActionDrawText() = default;
@@ -202,7 +203,8 @@ QList<DV_Entity*> DV_ActionDrawText::build(const DV_Vector& mouse, bool forPrevi
 DV_ActionDrawMText::DV_ActionDrawMText(DV_EntityContainer& container, DV_GraphicView& graphicView,
                                        bool lineCode, bool udi)
     : DV_ActionDrawBase("Draw MText", container, graphicView), lineCode(lineCode), udi(udi) {
-    setActionType(udi ? 107 : (lineCode ? 106 : 105));
+    setActionType(udi ? DV2::ActionDrawUDIMText
+                      : (lineCode ? DV2::ActionDrawLineCodeMText : DV2::ActionDrawMText));
 }
 
 DV_ActionDrawMText::~DV_ActionDrawMText() = default;
@@ -248,7 +250,7 @@ QList<DV_Entity*> DV_ActionDrawMText::build(const DV_Vector& mouse, bool forPrev
 
 DV_ActionDrawImage::DV_ActionDrawImage(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Image", container, graphicView) {
-    setActionType(86);
+    setActionType(DV2::ActionDrawImage);
 }
 
 void DV_ActionDrawImage::setFile(const QString& path) {
@@ -278,7 +280,7 @@ QStringList DV_ActionDrawImage::optionWords() const {
 }
 
 void DV_ActionDrawImage::setOption(const QString& word, double value) {
-    if (word == QLatin1String("angle")) angle = value * M_PI / 180.0;
+    if (word == QLatin1String("angle")) angle = value * DV_Math::Pi / 180.0;
     else if (word == QLatin1String("factor") && value > 0.0) factor = value;
     else message(tr("Not a valid expression"));
 }
@@ -288,7 +290,7 @@ QList<DV_Entity*> DV_ActionDrawImage::build(const DV_Vector& mouse, bool forPrev
     if (!p.valid || file.isEmpty()) return {};
     // One pixel is one drawing unit times the factor.
     const DV_Vector u = DV_Vector::polar(factor, angle);
-    const DV_Vector v = DV_Vector::polar(factor, angle + M_PI / 2.0);
+    const DV_Vector v = DV_Vector::polar(factor, angle + DV_Math::HalfPi);
     auto* img = new DV_Image(nullptr, DV_ImageData(0, p, u, v, pixels, file, 50, 50, 0));
     img->update();
     return {img};
@@ -298,7 +300,7 @@ QList<DV_Entity*> DV_ActionDrawImage::build(const DV_Vector& mouse, bool forPrev
 
 DV_ActionDrawHatch::DV_ActionDrawHatch(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionDrawBase("Draw Hatch", container, graphicView) {
-    setActionType(85);
+    setActionType(DV2::ActionDrawHatchDirect);
 }
 
 void DV_ActionDrawHatch::init(int s) {
@@ -356,9 +358,9 @@ void DV_ActionOpionsBoolean::trigger() {
     if (picked.size() < 2 || !container) return;
     DV_BooleanOps::Operation op = DV_BooleanOps::Union;
     switch (operation) {
-    case 250: op = DV_BooleanOps::Intersection; break;
-    case 251: op = DV_BooleanOps::Difference; break;
-    case 252: op = DV_BooleanOps::ExclusiveOr; break;
+    case DV2::ActionIntersection: op = DV_BooleanOps::Intersection; break;
+    case DV2::ActionDifference: op = DV_BooleanOps::Difference; break;
+    case DV2::ActionSymmetricDifference: op = DV_BooleanOps::ExclusiveOr; break;
     default: op = DV_BooleanOps::Union; break;
     }
     DV_BooleanReport report;

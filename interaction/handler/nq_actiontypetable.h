@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "engine/entities/dv_entitytype.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 
 class DV_ActionInterface;
 class DV_Document;

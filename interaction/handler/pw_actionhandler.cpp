@@ -9,7 +9,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_layer.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "interaction/handler/nq_snaptoolbarinterface.h"

@@ -66,7 +66,7 @@ void DV_ActionInterface::setFinished() { status = -1; }
 
 void DV_ActionInterface::finish(bool) {
     // The idle tool lives as long as its view.
-    if (rtti() != 1) {
+    if (rtti() != DV2::ActionDefault) {
         status = -1;
         finished = true;
         hideOptions();

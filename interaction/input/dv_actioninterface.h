@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/input/dv_snapper.h"
 
 class DV_CommandEvent;

@@ -24,10 +24,6 @@
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 
-namespace {
-constexpr double creationNoDistance = 1e10;
-}
-
 DV_Creation::DV_Creation(DV_EntityContainer* container, DV_GraphicView* graphicView, bool handleUndo)
     : container(container), graphicView(graphicView), handleUndo(handleUndo) {
     if (container) {
@@ -68,16 +64,17 @@ DV_Line* DV_Creation::createLineParallels(const DV_Vector& coord, double distanc
     if (!e) return nullptr;
     const DV_Vector s = e->startPoint();
     const DV_Vector en = e->endPoint();
-    const double n = s.angleTo(en) + M_PI / 2.0;
+    const double n = s.angleTo(en) + DV_Math::HalfPi;
     DV_Line* first = nullptr;
     DV_UndoScope scope(document, handleUndo && document);
     for (int i = 1; i <= number; ++i) {
         const double d = i * distance;
         const DV_Line a(nullptr, s + DV_Vector::polar(d, n), en + DV_Vector::polar(d, n));
-        const DV_Line b(nullptr, s + DV_Vector::polar(d, n + M_PI), en + DV_Vector::polar(d, n + M_PI));
+        const DV_Line b(nullptr, s + DV_Vector::polar(d, n + DV_Math::Pi),
+                        en + DV_Vector::polar(d, n + DV_Math::Pi));
         const double da = a.getDistanceToPoint(coord);
         const double db = b.getDistanceToPoint(coord);
-        if (std::min(da, db) >= creationNoDistance) continue;
+        if (std::min(da, db) >= DV_Tolerance::NoDistance) continue;
         const DV_Line& pick = da < db ? a : b;
         auto* line = new DV_Line(container, pick.startPoint(), pick.endPoint());
         addToContainer(line);
@@ -140,14 +137,14 @@ NQ_SplinePoints* DV_Creation::createSplinePointsParallels(const DV_Vector& coord
 
 DV_Entity* DV_Creation::createParallelThroughPoint(const DV_Vector& coord, int number, DV_Entity* e) {
     if (!e) return nullptr;
-    double dist = creationNoDistance;
+    double dist = DV_Tolerance::NoDistance;
     if (e->entityType() == DV2::EntityLine) {
         const DV_ConstructionLine cl(nullptr, DV_ConstructionLineData(e->startPoint(), e->endPoint()));
         dist = cl.getDistanceToPoint(coord);
     } else {
         dist = e->getDistanceToPoint(coord);
     }
-    if (dist >= creationNoDistance) return nullptr;
+    if (dist >= DV_Tolerance::NoDistance) return nullptr;
     return createParallels(coord, dist, number, e);
 }
 
@@ -161,7 +158,7 @@ DV_Line* DV_Creation::createBisectors(const DV_Vector& coord1, const DV_Vector& 
     const double a1 = p.angleTo(l1->getNearestPointOnEntity(coord1, true));
     const double a2 = p.angleTo(l2->getNearestPointOnEntity(coord2, true));
     double delta = DV_Math::getAngleDifference(a1, a2);
-    if (delta > M_PI) delta -= 2.0 * M_PI;
+    if (delta > DV_Math::Pi) delta -= DV_Math::TwoPi;
     DV_Line* first = nullptr;
     DV_UndoScope scope(document, handleUndo && document);
     for (int n = 1; n <= number; ++n) {
@@ -181,7 +178,7 @@ DV_Line* DV_Creation::createTangentFromPoint(const DV_Vector& coord, const DV_Ve
     const DV_VectorSolutions s = curve->tangentPointsFrom(point);
     if (s.empty()) return nullptr;
     DV_Vector t(false);
-    double best = creationNoDistance;
+    double best = DV_Tolerance::NoDistance;
     for (const DV_Vector& v : s) {
         if (!v.valid) continue;
         const double d = v.distanceTo(coord);
@@ -192,7 +189,7 @@ DV_Line* DV_Creation::createTangentFromPoint(const DV_Vector& coord, const DV_Ve
     }
     if (!t.valid) return nullptr;
     DV_Vector a = t, b = point;
-    if ((t - point).squared() <= 1e-20) a = point + curve->tangentDirectionAt(point);
+    if ((t - point).squared() <= DV_Tolerance::Squared) a = point + curve->tangentDirectionAt(point);
     DV_UndoScope scope(document, handleUndo && document);
     auto* line = new DV_Line(container, a, b);
     addToContainer(line);
@@ -212,16 +209,16 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
         const double r2 = curve2->radius();
         const double alpha = c1.angleTo(c2);
         const double d = (c2 - c1).magnitude();
-        if (d > 1e-6) {
+        if (d > DV_Tolerance::Coarse) {
             const double q = (r2 - r1) / d;
             if (q >= -1.0 && q < 1.0) {
                 const double b = std::asin(q);
-                for (double g : {b + alpha + M_PI / 2.0, alpha - b - M_PI / 2.0})
+                for (double g : {b + alpha + DV_Math::HalfPi, alpha - b - DV_Math::HalfPi})
                     candidates.emplace_back(c1 + DV_Vector::polar(r1, g), c2 + DV_Vector::polar(r2, g));
             }
             if (d > r1 + r2) {
                 const double b = std::asin((r1 + r2) / d);
-                for (double g : {b + alpha + M_PI / 2.0, alpha - b - M_PI / 2.0})
+                for (double g : {b + alpha + DV_Math::HalfPi, alpha - b - DV_Math::HalfPi})
                     candidates.emplace_back(c1 - DV_Vector::polar(r1, g), c2 + DV_Vector::polar(r2, g));
             }
         }
@@ -238,7 +235,7 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
             sy = e1->getRatio() * e1->getMajorRadius();
             E->rotate(DV_Vector(0.0, 0.0), -u);
         }
-        if (std::fabs(sx) < 1e-10 || std::fabs(sy) < 1e-10) return nullptr;
+        if (std::fabs(sx) < DV_Tolerance::Length || std::fabs(sy) < DV_Tolerance::Length) return nullptr;
         E->scale(DV_Vector(0.0, 0.0), DV_Vector(1.0 / sx, 1.0 / sy));
         const double w = E->getMajorAxisAngle();
         E->rotate(DV_Vector(0.0, 0.0), -w);
@@ -257,7 +254,7 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
             DV_Vector pe(cx + y / k, cy + k * x);
             const DV_Vector v(-x, y);
             const double vv = v.squared();
-            if (vv < 1e-20) continue;
+            if (vv < DV_Tolerance::Squared) continue;
             DV_Vector pc = pe - v * (v.dotP(pe) / vv);
             for (DV_Vector* p : {&pc, &pe}) {
                 p->rotate(w);
@@ -270,11 +267,11 @@ DV_Line* DV_Creation::createCommonTangent(const DV_Vector& coord, DV_Entity* cur
     }
 
     int bestIndex = -1;
-    double best = creationNoDistance;
+    double best = DV_Tolerance::NoDistance;
     for (int i = 0; i < int(candidates.size()); ++i) {
         const DV_Line l(nullptr, candidates[i]);
         const DV_Vector p = l.getNearestPointOnEntity(coord, false);
-        const double d = p.valid ? p.distanceTo(coord) : creationNoDistance;
+        const double d = p.valid ? p.distanceTo(coord) : DV_Tolerance::NoDistance;
         if (d < best) {
             best = d;
             bestIndex = i;
@@ -318,7 +315,7 @@ DV_Polyline* DV_Creation::createRegularPolygon(const DV_Vector& c, double r, dou
     DV_UndoScope scope(document, handleUndo && document);
     auto* poly = new DV_Polyline(container);
     for (int i = 0; i < number; ++i)
-        poly->addVertex(c + DV_Vector::polar(r, a0 + i * 2.0 * M_PI / number), 0.0, false);
+        poly->addVertex(c + DV_Vector::polar(r, a0 + i * 2.0 * DV_Math::Pi / number), 0.0, false);
     poly->setClosed(true);
     poly->updateClosingSegment();
     poly->setSelected(true);
@@ -339,10 +336,10 @@ DV_Polyline* DV_Creation::createPolygonFromCorners(const DV_Vector& corner1, con
                                                    int number) {
     if (!corner1.valid || !corner2.valid || number < 3) return nullptr;
     const double L = (corner2 - corner1).magnitude();
-    const double R = (L / 2.0) / std::sin(M_PI / number);
-    const double h = (L / 2.0) / std::tan(M_PI / number);
+    const double R = (L / 2.0) / std::sin(DV_Math::Pi / number);
+    const double h = (L / 2.0) / std::tan(DV_Math::Pi / number);
     const DV_Vector C = (corner1 + corner2) / 2.0
-                        + DV_Vector::polar(h, corner1.angleTo(corner2) + M_PI / 2.0);
+                        + DV_Vector::polar(h, corner1.angleTo(corner2) + DV_Math::HalfPi);
     return createRegularPolygon(C, R, C.angleTo(corner1), number);
 }
 
@@ -350,7 +347,7 @@ DV_Polyline* DV_Creation::createPolygonFromCenterTangent(const DV_Vector& center
                                                          int number) {
     if (!center.valid || !tangent.valid || number < 3) return nullptr;
     const DV_Vector corner =
-        tangent + DV_Vector(center.y - tangent.y, tangent.x - center.x) * std::tan(M_PI / number);
+        tangent + DV_Vector(center.y - tangent.y, tangent.x - center.x) * std::tan(DV_Math::Pi / number);
     return createPolygonFromCenterCorner(center, corner, number);
 }
 
@@ -413,11 +410,11 @@ QList<DV_Entity*> DV_Creation::createTangentCircleLoci(DV_Entity* curve1, DV_Ent
     const double rA = A->radius(), rB = B->radius();
     const DV_Vector M = (cA + cB) / 2.0;
     const double d = (cA - cB).magnitude();
-    if (d < 1e-10) return out;
+    if (d < DV_Tolerance::Length) return out;
     const double e = d / (rA + rB);
     if (e < 0.9999999999)
         out << new DV_Ellipse(nullptr, DV_EllipseData(M, cA - M, std::sqrt(1.0 - e * e), 0.0, 0.0, false));
-    if (rB + d < rA + 1e-10) return out;
+    if (rB + d < rA + DV_Tolerance::Length) return out;
     if (e > 1.0000000001) {
         const double k = (rA - rB) / d;
         out << new NQ_Hyperbola(nullptr, NQ_HyperbolaData(M, (cA - M) * k, std::sqrt(1.0 - k * k), 0.0,

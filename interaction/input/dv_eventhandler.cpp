@@ -54,7 +54,15 @@ bool DV_EventHandler::inSelectionMode() const {
     DV_ActionInterface* a = getCurrentAction();
     if (!a) return false;
     switch (a->rtti()) {
-    case 1: case 49: case 51: case 52: case 53: case 56: case 57: case 59: return true;
+    case DV2::ActionDefault:
+    case DV2::ActionSelectSingle:
+    case DV2::ActionSelectContour:
+    case DV2::ActionSelectWindow:
+    case DV2::ActionDeselectWindow:
+    case DV2::ActionSelectIntersected:
+    case DV2::ActionDeselectIntersected:
+    case DV2::ActionSelectLayer:
+        return true;
     default: return false;
     }
 }
@@ -163,8 +171,8 @@ void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
         if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 003");
         if (ok1 && ok2) {
             DV_Vector pos = cartesian ? DV_Vector(a, b)
-                                      : DV_Vector(a * std::cos(b * M_PI / 180.0),
-                                                  a * std::sin(b * M_PI / 180.0));
+                                      : DV_Vector(a * std::cos(b * DV_Math::Pi / 180.0),
+                                                  a * std::sin(b * DV_Math::Pi / 180.0));
             if (relative) pos = DV_Vector(pos.x + relativeZero.x, pos.y + relativeZero.y);
             if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 004");
             DV_CoordinateEvent ce(pos);
@@ -233,7 +241,9 @@ void DV_EventHandler::cleanUp() {
 void DV_EventHandler::killSelectActions() {
     for (auto it = currentActions.begin(); it != currentActions.end();) {
         const int type = (*it)->rtti();
-        if (type == 49 || type == 51 || type == 52 || type == 56 || type == 59) {
+        if (type == DV2::ActionSelectSingle || type == DV2::ActionSelectContour ||
+            type == DV2::ActionSelectWindow || type == DV2::ActionSelectIntersected ||
+            type == DV2::ActionSelectLayer) {
             if (!(*it)->isFinished()) (*it)->finish(true);
             delete *it;
             it = currentActions.erase(it);

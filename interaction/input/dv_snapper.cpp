@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_settingsstore.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entitycontainer.h"
@@ -25,19 +27,19 @@
 
 int DV_SnapMode::toInt() const {
     int v = 0;
-    if (snapIntersection) v |= 1;
-    if (snapOnEntity) v |= 2;
-    if (snapCenter) v |= 4;
-    if (snapDistance) v |= 8;
-    if (snapMiddle) v |= 16;
-    if (snapEndpoint) v |= 32;
-    if (snapGrid) v |= 64;
-    if (snapFree) v |= 128;
-    if (reservedFlag) v |= 0x400;
+    if (snapIntersection) v |= DV2::SnapBitIntersection;
+    if (snapOnEntity) v |= DV2::SnapBitOnEntity;
+    if (snapCenter) v |= DV2::SnapBitCenter;
+    if (snapDistance) v |= DV2::SnapBitDistance;
+    if (snapMiddle) v |= DV2::SnapBitMiddle;
+    if (snapEndpoint) v |= DV2::SnapBitEndpoint;
+    if (snapGrid) v |= DV2::SnapBitGrid;
+    if (snapFree) v |= DV2::SnapBitFree;
+    if (reservedFlag) v |= DV2::SnapBitReserved;
     switch (restriction) {
-    case DV2::RestrictHorizontal: v |= 0x100; break;
-    case DV2::RestrictVertical: v |= 0x200; break;
-    case DV2::RestrictOrthogonal: v |= 0x300; break;
+    case DV2::RestrictHorizontal: v |= DV2::SnapBitsHorizontal; break;
+    case DV2::RestrictVertical: v |= DV2::SnapBitsVertical; break;
+    case DV2::RestrictOrthogonal: v |= DV2::SnapBitsOrthogonal; break;
     default: break;
     }
     return v;
@@ -45,19 +47,19 @@ int DV_SnapMode::toInt() const {
 
 DV_SnapMode DV_SnapMode::fromInt(int v) {
     DV_SnapMode m;
-    m.snapIntersection = v & 1;
-    m.snapOnEntity = v & 2;
-    m.snapCenter = v & 4;
-    m.snapDistance = v & 8;
-    m.snapMiddle = v & 16;
-    m.snapEndpoint = v & 32;
-    m.snapGrid = v & 64;
-    m.snapFree = v & 128;
-    m.reservedFlag = v & 0x400;
-    switch (v & 0x300) {
-    case 0x100: m.restriction = DV2::RestrictHorizontal; break;
-    case 0x200: m.restriction = DV2::RestrictVertical; break;
-    case 0x300: m.restriction = DV2::RestrictOrthogonal; break;
+    m.snapIntersection = v & DV2::SnapBitIntersection;
+    m.snapOnEntity = v & DV2::SnapBitOnEntity;
+    m.snapCenter = v & DV2::SnapBitCenter;
+    m.snapDistance = v & DV2::SnapBitDistance;
+    m.snapMiddle = v & DV2::SnapBitMiddle;
+    m.snapEndpoint = v & DV2::SnapBitEndpoint;
+    m.snapGrid = v & DV2::SnapBitGrid;
+    m.snapFree = v & DV2::SnapBitFree;
+    m.reservedFlag = v & DV2::SnapBitReserved;
+    switch (v & DV2::SnapBitsOrthogonal) {
+    case DV2::SnapBitsHorizontal: m.restriction = DV2::RestrictHorizontal; break;
+    case DV2::SnapBitsVertical: m.restriction = DV2::RestrictVertical; break;
+    case DV2::SnapBitsOrthogonal: m.restriction = DV2::RestrictOrthogonal; break;
     default: m.restriction = DV2::RestrictNothing; break;
     }
     return m;
@@ -81,8 +83,6 @@ bool DV_SnapMode::operator==(const DV_SnapMode& o) const {
 // ---- DV_Snapper ----
 
 namespace {
-
-constexpr double snapNoDistance = 1e10;
 
 DV_DialogFactoryInterface* snapperUi() {
     return DV_DialogFactory::instance()->getFactoryObject();
@@ -150,7 +150,7 @@ double snapCentreBound(const DV_Entity* e, const DV_Vector& p) {
 
 struct SnapAnswer {
     DV_Vector point{false};
-    double dist = DV_Entity::noDistance;
+    double dist = DV_Tolerance::NoDistance;
 };
 
 using SnapQuery = std::function<SnapAnswer(DV_EntityContainer&)>;
@@ -190,9 +190,9 @@ SnapAnswer snapPruned(DV_EntityContainer& all, DV_EntityContainer& scratch,
     snapFill(scratch, all, snapProbe(bound));
     const SnapAnswer first = query(scratch);
     scratch.clear();
-    if (!first.point.valid || first.dist >= DV_Entity::noDistance) return query(all);
+    if (!first.point.valid || first.dist >= DV_Tolerance::NoDistance) return query(all);
     // A hair of slack for rounding in the bounds.
-    const double limit = first.dist * (1.0 + 1e-9) + 1e-9;
+    const double limit = first.dist * (1.0 + DV_Tolerance::Fine) + DV_Tolerance::Fine;
     std::vector<std::size_t> picks;
     for (std::size_t i = 0; i < bound.size(); ++i)
         if (bound[i] == snapUnbounded || bound[i] <= limit) picks.push_back(i);
@@ -280,26 +280,26 @@ DV_EntityContainer* DV_Snapper::pruneScratch() {
     return pImpl->scratch;
 }
 
-DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, int kind) {
+DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, PointKind kind) {
     if (!container) return DV_Vector(false);
     DV_EntityContainer& all = *container;
     SnapQuery query;
     switch (kind) {
-    case 0:
+    case PointKind::Endpoint:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.closestEndpoint(coord, &a.dist);
             return a;
         };
         break;
-    case 1:
+    case PointKind::Center:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.closestCenter(coord, &a.dist);
             return a;
         };
         break;
-    case 2:
+    case PointKind::Middle:
         query = [&](DV_EntityContainer& c) {
             SnapAnswer a;
             a.point = c.getNearestMiddle(coord, &a.dist, middlePoints);
@@ -310,7 +310,7 @@ DV_Vector DV_Snapper::snapPointQuery(const DV_Vector& coord, int kind) {
         return DV_Vector(false);
     }
     if (all.count() < snapPruneMinimum) return query(all).point;
-    const std::vector<double>& bound = pruneBounds(coord, kind == 1);
+    const std::vector<double>& bound = pruneBounds(coord, kind == PointKind::Center);
     return snapPruned(all, *pruneScratch(), bound, query).point;
 }
 
@@ -344,13 +344,14 @@ DV_EntityContainer* DV_Snapper::nearEntities(const DV_Vector& coord, DV2::Resolv
     // Upper bound from a probe, then every entity that may be as near.
     snapFill(*scratch, all, snapProbe(bound));
     DV_Entity* found = nullptr;
-    const double d = scratch->getDistanceToPoint(coord, &found, level, DV_Entity::noDistance);
+    const double d = scratch->getDistanceToPoint(coord, &found, level, DV_Tolerance::NoDistance);
     scratch->clear();
-    if (!found || d >= DV_Entity::noDistance) return nullptr;
-    const double limit = d * (1.0 + 1e-9) + 1e-9;
+    if (!found || d >= DV_Tolerance::NoDistance) return nullptr;
+    const double limit = d * (1.0 + DV_Tolerance::Fine) + DV_Tolerance::Fine;
     DV_Vector lo(false), hi(false);
     if (alsoTouching && alsoTouching->hasValidBounds()) {
-        const double pad = 1e-6 + 1e-9 * (alsoTouching->getMax() - alsoTouching->getMin()).magnitude();
+        const double pad = DV_Tolerance::Coarse +
+                           DV_Tolerance::Fine * (alsoTouching->getMax() - alsoTouching->getMin()).magnitude();
         lo = alsoTouching->getMin() - DV_Vector(pad, pad);
         hi = alsoTouching->getMax() + DV_Vector(pad, pad);
     }
@@ -367,11 +368,11 @@ DV_EntityContainer* DV_Snapper::nearEntities(const DV_Vector& coord, DV2::Resolv
     return scratch;
 }
 
-DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) { return snapPointQuery(coord, 0); }
+DV_Vector DV_Snapper::snapEndpoint(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Endpoint); }
 
-DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) { return snapPointQuery(coord, 1); }
+DV_Vector DV_Snapper::snapCenter(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Center); }
 
-DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) { return snapPointQuery(coord, 2); }
+DV_Vector DV_Snapper::snapMiddle(const DV_Vector& coord) { return snapPointQuery(coord, PointKind::Middle); }
 
 DV_Vector DV_Snapper::snapDist(const DV_Vector& coord) {
     if (!container) return DV_Vector(false);
@@ -392,7 +393,7 @@ DV_Vector DV_Snapper::snapIntersection(const DV_Vector& coord) {
     {
         DV_EntityContainer* near = nearEntities(coord, DV2::ResolveAllButTextImage, nullptr);
         if (!near) return container->nearestIntersection(coord);
-        near->getDistanceToPoint(coord, &nearest, DV2::ResolveAllButTextImage, DV_Entity::noDistance);
+        near->getDistanceToPoint(coord, &nearest, DV2::ResolveAllButTextImage, DV_Tolerance::NoDistance);
         near->clear();
     }
     if (!nearest) return container->nearestIntersection(coord);
@@ -488,7 +489,7 @@ DV_Vector DV_Snapper::snapPoint(QMouseEvent* e) {
     }
     if (snapMode.snapIntersection) consider(snapIntersection(m));
     if (snapMode.snapOnEntity) {
-        const double d = spot.valid ? spot.distanceTo(m) : snapNoDistance;
+        const double d = spot.valid ? spot.distanceTo(m) : DV_Tolerance::NoDistance;
         if (d > snapMode.onEntityThreshold) consider(snapOnEntity(m));
     }
     if (snapMode.snapGrid) consider(snapGrid(m));
@@ -533,8 +534,8 @@ DV_Vector DV_Snapper::snapFree(QMouseEvent* e) {
 
 DV_Vector DV_Snapper::snapToAngle(const DV_Vector& c, const DV_Vector& p, double step) {
     if (snapMode.restriction != DV2::RestrictNothing || snapMode.snapGrid) return c;
-    const double a = p.angleTo(c) * 180.0 / M_PI;
-    const double snapped = (a - std::remainder(a, step)) * M_PI / 180.0;
+    const double a = p.angleTo(c) * 180.0 / DV_Math::Pi;
+    const double snapped = (a - std::remainder(a, step)) * DV_Math::Pi / 180.0;
     const DV_Vector q = p + DV_Vector::polar(p.distanceTo(c), snapped);
     if (snapMode.snapOnEntity) {
         DV_Vector t = container ? container->nearestIntersectionAlong(q, snapped) : DV_Vector(false);
@@ -626,7 +627,7 @@ DV_Entity* DV_Snapper::catchEntity(QMouseEvent* e, const QList<DV2::EntityType>&
         if (DV_Entity* hit = catchEntity(pos, t, level)) found.addEntity(hit);
     if (found.count() == 0) return nullptr;
     DV_Entity* nearest = nullptr;
-    found.getDistanceToPoint(pos, &nearest, DV2::ResolveNone, snapNoDistance);
+    found.getDistanceToPoint(pos, &nearest, DV2::ResolveNone, DV_Tolerance::NoDistance);
     return nearest;
 }
 

@@ -24,6 +24,22 @@ enum SnapRestriction {
     RestrictVertical = 2,
     RestrictOrthogonal = 3
 };
+
+// Bits of the packed snap mode; the snap tool bar stores the packed number, so never renumber.
+enum SnapBit : int {
+    SnapBitIntersection = 1,
+    SnapBitOnEntity = 2,
+    SnapBitCenter = 4,
+    SnapBitDistance = 8,
+    SnapBitMiddle = 16,
+    SnapBitEndpoint = 32,
+    SnapBitGrid = 64,
+    SnapBitFree = 128,
+    SnapBitsHorizontal = 0x100,
+    SnapBitsVertical = 0x200,
+    SnapBitsOrthogonal = 0x300,  // also the mask of the restriction bits
+    SnapBitReserved = 0x400
+};
 }  // namespace DV2
 
 // Plain value record; its packed form is what the snap tool bar stores under "/Snap".
@@ -40,8 +56,7 @@ struct DV_SnapMode {
     int restriction = DV2::RestrictNothing;
     double onEntityThreshold = 5.0;
 
-    // Bits: 1 intersection, 2 on entity, 4 centre, 8 distance, 16 middle, 32 end point,
-    // 64 grid, 128 free, 0x400 reserved; restriction in bits 8-9.
+    // Packed as DV2::SnapBit values; the restriction in bits 8-9.
     int toInt() const;
     static DV_SnapMode fromInt(int value);
     DV_SnapMode& clear();
@@ -138,7 +153,9 @@ protected:
     // Searches of large containers look only at the entities near the cursor.
     DV_EntityContainer* pruneScratch();
     const std::vector<double>& pruneBounds(const DV_Vector& coord, bool centres);
-    DV_Vector snapPointQuery(const DV_Vector& coord, int kind);
+    // The snap points that one container search finds.
+    enum class PointKind { Endpoint, Center, Middle };
+    DV_Vector snapPointQuery(const DV_Vector& coord, PointKind kind);
     // The scratch container filled with the entities that may be nearest the coordinate
     // (and, when given, those whose box touches that entity's); null when none is near.
     DV_EntityContainer* nearEntities(const DV_Vector& coord, DV2::ResolveLevel level,

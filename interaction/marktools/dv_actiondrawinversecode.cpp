@@ -7,7 +7,7 @@
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/text/dv_mtext.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 

@@ -6,7 +6,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
 #include "engine/geometry/dv_selectionops.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/input/dv_coordinateevent.h"
 #include "interaction/view/dv_dialogfactory.h"

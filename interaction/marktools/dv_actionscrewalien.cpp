@@ -8,7 +8,7 @@
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_entitycontainer.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/input/dv_preview.h"
 #include "interaction/view/dv_dialogfactory.h"

@@ -1,7 +1,7 @@
 #include "interaction/marktools/dv_marktools.h"
 
 #include "engine/entities/dv_document.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/marktools/dv_actiondrawinversecode.h"
 #include "interaction/marktools/dv_actiondrawmarkstep.h"

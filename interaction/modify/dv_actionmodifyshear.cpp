@@ -5,7 +5,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_modification.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 

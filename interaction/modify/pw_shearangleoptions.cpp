@@ -2,7 +2,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions_ui.h"
 

@@ -11,6 +11,8 @@ EntryPool::~EntryPool() {
 }
 
 eth_pkgmsg* EntryPool::take() {
+    if (m_failAllocations)
+        throw std::bad_alloc();
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_free) {
         uint8_t* rec = m_free;

@@ -1,6 +1,7 @@
 // Marking-list entries and the pool that recycles them, so that appending never allocates per entry.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -23,6 +24,8 @@ public:
 
     // Never null; throws std::bad_alloc when a new block cannot be allocated.
     eth_pkgmsg* take();
+    // Test seam: while on, take() fails as a refused block allocation does.
+    void setFailAllocations(bool on) { m_failAllocations = on; }
     void give(eth_pkgmsg* record);
 
     // Records handed out and not given back, and records waiting on the free list.
@@ -39,6 +42,7 @@ private:
     std::vector<uint8_t*> m_blocks;
     size_t m_inUse = 0;
     size_t m_freeCount = 0;
+    std::atomic<bool> m_failAllocations{false};
 };
 
 } // namespace vxlib

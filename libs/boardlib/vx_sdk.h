@@ -20,7 +20,8 @@ public:
     int16_t connectCard(uint16_t count, uint16_t* first, uint16_t* second);
     void disconnectCard();
     bool getLinkState();
-    // The last failure no result could carry (no capture permission, a sender that gave up); "" when none.
+    // The last failure no result could carry (no capture permission, a sender that gave up) or that ended
+    // a call with its failure status ("member: reason"); "" when none. No member throws.
     const char* lastError();
 
     // List control

@@ -2,6 +2,8 @@
 
 #include "vxsdkhandler.h"
 
+#include <system_error>
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,22 +15,28 @@ WorkerThread::~WorkerThread() {
     wait();
 }
 
-void WorkerThread::start(int niceValue) {
+bool WorkerThread::start(int niceValue) {
     wait();
     m_interrupt = false;
     m_running = true;
-    m_thread = std::thread([this, niceValue] {
-        if (niceValue < 0) {
-            // Refused without CAP_SYS_NICE; the thread then runs at normal priority.
-            (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), niceValue);
-        }
-        run();
-        {
-            std::lock_guard<std::mutex> lock(m_doneLock);
-            m_running = false;
-        }
-        m_done.notify_all();
-    });
+    try {
+        m_thread = std::thread([this, niceValue] {
+            if (niceValue < 0) {
+                // Refused without CAP_SYS_NICE; the thread then runs at normal priority.
+                (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), niceValue);
+            }
+            run();
+            {
+                std::lock_guard<std::mutex> lock(m_doneLock);
+                m_running = false;
+            }
+            m_done.notify_all();
+        });
+    } catch (const std::system_error&) {
+        m_running = false;
+        return false;
+    }
+    return true;
 }
 
 bool WorkerThread::wait(int timeoutMs) {
@@ -51,8 +59,14 @@ PcapRunThread::~PcapRunThread() {
 }
 
 void PcapRunThread::run() {
-    if (engine)
-        engine->startMonitor();
+    try {
+        if (engine)
+            engine->startMonitor();
+    } catch (const std::exception& e) {
+        VXSDKHandler::reportFailure("startMonitor", e.what());
+    } catch (...) {
+        VXSDKHandler::reportFailure("startMonitor", "unknown exception");
+    }
 }
 
 bufferMsgRunThread::~bufferMsgRunThread() {

@@ -19,8 +19,8 @@ public:
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     // Starts run() on a new thread. A negative nice value raises the priority where the process is allowed
-    // to; otherwise the thread keeps the normal priority.
-    void start(int niceValue);
+    // to; otherwise the thread keeps the normal priority. False when no thread could be created.
+    bool start(int niceValue);
     void requestInterruption() { m_interrupt = true; }
     bool isInterruptionRequested() const { return m_interrupt; }
     bool isRunning() const { return m_running; }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -34,8 +35,15 @@ constexpr const char* kFilter = "ether src 08:02:06:03:13:16";
 constexpr int kReceiveNice = -10;
 constexpr int kSenderNice = -5;
 
+// Called from C: nothing may pass back through the capture loop.
 void pcapCallback(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
-    reinterpret_cast<VXSDKHandler*>(user)->packet_handler(header, bytes);
+    try {
+        reinterpret_cast<VXSDKHandler*>(user)->packet_handler(header, bytes);
+    } catch (const std::exception& e) {
+        VXSDKHandler::reportFailure("packet_handler", e.what());
+    } catch (...) {
+        VXSDKHandler::reportFailure("packet_handler", "unknown exception");
+    }
 }
 
 // One read with the adapter's read time-out. Linux's capture waits for a frame however long it takes, so
@@ -119,6 +127,16 @@ void VXSDKHandler::setLastError(const std::string& text) {
     m_lastError = text;
 }
 
+void VXSDKHandler::reportFailure(const char* who, const char* what) noexcept {
+    try {
+        const std::string text = std::string(who) + ": " + what;
+        instance().setLastError(text);
+        spdlog::error(text);
+    } catch (...) {
+        // Not even the text fits: the failure status alone tells the caller.
+    }
+}
+
 bool VXSDKHandler::isConnected() const {
     return m_adapter != nullptr;
 }
@@ -135,6 +153,8 @@ int16_t VXSDKHandler::connectCard() {
         setLastError(std::string("Error in pcap_findalldevs: ") + err);
         return -1;
     }
+    // Freed on every way out, a failed allocation below included.
+    const std::unique_ptr<pcap_if_t, void (*)(pcap_if_t*)> allDevices(all, pcap_freealldevs);
 
     // The adapters to probe: the chosen ones in their order, else every listed one but "any" and loopback.
     std::vector<pcap_if_t> chosen;
@@ -181,11 +201,19 @@ int16_t VXSDKHandler::connectCard() {
             closeAdapter();
             continue;
         }
-        result = int16_t(type);
         m_senderFailed = false;
-        m_recvThread.start(kReceiveNice);
         m_sendThread.engine = this;
-        m_sendThread.start(kSenderNice);
+        if (!m_recvThread.start(kReceiveNice) || !m_sendThread.start(kSenderNice)) {
+            // Without both threads nothing can be sent or heard: give the adapter back, keep the list.
+            m_sendThread.requestInterruption();
+            m_sendThread.wait();
+            pcap_breakloop(m_adapter);
+            m_recvThread.wait();
+            closeAdapter();
+            reportFailure("connectCard", "the receive or sender thread could not be started");
+            return -1;
+        }
+        result = int16_t(type);
         m_adapterText = d.name;
         if (d.description && *d.description)
             m_adapterText += std::string(" ") + d.description;
@@ -193,7 +221,6 @@ int16_t VXSDKHandler::connectCard() {
         spdlog::info("connect success, target Net Device:: {}", m_adapterText);
         break;
     }
-    pcap_freealldevs(all);
 
     if (result < 0) {
         if (permissionDenied) {

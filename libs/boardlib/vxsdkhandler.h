@@ -51,6 +51,8 @@ public:
     // The last failure the library could not report through a result: no capture permission, a sender
     // thread that gave up, ... Empty when nothing failed.
     std::string lastError() const;
+    // A failure that ended a public call: "who: what" becomes lastError and one error line. Never throws.
+    static void reportFailure(const char* who, const char* what) noexcept;
     bool isConnected() const;
 
     // ---- request, reply and receive path

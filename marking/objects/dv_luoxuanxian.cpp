@@ -103,7 +103,7 @@ std::vector<DV_VectorSolutions> DV_Luoxuanxian::screwPaths(const std::vector<DV_
                                                            double step, double radius, double pitch,
                                                            QString* problem) {
     std::vector<DV_VectorSolutions> out(lists.size());
-    const double advance = step * pitch / (2.0 * M_PI * radius);
+    const double advance = step * pitch / (DV_Math::TwoPi * radius);
     const double turn = step / radius;
     if (!std::isfinite(advance) || !(advance > 0.0) || !std::isfinite(turn)) {
         // The walk along a segment would never end.

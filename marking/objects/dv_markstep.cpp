@@ -39,7 +39,7 @@ DV_Vector DV_MarkStep::getNearestMiddle(const DV_Vector& coord, double* dist, in
 
 DV_Vector DV_MarkStep::getNearestDist(double, const DV_Vector&, double* dist) const {
     if (dist)
-        *dist = noDistance;
+        *dist = DV_Tolerance::NoDistance;
     return DV_Vector(false);
 }
 
@@ -49,7 +49,7 @@ double DV_MarkStep::getDistanceToPoint(const DV_Vector& coord, DV_Entity** entit
         *entity = const_cast<DV_MarkStep*>(this);
     const DV_Vector& p = pos();
     if (!p.valid || !coord.valid)
-        return noDistance;
+        return DV_Tolerance::NoDistance;
     return std::sqrt((p.x - coord.x) * (p.x - coord.x) + (p.y - coord.y) * (p.y - coord.y) +
                      (p.z - coord.z) * (p.z - coord.z));
 }

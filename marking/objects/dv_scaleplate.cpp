@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_polyline.h"
 #include "marking/objects/dv_markobjects.h"
 
@@ -35,7 +37,7 @@ void keepDivisorsUsable(DV_ScalePlateData& d) {
 }
 
 std::vector<DV_Vector> outline(const DV_Vector& s, const DV_Vector& e, double width) {
-    if (std::fabs(width) < 1e-10)
+    if (std::fabs(width) < DV_Tolerance::Length)
         return {s, e};
     const DV_Vector d = s - e;
     DV_Vector n(d.y, -d.x);
@@ -84,7 +86,7 @@ bool DV_ScalePlate::tickOutlines(const DV_Vector& start, bool upper, Outlines& o
         M = K;
     if (!d.largeTick)
         L = M;
-    if (std::fabs(L) < 1e-10)
+    if (std::fabs(L) < DV_Tolerance::Length)
         return false;
     auto endOf = [&](double len) {
         if (d.circular)
@@ -113,7 +115,7 @@ void DV_ScalePlate::placeTicks(const Outlines& o) {
         auto* pl = new DV_Polyline(this);
         pl->appendPoints(DV_VectorSolutions(*chosen));
         if (d.circular)
-            pl->rotate(DV_Vector(0.0, 0.0), (i * d.gridSpacing + d.startValue) * M_PI / 180.0);
+            pl->rotate(DV_Vector(0.0, 0.0), (i * d.gridSpacing + d.startValue) * DV_Math::Pi / 180.0);
         else
             pl->move(DV_Vector(i * d.gridSpacing, 0.0));
         addEntity(pl);

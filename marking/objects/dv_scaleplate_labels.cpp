@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/text/dv_mtext.h"
 
 QString DV_ScalePlate::labelText(double value, int decimals) {
@@ -63,7 +65,7 @@ void DV_ScalePlate::addLabels() {
         const double r2 = d.independentRows ? c - d.yBias - 0.6 * d.textHeight : c + d.yBias - 0.6 * d.textHeight;
         const bool turn2 = d.independentRows ? false : d.upsideDown;
         if (d.circular) {
-            if (std::fabs(v - 90.0) < 1e-10)
+            if (std::fabs(v - 90.0) < DV_Tolerance::Length)
                 continue;
             placeLabel(templ, 180.0 - v, r2, d.independentRows, turn2, d.transverse, i);
         } else {
@@ -83,7 +85,7 @@ void DV_ScalePlate::placeLabel(const DV_MTextData& templ, double value, double r
         DV_ArcLayout& a = t->layoutBlock();
         a.enable = true;
         a.diameter = 2.0 * r;
-        a.referenceAngle = (i * d.gridSpacing + d.startValue) * M_PI / 180.0 + s * d.xBias / r;
+        a.referenceAngle = (i * d.gridSpacing + d.startValue) * DV_Math::Pi / 180.0 + s * d.xBias / r;
         a.enableanglerange = false;
         a.ishandstand = turnOver;
         a.arcmode = 2;
@@ -93,7 +95,7 @@ void DV_ScalePlate::placeLabel(const DV_MTextData& templ, double value, double r
         const DV_Vector p((i - d.gridCount * 0.5) * d.gridSpacing + s * d.xBias, r);
         t->setTransformOffset(p);
         t->update();
-        const double angle = (turnOver ? M_PI : 0.0) + (quarterTurn ? M_PI / 2.0 : 0.0);
+        const double angle = (turnOver ? DV_Math::Pi : 0.0) + (quarterTurn ? DV_Math::HalfPi : 0.0);
         if (angle != 0.0)
             t->rotate(p, angle);
     }

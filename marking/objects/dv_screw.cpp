@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_combine.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 struct PathBuilder {
     const DV_ScrewData& d;
@@ -28,11 +29,11 @@ struct PathBuilder {
     }
 
     void ring(double r, bool closed) {
-        if (std::fabs(r) < 1e-10 || full)
+        if (std::fabs(r) < DV_Tolerance::Length || full)
             return;
-        const double step = kTwoPi / res;
+        const double step = DV_Math::TwoPi / res;
         // The angle is summed step by step, as the pattern has always been drawn.
-        for (double a = 0.0; a < kTwoPi; a += step)
+        for (double a = 0.0; a < DV_Math::TwoPi; a += step)
             if (!push(std::cos(a) * r, std::sin(a) * k * r))
                 return;
         if (closed)
@@ -50,7 +51,7 @@ struct PathBuilder {
             for (int j = 0; j < res; ++j) {
                 if (e > d.outerRadius.x || e < d.innerRadius || full)
                     return;
-                const double a = kTwoPi * j / res;
+                const double a = DV_Math::TwoPi * j / res;
                 if (!push(std::cos(a) * e, std::sin(a) * f))
                     return;
                 e += s * p / res;

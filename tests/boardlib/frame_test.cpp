@@ -198,6 +198,43 @@ TEST_F(VxlibOfflineTest, StopGivesEveryQueuedRecordBackToThePool) {
     EXPECT_EQ(engine().entryPool().freeCount(), freeBefore - 1);
 }
 
+// A refused allocation never leaves the library as an exception: the call answers its failure status,
+// lastError names the member, the log has one line for it, and the list stays as it was.
+TEST_F(VxlibOfflineTest, RefusedAllocationBecomesTheFailureStatus) {
+    ASSERT_EQ(sdk.markXY2(1, 2, 3, 4), 1);
+    struct Refuse {
+        Refuse() { engine().entryPool().setFailAllocations(true); }
+        ~Refuse() { engine().entryPool().setFailAllocations(false); }
+    };
+    struct Case {
+        const char* name;
+        std::function<int32_t()> call;
+    };
+    const Case cases[] = {
+        {"markXY2", [&] { return sdk.markXY2(1, 2, 3, 4); }},
+        {"axisJog4Buffer", [&] { return int32_t(sdk.axisJog4Buffer(1, 1.0f, 10.0f)); }},
+        {"aloneENHigh4Buffer", [&] { return int32_t(sdk.aloneENHigh4Buffer()); }},
+        {"laserEnable", [&] {
+             sdk.laserEnable();
+             return int32_t(-1);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = std::string(c.name) + ": out of memory";
+        LogCapture::instance().clear();
+        int32_t got = 0;
+        {
+            Refuse refuse;
+            EXPECT_NO_THROW(got = c.call()) << c.name;
+        }
+        EXPECT_EQ(got, -1) << c.name;
+        EXPECT_EQ(std::string(sdk.lastError()), expected) << c.name;
+        EXPECT_EQ(LogCapture::instance().count(expected), 1) << c.name;
+        EXPECT_EQ(sdk.getBufferListSize(), 1) << c.name;
+    }
+    EXPECT_EQ(sdk.markXY2(1, 2, 3, 4), 2);
+}
+
 TEST_F(VxlibOfflineTest, MembersBeforeConnectFailWithoutWaiting) {
     const auto t0 = std::chrono::steady_clock::now();
     int32_t first = 11, second = 22;

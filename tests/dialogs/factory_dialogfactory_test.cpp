@@ -36,7 +36,7 @@
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_modification.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
 #include "interaction/view/dv_staticgraphicview.h"

@@ -547,8 +547,8 @@ TEST(HatchFillOrders, BowSkipsJoinsWiderThanTwoAndAHalfSpacings) {
     // Two lines 1 apart; the return leg is 3 long at spacing 1 -> no join, at 2 -> a join.
     DV_HatchFill::SegmentList segs = {{{0, 0}, {10, 0}}, {{0, 1}, {7, 1}}};
     DV_Combine far, near;
-    DV_HatchFill::pushSegments(segs, 2, 1.0, 4, far);
-    DV_HatchFill::pushSegments(segs, 2, 2.0, 4, near);
+    DV_HatchFill::pushSegments(segs, DV2::FillBowShaped, 1.0, 4, far);
+    DV_HatchFill::pushSegments(segs, DV2::FillBowShaped, 2.0, 4, near);
     EXPECT_EQ(far.parts().size(), 2u);
     ASSERT_EQ(near.parts().size(), 3u);
     EXPECT_EQ(near.parts()[1].points[0], DV_Vector(10, 0));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
@@ -60,62 +62,49 @@ TEST(ArrayAnnular, SecondAngleTurnsEachCopyAboutItsCarriedReference) {
     expectNear(c->endPoint(), {-1, 11});
 }
 
-TEST(ArrayRectangular, ReplacesTheSourcesByAGridMadeRowByRow) {
+// Grid layouts: the sources are replaced by the copies, in the order of the alignment type.
+struct GridCase {
+    const char* name;
+    int xCount, yCount;
+    double xSpacing, ySpacing;
+    int alignType;
+    std::vector<DV_Vector> starts; // of the copies, in drawing order
+};
+
+class ArrayGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(ArrayGrid, ReplacesTheSourcesByTheGridInAlignmentOrder) {
+    const GridCase& c = GetParam();
     EditDrawing d;
     DV_Line* l = d.line({0, 0}, {1, 0});
     l->setPenIndex(6);
     DV_Modification m(&d.g, nullptr);
     DV_RotateArrayData a;
     a.arrayType = 0;
-    a.xCount = 3;
-    a.yCount = 2;
-    a.xSpacing = 10;
-    a.ySpacing = -5;
-    a.alignType = 0;
+    a.xCount = c.xCount;
+    a.yCount = c.yCount;
+    a.xSpacing = c.xSpacing;
+    a.ySpacing = c.ySpacing;
+    a.alignType = c.alignType;
     ASSERT_TRUE(m.rotateArray(a));
     EXPECT_TRUE(l->isUndone());
     const auto live = d.live();
-    ASSERT_EQ(live.size(), 6u);
-    const DV_Vector want[6] = {{0, 0}, {10, 0}, {20, 0}, {0, -5}, {10, -5}, {20, -5}};
-    for (int i = 0; i < 6; ++i) {
-        expectNear(live[i]->startPoint(), want[i]);
+    ASSERT_EQ(live.size(), c.starts.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectNear(live[i]->startPoint(), c.starts[i]);
         EXPECT_EQ(live[i]->penIndex(), 6);
     }
 }
 
-TEST(ArrayRectangular, TwoWayRowsRunBackwards) {
-    EditDrawing d;
-    d.line({0, 0}, {1, 0});
-    DV_Modification m(&d.g, nullptr);
-    DV_RotateArrayData a;
-    a.xCount = 3;
-    a.yCount = 2;
-    a.xSpacing = 10;
-    a.ySpacing = 5;
-    a.alignType = 1;
-    ASSERT_TRUE(m.rotateArray(a));
-    const auto live = d.live();
-    ASSERT_EQ(live.size(), 6u);
-    expectNear(live[3]->startPoint(), {20, 5});
-    expectNear(live[5]->startPoint(), {0, 5});
-}
-
-TEST(ArrayRectangular, VerticalOrderRunsColumnByColumn) {
-    EditDrawing d;
-    d.line({0, 0}, {1, 0});
-    DV_Modification m(&d.g, nullptr);
-    DV_RotateArrayData a;
-    a.xCount = 2;
-    a.yCount = 2;
-    a.xSpacing = 10;
-    a.ySpacing = 5;
-    a.alignType = 2;
-    ASSERT_TRUE(m.rotateArray(a));
-    const auto live = d.live();
-    ASSERT_EQ(live.size(), 4u);
-    expectNear(live[1]->startPoint(), {0, 5});
-    expectNear(live[2]->startPoint(), {10, 0});
-}
+INSTANTIATE_TEST_SUITE_P(
+    ArrayRectangular, ArrayGrid,
+    ::testing::Values(
+        GridCase{"RowByRow", 3, 2, 10, -5, 0, {{0, 0}, {10, 0}, {20, 0}, {0, -5}, {10, -5}, {20, -5}}},
+        GridCase{"TwoWayRowsRunBackwards", 3, 2, 10, 5, 1,
+                 {{0, 0}, {10, 0}, {20, 0}, {20, 5}, {10, 5}, {0, 5}}},
+        GridCase{"VerticalColumnByColumn", 2, 2, 10, 5, 2, {{0, 0}, {0, 5}, {10, 0}, {10, 5}}}),
+    [](const ::testing::TestParamInfo<GridCase>& i) { return std::string(i.param.name); });
 
 TEST(ArrayRectangular, ACountOfZeroKeepsTheSources) {
     EditDrawing d;

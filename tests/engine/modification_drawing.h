@@ -1,5 +1,5 @@
 #pragma once
-// A small drawing for the editing-engine tests: two layers (the first active) and helpers
+// The drawing the editing-engine tests share: two layers (the first active) and helpers
 // that add selected lines and rectangles.
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/entities/dv_arc.h"
@@ -9,19 +10,13 @@
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_modification.h"
 #include "engine/entities/dv_polyline.h"
+#include "modification_drawing.h"
 
 namespace {
 
 constexpr double kTol = 1e-6;
 
-struct Drawing {
-    Drawing() {
-        marks = new DV_Layer("marks");
-        other = new DV_Layer("other");
-        g.addLayer(marks);
-        g.addLayer(other);
-        g.activateLayer(marks);
-    }
+struct Drawing : EditDrawing {
     // Vertices with the bulge of the segment that starts at each.
     DV_Polyline* poly(const std::vector<DV_PolylineVertex>& v, bool closed) {
         auto* p = new DV_Polyline(&g);
@@ -36,16 +31,6 @@ struct Drawing {
         g.addEntity(p);
         return p;
     }
-    std::vector<DV_Entity*> live() const {
-        std::vector<DV_Entity*> out;
-        for (DV_Entity* e : g)
-            if (!e->isUndone())
-                out.push_back(e);
-        return out;
-    }
-    DV_Graphic g;
-    DV_Layer* marks = nullptr;
-    DV_Layer* other = nullptr;
 };
 
 // The vertex chain of a polyline: every segment's start, then the last segment's end.
@@ -184,50 +169,72 @@ TEST(PolylineNodes, DeleteBetweenRefusals) {
     EXPECT_FALSE(p->isUndone());
 }
 
-TEST(PolylineNodes, DeleteBetweenOnAnOpenPolylineJoinsStraight) {
+// Deleting the nodes between two points of the first segment: the chain left, closed or open as before.
+struct DeleteBetweenCase {
+    const char* name;
+    std::vector<DV_PolylineVertex> vertices;
+    bool closed;
+    std::vector<DV_Vector> chain;
+};
+
+class PolylineDeleteBetween : public ::testing::TestWithParam<DeleteBetweenCase> {};
+
+TEST_P(PolylineDeleteBetween, LeavesTheChain) {
+    const DeleteBetweenCase& c = GetParam();
     Drawing d;
-    DV_Polyline* p = d.poly({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{0, 10}, 0}, {{0, 20}, 0}}, false);
+    DV_Polyline* p = d.poly(c.vertices, c.closed);
     DV_Modification m(&d.g, nullptr);
     auto* seg = static_cast<DV_AtomicEntity*>(p->entityAt(0));
     DV_Polyline* np = m.deletePolylineNodesBetween(*p, *seg, {10, 0}, {0, 10});
     ASSERT_NE(np, nullptr);
-    expectChain(np, {{0, 0}, {10, 0}, {0, 10}, {0, 20}});
+    EXPECT_EQ(np->isClosed(), c.closed);
+    expectChain(np, c.chain);
 }
 
-TEST(PolylineNodes, DeleteBetweenOnAClosedSquareWithEqualWaysKeepsTheStart) {
-    Drawing d;
-    DV_Polyline* p = d.poly(kOpenSquare, true);
-    DV_Modification m(&d.g, nullptr);
-    auto* seg = static_cast<DV_AtomicEntity*>(p->entityAt(0));
-    DV_Polyline* np = m.deletePolylineNodesBetween(*p, *seg, {10, 0}, {0, 10});
-    ASSERT_NE(np, nullptr);
-    EXPECT_TRUE(np->isClosed());
-    expectChain(np, {{0, 0}, {10, 0}, {0, 10}, {0, 0}});
-}
+INSTANTIATE_TEST_SUITE_P(
+    PolylineNodes, PolylineDeleteBetween,
+    ::testing::Values(
+        DeleteBetweenCase{"OpenPolylineJoinsStraight",
+                          {{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{0, 10}, 0}, {{0, 20}, 0}},
+                          false,
+                          {{0, 0}, {10, 0}, {0, 10}, {0, 20}}},
+        DeleteBetweenCase{"ClosedSquareWithEqualWaysKeepsTheStart", kOpenSquare, true,
+                          {{0, 0}, {10, 0}, {0, 10}, {0, 0}}}),
+    [](const ::testing::TestParamInfo<DeleteBetweenCase>& i) { return std::string(i.param.name); });
 
-TEST(PolylineNodes, TrimRemovesTheLoopBetweenCrossingSegments) {
+// Trimming the loop between segment 0 and segment 3 where they cross.
+struct TrimCase {
+    const char* name;
+    std::vector<DV_PolylineVertex> vertices;
+    std::vector<DV_Vector> chain;
+};
+
+class PolylineTrimLoop : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(PolylineTrimLoop, LeavesTheChain) {
+    const TrimCase& c = GetParam();
     Drawing d;
-    // Segment 0 runs right along y = 0; segment 3 comes down across it at x = 5.
-    DV_Polyline* p = d.poly({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 5}, 0}, {{5, 5}, 0}, {{5, -5}, 0}}, false);
+    DV_Polyline* p = d.poly(c.vertices, false);
     DV_Modification m(&d.g, nullptr);
     auto* s0 = static_cast<DV_AtomicEntity*>(p->entityAt(0));
     auto* s3 = static_cast<DV_AtomicEntity*>(p->entityAt(3));
     DV_Polyline* np = m.polylineTrim(*p, *s0, *s3);
     ASSERT_NE(np, nullptr);
-    expectChain(np, {{0, 0}, {5, 0}, {5, -5}});
+    expectChain(np, c.chain);
 }
 
-TEST(PolylineNodes, TrimKeepsTheLoopWhenTheFirstSegmentPointsAway) {
-    Drawing d;
-    // Segment 0 runs left from (10,0); the crossing with segment 3 lies behind its start.
-    DV_Polyline* p = d.poly({{{10, 0}, 0}, {{20, 0}, 0}, {{20, 5}, 0}, {{5, 5}, 0}, {{5, -5}, 0}}, false);
-    DV_Modification m(&d.g, nullptr);
-    auto* s0 = static_cast<DV_AtomicEntity*>(p->entityAt(0));
-    auto* s3 = static_cast<DV_AtomicEntity*>(p->entityAt(3));
-    DV_Polyline* np = m.polylineTrim(*p, *s0, *s3);
-    ASSERT_NE(np, nullptr);
-    expectChain(np, {{5, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 0}});
-}
+INSTANTIATE_TEST_SUITE_P(
+    PolylineNodes, PolylineTrimLoop,
+    ::testing::Values(
+        // Segment 0 runs right along y = 0; segment 3 comes down across it at x = 5.
+        TrimCase{"RemovesTheLoopBetweenCrossingSegments",
+                 {{{0, 0}, 0}, {{10, 0}, 0}, {{10, 5}, 0}, {{5, 5}, 0}, {{5, -5}, 0}},
+                 {{0, 0}, {5, 0}, {5, -5}}},
+        // Segment 0 runs left from (10,0); the crossing with segment 3 lies behind its start.
+        TrimCase{"KeepsTheLoopWhenTheFirstSegmentPointsAway",
+                 {{{10, 0}, 0}, {{20, 0}, 0}, {{20, 5}, 0}, {{5, 5}, 0}, {{5, -5}, 0}},
+                 {{5, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 0}}}),
+    [](const ::testing::TestParamInfo<TrimCase>& i) { return std::string(i.param.name); });
 
 TEST(PolylineNodes, TrimRefusals) {
     Drawing d;

@@ -18,38 +18,14 @@
 #include "engine/text/dv_hatch.h"
 #include "tests/engine/draw_fakes.h"
 #include "entity_fixture.h"
+#include "modification_drawing.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
 
 // A drawing with a layer "marks" (active) and a layer "other".
-struct Drawing {
-    Drawing() {
-        marks = new DV_Layer("marks");
-        other = new DV_Layer("other");
-        g.addLayer(marks);
-        g.addLayer(other);
-        g.activateLayer(marks);
-    }
-    DV_Line* line(const DV_Vector& a, const DV_Vector& b, bool selected = true) {
-        auto* l = new DV_Line(&g, a, b);
-        g.addEntity(l);
-        l->setSelected(selected);
-        return l;
-    }
-    // Children that are part of the drawing (not undone).
-    std::vector<DV_Entity*> live() const {
-        std::vector<DV_Entity*> out;
-        for (DV_Entity* e : g)
-            if (!e->isUndone())
-                out.push_back(e);
-        return out;
-    }
-    DV_Graphic g;
-    DV_Layer* marks = nullptr;
-    DV_Layer* other = nullptr;
-};
+using Drawing = EditDrawing;
 
 void expectNear(const DV_Vector& a, const DV_Vector& b) {
     EXPECT_NEAR(a.x, b.x, kTol);

@@ -13,19 +13,14 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_modification.h"
 #include "engine/entities/dv_polyline.h"
+#include "modification_drawing.h"
 
 namespace {
 
 constexpr double kTol = 1e-6;
 
-struct Drawing {
-    Drawing() {
-        marks = new DV_Layer("marks");
-        other = new DV_Layer("other");
-        g.addLayer(marks);
-        g.addLayer(other);
-        g.activateLayer(marks);
-    }
+struct Drawing : EditDrawing {
+    // Unselected, unlike the shared helper's default.
     DV_Line* line(const DV_Vector& a, const DV_Vector& b) {
         auto* l = new DV_Line(&g, a, b);
         g.addEntity(l);
@@ -36,16 +31,6 @@ struct Drawing {
         g.addEntity(e);
         return e;
     }
-    std::vector<DV_Entity*> live() const {
-        std::vector<DV_Entity*> out;
-        for (DV_Entity* e : g)
-            if (!e->isUndone())
-                out.push_back(e);
-        return out;
-    }
-    DV_Graphic g;
-    DV_Layer* marks = nullptr;
-    DV_Layer* other = nullptr;
 };
 
 void expectNear(const DV_Vector& a, const DV_Vector& b) {

@@ -7,7 +7,7 @@
 #include <QDir>
 
 #include "handler_testutil.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actionfactory.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/nq_shellhooks.h"

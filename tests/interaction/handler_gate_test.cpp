@@ -1,5 +1,5 @@
 #include "handler_testutil.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_snaptoolbarinterface.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
 #include "engine/text/dv_mtext.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/marktools/dv_actiondrawinversecode.h"
 #include "support/input_recordingfactory.h"
 #include "support/input_testview.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "engine/entities/dv_line.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/marktools/dv_actionscrewalien.h"
 #include "marking/objects/dv_luoxuanxian.h"

@@ -7,7 +7,7 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_line.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/input/dv_commandevent.h"

@@ -12,7 +12,7 @@
 #include "engine/base/dv_math.h"
 #include "engine/entities/dv_modification.h"
 #include "handler_testutil.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
 #include "interaction/modify/pw_shearangleoptions_ui.h"

@@ -55,10 +55,10 @@ TEST(MarkStep, ClockAnswersItsPosition) {
     hit = nullptr;
     EXPECT_DOUBLE_EQ(c.getDistanceToPoint(DV_Vector(13, 24, 3), &hit), 5.0);
     EXPECT_EQ(hit, &c);
-    EXPECT_EQ(c.getDistanceToPoint(DV_Vector(false)), DV_Entity::noDistance);
+    EXPECT_EQ(c.getDistanceToPoint(DV_Vector(false)), DV_Tolerance::NoDistance);
     const DV_Vector nd = c.getNearestDist(1.0, DV_Vector(0, 0), &d);
     EXPECT_FALSE(nd.valid);
-    EXPECT_EQ(d, DV_Entity::noDistance);
+    EXPECT_EQ(d, DV_Tolerance::NoDistance);
 }
 
 TEST(MarkStep, TransformationsMovePositionAndBox) {

@@ -15,7 +15,7 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"

@@ -15,7 +15,7 @@
 #include "engine/dialogs/pw_dlgshear.h"
 #include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_layer.h"
-#include "interaction/handler/dv_actiontypes.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/input/dv_actioninterface.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"

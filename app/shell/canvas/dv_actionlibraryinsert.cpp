@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_document.h"
@@ -53,8 +54,10 @@ namespace {
 bool isDuplicate(DV_Entity* e, const QList<DV_Entity*>& kept) {
     e->computeBounds();
     for (DV_Entity* k : kept)
-        if (k->entityType() == e->entityType() && k->getMin().distanceTo(e->getMin()) < 1e-6 &&
-            k->getMax().distanceTo(e->getMax()) < 1e-6 && std::abs(k->length() - e->length()) < 1e-6)
+        if (k->entityType() == e->entityType() &&
+            k->getMin().distanceTo(e->getMin()) < DV_Tolerance::Coarse &&
+            k->getMax().distanceTo(e->getMax()) < DV_Tolerance::Coarse &&
+            std::abs(k->length() - e->length()) < DV_Tolerance::Coarse)
             return true;
     return false;
 }

@@ -9,7 +9,7 @@
 
 DV_ActionPrintPreview::DV_ActionPrintPreview(DV_EntityContainer& document, DV_GraphicView& graphicView)
     : DV_ActionInterface("Print Preview", document, graphicView) {
-    setActionType(1); // an idle tool: it is never finished by the view
+    setActionType(DV2::ActionDefault); // an idle tool: it is never finished by the view
 }
 
 void DV_ActionPrintPreview::moveOnPaper(const DV_Vector& offset) {

@@ -13,6 +13,7 @@
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_document.h"
@@ -388,8 +389,8 @@ void DW_CanvasManager::onObjectSizeChanged(int entityid, double x, double y) {
     if (!e || x <= 0.0 || y <= 0.0)
         return;
     const DV_Vector size = e->getSize();
-    double fx = size.x > 1e-9 ? x / size.x : 1.0;
-    double fy = size.y > 1e-9 ? y / size.y : 1.0;
+    double fx = size.x > DV_Tolerance::Fine ? x / size.x : 1.0;
+    double fy = size.y > DV_Tolerance::Fine ? y / size.y : 1.0;
     if (DV_System::instance()->getLaserParam("bililocked", "enable") == "1") {
         // Ratio locked: the dimension that changed sets both factors.
         const double f = std::abs(fx - 1.0) >= std::abs(fy - 1.0) ? fx : fy;

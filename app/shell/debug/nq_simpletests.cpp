@@ -266,7 +266,7 @@ void NQ_SimpleTests::slotTestInsertBlock() {
         auto* l2 = new DV_Line(block, DV_LineData(DV_Vector(50, 0), DV_Vector(50, 50)));
         l2->setPen(byBlock);
         block->addEntity(l2);
-        auto* arc = new DV_Arc(block, DV_ArcData(DV_Vector(50, 0), 50, M_PI / 2, M_PI, false));
+        auto* arc = new DV_Arc(block, DV_ArcData(DV_Vector(50, 0), 50, DV_Math::HalfPi, DV_Math::Pi, false));
         arc->setPen(byBlock);
         block->addEntity(arc);
         auto* circle = new DV_Circle(block, DV_CircleData(DV_Vector(20, 15), 12.5, 0.0, 360.0, 0));
@@ -278,13 +278,14 @@ void NQ_SimpleTests::slotTestInsertBlock() {
         const DV_Vector one(1, 1), none(0, 0);
         g->addEntity(makeInsert(g, "debugblock", DV_Vector(0, 0), one, 0, 1, 1, none, pen(255, 0, 255, 9)));
         g->addEntity(
-            makeInsert(g, "debugblock", DV_Vector(-50, 20), one, M_PI / 6, 1, 1, none, pen(0, 255, 0, 9)));
+            makeInsert(g, "debugblock", DV_Vector(-50, 20), one, DV_Math::Pi / 6, 1, 1, none,
+                       pen(0, 255, 0, 9)));
         g->addEntity(makeInsert(g, "debugblock", DV_Vector(10, 20), one, 0, 1, 1, none, pen(0, 255, 255, 9)));
         for (int a = 0; a < 360; a += 45)
             g->addEntity(makeInsert(g, "debugblock", DV_Vector(60, 0), DV_Vector(0.4, 0.4),
                                     DV_Math::deg2rad(a), 1, 1, none, pen(0, 0, 255, 18)));
-        g->addEntity(makeInsert(g, "debugblock", DV_Vector(-100, -100), DV_Vector(0.2, 0.2), M_PI / 6, 6, 4,
-                                DV_Vector(100, 100), pen(255, 255, 0, 5)));
+        g->addEntity(makeInsert(g, "debugblock", DV_Vector(-100, -100), DV_Vector(0.2, 0.2),
+                                DV_Math::Pi / 6, 6, 4, DV_Vector(100, 100), pen(255, 255, 0, 5)));
         redrawActive();
     }
     end("slotTestInsertBlock");
@@ -293,11 +294,11 @@ void NQ_SimpleTests::slotTestInsertBlock() {
 void NQ_SimpleTests::slotTestInsertEllipse() {
     begin("slotTestInsertEllipse");
     if (DV_Document* d = activeDocument()) {
-        for (int k = 0; k * 0.1 < 2.0 * M_PI; ++k) {
+        for (int k = 0; k * 0.1 < DV_Math::TwoPi; ++k) {
             const double a = k * 0.1;
             const DV_Vector v = DV_Vector::polar(50, a);
             const DV_Vector c(1000 * a, 0);
-            auto* e = new DV_Ellipse(d, DV_EllipseData(c, v, 0.5, 0.0, 2.0 * M_PI, false));
+            auto* e = new DV_Ellipse(d, DV_EllipseData(c, v, 0.5, 0.0, DV_Math::TwoPi, false));
             e->setPen(pen(255, 0, 255, 5));
             d->addEntity(e);
             auto* l = new DV_Line(d, DV_LineData(c, c + v));
@@ -382,10 +383,10 @@ void NQ_SimpleTests::slotTestMath01() {
         auto line = [d](double x1, double y1, double x2, double y2) {
             d->addEntity(new DV_Line(d, DV_LineData(DV_Vector(x1, y1), DV_Vector(x2, y2))));
         };
-        line(0, 0, 2 * M_PI, 0);
+        line(0, 0, DV_Math::TwoPi, 0);
         line(0, -1, 0, 1);
-        const double r60 = M_PI / 3;
-        for (int k = 1; k * 0.01 < 2 * M_PI; ++k) {
+        const double r60 = DV_Math::Pi / 3;
+        for (int k = 1; k * 0.01 < DV_Math::TwoPi; ++k) {
             const double t = k * 0.01;
             line(t - 0.01, std::cos(t - 0.01), t, std::cos(t));
             line(t - 0.01, std::cos(r60) - (t - 0.01 - r60) * std::sin(r60), t,

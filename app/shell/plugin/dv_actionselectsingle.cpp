@@ -13,7 +13,7 @@ DV_ActionSelectSingle::DV_ActionSelectSingle(DV_EntityContainer& container, DV_G
                                              DV_ActionInterface* followUp,
                                              const QList<DV2::EntityType>& types)
     : DV_ActionInterface("Select Entities", container, graphicView), followUp(followUp), types(types) {
-    setActionType(49);
+    setActionType(DV2::ActionSelectSingle);
 }
 
 bool DV_ActionSelectSingle::anySelected() const {
@@ -36,7 +36,7 @@ void DV_ActionSelectSingle::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
         finish();
         if (followUp) {
-            if (followUp->rtti() == 48)
+            if (followUp->rtti() == DV2::ActionSelect)
                 followUp->finish();
             else
                 followUp->mouseReleaseEvent(e);

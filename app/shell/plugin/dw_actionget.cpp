@@ -33,7 +33,7 @@ void clearHints() {
 
 DW_ActionGetPoint::DW_ActionGetPoint(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_PreviewActionInterface("Get Point", container, graphicView), points(new Points) {
-    setActionType(0);
+    setActionType(DV2::ActionNone);
 }
 
 DW_ActionGetPoint::~DW_ActionGetPoint() {
@@ -113,7 +113,7 @@ void DW_ActionGetPoint::updateMouseCursor() {
 
 DW_ActionGetSelect::DW_ActionGetSelect(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionInterface("Get Select", container, graphicView), message(tr("Select objects:")) {
-    setActionType(61);
+    setActionType(DV2::ActionGetSelect);
 }
 
 DW_ActionGetSelect::~DW_ActionGetSelect() = default;
@@ -173,7 +173,7 @@ void DW_ActionGetSelect::selectedRecords(QList<Plugin_Entity*>& records, Doc_plu
 
 DW_ActionGetEnt::DW_ActionGetEnt(DV_EntityContainer& container, DV_GraphicView& graphicView)
     : DV_ActionInterface("Get Entity", container, graphicView), message(tr("Select object:")) {
-    setActionType(0);
+    setActionType(DV2::ActionNone);
 }
 
 DW_ActionGetEnt::~DW_ActionGetEnt() = default;

@@ -29,7 +29,9 @@
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
+#include "engine/base/dv_math.h"
 #include "engine/base/dv_system.h"
+#include "engine/base/dv_tolerances.h"
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
@@ -827,15 +829,15 @@ MarkSnapshot DW_UIManager::markSnapshot() const {
 
 DV_Vector DW_UIManager::applyOffset(const DV_Vector& point, double x, double y, double angle) {
     DV_Vector p = point;
-    if (std::abs(angle) > 1e-6) {
-        const double r = angle * M_PI / 180.0;
+    if (std::abs(angle) > DV_Tolerance::Coarse) {
+        const double r = angle * DV_Math::Pi / 180.0;
         const double c = std::cos(r), s = std::sin(r);
         const double px = p.x * c - p.y * s;
         const double py = p.x * s + p.y * c;
         p.x = px;
         p.y = py;
     }
-    if (std::abs(x) > 1e-6 || std::abs(y) > 1e-6) {
+    if (std::abs(x) > DV_Tolerance::Coarse || std::abs(y) > DV_Tolerance::Coarse) {
         p.x += x;
         p.y += y;
     }

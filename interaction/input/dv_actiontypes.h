@@ -6,9 +6,11 @@ namespace DV2 {
 
 enum ActionType : int {
     ActionNone = 0,
+    ActionDefault = 1,  // the idle tool of a view: it never finishes
     ActionFileNewTemplate = 3,
     ActionFileOpen = 4,
     ActionFileSaveAs = 6,
+    ActionFilePrintPreview = 11,
     ActionFileExportMakerCam = 12,
     ActionEditKillAllActions = 15,
     ActionEditUndo = 16,
@@ -42,6 +44,7 @@ enum ActionType : int {
     ActionDeselectIntersected = 57,
     ActionSelectInvert = 58,
     ActionSelectLayer = 59,
+    ActionGetSelect = 61,  // the plug-in interface's selection pick
     ActionDrawArc = 62,
     ActionDrawArc3P = 63,
     ActionDrawArcParallel = 64,
