@@ -574,3 +574,16 @@ TEST_F(VxlibListTest, ABoardLostWhileTheSenderWaitsIsReported) {
         expectDoneAfterAllRan(expected, 5000);
     }
 }
+
+// Replies carry no request number: the late reply to an earlier list-state query must not pass for the
+// answer to the next one, or a slot would be opened (and a running list dropped) on the board's old state.
+TEST_F(VxlibListTest, ALateListStateReplyIsNotTakenForTheNextQuery) {
+    board->lateReplyUs = 15000; // answered after the first 10 ms wait: the second try's reply comes late
+    board->slotsBusy = true;
+    ASSERT_TRUE(engine().getBufferListStat());
+    EXPECT_EQ(engine().m_slotFlags.load(), 3);
+    board->slotsBusy = false;
+    ASSERT_TRUE(engine().getBufferListStat());
+    EXPECT_EQ(engine().m_slotFlags.load(), 0);
+    EXPECT_EQ(engine().m_boardListState.load(), 0);
+}
