@@ -124,8 +124,8 @@ bool VXSDKHandler::getBufferListStat() {
             continue;
         }
         std::unique_lock<std::mutex> lock(q.lock);
-        answered = q.wake.wait_for(lock, std::chrono::milliseconds(10),
-                                   [&] { return q.lastAnswered >= firstSend; });
+        answered =
+            q.wake.wait_for(lock, std::chrono::milliseconds(10), [&] { return q.lastAnswered >= firstSend; });
         if (answered) {
             state = q.state;
             flags = q.flags;
@@ -511,9 +511,9 @@ VXSDKHandler::Delivery VXSDKHandler::deliver(uint8_t* frame, int pauses, int pau
         // The receive thread wakes this wait when it stores the acknowledgement; the bound stays that of
         // the pauses.
         std::unique_lock<std::mutex> lock(m_ackLock);
-        delivered = m_ackWake.wait_for(lock, std::chrono::microseconds(pauses * pauseUs),
-                                       [&] { return m_ackIndex == index || senderMustStop(); }) &&
-                    m_ackIndex == index;
+        delivered = m_ackWake.wait_for(lock, std::chrono::microseconds(pauses * pauseUs), [&] {
+            return m_ackIndex == index || senderMustStop();
+        }) && m_ackIndex == index;
         if (!delivered && senderMustStop())
             return Delivery::Abandoned;
     }
