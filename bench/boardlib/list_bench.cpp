@@ -103,6 +103,12 @@ double processCpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Sets the emulator's reply delay and gives its process time to take it.
 void setReplyDelay(int us) {
     if (wire().replyDelayUs->exchange(us) != us)
@@ -110,7 +116,8 @@ void setReplyDelay(int us) {
 }
 
 // Arguments: entries per list, the emulator's delay before each reply (us). Frames are counted by their
-// packet index, so a resent frame counts once.
+// packet index, so a resent frame counts once. The CPU figure is the library's threads' from the close to
+// the end of the list: this thread's appending and polling are left out.
 void BM_ListStreaming(benchmark::State& state) {
     if (!ready(state))
         return;
@@ -123,13 +130,13 @@ void BM_ListStreaming(benchmark::State& state) {
         for (int i = 0; i < n; ++i)
             sdk.markXY2(1, int16_t(i), int16_t(-i), 1000);
         const uint16_t index0 = engine.m_pkg_index;
-        const double c0 = processCpuSeconds();
+        const double c0 = processCpuSeconds() - threadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         sdk.closeBuffer(false);
         while (!sdk.getBufferListStat())
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += processCpuSeconds() - c0;
+        cpu += processCpuSeconds() - threadCpuSeconds() - c0;
         frames += uint16_t(engine.m_pkg_index - index0);
     }
     setReplyDelay(0);
