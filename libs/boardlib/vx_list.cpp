@@ -226,7 +226,8 @@ bool VXSDKHandler::slotCommand(const char* name, uint8_t code, bool withSlot, bo
 }
 
 // Whether a start command for this slot has reached the board. A slot flag is set from the slot's
-// opening until its run ends, and the list state word is 0 only while nothing runs.
+// opening until its run ends, and the list state word is 0 only while nothing runs. Runs with the start
+// command's mutex held: the list-state mutex is taken inside a start command's, never the other way round.
 VXSDKHandler::SlotRun VXSDKHandler::slotRunState(int16_t slot, const std::function<bool()>& answered) {
     const uint16_t mine = slot == 2 ? 0x2 : 0x1;
     const uint16_t other = mine ^ 0x3;

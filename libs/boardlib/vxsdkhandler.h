@@ -330,7 +330,7 @@ private:
     // The receive thread wakes the sender when the acknowledgement it waits for is stored.
     std::mutex m_ackLock;
     std::condition_variable m_ackWake;
-    // The receive thread wakes the capture loop's poll through this descriptor to end it.
+    // disconnectCard and the destructor end the capture loop's poll through this descriptor.
     int m_recvStopFd = -1;
     // Set by the sender's own start commands when the board was lost while it waited on them.
     std::atomic<bool> m_senderBoardLost{false};
