@@ -614,25 +614,34 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
     // when the board had finished before it was opened. Once started, a slot is no longer held: entries
     // appended later go into the next round, in a slot found free and opened for it.
     const bool first = m_firstRound;
+    const int16_t slot = m_listSlot;
+    bool started = false;
     if (m_msgListSize > 0) {
         if (first || slotFlags == 0)
-            execBuffer();
+            started = execBuffer();
         else
-            autoChanged();
+            started = autoChanged();
     } else if (!first) {
         if (m_repeatMode)
-            autoChangedLoop();
+            started = autoChangedLoop();
         else
-            autoChanged();
+            started = autoChanged();
     } else if (m_repeatMode) {
-        execBufferLoop();
+        started = execBufferLoop();
     } else {
-        execBuffer();
+        started = execBuffer();
     }
     m_firstRound = false;
     m_listSlot = 0;
     if (m_senderBoardLost.exchange(false))
         return failSender("the board stopped answering while a round's start command waited for its answer");
+    // Streaming goes on, but a round the board never started will not run: say so.
+    if (!started && !m_exitFlag) {
+        const std::string text = "handleMsgs: the board did not start list slot " + std::to_string(slot) +
+                                 "; its round does not run";
+        spdlog::error(text);
+        setLastError(text);
+    }
     m_roundCount = 0;
     return true;
 }

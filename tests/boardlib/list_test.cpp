@@ -561,7 +561,13 @@ TEST_F(VxlibListTest, ABoardLostWhileTheSenderWaitsIsReported) {
         ASSERT_TRUE(
             BoardEmulator::waitUntil([&] { return board->commands(c.waitingCode).size() >= c.seen; }, 3000));
         board->silent = true;
-        EXPECT_TRUE(BoardEmulator::waitUntil([&] { return std::string(sdk.lastError()) != ""; }, 10000));
+        // Polled as the main program does.
+        EXPECT_TRUE(BoardEmulator::waitUntil(
+            [&] {
+                sdk.getBufferListStat();
+                return std::string(sdk.lastError()) != "";
+            },
+            10000));
         EXPECT_FALSE(sdk.getBufferListStat());
         // Back on the wire: the stop clears host and board, and a new connection sends lists again.
         board->silent = false;
@@ -586,4 +592,18 @@ TEST_F(VxlibListTest, ALateListStateReplyIsNotTakenForTheNextQuery) {
     ASSERT_TRUE(engine().getBufferListStat());
     EXPECT_EQ(engine().m_slotFlags.load(), 0);
     EXPECT_EQ(engine().m_boardListState.load(), 0);
+}
+
+// The other side of the resend rule: a start command the board shows it has not taken is resent, and a
+// round that never starts is reported rather than waited for in silence.
+TEST_F(VxlibListTest, AStartCommandTheBoardNeverTakesIsResentThenReported) {
+    board->setSilentCode(0x07, true);
+    appendList(50);
+    sdk.closeBuffer(false);
+    ASSERT_TRUE(BoardEmulator::waitUntil(
+        [&] { return std::string(sdk.lastError()).find("did not start list slot 1") != std::string::npos; },
+        5000));
+    EXPECT_EQ(board->commands(0x07).size(), 11u);
+    EXPECT_FALSE(sdk.getBufferListStat());
+    EXPECT_TRUE(board->executed().empty());
 }
