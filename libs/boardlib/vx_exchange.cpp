@@ -55,6 +55,7 @@ bool VXSDKHandler::runExchange(const Exchange& x, std::mutex& commandMutex, Repl
     }
 
     bool answered = false;
+    bool sent = false;
     for (int attempt = 1; attempt <= x.tries; ++attempt) {
         // A reply that came after the last wait is taken before sending again.
         if (request->ready()) {
@@ -64,8 +65,20 @@ bool VXSDKHandler::runExchange(const Exchange& x, std::mutex& commandMutex, Repl
         // A stop must not be undone by the sender resending its start command.
         if (onSenderThread() && senderMustStop())
             break;
+        // The board cannot tell a resent start command from a new one and would run the slot again: a
+        // late answer is told from a lost command by the list state.
+        if (sent && x.startsSlot > 0) {
+            const SlotRun run = slotRunState(x.startsSlot, [&] { return request->ready(); });
+            if (run == SlotRun::Started) {
+                answered = true;
+                break;
+            }
+            if (run == SlotRun::GiveUp)
+                break;
+        }
         if (!sendPcapMsg(frame))
             continue;
+        sent = true;
         if (request->waitFor(x.waitMs)) {
             answered = true;
             break;
@@ -147,6 +160,14 @@ void VXSDKHandler::packet_handler(const pcap_pkthdr* header, const uint8_t* byte
             return;
         }
         m_ackIndex = index;
+        // Taking the lock orders the store before the sender's check, so the wake cannot fall between
+        // its check and its wait.
+        { std::lock_guard<std::mutex> lock(m_ackLock); }
+        m_ackWake.notify_one();
+        return;
+    }
+    if (command == commandField(0x04)) {
+        onListStateReply(bytes);
         return;
     }
 

@@ -79,21 +79,87 @@ void VXSDKHandler::dropHostList() {
 
 bool VXSDKHandler::getBufferListStat() {
     static const uint8_t noParams[10] = {};
-    Exchange x;
-    x.timeoutText = "getBufferListStat::Timeout while waiting for respond resendTimes:{0:d}";
-    x.code = 0x04;
-    x.command = commandField(0x04);
-    x.params = noParams;
-    x.tries = 6;
-    x.waitMs = 10;
-    x.firstLoggedTry = 2;
-    ReplyValues r;
-    if (!runExchange(x, m_commandMutex[0x04], &r))
+    m_heartbeatEnable = false;
+    std::lock_guard<std::mutex> commandLock(m_commandMutex[0x04]);
+    uint8_t frame[kFrameSize];
+    buildCommandFrame(frame, commandField(0x04), noParams, sizeof noParams);
+
+    ListStateQueries& q = m_listState;
+    {
+        // Replies to earlier queries still on their way would be taken for this query's: let them come
+        // or count as lost first. Only a query whose reply went missing waits here.
+        std::unique_lock<std::mutex> lock(q.lock);
+        for (;;) {
+            const int64_t now = monoMs();
+            while (!q.unanswered.empty() && now - q.unanswered.front().second > kListStateReplyLostMs)
+                q.unanswered.pop_front();
+            if (q.unanswered.empty())
+                break;
+            const int64_t left = kListStateReplyLostMs + 1 - (now - q.unanswered.front().second);
+            q.wake.wait_for(lock, std::chrono::milliseconds(left));
+        }
+    }
+    uint64_t firstSend = 0;
+    bool answered = false;
+    uint16_t state = 0, flags = 0;
+    for (int attempt = 1; attempt <= 6 && !answered; ++attempt) {
+        if (onSenderThread() && senderMustStop())
+            break;
+        uint64_t send = 0;
+        {
+            std::lock_guard<std::mutex> lock(q.lock);
+            send = ++q.lastSent;
+            q.unanswered.emplace_back(send, monoMs());
+            if (firstSend == 0)
+                firstSend = send;
+        }
+        if (!sendPcapMsg(frame)) {
+            std::lock_guard<std::mutex> lock(q.lock);
+            for (auto it = q.unanswered.begin(); it != q.unanswered.end(); ++it) {
+                if (it->first == send) {
+                    q.unanswered.erase(it);
+                    break;
+                }
+            }
+            continue;
+        }
+        std::unique_lock<std::mutex> lock(q.lock);
+        answered =
+            q.wake.wait_for(lock, std::chrono::milliseconds(10), [&] { return q.lastAnswered >= firstSend; });
+        if (answered) {
+            state = q.state;
+            flags = q.flags;
+        } else if (attempt >= 2) {
+            lock.unlock();
+            spdlog::error("getBufferListStat::Timeout while waiting for respond resendTimes:{0:d}", attempt);
+        }
+    }
+    if (!m_bufferSending)
+        m_heartbeatEnable = true;
+    if (!answered)
         return false;
-    m_boardListState = getU16(&r[0]);
-    m_slotFlags = getU16(&r[4]);
+    m_boardListState = state;
+    m_slotFlags = flags;
     m_listStateTime = monoMs();
     return true;
+}
+
+// Receive thread: a reply to the list-state query.
+void VXSDKHandler::onListStateReply(const uint8_t* bytes) {
+    ListStateQueries& q = m_listState;
+    {
+        std::lock_guard<std::mutex> lock(q.lock);
+        const int64_t now = monoMs();
+        while (!q.unanswered.empty() && now - q.unanswered.front().second > kListStateReplyLostMs)
+            q.unanswered.pop_front();
+        if (q.unanswered.empty())
+            return; // a duplicate, or later than any query still waits for
+        q.lastAnswered = q.unanswered.front().first;
+        q.unanswered.pop_front();
+        q.state = getU16(bytes + 24);
+        q.flags = getU16(bytes + 28);
+    }
+    q.wake.notify_all();
 }
 
 int16_t VXSDKHandler::slotRule() const {
@@ -141,17 +207,67 @@ bool VXSDKHandler::waitForSlot(const char* who) {
     }
 }
 
-bool VXSDKHandler::slotCommand(const char* name, uint8_t code, bool withSlot) {
+bool VXSDKHandler::slotCommand(const char* name, uint8_t code, bool withSlot, bool startsSlot) {
+    const int16_t slot = m_listSlot;
     uint8_t p[10] = {};
     if (withSlot)
-        putU16(p, uint16_t(m_listSlot.load()));
-    return call(name, code, p);
+        putU16(p, uint16_t(slot));
+    const std::string text = std::string(name) + "::Timeout while waiting for respond resendTimes:{0:d}";
+    Exchange x;
+    x.timeoutText = text.c_str();
+    x.code = code;
+    x.command = commandField(code);
+    x.params = p;
+    x.startsSlot = startsSlot ? slot : int16_t(0);
+    const bool ok = runExchange(x, m_commandMutex[code], nullptr);
+    // The board's list state has changed (or may have): the next list-state test asks it again.
+    m_listStateTime = 0;
+    return ok;
+}
+
+// Whether a start command for this slot has reached the board. A slot flag is set from the slot's
+// opening until its run ends, and the list state word is 0 only while nothing runs. Runs with the start
+// command's mutex held: the list-state mutex is taken inside a start command's, never the other way round.
+VXSDKHandler::SlotRun VXSDKHandler::slotRunState(int16_t slot, const std::function<bool()>& answered) {
+    const uint16_t mine = slot == 2 ? 0x2 : 0x1;
+    const uint16_t other = mine ^ 0x3;
+    const bool sender = onSenderThread();
+    const int64_t start = monoMs();
+    for (;;) {
+        if (answered())
+            return SlotRun::Started;
+        if (sender && senderMustStop())
+            return SlotRun::GiveUp;
+        if (getBufferListStat()) {
+            if (answered())
+                return SlotRun::Started;
+            const uint16_t state = m_boardListState;
+            const uint16_t flags = m_slotFlags;
+            if (state == 0)
+                return (flags & mine) ? SlotRun::NotStarted : SlotRun::Started; // loaded and idle, or run
+            if (!(flags & mine) || !(flags & other))
+                return SlotRun::Started; // the list running is this slot's, or it has run already
+            // The other slot runs and this one may or may not be queued behind it: that shows once the
+            // other one ends. Waiting costs nothing, the next round needs that slot anyway.
+        } else if (!getLinkState()) {
+            if (sender)
+                m_senderBoardLost = true;
+            spdlog::error("slot {} start: the board does not answer, no resend", slot);
+            return SlotRun::GiveUp;
+        }
+        if (!sender && monoMs() - start >= kSlotWaitMs)
+            return SlotRun::GiveUp;
+        sleepMs(kSlotWaitPauseMs);
+    }
 }
 
 bool VXSDKHandler::startBuffer(bool repeat) {
+    // A caller opening a slot begins a new list: what it appends now waits for its own closeBuffer.
+    if (!onSenderThread())
+        m_listOpen = false;
     if (!waitForSlot("startBuffer"))
         return false;
-    if (!slotCommand("startBuffer", 0x05, true))
+    if (!slotCommand("startBuffer", 0x05, true, false))
         return false;
     m_repeatMode = repeat;
     return true;
@@ -160,7 +276,7 @@ bool VXSDKHandler::startBuffer(bool repeat) {
 bool VXSDKHandler::execBuffer() {
     if (!waitForSlot("execBuffer"))
         return false;
-    const bool ok = slotCommand("execBuffer", 0x07, true);
+    const bool ok = slotCommand("execBuffer", 0x07, true, true);
     if (ok && m_msgListSize == 0) {
         m_readIndex = 0;
         m_repeatMode = false;
@@ -171,7 +287,7 @@ bool VXSDKHandler::execBuffer() {
 bool VXSDKHandler::execBufferLoop() {
     if (!waitForSlot("execBufferLoop"))
         return false;
-    const bool ok = slotCommand("execBufferLoop", 0x0E, true);
+    const bool ok = slotCommand("execBufferLoop", 0x0E, true, true);
     if (ok && m_msgListSize == 0) {
         m_readIndex = 0;
         m_repeatMode = false;
@@ -179,8 +295,9 @@ bool VXSDKHandler::execBufferLoop() {
     return ok;
 }
 
+// The chaining commands carry no slot: they continue with the slot being loaded, the one held.
 bool VXSDKHandler::autoChanged() {
-    const bool ok = slotCommand("autoChanged", 0x06, false);
+    const bool ok = slotCommand("autoChanged", 0x06, false, true);
     if (m_msgListSize == 0) {
         m_readIndex = 0;
         m_repeatMode = false;
@@ -189,7 +306,7 @@ bool VXSDKHandler::autoChanged() {
 }
 
 bool VXSDKHandler::autoChangedLoop() {
-    const bool ok = slotCommand("autoChangedLoop", 0x0F, false);
+    const bool ok = slotCommand("autoChangedLoop", 0x0F, false, true);
     if (m_msgListSize == 0) {
         m_readIndex = 0;
         m_repeatMode = false;
@@ -202,9 +319,13 @@ void VXSDKHandler::closeBuffer(bool repeat) {
     if (m_bufferSending)
         vxDebug() << "closeBuffer::realPkg is sending:" << m_msgListSize.load() << timeOfDay();
     m_exitFlag = false;
-    m_sentCount = 0;
-    m_firstRound = true;
-    m_readIndex = 0;
+    // A list already closed and still taking entries goes on: its rounds keep their order and the next
+    // one is chained behind the one running, not started over it as a first round.
+    if (!m_listOpen.exchange(true)) {
+        m_sentCount = 0;
+        m_firstRound = true;
+        m_readIndex = 0;
+    }
     m_heartbeatEnable = false;
     m_bufferSending = true;
     vxDebug() << "closeBuffer:: bufferListSize:" << m_msgListSize.load() << timeOfDay();
@@ -229,10 +350,17 @@ void VXSDKHandler::waitSenderIdle(int timeoutMs) {
     }
 }
 
+void VXSDKHandler::wakeSender() {
+    { std::lock_guard<std::mutex> lock(m_ackLock); }
+    m_ackWake.notify_all();
+}
+
 bool VXSDKHandler::stopBuffer() {
     m_exitFlag = true;
+    m_listOpen = false;
     m_listSlot = 0;
     m_readIndex = 0;
+    wakeSender();
     // The sender leaves its round at its next check; waiting for that keeps a resent start command from
     // reaching the board after the stop.
     waitSenderIdle(1000);
@@ -242,6 +370,7 @@ bool VXSDKHandler::stopBuffer() {
     spdlog::info("msgList_1 clear");
 
     const bool answered = call("stopBuffer", 0x08, nullptr);
+    m_listStateTime = 0;
     if (answered)
         m_exitFlag = true;
     m_bufferSending = false;
@@ -258,10 +387,22 @@ bool VXSDKHandler::isBufferFree() {
         return false;
     const int64_t last = m_listStateTime;
     // Unanswered with the last answer over 10 ms old: the board's state is unknown, not free.
-    if ((last == 0 || monoMs() - last > 10) && !getBufferListStat())
+    if ((last == 0 || monoMs() - last > 10) && !getBufferListStat()) {
+        const int64_t silentMs = monoMs() - m_lastRecvTime;
+        if (isConnected() && m_lastRecvTime != 0 && silentMs > kLinkLossMs)
+            setLastError("getBufferListStat: the board has not answered for " + std::to_string(silentMs) +
+                         " ms; the list state is unknown");
         return false;
+    }
     if (m_boardListState != 0 || m_slotFlags != 0)
         return false;
+    // The list is done: what is appended from now on waits for the next closeBuffer. An entry that came
+    // in meanwhile still belongs to this list.
+    m_listOpen = false;
+    if (m_msgListSize > 0) {
+        m_listOpen = true;
+        return false;
+    }
     if (!m_bufferSending)
         spdlog::info("isBufferFree: now buffer is free");
     return !m_bufferSending;
@@ -274,11 +415,12 @@ void VXSDKHandler::senderIdle() {
     m_heartbeatEnable = true;
 }
 
-void VXSDKHandler::failSender(const std::string& why) {
+bool VXSDKHandler::failSender(const std::string& why) {
     m_senderFailed = true;
     setLastError("send ERRoR, slotHandleMsg exit: " + why);
     vxDebug() << "send ERRoR, slotHandleMsg exit";
     spdlog::error("send ERRoR, slotHandleMsg exit!");
+    return false;
 }
 
 void VXSDKHandler::slotHandleMsg() {
@@ -292,6 +434,13 @@ void VXSDKHandler::slotHandleMsg() {
             m_senderBusy = false;
             sleepMs(1);
             m_senderBusy = true;
+
+            // Entries appended to a closed list after its last round was started: they make the next
+            // round, in a slot found free and opened for it.
+            if (!m_bufferSending && m_listOpen && !m_exitFlag && m_msgListSize > 0) {
+                m_heartbeatEnable = false;
+                m_bufferSending = true;
+            }
 
             // Heartbeats only while no list is closed: a command ending on another thread may set the
             // heartbeat flag again while a list waits, and must not keep the list from being sent.
@@ -323,10 +472,14 @@ void VXSDKHandler::slotHandleMsg() {
             }
             if (m_listSlot <= 0) {
                 if (findFreeSlot() <= 0) {
-                    if (m_exitFlag)
+                    if (m_exitFlag) {
                         senderIdle();
-                    else
+                    } else if (!getLinkState()) {
+                        failSender("the board stopped answering while the list waited for a free slot");
+                        return;
+                    } else {
                         sleepMs(2);
+                    }
                     continue;
                 }
                 if (m_exitFlag || m_msgListSize == 0) {
@@ -335,10 +488,8 @@ void VXSDKHandler::slotHandleMsg() {
                 }
                 startBuffer(m_repeatMode);
             }
-            if (!handleMsgs(m_slotFlags)) {
-                failSender("a list frame was not acknowledged");
+            if (!handleMsgs(m_slotFlags))
                 return;
-            }
         }
     } catch (const std::exception& e) {
         failSender(std::string("exception: ") + e.what());
@@ -358,12 +509,14 @@ VXSDKHandler::Delivery VXSDKHandler::deliver(uint8_t* frame, int pauses, int pau
         ++sends;
         if (!sendPcapMsg(frame))
             continue;
-        for (int w = 0; m_ackIndex != index && w < pauses; ++w) {
-            if (senderMustStop())
-                return Delivery::Abandoned;
-            preciseDelayUs(pauseUs);
-        }
-        delivered = m_ackIndex == index;
+        // The receive thread wakes this wait when it stores the acknowledgement; the bound stays that of
+        // the pauses.
+        std::unique_lock<std::mutex> lock(m_ackLock);
+        delivered = m_ackWake.wait_for(lock, std::chrono::microseconds(pauses * pauseUs), [&] {
+            return m_ackIndex == index || senderMustStop();
+        }) && m_ackIndex == index;
+        if (!delivered && senderMustStop())
+            return Delivery::Abandoned;
     }
     if (sends > 1)
         spdlog::error(fmt::runtime(retryText), sends);
@@ -407,7 +560,7 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
                     return true; // stopBuffer emptied the queue meanwhile
                 spdlog::error("handleMsgs: no entry could be taken although {} are counted",
                               m_msgListSize.load());
-                return false;
+                return failSender("no entry could be taken from the queue");
             }
             --m_msgListSize;
             std::memcpy(slot, e->data, kEntrySize);
@@ -425,7 +578,7 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
         if (d == Delivery::Abandoned)
             return true;
         if (d == Delivery::Failed)
-            return false;
+            return failSender("a list frame was not acknowledged");
     }
 
     if (!endPlaced) {
@@ -444,7 +597,7 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
         if (d == Delivery::Abandoned)
             return true;
         if (d == Delivery::Failed)
-            return false;
+            return failSender("a list frame was not acknowledged");
     }
 
     if (m_exitFlag)
@@ -457,27 +610,37 @@ bool VXSDKHandler::handleMsgs(uint16_t slotFlags) {
         spdlog::error("handleMsgs::send one pkg process cost:{0:d}ms msgListsize:{1:d}", int(ms),
                       m_msgListSize.load());
 
+    // The first round of a list is run; every later one is chained behind the slot still running, or run
+    // when the board had finished before it was opened. Once started, a slot is no longer held: entries
+    // appended later go into the next round, in a slot found free and opened for it.
+    const bool first = m_firstRound;
+    const int16_t slot = m_listSlot;
+    bool started = false;
     if (m_msgListSize > 0) {
-        if (m_sentCount > kRoundSlots) {
-            if (slotFlags != 0)
-                autoChanged();
-            else
-                execBuffer();
-        } else if (m_firstRound) {
-            execBuffer();
-        } else {
-            autoChanged();
-        }
-        m_listSlot = 0;
-    } else if (m_sentCount > kRoundSlots) {
-        if (m_repeatMode)
-            autoChangedLoop();
+        if (first || slotFlags == 0)
+            started = execBuffer();
         else
-            autoChanged();
+            started = autoChanged();
+    } else if (!first) {
+        if (m_repeatMode)
+            started = autoChangedLoop();
+        else
+            started = autoChanged();
     } else if (m_repeatMode) {
-        execBufferLoop();
+        started = execBufferLoop();
     } else {
-        execBuffer();
+        started = execBuffer();
+    }
+    m_firstRound = false;
+    m_listSlot = 0;
+    if (m_senderBoardLost.exchange(false))
+        return failSender("the board stopped answering while a round's start command waited for its answer");
+    // Streaming goes on, but a round the board never started will not run: say so.
+    if (!started && !m_exitFlag) {
+        const std::string text = "handleMsgs: the board did not start list slot " + std::to_string(slot) +
+                                 "; its round does not run";
+        spdlog::error(text);
+        setLastError(text);
     }
     m_roundCount = 0;
     return true;

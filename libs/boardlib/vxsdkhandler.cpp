@@ -20,7 +20,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace vxlib {
 
@@ -86,14 +90,17 @@ VXSDKHandler::VXSDKHandler() : m_msgQueue(std::make_unique<EntryQueue>()) {
     buildHeartbeatFrame(heartbeat_msg_data);
     std::memset(m_listFrame, 0, sizeof m_listFrame);
     m_recvThread.engine = this;
+    m_recvStopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 VXSDKHandler::~VXSDKHandler() {
     m_exitFlag = true;
     m_sendThread.requestInterruption();
+    wakeSender();
     m_sendThread.wait();
     if (m_adapter) {
         pcap_breakloop(m_adapter);
+        stopReceiveLoop();
         m_recvThread.wait();
         closeAdapter();
     } else {
@@ -102,6 +109,16 @@ VXSDKHandler::~VXSDKHandler() {
     }
     std::unique_lock<std::shared_mutex> lock(m_msgListLock);
     dropHostList();
+    lock.unlock();
+    if (m_recvStopFd >= 0)
+        close(m_recvStopFd);
+}
+
+void VXSDKHandler::stopReceiveLoop() {
+    if (m_recvStopFd >= 0) {
+        const uint64_t one = 1;
+        (void)!write(m_recvStopFd, &one, sizeof one);
+    }
 }
 
 void VXSDKHandler::setAdapterName(const std::string& names) {
@@ -202,12 +219,19 @@ int16_t VXSDKHandler::connectCard() {
             continue;
         }
         m_senderFailed = false;
+        m_senderBoardLost = false;
+        if (m_recvStopFd >= 0) {
+            uint64_t pending = 0;
+            (void)!read(m_recvStopFd, &pending, sizeof pending); // a stop left from the last connection
+        }
         m_sendThread.engine = this;
         if (!m_recvThread.start(kReceiveNice) || !m_sendThread.start(kSenderNice)) {
             // Without both threads nothing can be sent or heard: give the adapter back, keep the list.
             m_sendThread.requestInterruption();
+            wakeSender();
             m_sendThread.wait();
             pcap_breakloop(m_adapter);
+            stopReceiveLoop();
             m_recvThread.wait();
             closeAdapter();
             reportFailure("connectCard", "the receive or sender thread could not be started");
@@ -441,11 +465,41 @@ int VXSDKHandler::isTargetDevice() {
     return type;
 }
 
+// The capture loop blocks in poll until the board sends a frame or the loop is told to stop, so an idle
+// connection wakes this thread only for the board's own frames.
 void VXSDKHandler::startMonitor() {
     pcap_t* p = m_adapter;
     if (!p)
         return;
-    const int ret = pcap_loop(p, -1, pcapCallback, reinterpret_cast<u_char*>(this));
+    char err[PCAP_ERRBUF_SIZE] = {};
+    int ret = 0;
+    const int fd = pcap_get_selectable_fd(p);
+    if (fd < 0 || m_recvStopFd < 0) {
+        ret = pcap_loop(p, -1, pcapCallback, reinterpret_cast<u_char*>(this));
+    } else {
+        pcap_setnonblock(p, 1, err);
+        for (;;) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {m_recvStopFd, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                ret = PCAP_ERROR;
+                break;
+            }
+            if (fds[1].revents) {
+                ret = PCAP_ERROR_BREAK;
+                break;
+            }
+            ret = pcap_dispatch(p, -1, pcapCallback, reinterpret_cast<u_char*>(this));
+            if (ret < 0)
+                break;
+            // An adapter that went away reports an error without a frame; polling again would spin.
+            if (ret == 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+                ret = PCAP_ERROR;
+                break;
+            }
+        }
+    }
     spdlog::error("startMonitor::pcap_loop exit ret:{0:d}", ret);
 }
 
@@ -454,12 +508,15 @@ void VXSDKHandler::disconnectCard() {
         return;
     // Abandon a round first, so that the sender leaves at its next check and the wait below stays short.
     m_exitFlag = true;
+    m_listOpen = false;
     m_sendThread.requestInterruption();
+    wakeSender();
     if (!m_sendThread.wait(2000)) {
         spdlog::error("disconnectCard: sender thread did not stop within 2000 ms");
         m_sendThread.wait();
     }
     pcap_breakloop(m_adapter);
+    stopReceiveLoop();
     m_recvThread.wait();
     closeAdapter();
 

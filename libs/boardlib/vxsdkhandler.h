@@ -7,7 +7,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -256,10 +259,19 @@ public:
     std::atomic<bool> m_senderFailed{false};
     // The sender is past its idle check (streaming, finding a slot, starting a round).
     std::atomic<bool> m_senderBusy{false};
+    // A closed list still takes entries: from closeBuffer until the list is reported done
+    // (getBufferListStat true), stopBuffer, a caller's startBuffer or disconnectCard. Entries appended
+    // meanwhile are streamed as further rounds, also after the sender has gone back to heartbeats.
+    std::atomic<bool> m_listOpen{false};
 
     // Slot-wait bound of startBuffer, execBuffer and execBufferLoop.
     static constexpr int kSlotWaitMs = 2000;
     static constexpr int kSlotWaitPauseMs = 2;
+    // The board counts as lost when nothing came from it for this long and the link probe is unanswered.
+    static constexpr int kLinkLossMs = 3000;
+    // A list-state reply later than this is taken as lost. A query waits for the replies still due to
+    // earlier ones (at most this long) before it asks, so that no late reply passes for its own.
+    static constexpr int kListStateReplyLostMs = 100;
 
 private:
     VXSDKHandler();
@@ -272,7 +284,10 @@ private:
         int tries = 11;
         int waitMs = 5;
         int firstLoggedTry = 1;
+        // A command that runs this list slot (1 or 2): resent only when the board shows it has not run.
+        int16_t startsSlot = 0;
     };
+    enum class SlotRun { NotStarted, Started, GiveUp };
     bool runExchange(const Exchange& x, std::mutex& commandMutex, ReplyValues* reply);
     bool call(const char* logName, uint8_t code, const uint8_t* params, ReplyValues* reply = nullptr);
     bool callWithText(const char* timeoutText, uint8_t code, const uint8_t* params, ReplyValues* reply);
@@ -284,16 +299,20 @@ private:
 
     int16_t slotRule() const;
     bool waitForSlot(const char* who);
-    bool slotCommand(const char* name, uint8_t code, bool withSlot);
+    bool slotCommand(const char* name, uint8_t code, bool withSlot, bool startsSlot);
+    SlotRun slotRunState(int16_t slot, const std::function<bool()>& answered);
+    void onListStateReply(const uint8_t* bytes);
+    void wakeSender();
     bool senderMustStop() const;
     bool onSenderThread() const;
     enum class Delivery { Delivered, Failed, Abandoned };
     Delivery deliver(uint8_t* frame, int pauses, int pauseUs, const char* retryText, const char* overText);
     void senderIdle();
-    void failSender(const std::string& why);
+    bool failSender(const std::string& why);
     void dropHostList();
     void waitSenderIdle(int timeoutMs);
     void closeAdapter();
+    void stopReceiveLoop();
     void setLastError(const std::string& text);
 
     std::shared_mutex m_msgListLock;
@@ -309,6 +328,27 @@ private:
     std::mutex m_sendLock;
     std::array<std::mutex, 0x5B> m_commandMutex;
     std::mutex m_linkProbeMutex;
+
+    // The receive thread wakes the sender when the acknowledgement it waits for is stored.
+    std::mutex m_ackLock;
+    std::condition_variable m_ackWake;
+    // disconnectCard and the destructor end the capture loop's poll through this descriptor.
+    int m_recvStopFd = -1;
+    // Set by the sender's own start commands when the board was lost while it waited on them.
+    std::atomic<bool> m_senderBoardLost{false};
+
+    // List-state replies carry no request number. The board answers in order, so each reply belongs to
+    // the oldest send still unanswered; a query takes only a reply to one of its own sends, never a late
+    // one to an earlier query that tells the board's state from before.
+    struct ListStateQueries {
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<std::pair<uint64_t, int64_t>> unanswered; // send number, time sent (ms)
+        uint64_t lastSent = 0;
+        uint64_t lastAnswered = 0; // send number of the newest reply taken
+        uint16_t state = 0xFFFF;
+        uint16_t flags = 0xFFFF;
+    } m_listState;
 
     std::mutex m_pendingLock;
     std::array<std::shared_ptr<PendingRequest>, 0x5B> m_pending;

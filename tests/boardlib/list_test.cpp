@@ -29,10 +29,11 @@ int64_t msSince(std::chrono::steady_clock::time_point t0) {
 
 class VxlibListTest : public BoardTest {
 protected:
-    // Appends n distinct entries, mostly points, and returns them as the board should run them.
-    std::vector<Entry> appendList(int n) {
+    // Appends n distinct entries, mostly points, and returns them as the board should run them; numbering
+    // from first lets later appends to the same list stay distinct.
+    std::vector<Entry> appendList(int n, int first = 0) {
         std::vector<Entry> out;
-        for (int i = 0; i < n; ++i) {
+        for (int i = first; i < first + n; ++i) {
             Entry e{};
             if (i % 50 == 7) {
                 sdk.blockDelay(uint32_t(i));
@@ -136,6 +137,17 @@ protected:
         ASSERT_EQ(ran.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(ran[i], expected[i]) << "entry " << i;
+    }
+
+    // Done is reported only once the board has run the last entry: nothing may be left to run then.
+    void expectDoneAfterAllRan(const std::vector<Entry>& expected, int timeoutMs) {
+        ASSERT_TRUE(waitListDone(timeoutMs))
+            << "host queue " << sdk.getBufferListSize() << ", ran " << board->executed().size() << " of "
+            << expected.size() << ", slots: " << board->slotLoadLog() << ", error: " << sdk.lastError();
+        const auto ran = board->executed();
+        ASSERT_EQ(ran.size(), expected.size()) << "slots: " << board->slotLoadLog();
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(ran[i], expected[i]) << "entry " << i << ", slots: " << board->slotLoadLog();
     }
 
     std::string codes(bool withListState = false) const {
@@ -424,4 +436,174 @@ TEST_F(VxlibListTest, WithoutAnAnsweringBoardAClosedListWaitsUntilStopped) {
     sdk.closeBuffer(false);
     ASSERT_TRUE(waitListDone(3000));
     expectRunInOrder(expected);
+}
+
+// The big-entity pattern: the list is closed once it is long and appending goes on. Whenever the host
+// queue runs dry the sender ends a round; what is appended afterwards must go into a newly opened slot
+// and run once, after everything before it.
+TEST_F(VxlibListTest, EntriesAppendedAfterAnEarlyCloseRunOnceInOrder) {
+    enum class Moment {
+        StartInFlight, // the round's start command has reached the board and is not yet answered
+        SenderIdle,    // the sender has ended the list and gone back to heartbeats
+        QueueDrained,  // the sender has taken every queued entry
+    };
+    struct Case {
+        const char* name;
+        int firstPart; // appended before the close
+        int bursts;    // appended afterwards, each at the moment below
+        int burst;
+        Moment moment;
+        int entriesPerMs;
+        bool closeAgain; // a second close after the last entry
+    };
+    const Case cases[] = {
+        {"while the start command is in flight", 3000, 2, 1500, Moment::StartInFlight, 5000, false},
+        {"after the sender went idle", 3000, 2, 1500, Moment::SenderIdle, 5000, false},
+        {"in bursts while both slots are busy", 12000, 4, 3000, Moment::QueueDrained, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sdk.stopBuffer(), 1);
+        board->reset();
+        board->entriesPerMs = c.entriesPerMs;
+        // Late enough to append while the start command waits, early enough to need no resend.
+        board->lateReplyUs = c.moment == Moment::StartInFlight ? 3000 : 0;
+        ASSERT_EQ(sdk.startBuffer(false), 1);
+        board->clearLogs();
+        LogCapture::instance().clear();
+        auto expected = appendList(c.firstPart);
+        sdk.closeBuffer(false);
+        int next = c.firstPart;
+        for (int b = 0; b < c.bursts; ++b) {
+            const size_t starts = board->commands(0x06).size() + board->commands(0x07).size();
+            const int idles = LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!");
+            bool reached = false;
+            switch (c.moment) {
+            case Moment::StartInFlight:
+                reached = BoardEmulator::waitUntil(
+                    [&] { return board->commands(0x06).size() + board->commands(0x07).size() > starts; },
+                    5000);
+                break;
+            case Moment::SenderIdle:
+                reached = BoardEmulator::waitUntil(
+                    [&] {
+                        return LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!") > idles;
+                    },
+                    5000);
+                break;
+            case Moment::QueueDrained:
+                reached = BoardEmulator::waitUntil([&] { return sdk.getBufferListSize() == 0; }, 5000);
+                break;
+            }
+            ASSERT_TRUE(reached) << "burst " << b;
+            const auto more = appendList(c.burst, next);
+            next += c.burst;
+            expected.insert(expected.end(), more.begin(), more.end());
+        }
+        if (c.closeAgain)
+            sdk.closeBuffer(false);
+        expectDoneAfterAllRan(expected, 20000);
+        EXPECT_TRUE(std::string(sdk.lastError()).empty()) << sdk.lastError();
+    }
+}
+
+TEST_F(VxlibListTest, ASecondCloseDoesNotStartTheNextRoundEarly) {
+    board->entriesPerMs = 200; // a round runs for about 50 ms: the next one is chained behind it
+    const auto expected = appendList(25000);
+    sdk.closeBuffer(false);
+    ASSERT_TRUE(BoardEmulator::waitUntil([&] { return !board->commands(0x07).empty(); }, 5000));
+    sdk.closeBuffer(false); // as after the last entry of a list closed early
+    expectDoneAfterAllRan(expected, 20000);
+    EXPECT_EQ(board->commands(0x07).size(), 1u) << board->slotLoadLog();
+    EXPECT_EQ(board->slotLoadLog().find("drop"), std::string::npos) << board->slotLoadLog();
+}
+
+// The board acts on a start command at once but answers after the 5 ms wait: a resend would run the
+// round a second time, so the library asks for the list state instead.
+TEST_F(VxlibListTest, AStartCommandAnsweredLateRunsItsRoundOnce) {
+    for (int lateUs : {7000, 12000}) {
+        SCOPED_TRACE(lateUs);
+        ASSERT_EQ(sdk.stopBuffer(), 1);
+        board->reset();
+        board->entriesPerMs = 1000;
+        board->lateReplyUs = lateUs;
+        board->clearLogs();
+        const auto expected = appendList(25000);
+        sdk.closeBuffer(false);
+        expectDoneAfterAllRan(expected, 20000);
+        EXPECT_EQ(board->commands(0x07).size() + board->commands(0x06).size(), 3u) << board->slotLoadLog();
+        EXPECT_EQ(board->roundsRun(), 3);
+    }
+}
+
+// The board goes quiet while the sender waits on it: the failure is reported within the link-loss time
+// (3 s), as for a list frame that is never acknowledged.
+TEST_F(VxlibListTest, ABoardLostWhileTheSenderWaitsIsReported) {
+    struct Case {
+        const char* name;
+        bool slotsBusy;      // the sender waits for a free slot
+        bool silentStart;    // the sender waits for the answer to its start command
+        uint8_t waitingCode; // what the board has seen when it goes quiet
+        size_t seen;
+    };
+    const Case cases[] = {
+        {"waiting for a free slot", true, false, 0x04, 2},
+        {"waiting for the start command's answer", false, true, 0x07, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->reset();
+        connect();
+        board->slotsBusy = c.slotsBusy;
+        board->setSilentCode(0x07, c.silentStart);
+        appendList(50);
+        sdk.closeBuffer(false);
+        ASSERT_TRUE(
+            BoardEmulator::waitUntil([&] { return board->commands(c.waitingCode).size() >= c.seen; }, 3000));
+        board->silent = true;
+        // Polled as the main program does.
+        EXPECT_TRUE(BoardEmulator::waitUntil(
+            [&] {
+                sdk.getBufferListStat();
+                return std::string(sdk.lastError()) != "";
+            },
+            10000));
+        EXPECT_FALSE(sdk.getBufferListStat());
+        // Back on the wire: the stop clears host and board, and a new connection sends lists again.
+        board->silent = false;
+        board->slotsBusy = false;
+        board->setSilentCode(0x07, false);
+        EXPECT_EQ(sdk.stopBuffer(), 1);
+        connect();
+        const auto expected = appendList(20);
+        sdk.closeBuffer(false);
+        expectDoneAfterAllRan(expected, 5000);
+    }
+}
+
+// Replies carry no request number: the late reply to an earlier list-state query must not pass for the
+// answer to the next one, or a slot would be opened (and a running list dropped) on the board's old state.
+TEST_F(VxlibListTest, ALateListStateReplyIsNotTakenForTheNextQuery) {
+    board->lateReplyUs = 15000; // answered after the first 10 ms wait: the second try's reply comes late
+    board->slotsBusy = true;
+    ASSERT_TRUE(engine().getBufferListStat());
+    EXPECT_EQ(engine().m_slotFlags.load(), 3);
+    board->slotsBusy = false;
+    ASSERT_TRUE(engine().getBufferListStat());
+    EXPECT_EQ(engine().m_slotFlags.load(), 0);
+    EXPECT_EQ(engine().m_boardListState.load(), 0);
+}
+
+// The other side of the resend rule: a start command the board shows it has not taken is resent, and a
+// round that never starts is reported rather than waited for in silence.
+TEST_F(VxlibListTest, AStartCommandTheBoardNeverTakesIsResentThenReported) {
+    board->setSilentCode(0x07, true);
+    appendList(50);
+    sdk.closeBuffer(false);
+    ASSERT_TRUE(BoardEmulator::waitUntil(
+        [&] { return std::string(sdk.lastError()).find("did not start list slot 1") != std::string::npos; },
+        5000));
+    EXPECT_EQ(board->commands(0x07).size(), 11u);
+    EXPECT_FALSE(sdk.getBufferListStat());
+    EXPECT_TRUE(board->executed().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "netns_rig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -101,6 +102,7 @@ BoardEmulator::BoardEmulator(const NetnsRig& rig) {
         return;
     m_rx = std::thread([this] { receiveLoop(); });
     m_runner = std::thread([this] { runLoop(); });
+    m_lateSender = std::thread([this] { lateLoop(); });
 }
 
 BoardEmulator::~BoardEmulator() {
@@ -109,6 +111,12 @@ BoardEmulator::~BoardEmulator() {
         m_rx.join();
     if (m_runner.joinable())
         m_runner.join();
+    {
+        std::lock_guard<std::mutex> lock(m_lateLock);
+        m_lateWake.notify_all();
+    }
+    if (m_lateSender.joinable())
+        m_lateSender.join();
     if (m_fd >= 0)
         close(m_fd);
 }
@@ -118,6 +126,11 @@ void BoardEmulator::reset() {
     silent = false;
     answerHeartbeats = true;
     replyDelayUs = 0;
+    lateReplyUs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lateLock);
+        m_late.clear();
+    }
     dropReplies = 0;
     dropAcks = 0;
     dropAckEvery = 0;
@@ -289,14 +302,47 @@ void BoardEmulator::sendFrame(Bytes frame, bool isCommandReply) {
         --wrongLengthReplies;
         frame.resize(1000);
     }
+    const int copies = duplicateReplies ? 2 : 1;
+    const int late = isCommandReply ? lateReplyUs.load() : 0;
+    if (late > 0) {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(late);
+        std::lock_guard<std::mutex> lock(m_lateLock);
+        for (int i = 0; i < copies; ++i)
+            m_late.emplace(due, frame);
+        m_lateWake.notify_all();
+        return;
+    }
+    for (int i = 0; i < copies; ++i)
+        sendNow(frame);
+}
+
+void BoardEmulator::sendNow(const Bytes& frame) {
     sockaddr_ll to{};
     to.sll_family = AF_PACKET;
     to.sll_ifindex = m_ifindex;
     to.sll_halen = 6;
     std::memcpy(to.sll_addr, frame.data(), 6);
-    const int copies = duplicateReplies ? 2 : 1;
-    for (int i = 0; i < copies; ++i)
-        sendto(m_fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    sendto(m_fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+void BoardEmulator::lateLoop() {
+    std::unique_lock<std::mutex> lock(m_lateLock);
+    while (!m_stop) {
+        if (m_late.empty()) {
+            m_lateWake.wait_for(lock, std::chrono::milliseconds(50));
+            continue;
+        }
+        const auto due = m_late.begin()->first;
+        if (std::chrono::steady_clock::now() < due) {
+            m_lateWake.wait_until(lock, due);
+            continue;
+        }
+        const Bytes frame = std::move(m_late.begin()->second);
+        m_late.erase(m_late.begin());
+        lock.unlock();
+        sendNow(frame);
+        lock.lock();
+    }
 }
 
 void BoardEmulator::handle(const uint8_t* f, size_t len) {
@@ -424,30 +470,38 @@ void BoardEmulator::handleCommand(const uint8_t* f) {
         }
         case 0x05: {
             const int s = axis == 2 ? 2 : 1;
+            dropFromRunQueue(s);
             m_slots[s] = Slot();
             m_slots[s].inUse = true;
             m_loading = s;
             m_slotLog += "open" + std::to_string(s) + " ";
             break;
         }
-        case 0x06:
-        case 0x0F:
         case 0x07:
         case 0x0E: {
-            const int s = (code == 0x06 || code == 0x0F) ? m_loading : (axis == 2 ? 2 : 1);
+            // Runs the slot now from its first entry, also when it runs or has run already.
+            const int s = axis == 2 ? 2 : 1;
+            for (int q : std::deque<int>(m_runQueue))
+                dropFromRunQueue(q);
+            m_slots[s].loop = code == 0x0E;
+            m_slots[s].inUse = true;
+            m_runQueue.push_back(s);
+            m_runPos = 0;
+            m_slotLog += std::string("run") + (m_slots[s].loop ? "loop" : "") + std::to_string(s) + " ";
+            break;
+        }
+        case 0x06:
+        case 0x0F: {
+            // Queues the slot being loaded behind the running one (or runs it when none runs), once more
+            // each time it is asked.
+            const int s = m_loading;
             if (s > 0) {
-                bool queued = false;
-                for (int q : m_runQueue)
-                    queued = queued || q == s;
-                if (!queued) {
-                    m_slots[s].loop = code == 0x0E || code == 0x0F;
-                    m_slots[s].inUse = true;
-                    if (m_runQueue.empty())
-                        m_runPos = 0;
-                    m_runQueue.push_back(s);
-                    m_slotLog += std::string(code == 0x06 || code == 0x0F ? "chain" : "run") +
-                                 (m_slots[s].loop ? "loop" : "") + std::to_string(s) + " ";
-                }
+                m_slots[s].loop = code == 0x0F;
+                m_slots[s].inUse = true;
+                if (m_runQueue.empty())
+                    m_runPos = 0;
+                m_runQueue.push_back(s);
+                m_slotLog += std::string("chain") + (m_slots[s].loop ? "loop" : "") + std::to_string(s) + " ";
             }
             break;
         }
@@ -547,6 +601,25 @@ void BoardEmulator::handleCommand(const uint8_t* f) {
     sendFrame(std::move(r), true);
 }
 
+// Caller holds m_lock.
+void BoardEmulator::dropFromRunQueue(int slot) {
+    bool dropped = false;
+    for (size_t i = 0; i < m_runQueue.size();) {
+        if (m_runQueue[i] != slot) {
+            ++i;
+            continue;
+        }
+        if (i == 0)
+            m_runPos = 0;
+        m_runQueue.erase(m_runQueue.begin() + long(i));
+        dropped = true;
+    }
+    if (dropped) {
+        m_slots[slot].inUse = false;
+        m_slotLog += "drop" + std::to_string(slot) + " ";
+    }
+}
+
 void BoardEmulator::runLoop() {
     auto last = std::chrono::steady_clock::now();
     double budget = 0;
@@ -580,8 +653,8 @@ void BoardEmulator::runLoop() {
             m_runPos = 0;
             if (s.loop)
                 continue;
-            s.inUse = false;
             m_runQueue.pop_front();
+            s.inUse = std::find(m_runQueue.begin(), m_runQueue.end(), int(&s - m_slots)) != m_runQueue.end();
         }
         if (budget > 1000)
             budget = 1000;

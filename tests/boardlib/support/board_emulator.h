@@ -2,11 +2,18 @@
 // probes, every immediate command (keeping what setters set, so getters read it back), heartbeats and list
 // frames, runs its two list slots at a simulated speed and logs every entry it executes. Faults can be
 // switched on to test the library's retries and time-outs.
+//
+// List commands are taken literally, as a board that cannot tell a resend from a new command must:
+// opening a slot that is queued or running drops it; running a slot (0x07, 0x0E) runs it now from its
+// first entry, abandoning whatever runs; chaining (0x06, 0x0F) queues the slot being loaded once more,
+// also when it is already queued or has run. A slot flag is set from the slot's opening until its run ends.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,7 +47,9 @@ public:
     std::atomic<uint16_t> deviceType{440};
     std::atomic<bool> silent{false}; // answers nothing at all
     std::atomic<bool> answerHeartbeats{true};
-    std::atomic<int> replyDelayUs{0};          // before every reply
+    std::atomic<int> replyDelayUs{0};          // before every reply; the board reads nothing meanwhile
+    std::atomic<int> lateReplyUs{0};           // command replies leave this late; the board acts at once
+                                               // and keeps reading frames meanwhile
     std::atomic<int> dropReplies{0};           // the next k command replies are not sent
     std::atomic<int> dropAcks{0};              // the next k list-frame acknowledgements are not sent
     std::atomic<int> dropAckEvery{0};          // every n-th list frame that arrives goes unacknowledged
@@ -65,7 +74,8 @@ public:
     Bytes lastHeartbeat() const;
     std::vector<Entry> executed() const; // entries the list slots ran, in order, end-of-list entries left out
     int roundsRun() const;               // slots run to their end-of-list entry
-    std::string slotLoadLog() const;     // e.g. "open1 run1 open2 chain open1 chain"
+    std::string slotLoadLog() const;     // e.g. "open1 run1 open2 chain2 open1 chain1", "drop1" when a
+                                         // queued or running slot is dropped
     void clearLogs();
 
     // The board's own axis position, as moves change it.
@@ -81,6 +91,9 @@ private:
     void handleCommand(const uint8_t* f);
     void handleList(const uint8_t* f);
     void sendFrame(Bytes frame, bool isCommandReply);
+    void sendNow(const Bytes& frame);
+    void lateLoop();
+    void dropFromRunQueue(int slot);
     Bytes replyFrame(uint16_t kind) const;
     void statusBytes(Bytes& r) const;
 
@@ -90,6 +103,11 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_rx;
     std::thread m_runner;
+    std::thread m_lateSender;
+
+    std::mutex m_lateLock; // replies waiting for their time
+    std::condition_variable m_lateWake;
+    std::multimap<std::chrono::steady_clock::time_point, Bytes> m_late;
 
     mutable std::mutex m_lock; // everything below
     std::vector<Bytes> m_frames;
