@@ -885,8 +885,8 @@ bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserP
 void DW_UIManager::applyCurrentPenToDocument() {
     if (!penPanel)
         return;
-    applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentRow(),
-                       penPanel->penParamsOfRow());
+    applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentPenIndex(),
+                       penPanel->penList().value(penPanel->currentPenIndex()));
 }
 
 void DW_UIManager::checkLaserFrenqcy() {
