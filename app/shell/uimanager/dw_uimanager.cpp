@@ -808,9 +808,7 @@ void DW_UIManager::takeMarkSnapshot() {
     s.offsetX = c.offsetX;
     s.offsetY = c.offsetY;
     s.angle = c.angle;
-    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
-    s.panel =
-        markPanel ? markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0) : MarkPanelState();
+    s.panel = markPanel ? markPanel->readState() : MarkPanelState();
     QMutexLocker lock(&snapshotMutex);
     snapshot = s;
 }
@@ -869,6 +867,8 @@ void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
 }
 void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) {
     markPanel = w;
+    if (w)
+        w->setDocumentProvider([] { return DW_CanvasManager::instance()->getDocument(); });
 }
 
 bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserParams& params) {
@@ -966,12 +966,11 @@ MarkPanelState DW_UIManager::getMarkPanelState() const {
     // Marking threads get the copy taken when the run started; they never touch widgets.
     if (!onGuiThread() || !markPanel)
         return markSnapshot().panel;
-    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
-    return markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0);
+    return markPanel->readState();
 }
 void DW_UIManager::setMarkPanelState(const MarkPanelState& state) {
     if (markPanel)
-        markPanel->setState(state);
+        markPanel->applyState(state);
 }
 int DW_UIManager::markModeIndex() const {
     if (!onGuiThread())
