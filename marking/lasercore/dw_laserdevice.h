@@ -1,8 +1,8 @@
 #pragma once
 // What the laser-parameter dialogs and panels need of the laser manager that drives the board:
-// the safety-door input, the counter output and the end of a continuous red-light frame. The
-// marking control installs its manager here; with none installed the door counts as closed
-// (as with no door input configured) and the outputs do nothing.
+// the safety-door input, the counter output, the red-light pointer and the end of a continuous
+// red-light frame. The marking control installs its manager here; with none installed the door
+// counts as closed (as with no door input configured) and the outputs do nothing.
 
 class DW_LaserDeviceInterface {
 public:
@@ -14,6 +14,8 @@ public:
     virtual void outputCounterSignal(int value) = 0;
     // Ends a continuous red-light frame if one runs; a marking list is never stopped here.
     virtual void stopKeepShow() = 0;
+    // Sets the red-light pointer: 1 on, 2 off, 0 as "redlight"/"enableposition" says.
+    virtual void setRedlightPointer(int mode) = 0;
 
     static DW_LaserDeviceInterface* installed();
     static void install(DW_LaserDeviceInterface* device);

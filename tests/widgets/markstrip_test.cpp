@@ -30,6 +30,7 @@ struct CounterOutput : DW_LaserDeviceInterface {
     bool inputIO_safedoor() override { return true; }
     void outputCounterSignal(int value) override { values << value; }
     void stopKeepShow() override {}
+    void setRedlightPointer(int) override {}
 };
 
 class MarkStrip : public ::testing::Test {

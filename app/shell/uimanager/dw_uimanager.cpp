@@ -48,6 +48,7 @@
 #include "ui/settings/pw_manufacturerconfig.h"
 #include "ui/settings/pw_shortcutactions.h"
 #include "ui/settings/pw_userlevels.h"
+#include "marking/lasercore/dw_laserdevice.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
@@ -157,6 +158,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     jiagongDlg = new PW_DlgJiagongCanshu(parent, true);
     trackVisibility(jiagongDlg, &jiagongVisible);
     redlightDlg = new PW_DlgRedlightConfig(parent, true);
+    redlightDlg->setContourSwitch([this] { return isRedlightContour(); }, [this](bool on) { setRedlightContour(on); });
     trackVisibility(redlightDlg, &redlightVisible);
     takeMarkSnapshot();
 }
@@ -298,7 +300,6 @@ bool DW_UIManager::allowDialog(QWidget* dialog, int minLevel, const char* where)
 void DW_UIManager::showJiagongCanshuDlg() {
     if (!jiagongDlg || !allowDialog(jiagongDlg, LevelEngineer, "DW_UIManager::showJiagongCanshuDlg"))
         return;
-    jiagongDlg->loadSettings();
     jiagongDlg->setModal(true);
     jiagongDlg->show();
 }
@@ -313,10 +314,15 @@ void DW_UIManager::showPortConfigDlg() {
 void DW_UIManager::showRedlightConfigDlg() {
     if (!redlightDlg || !allowDialog(redlightDlg, LevelEngineer, "DW_UIManager::showRedlightConfigDlg"))
         return;
-    redlightDlg->loadSettings();
+    redlightDlg->init();
     if (NQ_DialogRunner::run(redlightDlg) != QDialog::Accepted)
         return;
     redlightDlg->updateData();
+    // The pointer follows the new "enableposition", unless a mark is running.
+    NQ_MarkingControlInterface* control = NQ_ShellHooks::markingControl();
+    if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed())
+        if (!control || !control->isMarking())
+            device->setRedlightPointer(0);
 }
 
 void DW_UIManager::showLaserConfigDlg() {
