@@ -14,18 +14,20 @@ constexpr double gridTolerance = 1e-8;
 
 // The cell index along one axis: the first c in 0..n-2 with c*P <= X < (c+1)*P, the edge
 // cells for coordinates outside the field; -1 when there is none (NaN, n < 2).
-int gridCell(double X, double S, double P, int n) {
+int gridCell(double X, double S, double P, double invP, int n) {
     if (X < 0.0 || std::fabs(X) < gridTolerance) return 0;
     if (X > S || std::fabs(X - S) < gridTolerance) return n - 2;
     auto fits = [&](int c) {
         return (X > c * P || std::fabs(X - c * P) < gridTolerance) && X < (c + 1) * P;
     };
-    // The first match can only lie next to floor(X / P); the full scan stays as the fallback.
-    const double guess = std::floor(X / P);
+    // The first match lies at floor(X / P), or one below it when X sits just under that
+    // border; the full scan stays as the fallback, so the result is the scan's in every case.
+    const double guess = std::floor(X * invP);
     if (guess >= 0.0 && guess < n) {
-        const int g = int(guess);
-        for (int c = std::max(0, g - 2); c <= std::min(n - 2, g + 1); ++c)
-            if (fits(c)) return c;
+        const int g = std::min(int(guess), n - 2);
+        if (g >= 1 && X < g * P && fits(g - 1)) return g - 1;
+        if (fits(g)) return g;
+        if (g + 1 <= n - 2 && fits(g + 1)) return g + 1;
     }
     for (int c = 0; c <= n - 2; ++c)
         if (fits(c)) return c;
@@ -116,8 +118,9 @@ void CorrectionMaps::gridCorrect(double& x, double& y, int n, double S, int kind
     const double X = x + S / 2.0;
     const double Y = y + S / 2.0;
     const double P = S / double(n - 1);
-    const int c = gridCell(X, S, P, n);
-    const int r = gridCell(Y, S, P, n);
+    const double invP = 1.0 / P;
+    const int c = gridCell(X, S, P, invP, n);
+    const int r = gridCell(Y, S, P, invP, n);
     if (c < 0 || r < 0) return;
 
     auto key = [n](int column, int rowFromBottom) { return n * (n - 1 - rowFromBottom) + column + 1; };

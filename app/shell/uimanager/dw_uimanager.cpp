@@ -760,6 +760,10 @@ void DW_UIManager::setMarkOffset(double x, double y, double angle) {
         takeMarkSnapshot();
 }
 
+bool DW_UIManager::visionPointsInput(int pointNum, const double pointBuf[][2]) {
+    return jiagongDlg && jiagongDlg->vison_import(pointNum, pointBuf);
+}
+
 void DW_UIManager::receiveMainCardData(double dx, double dy, double dangle) {
     DV_System* sys = DV_System::instance();
     const double x = sys->getLaserParam("zazuziviz", "bigarea_offsetx", "0.0").toDouble() + dx;
