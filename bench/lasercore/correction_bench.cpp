@@ -17,13 +17,15 @@ std::vector<DV_Vector> fieldPoints(double S) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> d(-S / 2, S / 2);
     std::vector<DV_Vector> pts(pointCount);
-    for (DV_Vector& p : pts) p = DV_Vector(d(gen), d(gen));
+    for (DV_Vector& p : pts)
+        p = DV_Vector(d(gen), d(gen));
     return pts;
 }
 
 DW_OffsetMap benchTable(int n, double scale) {
     DW_OffsetMap m;
-    for (int k = 1; k <= n * n; ++k) m.insert(k, DV_Vector(scale * (k % 7), -scale * (k % 5)));
+    for (int k = 1; k <= n * n; ++k)
+        m.insert(k, DV_Vector(scale * (k % 7), -scale * (k % 5)));
     return m;
 }
 
@@ -48,9 +50,8 @@ void correctAll(benchmark::State& state, const CorrectionParams& p, bool red) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * pointCount);
-    state.counters["ns_per_point"] =
-        benchmark::Counter(double(state.iterations()) * pointCount, benchmark::Counter::kIsRate |
-                                                                         benchmark::Counter::kInvert);
+    state.counters["ns_per_point"] = benchmark::Counter(
+        double(state.iterations()) * pointCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CorrectMillionPointsFiveTables(benchmark::State& state) {

@@ -15,22 +15,26 @@ constexpr double gridTolerance = 1e-8;
 // The cell index along one axis: the first c in 0..n-2 with c*P <= X < (c+1)*P, the edge
 // cells for coordinates outside the field; -1 when there is none (NaN, n < 2).
 int gridCell(double X, double S, double P, double invP, int n) {
-    if (X < 0.0 || std::fabs(X) < gridTolerance) return 0;
-    if (X > S || std::fabs(X - S) < gridTolerance) return n - 2;
-    auto fits = [&](int c) {
-        return (X > c * P || std::fabs(X - c * P) < gridTolerance) && X < (c + 1) * P;
-    };
+    if (X < 0.0 || std::fabs(X) < gridTolerance)
+        return 0;
+    if (X > S || std::fabs(X - S) < gridTolerance)
+        return n - 2;
+    auto fits = [&](int c) { return (X > c * P || std::fabs(X - c * P) < gridTolerance) && X < (c + 1) * P; };
     // The first match lies at floor(X / P), or one below it when X sits just under that
     // border; the full scan stays as the fallback, so the result is the scan's in every case.
     const double guess = std::floor(X * invP);
     if (guess >= 0.0 && guess < n) {
         const int g = std::min(int(guess), n - 2);
-        if (g >= 1 && X < g * P && fits(g - 1)) return g - 1;
-        if (fits(g)) return g;
-        if (g + 1 <= n - 2 && fits(g + 1)) return g + 1;
+        if (g >= 1 && X < g * P && fits(g - 1))
+            return g - 1;
+        if (fits(g))
+            return g;
+        if (g + 1 <= n - 2 && fits(g + 1))
+            return g + 1;
     }
     for (int c = 0; c <= n - 2; ++c)
-        if (fits(c)) return c;
+        if (fits(c))
+            return c;
     return -1;
 }
 
@@ -55,9 +59,12 @@ bool iniSwitch(DV_System* sys, const char* key) {
 }
 
 quint16 boardWord(double v) {
-    if (std::isnan(v)) return quint16(CorrectionParams::galvoCentre);
-    if (v <= 0.0) return 0;
-    if (v >= 65535.0) return 65535;
+    if (std::isnan(v))
+        return quint16(CorrectionParams::galvoCentre);
+    if (v <= 0.0)
+        return 0;
+    if (v >= 65535.0)
+        return 65535;
     return quint16(v);
 }
 
@@ -67,11 +74,16 @@ quint16 boardWord(double v) {
 
 DW_OffsetMap& CorrectionMaps::map(DW_OffsetTable table) {
     switch (table) {
-    case DW_OffsetTable::Points9: return offset9pointmap;
-    case DW_OffsetTable::Points25: return offset25pointmap;
-    case DW_OffsetTable::Points: return offsetpointsmap;
-    case DW_OffsetTable::Points2: return offsetpoints2map;
-    case DW_OffsetTable::Points3: break;
+    case DW_OffsetTable::Points9:
+        return offset9pointmap;
+    case DW_OffsetTable::Points25:
+        return offset25pointmap;
+    case DW_OffsetTable::Points:
+        return offsetpointsmap;
+    case DW_OffsetTable::Points2:
+        return offsetpoints2map;
+    case DW_OffsetTable::Points3:
+        break;
     }
     return offsetpoints3map;
 }
@@ -93,7 +105,8 @@ void CorrectionMaps::compile() {
         d.dx.assign(size_t(keys) + 1, 0.0);
         d.dy.assign(size_t(keys) + 1, 0.0);
         for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
-            if (it.key() < 1 || it.key() > keys) continue;
+            if (it.key() < 1 || it.key() > keys)
+                continue;
             d.dx[size_t(it.key())] = it.value().x;
             d.dy[size_t(it.key())] = it.value().y;
         }
@@ -102,26 +115,33 @@ void CorrectionMaps::compile() {
 
 const DW_OffsetMap* CorrectionMaps::mapFor(int n, int kind, const Dense** d) const {
     int t = -1;
-    if (n == 3) t = 0;
-    else if (n == 5) t = 1;
-    else if (n >= 6 && kind >= 1 && kind <= 3) t = 1 + kind;
-    if (t < 0) return nullptr;
+    if (n == 3)
+        t = 0;
+    else if (n == 5)
+        t = 1;
+    else if (n >= 6 && kind >= 1 && kind <= 3)
+        t = 1 + kind;
+    if (t < 0)
+        return nullptr;
     *d = &dense[t];
     return &map(DW_OffsetTable(t));
 }
 
 void CorrectionMaps::gridCorrect(double& x, double& y, int n, double S, int kind) const {
-    if (n < 2) return;
+    if (n < 2)
+        return;
     const Dense* d = nullptr;
     const DW_OffsetMap* m = mapFor(n, kind, &d);
-    if (!m) return;
+    if (!m)
+        return;
     const double X = x + S / 2.0;
     const double Y = y + S / 2.0;
     const double P = S / double(n - 1);
     const double invP = 1.0 / P;
     const int c = gridCell(X, S, P, invP, n);
     const int r = gridCell(Y, S, P, invP, n);
-    if (c < 0 || r < 0) return;
+    if (c < 0 || r < 0)
+        return;
 
     auto key = [n](int column, int rowFromBottom) { return n * (n - 1 - rowFromBottom) + column + 1; };
     auto offset = [&](int k, double& dx, double& dy) {
@@ -151,7 +171,8 @@ void CorrectionMaps::gridCorrect(double& x, double& y, int n, double S, int kind
 
 void CorrectionParams::load(DV_System* sys) {
     *this = CorrectionParams();
-    if (!sys) return;
+    if (!sys)
+        return;
     gridEnable = iniInteger(sys, "zazuziviz", "zazuziviz_enable");
     point9Enable = iniInteger(sys, "zazuziviz", "point9_enable");
     point25Enable = iniInteger(sys, "zazuziviz", "point25_enable");
@@ -160,7 +181,8 @@ void CorrectionParams::load(DV_System* sys) {
     points3Enable = iniInteger(sys, "zazuziviz", "points3_enable");
     markScope = iniNumber(sys, "zazuziviz", "mark_scope", 100.0);
     // Every grid and the unit scale divide by the field size.
-    if (!(markScope > 0.0) || !std::isfinite(markScope)) markScope = 100.0;
+    if (!(markScope > 0.0) || !std::isfinite(markScope))
+        markScope = 100.0;
     swapXY = iniSwitch(sys, "xy_swap");
     reverseX = iniSwitch(sys, "x_reverse");
     reverseY = iniSwitch(sys, "y_reverse");
@@ -187,19 +209,25 @@ void CorrectionParams::load(DV_System* sys) {
                                 gridEnable, point9Enable);
 }
 
-void CorrectionParams::applyGridTables(double& x, double& y, bool redLight, const CorrectionMaps& maps) const {
+void CorrectionParams::applyGridTables(double& x, double& y, bool redLight,
+                                       const CorrectionMaps& maps) const {
     if (gridEnable == 1) {
         // Each stage runs only after every stage before it: the first switch that is off ends the chain.
         do {
-            if (point9Enable != 1) break;
+            if (point9Enable != 1)
+                break;
             maps.gridCorrect(x, y, 3, markScope, 1);
-            if (point25Enable != 1) break;
+            if (point25Enable != 1)
+                break;
             maps.gridCorrect(x, y, 5, markScope, 1);
-            if (pointsEnable != 1) break;
+            if (pointsEnable != 1)
+                break;
             maps.gridCorrect(x, y, CorrectionMaps::sideOf(maps.offsetpointsmap), markScope, 1);
-            if (points2Enable != 1) break;
+            if (points2Enable != 1)
+                break;
             maps.gridCorrect(x, y, CorrectionMaps::sideOf(maps.offsetpoints2map), markScope, 2);
-            if (points3Enable != 1) break;
+            if (points3Enable != 1)
+                break;
             maps.gridCorrect(x, y, CorrectionMaps::sideOf(maps.offsetpoints3map), markScope, 3);
         } while (false);
     }
@@ -213,8 +241,10 @@ void CorrectionParams::applyDistortionModel(DV_Vector& p) const {
     const double h = markScope / 2.0;
     double x = p.x, y = p.y;
     // Within a pair both coordinates are computed from the values before the pair.
-    if (!nearOne(scaleX)) x = scaleX * x;
-    if (!nearOne(scaleY)) y = scaleY * y;
+    if (!nearOne(scaleX))
+        x = scaleX * x;
+    if (!nearOne(scaleY))
+        y = scaleY * y;
     {
         const double x0 = x, y0 = y;
         if (!nearOne(barrelX) && std::fabs(x0) >= gridTolerance)
@@ -224,23 +254,31 @@ void CorrectionParams::applyDistortionModel(DV_Vector& p) const {
     }
     {
         const double x1 = x, y1 = y;
-        if (!nearOne(tiltX)) x = x1 + (1.0 - tiltX) * y1;
-        if (!nearOne(tiltY)) y = y1 + (1.0 - tiltY) * x1;
+        if (!nearOne(tiltX))
+            x = x1 + (1.0 - tiltX) * y1;
+        if (!nearOne(tiltY))
+            y = y1 + (1.0 - tiltY) * x1;
     }
     {
         const double x2 = x, y2 = y;
-        if (!nearOne(trapezoidX)) x = x2 + (1.0 - trapezoidX) * x2 * y2 / h;
-        if (!nearOne(trapezoidY)) y = y2 + (1.0 - trapezoidY) * y2 * x2 / h;
+        if (!nearOne(trapezoidX))
+            x = x2 + (1.0 - trapezoidX) * x2 * y2 / h;
+        if (!nearOne(trapezoidY))
+            y = y2 + (1.0 - trapezoidY) * y2 * x2 / h;
     }
     p.x = x;
     p.y = y;
 }
 
 void CorrectionParams::toGalvoUnits(DV_Vector& p) const {
-    if (gridEnable == 0) applyDistortionModel(p);
-    if (reverseX) p.x = -p.x;
-    if (reverseY) p.y = -p.y;
-    if (swapXY) std::swap(p.x, p.y);
+    if (gridEnable == 0)
+        applyDistortionModel(p);
+    if (reverseX)
+        p.x = -p.x;
+    if (reverseY)
+        p.y = -p.y;
+    if (swapXY)
+        std::swap(p.x, p.y);
     const double k = galvoSpan / markScope;
     p.x *= k;
     p.y *= k;

@@ -7,9 +7,12 @@ namespace {
 
 // Truncation toward zero into 32 bits; out-of-range values stop at the limits, NaN gives 0.
 qint32 penTruncate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
-    if (v <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (v <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
     return static_cast<qint32>(v);
 }
 
@@ -20,13 +23,15 @@ qint32 atLeastOne(qint32 v) {
 } // namespace
 
 double alignMarkStep(double step, double speed) {
-    if (!(speed > 0.0) || !(step > 0.0)) return step;
+    if (!(speed > 0.0) || !(step > 0.0))
+        return step;
     const double t = step * 1000000.0 / speed;
     if (t > 10.0) {
         const double whole = std::ceil(std::ceil(t / 10.0) * 10.0);
         return whole * speed / 1000000.0;
     }
-    if (t < 10.0) return step * (10.0 / t);
+    if (t < 10.0)
+        return step * (10.0 / t);
     return step;
 }
 
@@ -52,8 +57,8 @@ void penToBoardTimings(PenBoardRecord& out, const DV_LaserParams& pen) {
     out.cornerDelayTicks = atLeastOne(penTruncate(pen.corner_delay.toDouble() / 10.0));
     out.minJumpDelayTicks = atLeastOne(pen.minskip_delay.toInt() / 10);
     out.finishDelayTicks = atLeastOne(penTruncate(pen.finish_delay.toDouble() / 10.0));
-    out.pointDwellTicks =
-        atLeastOne(penTruncate(double(penTruncate(pen.markpoint_time.toDouble() * 100.0)) - out.finishDelayTicks));
+    out.pointDwellTicks = atLeastOne(
+        penTruncate(double(penTruncate(pen.markpoint_time.toDouble() * 100.0)) - out.finishDelayTicks));
     out.openDelayTicks = pen.openlight_delay.toInt() / 10;
     out.closeDelayTicks = penTruncate(std::fabs(double(pen.closelight_delay.toInt())) / 10.0);
 }

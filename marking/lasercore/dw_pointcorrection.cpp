@@ -14,14 +14,17 @@ DV_Vector idealPoint(int k, int n, double F) {
 
 DW_OffsetMap idealGrid(int n, double F) {
     DW_OffsetMap grid;
-    if (n < 2) return grid;
-    for (int k = 1; k <= n * n; ++k) grid.insert(k, idealPoint(k, n, F));
+    if (n < 2)
+        return grid;
+    for (int k = 1; k <= n * n; ++k)
+        grid.insert(k, idealPoint(k, n, F));
     return grid;
 }
 
 DW_OffsetMap offsetsFromMeasured(const DW_OffsetMap& ideal, const DW_OffsetMap& measured, int n) {
     DW_OffsetMap offsets;
-    if (n < 1) return offsets;
+    if (n < 1)
+        return offsets;
     const int h = n / 2;
     const int centre = n * (h + 1) - h;
     for (int k = 1; k <= n * n; ++k) {

@@ -33,11 +33,13 @@ void PW_LaserConfigTest::languageChange() {
 
 PW_LaserConfigTest::~PW_LaserConfigTest() {
     // Destroyed while emitting (its owner went away): the source must not keep firing.
-    if (timer->isActive()) on_tb_closelaser_clicked();
+    if (timer->isActive())
+        on_tb_closelaser_clicked();
 }
 
 void PW_LaserConfigTest::on_tb_openlaser_clicked() {
-    if (!PW_LaserMessages::safetyDoorClosed(this)) return;
+    if (!PW_LaserMessages::safetyDoorClosed(this))
+        return;
     tb_openlaser->setVisible(false);
     tb_closelaser->setVisible(true);
     emit openLaserSignal(kilohertz(), sb_power->value());

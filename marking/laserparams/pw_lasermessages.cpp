@@ -29,7 +29,8 @@ void warn(QWidget* parent, const QString& text) {
 
 bool safetyDoorClosed(QWidget* parent) {
     DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed();
-    if (!device || device->inputIO_safedoor()) return true;
+    if (!device || device->inputIO_safedoor())
+        return true;
     warn(parent, QMessageBox::tr("The safety door is open: close it before the laser is switched on."));
     return false;
 }

@@ -31,7 +31,8 @@ protected:
         static int argc = 1;
         static char arg0[] = "jiagongcanshu_test";
         static char* argv[] = {arg0, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp)
+            new QApplication(argc, argv);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -58,10 +59,12 @@ protected:
             messages << box->windowTitle() + "|" + box->text();
             const QString wanted = buttons.isEmpty() ? QString("Confirm") : buttons.takeFirst();
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == wanted) b->click();
+                if (b->text() == wanted)
+                    b->click();
             return 0;
         }
-        if (auto* calc = qobject_cast<PW_ZazuzivizbiliDialog*>(d)) return calculator ? calculator(calc) : 0;
+        if (auto* calc = qobject_cast<PW_ZazuzivizbiliDialog*>(d))
+            return calculator ? calculator(calc) : 0;
         return 0;
     }
     QString iniPath() const { return dir.path() + "/dazivezurparam.ini"; }
@@ -75,8 +78,12 @@ protected:
     }
     static DW_OffsetMap offsets(DW_OffsetTable t) { return DW_CorrectionStore::instance().offsetMap(t); }
     // The X and Y cells of point k of an n x n table.
-    static QTableWidgetItem* xCell(QTableWidget* t, int n, int k) { return t->item((k - 1) / n, 3 * ((k - 1) % n) + 1); }
-    static QTableWidgetItem* yCell(QTableWidget* t, int n, int k) { return t->item((k - 1) / n, 3 * ((k - 1) % n) + 2); }
+    static QTableWidgetItem* xCell(QTableWidget* t, int n, int k) {
+        return t->item((k - 1) / n, 3 * ((k - 1) % n) + 1);
+    }
+    static QTableWidgetItem* yCell(QTableWidget* t, int n, int k) {
+        return t->item((k - 1) / n, 3 * ((k - 1) % n) + 2);
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<PW_DlgJiagongCanshu> dlg;
@@ -117,12 +124,13 @@ TEST_F(JiagongCanshu, ApplyStoresTheSettings) {
     struct Key {
         const char* key;
         const char* value;
-    } keys[] = {{"mark_scope", "100.00"},   {"position_x", "0.00"},        {"position_mode", "1"},
-                {"xaxis_scale", "100.0000"}, {"yaxis_ti", "1.0000"},      {"xy_swap", "0"},
-                {"zazuziviz_enable", "1"},   {"point9_enable", "1"},      {"points_enable", "0"},
-                {"points_rowcount", "0"},    {"cross_size", "5"},          {"draw_mode", "0"},
+    } keys[] = {{"mark_scope", "100.00"},      {"position_x", "0.00"}, {"position_mode", "1"},
+                {"xaxis_scale", "100.0000"},   {"yaxis_ti", "1.0000"}, {"xy_swap", "0"},
+                {"zazuziviz_enable", "1"},     {"point9_enable", "1"}, {"points_enable", "0"},
+                {"points_rowcount", "0"},      {"cross_size", "5"},    {"draw_mode", "0"},
                 {"localcorrectionenable", "0"}};
-    for (const Key& k : keys) EXPECT_EQ(stored(QString("zazuziviz/") + k.key), k.value) << k.key;
+    for (const Key& k : keys)
+        EXPECT_EQ(stored(QString("zazuziviz/") + k.key), k.value) << k.key;
 }
 
 TEST_F(JiagongCanshu, EndPositionMustLieInTheField) {
@@ -206,7 +214,7 @@ TEST_F(JiagongCanshu, ResetAndCellChecks) {
     struct Case {
         const char* text;
         bool accepted;
-    } cases[] = {{"1e-3", false}, {".5", false}, {"5.", false}, {"", false},
+    } cases[] = {{"1e-3", false}, {".5", false},  {"5.", false}, {"", false},
                  {"-3", true},    {"+2.5", true}, {"50.5", true}};
     for (const Case& c : cases) {
         messages.clear();
@@ -216,7 +224,8 @@ TEST_F(JiagongCanshu, ResetAndCellChecks) {
         cell->setText(c.text);
         EXPECT_EQ(messages.isEmpty(), c.accepted) << c.text;
         EXPECT_EQ(cell->text(), c.accepted ? QString(c.text) : QString("0.1")) << c.text;
-        if (!c.accepted) EXPECT_EQ(messages[0], "warning|pleasea check input param!");
+        if (!c.accepted)
+            EXPECT_EQ(messages[0], "warning|pleasea check input param!");
     }
     // A click on a "NO." cell opens no editor.
     dlg->on9pointItemClick(0, 0);
@@ -226,15 +235,17 @@ TEST_F(JiagongCanshu, ResetAndCellChecks) {
 TEST_F(JiagongCanshu, EnableChainAndSizeChoice) {
     open();
     dlg->zazuzivizpoints_enable->setChecked(true);
-    QCheckBox* boxes[] = {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable, dlg->cb_points2enable,
-                          dlg->cb_points3enable};
-    for (QCheckBox* b : boxes) b->setChecked(true);
+    QCheckBox* boxes[] = {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable,
+                          dlg->cb_points2enable, dlg->cb_points3enable};
+    for (QCheckBox* b : boxes)
+        b->setChecked(true);
     EXPECT_EQ(dlg->tableWidget_points3->rowCount(), 7);
     dlg->cb_pointsenable->setChecked(false);
     EXPECT_FALSE(dlg->cb_points2enable->isChecked());
     EXPECT_FALSE(dlg->cb_points3enable->isChecked());
     EXPECT_TRUE(dlg->cb_points2enable->isEnabled());
-    for (QCheckBox* b : boxes) b->setChecked(true);
+    for (QCheckBox* b : boxes)
+        b->setChecked(true);
     dlg->cb_9pointenable->setChecked(false);
     for (int i = 1; i < 5; ++i) {
         EXPECT_FALSE(boxes[i]->isChecked()) << i;
@@ -261,7 +272,8 @@ TEST_F(JiagongCanshu, PointCorrectionRun) {
     dlg->cb_9pointenable->setChecked(true);
     dlg->cb_25pointenable->setChecked(false);
     DW_OffsetMap twentyFive = offsets(DW_OffsetTable::Points25);
-    for (DV_Vector& v : twentyFive) v.x = 0.125;
+    for (DV_Vector& v : twentyFive)
+        v.x = 0.125;
     DW_CorrectionStore::instance().setOffsetMap(DW_OffsetTable::Points25, twentyFive);
     QTableWidget* t = dlg->tableWidget_9point;
     for (int k = 1; k <= 9; ++k) {
@@ -275,8 +287,10 @@ TEST_F(JiagongCanshu, PointCorrectionRun) {
     EXPECT_NEAR(m[1].x, 0.5 * 50 / 50.5, 1e-9);
     EXPECT_NEAR(m[3].x, -0.5 * 50 / 50.5, 1e-9);
     EXPECT_NEAR(-50 + m[7].x, -50 / 1.01, 1e-9);
-    for (int k : {2, 5, 8}) EXPECT_EQ(m[k].x, 0);
-    for (const DV_Vector& v : m) EXPECT_EQ(v.y, 0);
+    for (int k : {2, 5, 8})
+        EXPECT_EQ(m[k].x, 0);
+    for (const DV_Vector& v : m)
+        EXPECT_EQ(v.y, 0);
     EXPECT_EQ(offsets(DW_OffsetTable::Points25), twentyFive); // only the 9-point map is rebuilt
 
     // With the 9-point box off a run changes no map.
@@ -288,7 +302,8 @@ TEST_F(JiagongCanshu, PointCorrectionRun) {
 TEST_F(JiagongCanshu, NxNRunEndsAtAMissingCell) {
     open();
     dlg->zazuzivizpoints_enable->setChecked(true);
-    for (QCheckBox* b : {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable}) b->setChecked(true);
+    for (QCheckBox* b : {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable})
+        b->setChecked(true);
     dlg->reloadTablewidgetPointsData(9);
     xCell(dlg->tableWidget_points, 9, 1)->setText("-50.25");
     DW_OffsetMap m = offsets(DW_OffsetTable::Points);
@@ -303,7 +318,8 @@ TEST_F(JiagongCanshu, NxNRunEndsAtAMissingCell) {
 TEST_F(JiagongCanshu, VisionImport) {
     open();
     dlg->zazuzivizpoints_enable->setChecked(true);
-    for (QCheckBox* b : {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable}) b->setChecked(true);
+    for (QCheckBox* b : {dlg->cb_9pointenable, dlg->cb_25pointenable, dlg->cb_pointsenable})
+        b->setChecked(true);
     dlg->tabWidget_2->setCurrentIndex(1);
     double pts[49][2];
     for (int i = 0; i < 49; ++i) {
@@ -328,7 +344,8 @@ TEST_F(JiagongCanshu, VisionImport) {
     }
     std::atomic<int> result{-1};
     std::thread vision([&] { result = dlg->vison_import(9, nine) ? 1 : 0; });
-    while (result < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (result < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     vision.join();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(dlg->tabWidget_2->currentIndex(), 0);
@@ -368,11 +385,13 @@ TEST_F(JiagongCanshu, FileImport) {
 }
 
 TEST_F(JiagongCanshu, LocalSizeRemovesTheNxNGroups) {
-    for (const char* g : {"49point", "81point2", "1089point3", "121point"}) write(QString(g) + "/1x", "1");
+    for (const char* g : {"49point", "81point2", "1089point3", "121point"})
+        write(QString(g) + "/1x", "1");
     write("9point/1x", "-50");
     open();
     dlg->sp_localcorrectionsize->setValue(dlg->sp_localcorrectionsize->value() + 1);
-    for (const char* g : {"49point", "81point2", "1089point3", "121point"}) EXPECT_FALSE(storedHas(QString(g) + "/1x"));
+    for (const char* g : {"49point", "81point2", "1089point3", "121point"})
+        EXPECT_FALSE(storedHas(QString(g) + "/1x"));
     EXPECT_TRUE(storedHas("9point/1x"));
 }
 

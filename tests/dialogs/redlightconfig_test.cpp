@@ -35,7 +35,8 @@ protected:
         static int argc = 1;
         static char arg0[] = "redlightconfig_test";
         static char* argv[] = {arg0, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp)
+            new QApplication(argc, argv);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -64,8 +65,7 @@ protected:
         DV_System::instance()->sync();
         return QSettings(iniPath(), QSettings::IniFormat).contains(QString("redlight/") + key);
     }
-    template <class W>
-    W* child(const char* name) {
+    template <class W> W* child(const char* name) {
         W* w = dlg->findChild<W*>(name);
         EXPECT_TRUE(w) << name;
         return w;

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -65,7 +65,8 @@ void refGrid(double& x, double& y, const RefTable& t, double S) {
 DV_Vector refPipeline(const CorrectionParams& p, const std::vector<RefTable>& tables, double x, double y,
                       bool red) {
     if (p.gridEnable == 1)
-        for (const RefTable& t : tables) refGrid(x, y, t, p.markScope);
+        for (const RefTable& t : tables)
+            refGrid(x, y, t, p.markScope);
     if (red) {
         x = x * p.redScaleX + p.redOffsetX;
         y = y * p.redScaleY + p.redOffsetY;
@@ -79,9 +80,12 @@ DV_Vector refPipeline(const CorrectionParams& p, const std::vector<RefTable>& ta
         x = a2 * (1 + (1 - p.trapezoidX) * b2 / h);
         y = b2 * (1 + (1 - p.trapezoidY) * a2 / h);
     }
-    if (p.reverseX) x = -x;
-    if (p.reverseY) y = -y;
-    if (p.swapXY) std::swap(x, y);
+    if (p.reverseX)
+        x = -x;
+    if (p.reverseY)
+        y = -y;
+    if (p.swapXY)
+        std::swap(x, y);
     return DV_Vector(x * 51200 / p.markScope + 32767, y * 51200 / p.markScope + 32767);
 }
 
@@ -92,7 +96,8 @@ DV_Vector tableOffset(int table, int k) {
 
 DW_OffsetMap tableMap(int table, int n) {
     DW_OffsetMap m;
-    for (int k = 1; k <= n * n; ++k) m.insert(k, tableOffset(table, k));
+    for (int k = 1; k <= n * n; ++k)
+        m.insert(k, tableOffset(table, k));
     return m;
 }
 
@@ -156,7 +161,8 @@ TEST(FieldCorrection, GridChainStopsAtTheFirstStageThatIsOff) {
 
 TEST(FieldCorrection, NinePointTableInterpolatesAndExtrapolates) {
     CorrectionMaps m;
-    for (int k = 1; k <= 9; ++k) m.offset9pointmap.insert(k, DV_Vector(0, 0));
+    for (int k = 1; k <= 9; ++k)
+        m.offset9pointmap.insert(k, DV_Vector(0, 0));
     m.offset9pointmap[1] = DV_Vector(0.2, -0.1);
     m.compile();
     struct Case {
@@ -353,20 +359,26 @@ TEST_F(CorrectionSettings, AbsentKeysAreNeutral) {
     for (double v : {p.scaleX, p.scaleY, p.barrelX, p.barrelY, p.tiltX, p.tiltY, p.trapezoidX, p.trapezoidY,
                      p.redScaleX, p.redScaleY})
         EXPECT_DOUBLE_EQ(v, 1.0);
-    for (double v : {p.markOffsetX, p.markOffsetY, p.markAngle, p.redOffsetX, p.redOffsetY}) EXPECT_DOUBLE_EQ(v, 0.0);
+    for (double v : {p.markOffsetX, p.markOffsetY, p.markAngle, p.redOffsetX, p.redOffsetY})
+        EXPECT_DOUBLE_EQ(v, 0.0);
     EXPECT_DOUBLE_EQ(run(p, nullptr, 12, -7).x, 12 * 512 + 32767.0);
 }
 
 TEST_F(CorrectionSettings, StoredKeysAreRead) {
-    const char* const zz[][2] = {{"mark_scope", "200"},    {"zazuziviz_enable", "1"}, {"point9_enable", "1"},
-                                 {"point25_enable", "1"},  {"points_enable", "0"},    {"xy_swap", "1"},
-                                 {"x_reverse", "0"},       {"y_reverse", "1"},        {"xaxis_scale", "110"},
-                                 {"yaxis_scale", "95.5"},  {"xaxis_tong", "0.9"},     {"yaxis_ti", "1.2"},
-                                 {"mark_angle", "90"},     {"mark_offsetx", "3.5"},   {"position_mode", "2"}};
-    for (const auto& kv : zz) sys()->setLaserParam("zazuziviz", kv[0], kv[1]);
-    const char* const red[][2] = {{"scalex", "1.01"}, {"offsety", "-0.3"}, {"enableposition", "1"},
-                                  {"enablekeepshow", "1"}, {"keepshowmode", "2"}};
-    for (const auto& kv : red) sys()->setLaserParam("redlight", kv[0], kv[1]);
+    const char* const zz[][2] = {{"mark_scope", "200"},   {"zazuziviz_enable", "1"}, {"point9_enable", "1"},
+                                 {"point25_enable", "1"}, {"points_enable", "0"},    {"xy_swap", "1"},
+                                 {"x_reverse", "0"},      {"y_reverse", "1"},        {"xaxis_scale", "110"},
+                                 {"yaxis_scale", "95.5"}, {"xaxis_tong", "0.9"},     {"yaxis_ti", "1.2"},
+                                 {"mark_angle", "90"},    {"mark_offsetx", "3.5"},   {"position_mode", "2"}};
+    for (const auto& kv : zz)
+        sys()->setLaserParam("zazuziviz", kv[0], kv[1]);
+    const char* const red[][2] = {{"scalex", "1.01"},
+                                  {"offsety", "-0.3"},
+                                  {"enableposition", "1"},
+                                  {"enablekeepshow", "1"},
+                                  {"keepshowmode", "2"}};
+    for (const auto& kv : red)
+        sys()->setLaserParam("redlight", kv[0], kv[1]);
     CorrectionParams p;
     p.load(sys());
     EXPECT_DOUBLE_EQ(p.markScope, 200);
@@ -399,7 +411,8 @@ TEST(CorrectionStore, RunKeepsTheMapsOfItsStart) {
     DW_CorrectionStore& store = DW_CorrectionStore::instance();
     store.clear();
     DW_OffsetMap first;
-    for (int k = 1; k <= 9; ++k) first.insert(k, DV_Vector(1, 0));
+    for (int k = 1; k <= 9; ++k)
+        first.insert(k, DV_Vector(1, 0));
     store.setOffsetMap(DW_OffsetTable::Points9, first);
 
     CorrectionParams p = neutral();
@@ -409,7 +422,8 @@ TEST(CorrectionStore, RunKeepsTheMapsOfItsStart) {
     fc.setup(p, store.snapshot());
 
     DW_OffsetMap second = first;
-    for (auto& v : second) v.x = 2;
+    for (auto& v : second)
+        v.x = 2;
     store.setOffsetMap(DW_OffsetTable::Points9, second);
     DV_Vector v(0, 0);
     fc.correctPoint(v, false);
@@ -425,7 +439,8 @@ TEST(CorrectionStore, SwapsWhileRunsReadNeverMixTwoSets) {
     std::thread writer([&] {
         for (int i = 0; i < 200; ++i) {
             DW_OffsetMap m;
-            for (int k = 1; k <= 49; ++k) m.insert(k, DV_Vector(i % 2 ? 1.0 : -1.0, 0));
+            for (int k = 1; k <= 49; ++k)
+                m.insert(k, DV_Vector(i % 2 ? 1.0 : -1.0, 0));
             store.setOffsetMap(DW_OffsetTable::Points, m);
         }
         stop = true;

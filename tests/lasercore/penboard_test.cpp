@@ -10,7 +10,8 @@ namespace {
 
 DV_LaserParams defaultPen() {
     DV_LaserParams p;
-    for (int i = 0; i < DV_LaserParams::FieldCount; ++i) p.setValue(i, DV_LaserParams::defaultValue(i));
+    for (int i = 0; i < DV_LaserParams::FieldCount; ++i)
+        p.setValue(i, DV_LaserParams::defaultValue(i));
     p.param_name = "default";
     return p;
 }

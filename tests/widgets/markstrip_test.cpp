@@ -39,7 +39,8 @@ protected:
         static int argc = 1;
         static char arg0[] = "markstrip_test";
         static char* argv[] = {arg0, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp)
+            new QApplication(argc, argv);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -58,8 +59,7 @@ protected:
         DW_LaserDeviceInterface::install(nullptr);
         NQ_DialogRunner::setRunner(nullptr);
     }
-    template <class W>
-    W* child(const char* name) {
+    template <class W> W* child(const char* name) {
         W* w = strip->findChild<W*>(name);
         EXPECT_TRUE(w) << name;
         return w;
@@ -147,7 +147,8 @@ TEST_F(MarkStrip, TargetIsStoredWithTheNextChange) {
 
     QStringList shown;
     NQ_DialogRunner::setRunner([&](QDialog* d) {
-        if (auto* box = qobject_cast<QMessageBox*>(d)) shown << box->windowTitle() + "|" + box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(d))
+            shown << box->windowTitle() + "|" + box->text();
         return 0;
     });
     child<QLineEdit>("le_marktarget")->setText("12a");
@@ -199,14 +200,16 @@ TEST_F(MarkStrip, NothingStoredWithoutADrawing) {
 }
 
 TEST_F(MarkStrip, AdvancedFormStoresNothing) {
-    const QString before = QString::fromLocal8Bit(QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat)
-                                                      .allKeys()
-                                                      .join(",")
-                                                      .toLocal8Bit());
+    const QString before =
+        QString::fromLocal8Bit(QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat)
+                                   .allKeys()
+                                   .join(",")
+                                   .toLocal8Bit());
     int opened = 0;
     NQ_DialogRunner::setRunner([&](QDialog* d) {
         auto* adv = qobject_cast<PW_JiagongAdvanced*>(d);
-        if (!adv) return 0;
+        if (!adv)
+            return 0;
         ++opened;
         EXPECT_EQ(adv->windowTitle(), "Advanced features");
         for (QSpinBox* s : adv->findChildren<QSpinBox*>()) {
@@ -226,7 +229,8 @@ TEST_F(MarkStrip, AdvancedFormStoresNothing) {
     strip->slotShowGaojiGongneng();
     EXPECT_EQ(opened, 2);
     DV_System::instance()->sync();
-    EXPECT_EQ(QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).allKeys().join(","), before);
+    EXPECT_EQ(QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).allKeys().join(","),
+              before);
 }
 
 } // namespace

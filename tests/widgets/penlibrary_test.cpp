@@ -5,11 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTableWidget>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "engine/base/dv_system.h"
@@ -25,7 +25,8 @@ protected:
         static int argc = 1;
         static char arg0[] = "penlibrary_test";
         static char* argv[] = {arg0, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp)
+            new QApplication(argc, argv);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -48,10 +49,12 @@ protected:
             messages << box->text();
             const QString wanted = buttons.isEmpty() ? QString("Confirm") : buttons.takeFirst();
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == wanted) b->click();
+                if (b->text() == wanted)
+                    b->click();
             return 0;
         }
-        if (d->objectName() == "PW_DazivEzurParam") return 0;
+        if (d->objectName() == "PW_DazivEzurParam")
+            return 0;
         return 0;
     }
     QString iniPath() const { return dir.path() + "/dazivezurparam.ini"; }
@@ -62,7 +65,8 @@ protected:
     }
     QStringList items(PW_DazivEzurParam* lib) const {
         QStringList l;
-        for (int i = 0; i < lib->listWidget()->count(); ++i) l << lib->listWidget()->item(i)->text();
+        for (int i = 0; i < lib->listWidget()->count(); ++i)
+            l << lib->listWidget()->item(i)->text();
         return l;
     }
     void save(PW_DazivEzurParam* lib, const QString& name) {

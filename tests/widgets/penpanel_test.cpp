@@ -37,7 +37,8 @@ protected:
         static int argc = 1;
         static char arg0[] = "penpanel_test";
         static char* argv[] = {arg0, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp)
+            new QApplication(argc, argv);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -78,10 +79,11 @@ TEST_F(PenPanel, TableLayout) {
         int row;
         const char* label;
         bool shown;
-    } rows[] = {{0, "current pen", true},      {2, "Power(%)", true},         {3, "Frequency(KHz)", true},
-                {6, "OpenDelay(us)", false},   {9, "Mark Speed(mm/s)", true}, {13, "Step Delay(us)", false},
-                {14, "Jump Speed(mm/s)", false}, {21, "Mark Times", true},    {24, "Point Time(ms)", false},
-                {26, "Vector Point Mode", false}, {34, "Dot Time(ms)", false}, {36, "Param name", true}};
+    } rows[] = {
+        {0, "current pen", true},         {2, "Power(%)", true},         {3, "Frequency(KHz)", true},
+        {6, "OpenDelay(us)", false},      {9, "Mark Speed(mm/s)", true}, {13, "Step Delay(us)", false},
+        {14, "Jump Speed(mm/s)", false},  {21, "Mark Times", true},      {24, "Point Time(ms)", false},
+        {26, "Vector Point Mode", false}, {34, "Dot Time(ms)", false},   {36, "Param name", true}};
     for (const Row& r : rows) {
         ASSERT_TRUE(t->item(r.row, 0)) << r.row;
         EXPECT_EQ(t->item(r.row, 0)->text(), r.label);
@@ -91,7 +93,8 @@ TEST_F(PenPanel, TableLayout) {
         auto* b = qobject_cast<QPushButton*>(t->cellWidget(row, 0));
         ASSERT_TRUE(b) << row;
         QStringList texts;
-        for (QLabel* l : b->findChildren<QLabel*>()) texts << l->text();
+        for (QLabel* l : b->findChildren<QLabel*>())
+            texts << l->text();
         EXPECT_TRUE(texts.contains("More...")) << row;
         EXPECT_EQ(t->columnSpan(row, 0), 2);
     }
@@ -112,13 +115,18 @@ TEST_F(PenPanel, TableLayout) {
 TEST_F(PenPanel, SectionButtonsShowAndHideTheirRows) {
     QTableWidget* t = panel->paramTable();
     panel->toggleGalvoSection();
-    for (int r : {14, 17, 18, 19}) EXPECT_FALSE(t->isRowHidden(r)) << r;
-    for (int r : {13, 15, 16}) EXPECT_TRUE(t->isRowHidden(r)) << r;
+    for (int r : {14, 17, 18, 19})
+        EXPECT_FALSE(t->isRowHidden(r)) << r;
+    for (int r : {13, 15, 16})
+        EXPECT_TRUE(t->isRowHidden(r)) << r;
     panel->toggleGalvoSection();
-    for (int r : {14, 17, 18, 19}) EXPECT_TRUE(t->isRowHidden(r)) << r;
+    for (int r : {14, 17, 18, 19})
+        EXPECT_TRUE(t->isRowHidden(r)) << r;
     panel->toggleOtherSection();
-    for (int r : {24, 26, 27, 28, 29, 30, 31, 32, 33, 34}) EXPECT_FALSE(t->isRowHidden(r)) << r;
-    for (int r : {22, 23, 25, 35}) EXPECT_TRUE(t->isRowHidden(r)) << r;
+    for (int r : {24, 26, 27, 28, 29, 30, 31, 32, 33, 34})
+        EXPECT_FALSE(t->isRowHidden(r)) << r;
+    for (int r : {22, 23, 25, 35})
+        EXPECT_TRUE(t->isRowHidden(r)) << r;
     panel->toggleLaserSection();
     EXPECT_FALSE(t->isRowHidden(6));
     EXPECT_FALSE(t->isRowHidden(7));
@@ -208,12 +216,14 @@ TEST_F(PenPanel, LaserTypeCheck) {
         const char* widthLabel;
         bool currentShown;
     } cases[] = {
-        {"fiber without MOPA", "0", "fiberconfig", "enablemopa", "0", "90", "80", false, true, "PulseWidth(ns)", false},
-        {"fiber with MOPA", "0", "fiberconfig", "enablemopa", "1", "30", "30", true, true, "PulseWidth(ns)", false},
+        {"fiber without MOPA", "0", "fiberconfig", "enablemopa", "0", "90", "80", false, true,
+         "PulseWidth(ns)", false},
+        {"fiber with MOPA", "0", "fiberconfig", "enablemopa", "1", "30", "30", true, true, "PulseWidth(ns)",
+         false},
         {"YAG pulse-width control", "2", "yagconfig", "powercontrolmode", "1", "0.5", "1", true, false,
          "PulseWidth(us)", false},
-        {"analog with duty ratio", "3", "mnlconfig", "pulsepwmdrenable", "1", "10", "20", true, true, "PulseWidth(ns)",
-         true},
+        {"analog with duty ratio", "3", "mnlconfig", "pulsepwmdrenable", "1", "10", "20", true, true,
+         "PulseWidth(ns)", true},
     };
     sys()->setLaserParam("fiberconfig", "maxpwm", "80");
     sys()->setLaserParam("fiberconfig", "minpwm", "20");
@@ -229,7 +239,8 @@ TEST_F(PenPanel, LaserTypeCheck) {
         EXPECT_EQ(bool(t->item(2, 1)->flags() & Qt::ItemIsEditable), c.powerEditable) << c.name;
         EXPECT_EQ(t->item(5, 0)->text(), c.widthLabel) << c.name;
         EXPECT_EQ(!t->isRowHidden(4), c.currentShown) << c.name;
-        if (c.currentShown) EXPECT_EQ(t->item(4, 0)->text(), "PWM DR(%)");
+        if (c.currentShown)
+            EXPECT_EQ(t->item(4, 0)->text(), "PWM DR(%)");
     }
 }
 
@@ -254,7 +265,8 @@ TEST_F(PenPanel, OnlyTheClickedCellChangesThePen) {
 
 TEST_F(PenPanel, DocumentPensAndPenSelection) {
     DV_PenParamsList pens = panel->penList();
-    for (int i = 0; i < pens.size(); ++i) pens[i].laser_power = QString::number(i % 100);
+    for (int i = 0; i < pens.size(); ++i)
+        pens[i].laser_power = QString::number(i % 100);
     DV_PenParamsList short99 = pens.mid(0, 99);
     panel->setPenParamList(short99);
     EXPECT_EQ(cell(2), "50");
@@ -281,7 +293,8 @@ TEST_F(PenPanel, ApplyToDefaultThenReset) {
         auto* box = qobject_cast<QMessageBox*>(d);
         if (box)
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == "Confirm") b->click();
+                if (b->text() == "Confirm")
+                    b->click();
         return 1;
     });
     panel->onPenListItemChanged(3);
@@ -304,7 +317,8 @@ TEST_F(PenPanel, ApplyToDefaultThenReset) {
     NQ_DialogRunner::setRunner([](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == "Cancel") b->click();
+                if (b->text() == "Cancel")
+                    b->click();
         return 0;
     });
     type(2, "12");

@@ -30,7 +30,8 @@ QString jgIni(const QString& group, const QString& key, const QVariant& def = QV
 }
 
 void jgSet(const QString& key, const QString& value) {
-    if (jgSys()->isInitialised()) jgSys()->setLaserParam(zz, key, value);
+    if (jgSys()->isInitialised())
+        jgSys()->setLaserParam(zz, key, value);
 }
 
 QString boxText(const QDoubleSpinBox* b) {
@@ -63,12 +64,13 @@ PW_DlgJiagongCanshu::PW_DlgJiagongCanshu(QWidget* parent, bool modal, Qt::Window
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinimizeButtonHint &
                    ~Qt::WindowMaximizeButtonHint);
     startUp();
-    connect(this, &PW_DlgJiagongCanshu::restoreDefaultSetting, this, &PW_DlgJiagongCanshu::on_pushButton_save_clicked);
+    connect(this, &PW_DlgJiagongCanshu::restoreDefaultSetting, this,
+            &PW_DlgJiagongCanshu::on_pushButton_save_clicked);
 }
 
 QTableWidget* PW_DlgJiagongCanshu::pointTableOf(int tab) const {
-    QTableWidget* tables[] = {tableWidget_9point, tableWidget_25point, tableWidget_points, tableWidget_points2,
-                              tableWidget_points3};
+    QTableWidget* tables[] = {tableWidget_9point, tableWidget_25point, tableWidget_points,
+                              tableWidget_points2, tableWidget_points3};
     return tab >= 0 && tab < 5 ? tables[tab] : nullptr;
 }
 
@@ -100,9 +102,10 @@ void PW_DlgJiagongCanshu::startUp() {
     drawGroup->addButton(rb_drawcirlehatch);
     rb_drawrect->setChecked(true);
 
-    initMutiPointTable(jgIni(zz, "points_enable").toInt() > 0 ? jgIni(zz, "points_rowcount", "7").toInt() : -1,
-                       jgIni(zz, "points2_enable").toInt() > 0 ? jgIni(zz, "points2_rowcount", "7").toInt() : -1,
-                       jgIni(zz, "points3_enable").toInt() > 0 ? jgIni(zz, "points3_rowcount", "7").toInt() : -1);
+    initMutiPointTable(
+        jgIni(zz, "points_enable").toInt() > 0 ? jgIni(zz, "points_rowcount", "7").toInt() : -1,
+        jgIni(zz, "points2_enable").toInt() > 0 ? jgIni(zz, "points2_rowcount", "7").toInt() : -1,
+        jgIni(zz, "points3_enable").toInt() > 0 ? jgIni(zz, "points3_rowcount", "7").toInt() : -1);
     on_tb_pointszazuziviz_clicked();
 
     connect(tableWidget_9point, &QTableWidget::cellClicked, this, &PW_DlgJiagongCanshu::on9pointItemClick);
@@ -110,11 +113,16 @@ void PW_DlgJiagongCanshu::startUp() {
     connect(tableWidget_points, &QTableWidget::cellClicked, this, &PW_DlgJiagongCanshu::onpointsItemClick);
     connect(tableWidget_points2, &QTableWidget::cellClicked, this, &PW_DlgJiagongCanshu::onpoints2ItemClick);
     connect(tableWidget_points3, &QTableWidget::cellClicked, this, &PW_DlgJiagongCanshu::onpoints3ItemClick);
-    connect(tableWidget_9point, &QTableWidget::cellChanged, this, &PW_DlgJiagongCanshu::point9Widget_cellChanged);
-    connect(tableWidget_25point, &QTableWidget::cellChanged, this, &PW_DlgJiagongCanshu::point25Widget_cellChanged);
-    connect(tableWidget_points, &QTableWidget::cellChanged, this, &PW_DlgJiagongCanshu::pointsWidget_cellChanged);
-    connect(tableWidget_points2, &QTableWidget::cellChanged, this, &PW_DlgJiagongCanshu::points2Widget_cellChanged);
-    connect(tableWidget_points3, &QTableWidget::cellChanged, this, &PW_DlgJiagongCanshu::points3Widget_cellChanged);
+    connect(tableWidget_9point, &QTableWidget::cellChanged, this,
+            &PW_DlgJiagongCanshu::point9Widget_cellChanged);
+    connect(tableWidget_25point, &QTableWidget::cellChanged, this,
+            &PW_DlgJiagongCanshu::point25Widget_cellChanged);
+    connect(tableWidget_points, &QTableWidget::cellChanged, this,
+            &PW_DlgJiagongCanshu::pointsWidget_cellChanged);
+    connect(tableWidget_points2, &QTableWidget::cellChanged, this,
+            &PW_DlgJiagongCanshu::points2Widget_cellChanged);
+    connect(tableWidget_points3, &QTableWidget::cellChanged, this,
+            &PW_DlgJiagongCanshu::points3Widget_cellChanged);
     pushButton_save->setFocus();
 }
 
@@ -156,9 +164,12 @@ void PW_DlgJiagongCanshu::loadControls(const QString& group, LoadMode mode) {
     const QString position = text("position_mode");
     QRadioButton* positions[] = {position_nomove, position_center, position_fixed};
     // Any other text checks none of the three: exclusivity is lifted while they are set.
-    for (QRadioButton* r : positions) r->setAutoExclusive(false);
-    for (int i = 0; i < 3; ++i) positions[i]->setChecked(position == QString::number(i));
-    for (QRadioButton* r : positions) r->setAutoExclusive(true);
+    for (QRadioButton* r : positions)
+        r->setAutoExclusive(false);
+    for (int i = 0; i < 3; ++i)
+        positions[i]->setChecked(position == QString::number(i));
+    for (QRadioButton* r : positions)
+        r->setAutoExclusive(true);
     if (reset || position == "2") {
         position_fixedx->setValue(text("position_x").toDouble());
         position_fixedy->setValue(text("position_y").toDouble());
@@ -166,9 +177,12 @@ void PW_DlgJiagongCanshu::loadControls(const QString& group, LoadMode mode) {
     lasertest_speed->setValue(text("test_speed").toInt());
     lasertest_power->setValue(text("test_power").toInt());
     const QString draw = text("draw_mode");
-    if (draw == "0") rb_drawrect->setChecked(true);
-    else if (draw == "1") rb_drawcross->setChecked(true);
-    else if (draw == "2") rb_drawcirlehatch->setChecked(true);
+    if (draw == "0")
+        rb_drawrect->setChecked(true);
+    else if (draw == "1")
+        rb_drawcross->setChecked(true);
+    else if (draw == "2")
+        rb_drawcirlehatch->setChecked(true);
     sp_rectsize->setValue(text("rect_size").toInt());
     sp_crosssize->setValue(text("cross_size", "5.0").toDouble());
     sp_circlediameter->setValue(text("circle_diameter").toDouble());
@@ -191,8 +205,10 @@ void PW_DlgJiagongCanshu::loadControls(const QString& group, LoadMode mode) {
 // ---- tables ----
 
 double PW_DlgJiagongCanshu::fieldSize(bool storedScope) const {
-    if (cb_localcorrection->isChecked()) return sp_localcorrectionsize->value();
-    if (storedScope) return jgIni(zz, "mark_scope", "100.0").toDouble();
+    if (cb_localcorrection->isChecked())
+        return sp_localcorrectionsize->value();
+    if (storedScope)
+        return jgIni(zz, "mark_scope", "100.0").toDouble();
     return laserScope->text().toDouble() != 0.0 ? laserScope->text().toDouble() : laserScope->value();
 }
 
@@ -200,13 +216,15 @@ void PW_DlgJiagongCanshu::layoutTable(QTableWidget* t, int n) const {
     t->setRowCount(n);
     t->setColumnCount(3 * n);
     QStringList labels;
-    for (int i = 0; i < n; ++i) labels << QStringLiteral("NO.") << QStringLiteral("X") << QStringLiteral("Y");
+    for (int i = 0; i < n; ++i)
+        labels << QStringLiteral("NO.") << QStringLiteral("X") << QStringLiteral("Y");
     t->setHorizontalHeaderLabels(labels);
     t->setAlternatingRowColors(true);
     t->setShowGrid(true);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setDefaultSectionSize(50);
-    for (int c = 0; c < n; ++c) t->setColumnWidth(3 * c, 30);
+    for (int c = 0; c < n; ++c)
+        t->setColumnWidth(3 * c, 30);
     t->verticalHeader()->setDefaultSectionSize(t == tableWidget_25point ? 17 : 20);
     t->horizontalHeader()->setStretchLastSection(t != tableWidget_9point);
 }
@@ -228,13 +246,18 @@ void PW_DlgJiagongCanshu::fillFromStorage(QTableWidget* t, const QString& group,
     }
 }
 
-void PW_DlgJiagongCanshu::initMutiPointTable(int points_rowcount, int points2_rowcount, int points3_rowcount) {
-    for (int tab = 0; tab < 5; ++tab) pointTableOf(tab)->clear();
+void PW_DlgJiagongCanshu::initMutiPointTable(int points_rowcount, int points2_rowcount,
+                                             int points3_rowcount) {
+    for (int tab = 0; tab < 5; ++tab)
+        pointTableOf(tab)->clear();
     fillFromStorage(tableWidget_9point, QStringLiteral("9point"), 3);
     fillFromStorage(tableWidget_25point, QStringLiteral("25point"), 5);
-    if (points_rowcount > 0) reloadTablewidgetPointsData(points_rowcount);
-    if (points2_rowcount > 0) reloadTablewidgetPoints2Data(points2_rowcount);
-    if (points3_rowcount > 0) reloadTablewidgetPoints3Data(points3_rowcount);
+    if (points_rowcount > 0)
+        reloadTablewidgetPointsData(points_rowcount);
+    if (points2_rowcount > 0)
+        reloadTablewidgetPoints2Data(points2_rowcount);
+    if (points3_rowcount > 0)
+        reloadTablewidgetPoints3Data(points3_rowcount);
 }
 
 void PW_DlgJiagongCanshu::reloadTablewidgetPointsData(int rowcol) {
@@ -260,10 +283,12 @@ void PW_DlgJiagongCanshu::reloadTable(int tab, int n) {
         for (int c = 0; c < n; ++c) {
             const int k = r * n + c + 1;
             QString x = jgIni(group, QStringLiteral("%1x").arg(k), QString());
-            if (x.isEmpty()) x = QString::number(ideal.value(k).x, 'g', 6);
+            if (x.isEmpty())
+                x = QString::number(ideal.value(k).x, 'g', 6);
             t->setItem(r, 3 * c + 1, new QTableWidgetItem(x));
             QString y = jgIni(group, QStringLiteral("%1y").arg(k), QString());
-            if (y.isEmpty()) y = QString::number(ideal.value(k).y, 'g', 6);
+            if (y.isEmpty())
+                y = QString::number(ideal.value(k).y, 'g', 6);
             t->setItem(r, 3 * c + 2, new QTableWidgetItem(y));
             setNumberCell(t, r, 3 * c, k);
         }
@@ -283,7 +308,8 @@ bool PW_DlgJiagongCanshu::readMeasured(QTableWidget* t, int n) {
         const int r = (k - 1) / n, c = (k - 1) % n;
         const QTableWidgetItem* x = t->item(r, 3 * c + 1);
         const QTableWidgetItem* y = t->item(r, 3 * c + 2);
-        if (!x || !y) return false;
+        if (!x || !y)
+            return false;
         m_measuredPoints.insert(k, DV_Vector(x->text().toDouble(), y->text().toDouble(), 0.0, true));
     }
     return true;
@@ -291,7 +317,8 @@ bool PW_DlgJiagongCanshu::readMeasured(QTableWidget* t, int n) {
 
 void PW_DlgJiagongCanshu::resetZazuzivizTableData(int currentindex) {
     QTableWidget* t = pointTableOf(currentindex);
-    if (!t) return;
+    if (!t)
+        return;
     const double F = fieldSize(false);
     const int n = currentindex == 0 ? 3 : currentindex == 1 ? 5 : t->rowCount();
     QMap<int, DV_Vector>* ideals[] = {&m_idealPoints9, &m_idealPoints25, &m_idealPoints, &m_idealPoints2,
@@ -308,7 +335,8 @@ void PW_DlgJiagongCanshu::resetZazuzivizTableData(int currentindex) {
         setNumberCell(t, r, 3 * c, k);
     }
     DW_OffsetMap zeros;
-    for (int k = 1; k <= n * n; ++k) zeros.insert(k, DV_Vector(0.0, 0.0, 0.0, true));
+    for (int k = 1; k <= n * n; ++k)
+        zeros.insert(k, DV_Vector(0.0, 0.0, 0.0, true));
     DW_CorrectionStore::instance().setOffsetMap(offsetTableOf(currentindex), zeros);
 }
 
@@ -319,7 +347,8 @@ void PW_DlgJiagongCanshu::on_tb_resetdata_clicked() {
 
 void PW_DlgJiagongCanshu::itemClicked(QTableWidget* t, int row, int column) {
     if (QTableWidgetItem* item = t->item(row, column))
-        if (item->flags() & Qt::ItemIsEditable) t->editItem(item);
+        if (item->flags() & Qt::ItemIsEditable)
+            t->editItem(item);
 }
 
 void PW_DlgJiagongCanshu::on9pointItemClick(int row, int column) {
@@ -340,7 +369,8 @@ void PW_DlgJiagongCanshu::onpoints3ItemClick(int row, int column) {
 
 void PW_DlgJiagongCanshu::cellChecked(QTableWidget* t, int row, int column) {
     QTableWidgetItem* item = t->item(row, column);
-    if (!item) return;
+    if (!item)
+        return;
     static const QRegularExpression plainNumber(QStringLiteral("^(\\-|\\+)?\\d+(\\.\\d+)?$"));
     if (plainNumber.match(item->text()).hasMatch()) {
         on_tb_pointszazuziviz_clicked();
@@ -367,14 +397,17 @@ void PW_DlgJiagongCanshu::points3Widget_cellChanged(int row, int column) {
 }
 
 void PW_DlgJiagongCanshu::chainToggled(int index, bool checked) {
-    QCheckBox* boxes[] = {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable};
+    QCheckBox* boxes[] = {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable,
+                          cb_points3enable};
     tabWidget_2->setCurrentIndex(index);
     if (checked) {
         if (index >= 2) {
             QTableWidget* t = pointTableOf(index);
-            if (t->rowCount() == 0) reloadTable(index, nxnSizes[qBound(0, cb_rowcol->currentIndex(), 3)]);
+            if (t->rowCount() == 0)
+                reloadTable(index, nxnSizes[qBound(0, cb_rowcol->currentIndex(), 3)]);
         }
-        if (index < 4) boxes[index + 1]->setEnabled(true);
+        if (index < 4)
+            boxes[index + 1]->setEnabled(true);
         return;
     }
     if (index == 0) {
@@ -405,14 +438,17 @@ void PW_DlgJiagongCanshu::on_cb_points3enable_toggled(bool checked) {
 
 void PW_DlgJiagongCanshu::on_cb_rowcol_currentIndexChanged(int index) {
     const int tab = tabWidget_2->currentIndex();
-    if (tab < 2 || index < 0 || index > 3) return;
+    if (tab < 2 || index < 0 || index > 3)
+        return;
     reloadTable(tab, nxnSizes[index]);
 }
 
 void PW_DlgJiagongCanshu::on_zazuzivizpoints_enable_toggled(bool checked) {
-    for (QCheckBox* b : {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable}) {
+    for (QCheckBox* b :
+         {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable}) {
         b->setEnabled(checked);
-        if (!checked) b->setChecked(false);
+        if (!checked)
+            b->setChecked(false);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{rb_drawcross, rb_drawcirlehatch, sp_crosssize,
                                                       sp_circlediameter, sp_circlespacing})
@@ -425,12 +461,13 @@ void PW_DlgJiagongCanshu::scaleLimits(QDoubleSpinBox* box, const QString& axis) 
     box->clearFocus();
     const double v = box->value();
     if (v < 50) {
-        about(QStringLiteral("warning"),
-              tr("The proportion of galvanometer %1 is too small, and the \nproportion value can be increased to "
-                 "mark a larger range!")
-                  .arg(axis));
+        about(QStringLiteral("warning"), tr("The proportion of galvanometer %1 is too small, and the "
+                                            "\nproportion value can be increased to "
+                                            "mark a larger range!")
+                                             .arg(axis));
     } else if (v > 120) {
-        about(QStringLiteral("warning"), tr("Excessive proportion of galvanometer %1 may damage the galvanometer!").arg(axis));
+        about(QStringLiteral("warning"),
+              tr("Excessive proportion of galvanometer %1 may damage the galvanometer!").arg(axis));
         box->setValue(120);
     }
 }
@@ -445,7 +482,8 @@ void PW_DlgJiagongCanshu::on_yaxis_scale_editingFinished() {
 // ---- the point-correction run ----
 
 void PW_DlgJiagongCanshu::on_tb_pointszazuziviz_clicked() {
-    if (m_bLoading || !cb_9pointenable->isChecked()) return;
+    if (m_bLoading || !cb_9pointenable->isChecked())
+        return;
     const double F = fieldSize(false);
     const double m = F / 2.0;
     DW_CorrectionStore& store = DW_CorrectionStore::instance();
@@ -459,7 +497,8 @@ void PW_DlgJiagongCanshu::on_tb_pointszazuziviz_clicked() {
     store.setOffsetMap(DW_OffsetTable::Points9, nine);
     printOffsetMap();
 
-    if (!cb_25pointenable->isChecked()) return;
+    if (!cb_25pointenable->isChecked())
+        return;
     m_idealPoints25 = DW_PointCorrection::idealGrid(5, F);
     readMeasured(tableWidget_25point, 5);
     store.setOffsetMap(DW_OffsetTable::Points25,
@@ -468,35 +507,39 @@ void PW_DlgJiagongCanshu::on_tb_pointszazuziviz_clicked() {
     QCheckBox* enables[] = {cb_pointsenable, cb_points2enable, cb_points3enable};
     QMap<int, DV_Vector>* ideals[] = {&m_idealPoints, &m_idealPoints2, &m_idealPoints3};
     for (int s = 0; s < 3; ++s) {
-        if (!enables[s]->isChecked()) return;
+        if (!enables[s]->isChecked())
+            return;
         QTableWidget* t = pointTableOf(2 + s);
         const int n = t->rowCount();
         *ideals[s] = DW_PointCorrection::idealGrid(n, F);
         // A table with a missing cell ends the run; this map and the later ones stay as they were.
-        if (!readMeasured(t, n)) return;
-        store.setOffsetMap(offsetTableOf(2 + s), DW_PointCorrection::offsetsFromMeasured(*ideals[s], m_measuredPoints, n));
+        if (!readMeasured(t, n))
+            return;
+        store.setOffsetMap(offsetTableOf(2 + s),
+                           DW_PointCorrection::offsetsFromMeasured(*ideals[s], m_measuredPoints, n));
     }
 }
 
 void PW_DlgJiagongCanshu::printOffsetMap() {
     const std::shared_ptr<const CorrectionMaps> maps = DW_CorrectionStore::instance().snapshot();
-    const char* const formats[] = {"LASERMANAGER.offset9pointmap %d:(%lf,%lf)",
-                                   "LASERMANAGER.offset25pointmap %d:(%lf,%lf)",
-                                   "LASERMANAGER.offsetpointsmap %d:(%lf,%lf)",
-                                   "LASERMANAGER.offsetpoints2map %d:(%lf,%lf)",
-                                   "LASERMANAGER.offsetpoints3map %d:(%lf,%lf)"};
+    const char* const formats[] = {
+        "LASERMANAGER.offset9pointmap %d:(%lf,%lf)", "LASERMANAGER.offset25pointmap %d:(%lf,%lf)",
+        "LASERMANAGER.offsetpointsmap %d:(%lf,%lf)", "LASERMANAGER.offsetpoints2map %d:(%lf,%lf)",
+        "LASERMANAGER.offsetpoints3map %d:(%lf,%lf)"};
     for (int t = 0; t < DW_OffsetTableCount; ++t) {
         const DW_OffsetMap& m = maps->map(DW_OffsetTable(t));
         for (int i = 1; i <= m.size(); ++i) {
             const DV_Vector v = m.value(i);
             DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, formats[t], i, v.x, v.y);
-            if (t == 0) qDebug() << formats[0] << i << v.x << v.y;
+            if (t == 0)
+                qDebug() << formats[0] << i << v.x << v.y;
         }
     }
 }
 
 bool PW_DlgJiagongCanshu::writePoint(QTableWidget* t, int row, int column, const QString& text, bool create) {
-    if (row >= t->rowCount() || column >= t->columnCount()) return false;
+    if (row >= t->rowCount() || column >= t->columnCount())
+        return false;
     if (QTableWidgetItem* item = t->item(row, column)) {
         item->setText(text);
     } else if (create) {
@@ -528,16 +571,20 @@ bool PW_DlgJiagongCanshu::vison_import(int pointNum, const double pointBuf[][2])
     }
     const int h = int(std::sqrt(double(pointNum)));
     const bool guard = pointNum > 25;
-    if (guard) m_bLoading = true;
-    if (pointNum == 9) tabWidget_2->setCurrentIndex(0);
-    if (pointNum == 25) tabWidget_2->setCurrentIndex(1);
+    if (guard)
+        m_bLoading = true;
+    if (pointNum == 9)
+        tabWidget_2->setCurrentIndex(0);
+    if (pointNum == 25)
+        tabWidget_2->setCurrentIndex(1);
     QTableWidget* t = nullptr;
     if (pointNum == 9) {
         t = tableWidget_9point;
     } else if (pointNum == 25) {
         t = tableWidget_25point;
     } else {
-        if (tabWidget_2->currentIndex() < 2) tabWidget_2->setCurrentIndex(2);
+        if (tabWidget_2->currentIndex() < 2)
+            tabWidget_2->setCurrentIndex(2);
         t = pointTableOf(tabWidget_2->currentIndex());
     }
     const bool create = pointNum != 9 && pointNum != 25;
@@ -546,24 +593,29 @@ bool PW_DlgJiagongCanshu::vison_import(int pointNum, const double pointBuf[][2])
         writePoint(t, r, 3 * c + 1, QString::number(pointBuf[i - 1][0], 'g', 6), create);
         writePoint(t, r, 3 * c + 2, QString::number(pointBuf[i - 1][1], 'g', 6), create);
     }
-    if (guard) m_bLoading = false;
+    if (guard)
+        m_bLoading = false;
     on_tb_pointszazuziviz_clicked();
     return true;
 }
 
-void PW_DlgJiagongCanshu::GetGridCorCoor(double& x, double& y, int anum, double m_dLenArea, int points_index) const {
+void PW_DlgJiagongCanshu::GetGridCorCoor(double& x, double& y, int anum, double m_dLenArea,
+                                         int points_index) const {
     DW_CorrectionStore::instance().snapshot()->gridCorrect(x, y, anum, m_dLenArea, points_index);
 }
 
 void PW_DlgJiagongCanshu::getZazuzivizPoint(double& x, double& y, double m_dLenArea) const {
     const std::shared_ptr<const CorrectionMaps> maps = DW_CorrectionStore::instance().snapshot();
-    if (!cb_9pointenable->isChecked()) return;
+    if (!cb_9pointenable->isChecked())
+        return;
     maps->gridCorrect(x, y, 3, m_dLenArea, 1);
-    if (!cb_25pointenable->isChecked()) return;
+    if (!cb_25pointenable->isChecked())
+        return;
     maps->gridCorrect(x, y, 5, m_dLenArea, 1);
     QCheckBox* enables[] = {cb_pointsenable, cb_points2enable, cb_points3enable};
     for (int s = 0; s < 3; ++s) {
-        if (!enables[s]->isChecked()) return;
+        if (!enables[s]->isChecked())
+            return;
         maps->gridCorrect(x, y, CorrectionMaps::sideOf(maps->map(offsetTableOf(2 + s))), m_dLenArea, s + 1);
     }
 }
@@ -581,7 +633,9 @@ bool PW_DlgJiagongCanshu::on_pushButton_save_clicked() {
             return false;
         }
     }
-    auto flag = [](const QAbstractButton* b) { return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    auto flag = [](const QAbstractButton* b) {
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
     jgSet("localcorrectionenable", flag(cb_localcorrection));
     jgSet("localcorrectionsize", QString::number(sp_localcorrectionsize->value(), 'g', 6));
     jgSet("mark_scope", boxText(laserScope));
@@ -591,19 +645,25 @@ bool PW_DlgJiagongCanshu::on_pushButton_save_clicked() {
     jgSet("xy_swap", flag(xyswap_checkBox));
     jgSet("x_reverse", flag(xreverse_checkBox));
     jgSet("y_reverse", flag(yreverse_checkBox));
-    for (QDoubleSpinBox* b : {xaxis_scale, xaxis_tong, xaxis_qingxie, xaxis_ti, yaxis_scale, yaxis_tong,
-                              yaxis_qingxie, yaxis_ti})
+    for (QDoubleSpinBox* b :
+         {xaxis_scale, xaxis_tong, xaxis_qingxie, xaxis_ti, yaxis_scale, yaxis_tong, yaxis_qingxie, yaxis_ti})
         jgSet(b->objectName(), boxText(b));
-    if (position_nomove->isChecked()) jgSet("position_mode", "0");
-    else if (position_center->isChecked()) jgSet("position_mode", "1");
-    else if (position_fixed->isChecked()) jgSet("position_mode", "2");
+    if (position_nomove->isChecked())
+        jgSet("position_mode", "0");
+    else if (position_center->isChecked())
+        jgSet("position_mode", "1");
+    else if (position_fixed->isChecked())
+        jgSet("position_mode", "2");
     jgSet("position_x", boxText(position_fixedx));
     jgSet("position_y", boxText(position_fixedy));
     jgSet("test_speed", QString::number(lasertest_speed->value()));
     jgSet("test_power", QString::number(lasertest_power->value()));
-    if (rb_drawrect->isChecked()) jgSet("draw_mode", "0");
-    else if (rb_drawcross->isChecked()) jgSet("draw_mode", "1");
-    else if (rb_drawcirlehatch->isChecked()) jgSet("draw_mode", "2");
+    if (rb_drawrect->isChecked())
+        jgSet("draw_mode", "0");
+    else if (rb_drawcross->isChecked())
+        jgSet("draw_mode", "1");
+    else if (rb_drawcirlehatch->isChecked())
+        jgSet("draw_mode", "2");
     jgSet("rect_size", QString::number(sp_rectsize->value()));
     jgSet("cross_size", QString::number(sp_crosssize->value(), 'g', 6));
     jgSet("circle_diameter", QString::number(sp_circlediameter->value(), 'g', 6));
@@ -626,20 +686,24 @@ bool PW_DlgJiagongCanshu::on_pushButton_save_clicked() {
     // The later n x n tables are stored only after a stored earlier one.
     do {
         const int n1 = tableWidget_points->rowCount();
-        if (!isStoredGridSize(n1 * n1)) break;
+        if (!isStoredGridSize(n1 * n1))
+            break;
         storeTable(tableWidget_points, QStringLiteral("%1point").arg(n1 * n1), n1);
         const int n2 = tableWidget_points2->rowCount();
-        if (!isStoredGridSize(n2 * n2)) break;
+        if (!isStoredGridSize(n2 * n2))
+            break;
         storeTable(tableWidget_points2, QStringLiteral("%1point2").arg(n2 * n2), n2);
         const int n3 = tableWidget_points3->rowCount();
-        if (n3 > 0) storeTable(tableWidget_points3, QStringLiteral("%1point3").arg(n3 * n3), n3);
+        if (n3 > 0)
+            storeTable(tableWidget_points3, QStringLiteral("%1point3").arg(n3 * n3), n3);
     } while (false);
     callCanvas("onObjectAttriChanged");
     return true;
 }
 
 void PW_DlgJiagongCanshu::storeTable(QTableWidget* t, const QString& group, int n) {
-    if (!jgSys()->isInitialised()) return;
+    if (!jgSys()->isInitialised())
+        return;
     for (int k = 1; k <= n * n; ++k) {
         const int r = (k - 1) / n, c = (k - 1) % n;
         jgSys()->setLaserParam(group, QStringLiteral("%1x").arg(k), cellTextOf(t, r, 3 * c + 1));
@@ -648,7 +712,8 @@ void PW_DlgJiagongCanshu::storeTable(QTableWidget* t, const QString& group, int 
 }
 
 void PW_DlgJiagongCanshu::on_pushButton_reset_clicked() {
-    if (!ask(QStringLiteral("Notice"), tr("Are you sure to reset all parameters?"))) return;
+    if (!ask(QStringLiteral("Notice"), tr("Are you sure to reset all parameters?")))
+        return;
     {
         const QSignalBlocker b1(cb_localcorrection);
         cb_localcorrection->setChecked(false);
@@ -665,13 +730,19 @@ void PW_DlgJiagongCanshu::on_pushButton_close_clicked() {
 }
 
 void PW_DlgJiagongCanshu::on_laserScope_editingFinished() {
-    QCheckBox* boxes[] = {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable};
+    QCheckBox* boxes[] = {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable,
+                          cb_points3enable};
     bool any = false;
-    for (QCheckBox* b : boxes) any = any || b->isChecked();
-    if (!any) return;
-    if (!ask(QStringLiteral("Notice"), tr("canvas range has been changed. reset the calibration table data?"))) return;
+    for (QCheckBox* b : boxes)
+        any = any || b->isChecked();
+    if (!any)
+        return;
+    if (!ask(QStringLiteral("Notice"),
+             tr("canvas range has been changed. reset the calibration table data?")))
+        return;
     for (int i = 0; i < 5; ++i)
-        if (boxes[i]->isChecked()) resetZazuzivizTableData(i);
+        if (boxes[i]->isChecked())
+            resetZazuzivizTableData(i);
 }
 
 void PW_DlgJiagongCanshu::on_cb_localcorrection_toggled(bool checked) {
@@ -681,16 +752,19 @@ void PW_DlgJiagongCanshu::on_cb_localcorrection_toggled(bool checked) {
 }
 
 void PW_DlgJiagongCanshu::on_sp_localcorrectionsize_valueChanged(double) {
-    if (!jgSys()->isInitialised()) return;
+    if (!jgSys()->isInitialised())
+        return;
     // The n x n tables were measured for another size.
     for (const char* suffix : {"point", "point2", "point3"})
-        for (int n : nxnSizes) jgSys()->removeLaserParam(QString::number(n * n) + QLatin1String(suffix));
+        for (int n : nxnSizes)
+            jgSys()->removeLaserParam(QString::number(n * n) + QLatin1String(suffix));
 }
 
 void PW_DlgJiagongCanshu::scaleCorrection(QDoubleSpinBox* box) {
     PW_ZazuzivizbiliDialog calc(this, false);
     calc.setTargetSize(QString::number(laserScope->value(), 'g', 6));
-    if (NQ_DialogRunner::run(&calc) != QDialog::Accepted) return;
+    if (NQ_DialogRunner::run(&calc) != QDialog::Accepted)
+        return;
     const double ratio = calc.ratioText().toDouble();
     box->setValue(ratio * box->value());
 }
@@ -719,7 +793,8 @@ void PW_DlgJiagongCanshu::on_tabWidget_currentChanged(int index) {
 void PW_DlgJiagongCanshu::on_tb_fileimport_clicked() {
     QFileDialog dialog(this, tr("correction file"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({tr("Text (*.txt)"), tr("Excel2003 (*.xls)"), tr("Excel2007 (*.xlsx)"), tr("All Files (*.*)")});
+    dialog.setNameFilters(
+        {tr("Text (*.txt)"), tr("Excel2003 (*.xls)"), tr("Excel2007 (*.xlsx)"), tr("All Files (*.*)")});
     dialog.setModal(true);
     QString path;
     if (NQ_DialogRunner::run(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -733,7 +808,8 @@ void PW_DlgJiagongCanshu::importCorrectionFile(const QString& path) {
         const int N = rows - 1;
         const int n = int(std::sqrt(double(qMax(N, 0))));
         const bool guard = N > 25;
-        if (guard) m_bLoading = true;
+        if (guard)
+            m_bLoading = true;
         QTableWidget* t = nullptr;
         if (N == 9) {
             tabWidget_2->setCurrentIndex(0);
@@ -750,7 +826,8 @@ void PW_DlgJiagongCanshu::importCorrectionFile(const QString& path) {
                 writePoint(t, r, 3 * c + 1, DV_System::readTableCell(path, k + 1, 2), true);
                 writePoint(t, r, 3 * c + 2, DV_System::readTableCell(path, k + 1, 3), true);
             }
-        if (guard) m_bLoading = false;
+        if (guard)
+            m_bLoading = false;
     }
     on_tb_pointszazuziviz_clicked();
 }
@@ -772,7 +849,8 @@ void PW_DlgJiagongCanshu::about(const QString& title, const QString& text) {
 
 void PW_DlgJiagongCanshu::callCanvas(const char* slot) {
     QObject* canvas = NQ_ShellHooks::canvasManager();
-    if (!canvas) return;
+    if (!canvas)
+        return;
     const QByteArray signature = QByteArray(slot) + "()";
     if (canvas->metaObject()->indexOfMethod(signature.constData()) < 0) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "PW_DlgJiagongCanshu: the shell has no %s", slot);

@@ -16,7 +16,8 @@ class QTableWidget;
 class PW_DlgJiagongCanshu : public QDialog, public Ui::PW_DlgJiagongCanshu {
     Q_OBJECT
 public:
-    PW_DlgJiagongCanshu(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgJiagongCanshu(QWidget* parent = nullptr, bool modal = true,
+                        Qt::WindowFlags flags = Qt::WindowFlags());
 
     // The outer tab last shown, kept for the next construction.
     static int lastJiagongCanshuTab;

@@ -106,7 +106,8 @@ public:
     QPushButton* pushButton_save;
 
     void setupUi(QDialog* dlg) {
-        if (dlg->objectName().isEmpty()) dlg->setObjectName(QStringLiteral("PW_DlgJiagongCanshu"));
+        if (dlg->objectName().isEmpty())
+            dlg->setObjectName(QStringLiteral("PW_DlgJiagongCanshu"));
         dlg->setWindowModality(Qt::WindowModal);
         dlg->resize(839, 532);
         dlg->setSizeGripEnabled(false);
@@ -168,7 +169,8 @@ public:
         line->setFrameShape(QFrame::HLine);
         label_matrix = new QLabel(groupBox_test);
         cb_rowcol_hatch = named(new QComboBox(groupBox_test), "cb_rowcol_hatch");
-        for (int i = 0; i < 6; ++i) cb_rowcol_hatch->addItem(QString());
+        for (int i = 0; i < 6; ++i)
+            cb_rowcol_hatch->addItem(QString());
         rb_drawcirlehatch = named(new QRadioButton(groupBox_test), "rb_drawcirlehatch");
         rb_drawcirlehatch->setEnabled(false);
         label_diameter = new QLabel(groupBox_test);
@@ -224,7 +226,8 @@ public:
                 axisPictures[a][r] = new QLabel(axes[a]);
                 axisPictures[a][r]->setPixmap(QPixmap(QString::fromLatin1(pictures[r])));
                 boxes[a][r] = dspin(axes[a], names[a][r], 0.01, 9999, 4, r == 0 ? 100 : 1);
-                if (r > 0) boxes[a][r]->setSingleStep(0.02);
+                if (r > 0)
+                    boxes[a][r]->setSingleStep(0.02);
                 grid->addWidget(axisLabels[a][r], r, 0);
                 grid->addWidget(axisPictures[a][r], r, 1);
                 grid->addWidget(boxes[a][r], r, 2);
@@ -265,7 +268,8 @@ public:
         cb_pointsenable = tableSwitch(tab_multipoint, "cb_pointsenable");
         cb_points2enable = tableSwitch(tab_multipoint, "cb_points2enable");
         cb_points3enable = tableSwitch(tab_multipoint, "cb_points3enable");
-        for (QCheckBox* b : {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable})
+        for (QCheckBox* b :
+             {cb_9pointenable, cb_25pointenable, cb_pointsenable, cb_points2enable, cb_points3enable})
             boxRow->addWidget(b);
         boxRow->addStretch();
         multi->addLayout(boxRow);
@@ -280,7 +284,8 @@ public:
         auto* tools = new QHBoxLayout;
         tb_resetdata = named(new QToolButton(tab_multipoint), "tb_resetdata");
         cb_rowcol = named(new QComboBox(tab_multipoint), "cb_rowcol");
-        for (int i = 0; i < 4; ++i) cb_rowcol->addItem(QString());
+        for (int i = 0; i < 4; ++i)
+            cb_rowcol->addItem(QString());
         tb_visionimport = named(new QToolButton(tab_multipoint), "tb_visionimport");
         tb_fileimport = named(new QToolButton(tab_multipoint), "tb_fileimport");
         tb_pointszazuziviz = named(new QToolButton(tab_multipoint), "tb_pointszazuziviz");
@@ -332,7 +337,8 @@ public:
         rb_drawrect->setText(tr("Rectangle(mm)"));
         label_matrix->setText(tr("Matrix"));
         const char* const matrix[] = {"3 X 3", "5 X 5", "7 X 7", "9 X 9", "11 X 11", "33 X 33"};
-        for (int i = 0; i < 6; ++i) cb_rowcol_hatch->setItemText(i, tr(matrix[i]));
+        for (int i = 0; i < 6; ++i)
+            cb_rowcol_hatch->setItemText(i, tr(matrix[i]));
         rb_drawcirlehatch->setText(tr("hatch circle"));
         label_diameter->setText(tr("diameter(mm)"));
         label_density->setText(tr("density(mm)"));
@@ -347,16 +353,19 @@ public:
         groupBox_y->setTitle(tr("Y"));
         const char* const rows[] = {"scale", "doliform", "bias", "trapezium"};
         for (int a = 0; a < 2; ++a)
-            for (int r = 0; r < 4; ++r) axisLabels[a][r]->setText(tr(rows[r]));
+            for (int r = 0; r < 4; ++r)
+                axisLabels[a][r]->setText(tr(rows[r]));
         pushButton_scalex->setText(tr(">>"));
         pushButton_scaley->setText(tr(">>"));
         zazuzivizpoints_enable->setText(tr("Enable"));
         cb_localcorrection->setText(tr("Local correction mm"));
         const char* const tabs[] = {"9p", "25p", "multiplep", "multiplep2", "multiplep3"};
-        for (int i = 0; i < 5; ++i) tabWidget_2->setTabText(i, tr(tabs[i]));
+        for (int i = 0; i < 5; ++i)
+            tabWidget_2->setTabText(i, tr(tabs[i]));
         tb_resetdata->setText(tr("resetting current table"));
         const char* const sizes[] = {"7 X 7", "9 X 9", "11 X 11", "33 X 33"};
-        for (int i = 0; i < 4; ++i) cb_rowcol->setItemText(i, tr(sizes[i]));
+        for (int i = 0; i < 4; ++i)
+            cb_rowcol->setItemText(i, tr(sizes[i]));
         tb_visionimport->setText(tr("vision import"));
         tb_fileimport->setText(tr("import"));
         tb_pointszazuziviz->setText(tr("correction"));
@@ -366,12 +375,12 @@ public:
     }
 
 private:
-    template <class W>
-    static W* named(W* w, const char* name) {
+    template <class W> static W* named(W* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;
     }
-    static QDoubleSpinBox* dspin(QWidget* parent, const char* name, double lo, double hi, int decimals, double v) {
+    static QDoubleSpinBox* dspin(QWidget* parent, const char* name, double lo, double hi, int decimals,
+                                 double v) {
         auto* b = named(new QDoubleSpinBox(parent), name);
         b->setDecimals(decimals);
         b->setRange(lo, hi);

@@ -29,11 +29,11 @@ QString redIni(const char* key) {
 
 void redSet(const char* key, const QString& value) {
     DV_System* sys = DV_System::instance();
-    if (sys->isInitialised()) sys->setLaserParam(redGroup, QString::fromLatin1(key), value);
+    if (sys->isInitialised())
+        sys->setLaserParam(redGroup, QString::fromLatin1(key), value);
 }
 
-template <class W>
-W* redNamed(W* w, const char* name) {
+template <class W> W* redNamed(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
@@ -96,7 +96,8 @@ PW_DlgRedlightConfig::PW_DlgRedlightConfig(QWidget* parent, bool modal, Qt::Wind
     rb_showgvpositon = redNamed(new QRadioButton(groupBox_keep), "rb_showgvpositon");
     rb_showmarkrect = redNamed(new QRadioButton(groupBox_keep), "rb_showmarkrect");
     rb_showcontour = redNamed(new QRadioButton(groupBox_keep), "rb_showcontour");
-    for (QRadioButton* r : {rb_showgvpositon, rb_showmarkrect, rb_showcontour}) r->setEnabled(false);
+    for (QRadioButton* r : {rb_showgvpositon, rb_showmarkrect, rb_showcontour})
+        r->setEnabled(false);
     auto* keep = new QVBoxLayout(groupBox_keep);
     keep->addWidget(cb_enablekeepshow);
     keep->addWidget(rb_showgvpositon);
@@ -133,11 +134,13 @@ void PW_DlgRedlightConfig::languageChange() {
     rb_internalrl->setText(tr("Built-in indicator redlight"));
     rb_externalrl->setText(tr("External indicator redlight"));
     groupBox_param->setTitle(tr("Redlight parameter"));
-    const char* const texts[] = {"redlight speed(mm/s)", "offset X (mm)", "offset Y (mm)", "size ratio X (mm)",
-                                 "size ratio Y (mm)"};
-    for (int i = 0; i < 5; ++i) labels[i]->setText(tr(texts[i]));
+    const char* const texts[] = {"redlight speed(mm/s)", "offset X (mm)", "offset Y (mm)",
+                                 "size ratio X (mm)", "size ratio Y (mm)"};
+    for (int i = 0; i < 5; ++i)
+        labels[i]->setText(tr(texts[i]));
     groupBox_startup->setTitle(tr("Display at software startup"));
-    cb_enableposition->setText(tr("Enable software startup/after \nredlight preview,display \ngalvanometer position"));
+    cb_enableposition->setText(
+        tr("Enable software startup/after \nredlight preview,display \ngalvanometer position"));
     groupBox_preview->setTitle(tr("Display during redlight preview"));
     rb_markrect->setText(tr("outline rectangle"));
     rb_contour->setText(tr("graphic outline"));
@@ -166,12 +169,17 @@ void PW_DlgRedlightConfig::init() {
     spinBox_scaley->setValue(redIni("scaley").toDouble());
     const bool contour = contourGet && contourGet();
     (contour ? rb_contour : rb_markrect)->setChecked(true);
-    if (redIni("enableposition") == "1") cb_enableposition->setChecked(true);
-    if (redIni("enablekeepshow") == "1") cb_enablekeepshow->setChecked(true);
+    if (redIni("enableposition") == "1")
+        cb_enableposition->setChecked(true);
+    if (redIni("enablekeepshow") == "1")
+        cb_enablekeepshow->setChecked(true);
     const QString keepMode = redIni("keepshowmode");
-    if (keepMode == "0") rb_showgvpositon->setChecked(true);
-    else if (keepMode == "1") rb_showmarkrect->setChecked(true);
-    else if (keepMode == "2") rb_showcontour->setChecked(true);
+    if (keepMode == "0")
+        rb_showgvpositon->setChecked(true);
+    else if (keepMode == "1")
+        rb_showmarkrect->setChecked(true);
+    else if (keepMode == "2")
+        rb_showcontour->setChecked(true);
 }
 
 void PW_DlgRedlightConfig::updateData() {
@@ -182,19 +190,25 @@ void PW_DlgRedlightConfig::updateData() {
     redSet("scalex", QString::number(spinBox_scalex->value(), 'g', 6));
     redSet("scaley", QString::number(spinBox_scaley->value(), 'g', 6));
     redSet("enableposition", cb_enableposition->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (contourSet) contourSet(rb_contour->isChecked());
+    if (contourSet)
+        contourSet(rb_contour->isChecked());
     redSet("enablekeepshow", cb_enablekeepshow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (rb_showgvpositon->isChecked()) redSet("keepshowmode", QStringLiteral("0"));
-    else if (rb_showmarkrect->isChecked()) redSet("keepshowmode", QStringLiteral("1"));
-    else if (rb_showcontour->isChecked()) redSet("keepshowmode", QStringLiteral("2"));
+    if (rb_showgvpositon->isChecked())
+        redSet("keepshowmode", QStringLiteral("0"));
+    else if (rb_showmarkrect->isChecked())
+        redSet("keepshowmode", QStringLiteral("1"));
+    else if (rb_showcontour->isChecked())
+        redSet("keepshowmode", QStringLiteral("2"));
 }
 
 void PW_DlgRedlightConfig::on_cb_enablekeepshow_toggled(bool checked) {
-    for (QRadioButton* r : {rb_showgvpositon, rb_showmarkrect, rb_showcontour}) r->setEnabled(checked);
+    for (QRadioButton* r : {rb_showgvpositon, rb_showmarkrect, rb_showcontour})
+        r->setEnabled(checked);
     // Only a continuous red-light frame ends here: the device may be running a marking list,
     // which a raw stop of the running list would cut off.
     if (!checked)
-        if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed()) device->stopKeepShow();
+        if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed())
+            device->stopKeepShow();
 }
 
 void PW_DlgRedlightConfig::on_spinBox_rlspeed_valueChanged(int value) {
@@ -224,11 +238,14 @@ bool PW_DlgRedlightConfig::eventFilter(QObject* watched, QEvent* event) {
 
 void PW_DlgRedlightConfig::callCanvas(const char* method, bool withBool, bool value) {
     QObject* canvas = NQ_ShellHooks::canvasManager();
-    if (!canvas) return;
+    if (!canvas)
+        return;
     const QByteArray signature = QByteArray(method) + (withBool ? "(bool)" : "()");
     if (canvas->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-        if (withBool) QMetaObject::invokeMethod(canvas, method, Q_ARG(bool, value));
-        else QMetaObject::invokeMethod(canvas, method);
+        if (withBool)
+            QMetaObject::invokeMethod(canvas, method, Q_ARG(bool, value));
+        else
+            QMetaObject::invokeMethod(canvas, method);
     } else if (!withBool || !value) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "PW_DlgRedlightConfig: the shell has no %s",
                                     signature.constData());

@@ -19,7 +19,8 @@ class QSpinBox;
 class PW_DlgRedlightConfig : public QDialog {
     Q_OBJECT
 public:
-    PW_DlgRedlightConfig(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DlgRedlightConfig(QWidget* parent = nullptr, bool modal = true,
+                         Qt::WindowFlags flags = Qt::WindowFlags());
 
     // The marking strip's "show contour" box, installed by the shell.
     void setContourSwitch(std::function<bool()> get, std::function<void(bool)> set);

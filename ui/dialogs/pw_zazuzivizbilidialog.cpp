@@ -60,12 +60,14 @@ void PW_ZazuzivizbiliDialog::setTargetSize(const QString& text) {
 
 QString PW_ZazuzivizbiliDialog::ratioText() const {
     // No ratio exists for an actual size of 0; the empty text leaves the scale as it is.
-    if (mark_range->value() == 0.0) return QString();
+    if (mark_range->value() == 0.0)
+        return QString();
     return QString::number(painter_range->value() / mark_range->value(), 'g', 6);
 }
 
 void PW_ZazuzivizbiliDialog::validate() {
-    if (mark_range->value() == 0.0) return;
+    if (mark_range->value() == 0.0)
+        return;
     accept();
 }
 

@@ -11,7 +11,8 @@ class QLabel;
 class PW_ZazuzivizbiliDialog : public QDialog {
     Q_OBJECT
 public:
-    PW_ZazuzivizbiliDialog(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_ZazuzivizbiliDialog(QWidget* parent = nullptr, bool modal = false,
+                           Qt::WindowFlags flags = Qt::WindowFlags());
 
     void setTargetSize(const QString& text);
     // Target / actual with six significant digits; empty for an actual size of 0.

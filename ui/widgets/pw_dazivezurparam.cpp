@@ -55,7 +55,8 @@ PW_DazivEzurParam::PW_DazivEzurParam(PW_DazivEzurWidget* owner, bool modal, Qt::
 
 bool PW_DazivEzurParam::contains(const QString& name) const {
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == name) return true;
+        if (list->item(i)->text() == name)
+            return true;
     return false;
 }
 
@@ -64,14 +65,17 @@ void PW_DazivEzurParam::loadList() {
     list->addItem(QStringLiteral("default"));
     list->addItem(QStringLiteral("LightTest"));
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     const int n = sys->getLaserParam(userListGroup, QStringLiteral("itemcount")).toInt();
-    for (int i = 2; i <= n + 1; ++i) list->addItem(sys->getLaserParam(userListGroup, QString::number(i)));
+    for (int i = 2; i <= n + 1; ++i)
+        list->addItem(sys->getLaserParam(userListGroup, QString::number(i)));
 }
 
 void PW_DazivEzurParam::saveList() {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return;
+    if (!sys->isInitialised())
+        return;
     sys->removeLaserParam(userListGroup);
     sys->setLaserParam(userListGroup, QStringLiteral("itemcount"), QString::number(list->count() - 2));
     for (int i = 2; i < list->count(); ++i)
@@ -83,7 +87,8 @@ void PW_DazivEzurParam::on_pb_saveas_clicked() {
     input.setWindowTitle(tr("Input param name"));
     input.setLabelText(tr("Input param name"));
     input.setModal(true);
-    if (NQ_DialogRunner::run(&input) != QDialog::Accepted) return;
+    if (NQ_DialogRunner::run(&input) != QDialog::Accepted)
+        return;
     const QString name = input.textValue();
     // The name becomes an ini group: it must not break the file or take a settings group.
     const QString problem = DW_PenSetName::problem(name);
@@ -100,32 +105,38 @@ void PW_DazivEzurParam::on_pb_saveas_clicked() {
         QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
         box.setDefaultButton(cancel);
         NQ_DialogRunner::run(&box);
-        if (box.clickedButton() == cancel) return;
+        if (box.clickedButton() == cancel)
+            return;
     } else {
         list->addItem(name);
     }
     DV_LaserParams pen = panel ? panel->currentPen() : DV_LaserParams();
     pen.param_name = name;
-    if (DV_System::instance()->isInitialised()) DV_System::instance()->saveLaserParams(name, pen);
+    if (DV_System::instance()->isInitialised())
+        DV_System::instance()->saveLaserParams(name, pen);
     saveList();
 }
 
 void PW_DazivEzurParam::on_pb_delete_clicked() {
     const int row = list->currentRow();
-    if (row < 2) return;
+    if (row < 2)
+        return;
     DV_System* sys = DV_System::instance();
     // A name that cannot be a pen-set group (an older list) must not remove a settings group.
     const QString name = list->item(row)->text();
-    if (sys->isInitialised() && DW_PenSetName::isValid(name)) sys->removeLaserParam(name);
+    if (sys->isInitialised() && DW_PenSetName::isValid(name))
+        sys->removeLaserParam(name);
     delete list->takeItem(row);
     saveList();
 }
 
 void PW_DazivEzurParam::on_pb_loadParam_clicked() {
     QListWidgetItem* item = list->currentItem();
-    if (!item || !panel || !DV_System::instance()->isInitialised()) return;
+    if (!item || !panel || !DV_System::instance()->isInitialised())
+        return;
     const QString name = item->text();
     // A stored name that could not be a group (an older file) is never read as one.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.trimmed().isEmpty()) return;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.trimmed().isEmpty())
+        return;
     panel->applyLibraryParams(DV_System::instance()->loadLaserParams(name));
 }

@@ -13,7 +13,8 @@ class PW_DazivEzurWidget;
 class PW_DazivEzurParam : public QDialog {
     Q_OBJECT
 public:
-    PW_DazivEzurParam(PW_DazivEzurWidget* panel, bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_DazivEzurParam(PW_DazivEzurWidget* panel, bool modal = true,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
 
     // True when a list entry has exactly this text.
     bool contains(const QString& name) const;

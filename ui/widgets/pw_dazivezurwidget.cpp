@@ -48,47 +48,94 @@ constexpr double penDecimalTolerance = 0.00000001;
 constexpr double noLimit = 1e300;
 
 const PenRowSpec penRows[PW_DazivEzurWidget::RowCount] = {
-    {0, PenRowKind::Fixed, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "current pen"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {1, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Laser Param"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {2, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Power(%)"), "laser_power", PenShown::Yes, PenPattern::PositiveInteger, true, -noLimit, 100, 3, "100", nullptr, 0},
-    {3, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Frequency(KHz)"), "laser_frequency", PenShown::Yes, PenPattern::Decimal, true, 20, 80, 0, nullptr, nullptr, 0.000001},
-    {4, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Current(A)"), "current", PenShown::Yes, PenPattern::PositiveInteger, true, 0, 100, 3, "50", "0", 0},
-    {5, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "PulseWidth(ns)"), "pulse_width", PenShown::Yes, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
-    {6, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "OpenDelay(us)"), "openlight_delay", PenShown::No, PenPattern::SignedInteger, true, -65535, 65535, 0, "65535", "-65535", 0},
-    {7, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "CloseDelay(us)"), "closelight_delay", PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
-    {8, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Galvanometer Param"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {9, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark Speed(mm/s)"), "mark_speed", PenShown::Yes, PenPattern::PositiveInteger, true, 1, 20000, 5, "20000", "1", 0},
-    {10, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Finished Delay(us)"), "finish_delay", PenShown::Yes, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
-    {11, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Corner Delay(us)"), "corner_delay", PenShown::Yes, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
-    {12, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark StepDist(mm)"), "mark_step", PenShown::Yes, PenPattern::PositiveDecimal, true, 0.001, 2, 0, "2", "0.001", penDecimalTolerance},
-    {13, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Step Delay(us)"), "step_delay", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {14, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Speed(mm/s)"), "skip_speed", PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 0, "999999", "1", 0},
-    {15, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Position Delay(us)"), "skipposition_delay", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {16, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Dist Delay(us)"), "skipdistance_delay", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {17, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Min Jump Delay(us)"), "minskip_delay", PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
-    {18, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Max Jump Delay(us)"), "maxskip_delay", PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
-    {19, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Max Jump Dist(mm)"), "maxskip_distance", PenShown::No, PenPattern::PositiveDecimal, true, 1, 100, 0, nullptr, "1", penDecimalTolerance},
-    {20, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Other Param"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {21, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark Times"), "mark_times", PenShown::Yes, PenPattern::PositiveInteger, true, 1, 10000, 5, "10000", "1", 0},
-    {22, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Endpoint Compensation"), "endpoint_complement", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {23, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Acceleration Dist(mm)"), "acceleration_distance", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {24, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Time(ms)"), "markpoint_time", PenShown::No, PenPattern::PositiveDecimal, true, 0.01, 999999, 0, "999999.0", "0.01", penDecimalTolerance},
-    {25, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Openlight Lag"), "openlight_lag", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {26, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Vector Point Mode"), nullptr, PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {27, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Pulse"), "point_pulsenum", PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
-    {28, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Shake(helix)"), nullptr, PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {29, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Circle Diameter"), "circle_diameter", PenShown::No, PenPattern::PositiveDecimal, true, 0.00000001, 999999, 0, "999999.0", "0", penDecimalTolerance},
-    {30, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Spacing(sbs)"), "step_spaceing", PenShown::No, PenPattern::PositiveDecimal, true, 0.00000001, 999999, 0, "999999.0", "0", penDecimalTolerance},
-    {31, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "End Add Point"), nullptr, PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {32, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Count"), "addpoint_num", PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
-    {33, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Distance(mm)"), "addpoint_distance", PenShown::No, PenPattern::PositiveDecimal, true, 0.001, 0.1, 0, "0.1", "0.001", penDecimalTolerance},
-    {34, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Dot Time(ms)"), "markendpoint_timecost", PenShown::No, PenPattern::PositiveDecimal, true, 0.01, 999999, 0, "999999.0", "0.01", penDecimalTolerance},
-    {35, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Dot Exec Times"), "markendpoint_times", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
-    {36, PenRowKind::Fixed, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Param name"), "param_name", PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {37, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Apply"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {38, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Select param from library"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {39, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Apply to default"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
-    {40, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Reset to default"), nullptr, PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {0, PenRowKind::Fixed, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "current pen"), nullptr, PenShown::Yes,
+     PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {1, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Laser Param"), nullptr, PenShown::Yes,
+     PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {2, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Power(%)"), "laser_power", PenShown::Yes,
+     PenPattern::PositiveInteger, true, -noLimit, 100, 3, "100", nullptr, 0},
+    {3, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Frequency(KHz)"), "laser_frequency",
+     PenShown::Yes, PenPattern::Decimal, true, 20, 80, 0, nullptr, nullptr, 0.000001},
+    {4, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Current(A)"), "current", PenShown::Yes,
+     PenPattern::PositiveInteger, true, 0, 100, 3, "50", "0", 0},
+    {5, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "PulseWidth(ns)"), "pulse_width",
+     PenShown::Yes, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
+    {6, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "OpenDelay(us)"), "openlight_delay",
+     PenShown::No, PenPattern::SignedInteger, true, -65535, 65535, 0, "65535", "-65535", 0},
+    {7, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "CloseDelay(us)"), "closelight_delay",
+     PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
+    {8, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Galvanometer Param"), nullptr,
+     PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {9, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark Speed(mm/s)"), "mark_speed",
+     PenShown::Yes, PenPattern::PositiveInteger, true, 1, 20000, 5, "20000", "1", 0},
+    {10, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Finished Delay(us)"), "finish_delay",
+     PenShown::Yes, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
+    {11, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Corner Delay(us)"), "corner_delay",
+     PenShown::Yes, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
+    {12, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark StepDist(mm)"), "mark_step",
+     PenShown::Yes, PenPattern::PositiveDecimal, true, 0.001, 2, 0, "2", "0.001", penDecimalTolerance},
+    {13, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Step Delay(us)"), "step_delay",
+     PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
+    {14, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Speed(mm/s)"), "skip_speed",
+     PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 0, "999999", "1", 0},
+    {15, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Position Delay(us)"),
+     "skipposition_delay", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
+    {16, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Jump Dist Delay(us)"),
+     "skipdistance_delay", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
+    {17, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Min Jump Delay(us)"), "minskip_delay",
+     PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
+    {18, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Max Jump Delay(us)"), "maxskip_delay",
+     PenShown::No, PenPattern::PositiveInteger, true, -noLimit, 65535, 5, "65535", nullptr, 0},
+    {19, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Max Jump Dist(mm)"), "maxskip_distance",
+     PenShown::No, PenPattern::PositiveDecimal, true, 1, 100, 0, nullptr, "1", penDecimalTolerance},
+    {20, PenRowKind::Section, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", " Other Param"), nullptr, PenShown::Yes,
+     PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {21, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Mark Times"), "mark_times",
+     PenShown::Yes, PenPattern::PositiveInteger, true, 1, 10000, 5, "10000", "1", 0},
+    {22, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Endpoint Compensation"),
+     "endpoint_complement", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr,
+     0},
+    {23, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Acceleration Dist(mm)"),
+     "acceleration_distance", PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr,
+     0},
+    {24, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Time(ms)"), "markpoint_time",
+     PenShown::No, PenPattern::PositiveDecimal, true, 0.01, 999999, 0, "999999.0", "0.01",
+     penDecimalTolerance},
+    {25, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Openlight Lag"), "openlight_lag",
+     PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
+    {26, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Vector Point Mode"), nullptr,
+     PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {27, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Pulse"), "point_pulsenum",
+     PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
+    {28, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Shake(helix)"), nullptr,
+     PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {29, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Circle Diameter"), "circle_diameter",
+     PenShown::No, PenPattern::PositiveDecimal, true, 0.00000001, 999999, 0, "999999.0", "0",
+     penDecimalTolerance},
+    {30, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Spacing(sbs)"), "step_spaceing",
+     PenShown::No, PenPattern::PositiveDecimal, true, 0.00000001, 999999, 0, "999999.0", "0",
+     penDecimalTolerance},
+    {31, PenRowKind::SubHeading, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "End Add Point"), nullptr,
+     PenShown::No, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {32, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Point Count"), "addpoint_num",
+     PenShown::No, PenPattern::PositiveInteger, true, 1, 999999, 6, "999999", "1", 0},
+    {33, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Distance(mm)"), "addpoint_distance",
+     PenShown::No, PenPattern::PositiveDecimal, true, 0.001, 0.1, 0, "0.1", "0.001", penDecimalTolerance},
+    {34, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Dot Time(ms)"), "markendpoint_timecost",
+     PenShown::No, PenPattern::PositiveDecimal, true, 0.01, 999999, 0, "999999.0", "0.01",
+     penDecimalTolerance},
+    {35, PenRowKind::Value, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Dot Exec Times"), "markendpoint_times",
+     PenShown::Never, PenPattern::PositiveInteger, false, 0, 0, 0, nullptr, nullptr, 0},
+    {36, PenRowKind::Fixed, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Param name"), "param_name",
+     PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {37, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Apply"), nullptr, PenShown::Yes,
+     PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {38, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Select param from library"), nullptr,
+     PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {39, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Apply to default"), nullptr,
+     PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
+    {40, PenRowKind::Button, QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Reset to default"), nullptr,
+     PenShown::Yes, PenPattern::None, false, 0, 0, 0, nullptr, nullptr, 0},
 };
 
 const QRegularExpression& penPatternRe(PenPattern p) {
@@ -96,13 +143,17 @@ const QRegularExpression& penPatternRe(PenPattern p) {
     static const QRegularExpression signedInteger(QRegularExpression::anchoredPattern("^-?\\d+$"));
     static const QRegularExpression positiveDecimal(
         QRegularExpression::anchoredPattern("([1-9]\\d*((.\\d+)*))|(0\\.\\d*[1-9]\\d*)"));
-    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(
-        "^[+-]?([0-9]*\\.?[0-9]+|[0-9]+\\.?[0-9]*)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern("^[+-]?([0-9]*\\.?[0-9]+|[0-9]+\\.?[0-9]*)([eE][+-]?[0-9]+)?$"));
     switch (p) {
-    case PenPattern::SignedInteger: return signedInteger;
-    case PenPattern::PositiveDecimal: return positiveDecimal;
-    case PenPattern::Decimal: return decimal;
-    default: break;
+    case PenPattern::SignedInteger:
+        return signedInteger;
+    case PenPattern::PositiveDecimal:
+        return positiveDecimal;
+    case PenPattern::Decimal:
+        return decimal;
+    default:
+        break;
     }
     return positiveInteger;
 }
@@ -111,21 +162,26 @@ const QRegularExpression& penPatternRe(PenPattern p) {
 QString penMismatchValue(int row) {
     switch (row) {
     case 12:
-    case 33: return QStringLiteral("0.001");
+    case 33:
+        return QStringLiteral("0.001");
     case 9:
     case 14:
     case 19:
     case 21:
-    case 32: return QStringLiteral("1");
-    case 34: return QStringLiteral("0.01");
-    default: break;
+    case 32:
+        return QStringLiteral("1");
+    case 34:
+        return QStringLiteral("0.01");
+    default:
+        break;
     }
     return QStringLiteral("0");
 }
 
 QString penIni(const char* group, const char* key, const QVariant& def = QVariant()) {
     DV_System* sys = DV_System::instance();
-    if (!sys->isInitialised()) return def.toString();
+    if (!sys->isInitialised())
+        return def.toString();
     return sys->getLaserParam(QString::fromLatin1(group), QString::fromLatin1(key), def);
 }
 
@@ -136,19 +192,26 @@ QString penLaserType() {
 // The frequency range of the active laser source; analog, SPI and unknown sources use 20..80.
 void penFrequencyRange(double& lo, double& hi) {
     const QString type = penLaserType();
-    const char* group = type == "0" ? "fiberconfig" : type == "1" ? "co2config" : type == "2" ? "yagconfig" : nullptr;
+    const char* group = type == "0"   ? "fiberconfig"
+                        : type == "1" ? "co2config"
+                        : type == "2" ? "yagconfig"
+                                      : nullptr;
     lo = 20;
     hi = 80;
-    if (!group) return;
+    if (!group)
+        return;
     hi = penIni(group, "maxpwm").toDouble();
     lo = penIni(group, "minpwm").toDouble();
 }
 
-const char* const exceededMax = QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Exceeded maximum value, reset to default maximum value");
-const char* const belowMin = QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Less than minimum value, reset to default minimum value");
+const char* const exceededMax =
+    QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Exceeded maximum value, reset to default maximum value");
+const char* const belowMin =
+    QT_TRANSLATE_NOOP("PW_DazivEzurWidget", "Less than minimum value, reset to default minimum value");
 
 void setCellEditable(QTableWidgetItem* item, bool editable) {
-    if (!item) return;
+    if (!item)
+        return;
     Qt::ItemFlags f = item->flags();
     item->setFlags(editable ? (f | Qt::ItemIsEditable) : (f & ~Qt::ItemIsEditable));
     item->setBackground(editable ? QBrush(Qt::white) : QBrush(QColor(220, 220, 220)));
@@ -203,9 +266,11 @@ PW_DazivEzurWidget::PW_DazivEzurWidget(QWidget* parent, const char* name, Qt::Wi
     pens = sys->isInitialised() ? sys->defaultPenParams() : DV_PenParamsList();
     if (pens.size() < DV_System::penCount()) {
         DV_LaserParams def;
-        for (int i = 0; i < DV_LaserParams::FieldCount; ++i) def.setValue(i, DV_LaserParams::defaultValue(i));
+        for (int i = 0; i < DV_LaserParams::FieldCount; ++i)
+            def.setValue(i, DV_LaserParams::defaultValue(i));
         def.param_name = QStringLiteral("default");
-        while (pens.size() < DV_System::penCount()) pens.append(def);
+        while (pens.size() < DV_System::penCount())
+            pens.append(def);
     }
     list->setCurrentRow(0);
     list->item(0)->setSelected(true);
@@ -275,7 +340,8 @@ void PW_DazivEzurWidget::buildTable() {
             else if (s.row == RowLibrary)
                 connect(button, &QPushButton::clicked, this, &PW_DazivEzurWidget::slotDazivezurParamDlg);
             else if (s.row == RowApplyDefault)
-                connect(button, &QPushButton::clicked, this, &PW_DazivEzurWidget::slotModifyDefaultLaserParam);
+                connect(button, &QPushButton::clicked, this,
+                        &PW_DazivEzurWidget::slotModifyDefaultLaserParam);
             else
                 connect(button, &QPushButton::clicked, this, &PW_DazivEzurWidget::resetToDefault);
             break;
@@ -286,7 +352,8 @@ void PW_DazivEzurWidget::buildTable() {
             labelItem->setFlags(Qt::ItemIsEnabled);
             params->setItem(s.row, 0, labelItem);
             auto* value = new QTableWidgetItem(s.row == RowPen ? QStringLiteral("-1") : QString());
-            if (s.kind == PenRowKind::Fixed) value->setFlags(Qt::ItemIsEnabled);
+            if (s.kind == PenRowKind::Fixed)
+                value->setFlags(Qt::ItemIsEnabled);
             params->setItem(s.row, 1, value);
             break;
         }
@@ -298,7 +365,8 @@ void PW_DazivEzurWidget::buildTable() {
 // ---- pens ----
 
 void PW_DazivEzurWidget::setPenParamList(const DV_PenParamsList& l) {
-    if (l.size() < DV_System::penCount()) return;
+    if (l.size() < DV_System::penCount())
+        return;
     pens = l;
     showPen(currentPenIndex());
 }
@@ -318,19 +386,22 @@ DV_LaserParams PW_DazivEzurWidget::currentPen() const {
 
 void PW_DazivEzurWidget::applyLibraryParams(const DV_LaserParams& set) {
     const int n = currentPenIndex();
-    if (n < 0 || n >= pens.size()) return;
+    if (n < 0 || n >= pens.size())
+        return;
     pens[n] = set;
     showPen(n);
     emit updateContainerLaserparam();
 }
 
 void PW_DazivEzurWidget::showPen(int n) {
-    if (n < 0 || n >= pens.size() || n >= DV_System::penCount()) return;
+    if (n < 0 || n >= pens.size() || n >= DV_System::penCount())
+        return;
     const QSignalBlocker block(params);
     const DV_LaserParams& p = pens.at(n);
     params->item(RowPen, 1)->setText(QString::number(n));
     for (const PenRowSpec& s : penRows) {
-        if (s.kind != PenRowKind::Value) continue;
+        if (s.kind != PenRowKind::Value)
+            continue;
         params->item(s.row, 1)->setText(p.value(DV_LaserParams::indexOf(QString::fromLatin1(s.key))));
     }
     QTableWidgetItem* name = params->item(RowParamName, 1);
@@ -362,7 +433,8 @@ void PW_DazivEzurWidget::setPanelEnabled(bool on) {
 }
 
 void PW_DazivEzurWidget::penItemChanged(QListWidgetItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     if (!params->item(RowPen, 1)) {
         auto* v = new QTableWidgetItem;
         v->setFlags(Qt::ItemIsEnabled);
@@ -373,8 +445,10 @@ void PW_DazivEzurWidget::penItemChanged(QListWidgetItem* item) {
 }
 
 void PW_DazivEzurWidget::onPenListItemChanged(int n) {
-    if (n < 0 || n >= DV_System::penCount() || n >= list->count()) return;
-    if (n == list->currentRow()) return;
+    if (n < 0 || n >= DV_System::penCount() || n >= list->count())
+        return;
+    if (n == list->currentRow())
+        return;
     list->setCurrentRow(n);
     list->item(n)->setSelected(true);
     showPen(n);
@@ -389,7 +463,8 @@ QString PW_DazivEzurWidget::cellText(int row, const QString& fallback) const {
 
 void PW_DazivEzurWidget::setCellBlocked(int row, const QString& text) {
     const QSignalBlocker block(params);
-    if (QTableWidgetItem* item = params->item(row, 1)) item->setText(text);
+    if (QTableWidgetItem* item = params->item(row, 1))
+        item->setText(text);
 }
 
 void PW_DazivEzurWidget::hint(const QString& left) {
@@ -397,28 +472,33 @@ void PW_DazivEzurWidget::hint(const QString& left) {
 }
 
 void PW_DazivEzurWidget::onItemClick(int row, int collum) {
-    if (collum != 1) return;
+    if (collum != 1)
+        return;
     lastClickedCell = DV_Vector(row, 1);
     if (QTableWidgetItem* item = params->item(row, 1))
-        if (item->flags() & Qt::ItemIsEditable) params->editItem(item);
+        if (item->flags() & Qt::ItemIsEditable)
+            params->editItem(item);
 }
 
 void PW_DazivEzurWidget::checkValue(int row) {
     const PenRowSpec& s = penRows[row];
-    if (s.kind != PenRowKind::Value) return;
+    if (s.kind != PenRowKind::Value)
+        return;
     const QString text = cellText(row);
     if (!penPatternRe(s.pattern).match(text).hasMatch()) {
         hint(QString());
         setCellBlocked(row, penMismatchValue(row));
         return;
     }
-    if (!s.checked) return;
+    if (!s.checked)
+        return;
     const double v = text.toDouble();
     const QString type = penLaserType();
 
     if (row == RowPower) {
         if (text.size() > 3 || v > 100) {
-            if (v > 100) hint(tr(exceededMax));
+            if (v > 100)
+                hint(tr(exceededMax));
             setCellBlocked(row, QStringLiteral("100"));
         } else if ((type == "1" && penIni("co2config", "pwmoutputenable") == "0") ||
                    (type == "2" && penIni("yagconfig", "pwmoutputenable") == "0")) {
@@ -466,17 +546,22 @@ void PW_DazivEzurWidget::checkValue(int row) {
 }
 
 void PW_DazivEzurWidget::paramChange(int row, int column) {
-    if (column == 0) return;
-    if (row != RowPen && row != RowParamName) checkValue(row);
+    if (column == 0)
+        return;
+    if (row != RowPen && row != RowParamName)
+        checkValue(row);
 
     int index = 0;
     if (!list->isHidden()) {
         index = list->currentRow();
-        if (index < 0) return;
+        if (index < 0)
+            return;
     }
     // Only the cell the user clicked changes the pen; the panel's own writes do not.
-    if (lastClickedCell.x != row || lastClickedCell.y != 1) return;
-    if (index >= pens.size()) return;
+    if (lastClickedCell.x != row || lastClickedCell.y != 1)
+        return;
+    if (index >= pens.size())
+        return;
     pens[index] = paramsFromTable();
     emit updateContainerLaserparam();
 }
@@ -494,7 +579,8 @@ void PW_DazivEzurWidget::checkLaserFrenqcy() {
     } else if (type == "1") {
         setCellEditable(width, false);
         penFrequencyRange(lo, hi);
-        if (penIni("co2config", "pwmoutputenable") == "0" && power) power->setText(QStringLiteral("100"));
+        if (penIni("co2config", "pwmoutputenable") == "0" && power)
+            power->setText(QStringLiteral("100"));
     } else if (type == "2") {
         penFrequencyRange(lo, hi);
         const QString mode = penIni("yagconfig", "powercontrolmode");
@@ -538,19 +624,24 @@ void PW_DazivEzurWidget::checkLaserFrenqcy() {
 
 void PW_DazivEzurWidget::toggleLaserSection() {
     const bool show = params->isRowHidden(6) || params->isRowHidden(7);
-    for (int r : {6, 7}) params->setRowHidden(r, !show);
+    for (int r : {6, 7})
+        params->setRowHidden(r, !show);
 }
 
 void PW_DazivEzurWidget::toggleGalvoSection() {
     const bool show = params->isRowHidden(14) || params->isRowHidden(19);
-    for (int r : {14, 17, 18, 19}) params->setRowHidden(r, !show);
-    for (int r : {13, 15, 16}) params->setRowHidden(r, true);
+    for (int r : {14, 17, 18, 19})
+        params->setRowHidden(r, !show);
+    for (int r : {13, 15, 16})
+        params->setRowHidden(r, true);
 }
 
 void PW_DazivEzurWidget::toggleOtherSection() {
     const bool show = params->isRowHidden(26) || params->isRowHidden(34);
-    for (int r : {24, 26, 27, 28, 29, 30, 31, 32, 33, 34}) params->setRowHidden(r, !show);
-    for (int r : {22, 23, 25, 35}) params->setRowHidden(r, true);
+    for (int r : {24, 26, 27, 28, 29, 30, 31, 32, 33, 34})
+        params->setRowHidden(r, !show);
+    for (int r : {22, 23, 25, 35})
+        params->setRowHidden(r, true);
 }
 
 // ---- buttons ----
@@ -560,21 +651,24 @@ void PW_DazivEzurWidget::slotDazivezurParamDlg() {
 }
 
 void PW_DazivEzurWidget::slotModifyDefaultLaserParam() {
-    QMessageBox box(QMessageBox::Information, QString(), tr("Are you sure apply current param to default param?"),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Information, QString(),
+                    tr("Are you sure apply current param to default param?"), QMessageBox::NoButton, this);
     box.addButton(tr("Confirm"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     NQ_DialogRunner::run(&box);
-    if (box.clickedButton() == cancel) return;
+    if (box.clickedButton() == cancel)
+        return;
     const int row = list->currentRow();
-    if (row < 0 || row >= pens.size() || !DV_System::instance()->isInitialised()) return;
+    if (row < 0 || row >= pens.size() || !DV_System::instance()->isInitialised())
+        return;
     DV_System::instance()->saveLaserParams(QStringLiteral("default"), pens.at(row));
 }
 
 void PW_DazivEzurWidget::resetToDefault() {
     const int row = list->currentRow();
-    if (row < 0 || row >= pens.size() || !DV_System::instance()->isInitialised()) return;
+    if (row < 0 || row >= pens.size() || !DV_System::instance()->isInitialised())
+        return;
     pens[row] = DV_System::instance()->loadLaserParams(QStringLiteral("default"));
     showPen(row);
     emit updateContainerLaserparam();
@@ -582,20 +676,48 @@ void PW_DazivEzurWidget::resetToDefault() {
 
 // ---- getters ----
 
-QString PW_DazivEzurWidget::getLaserPowerValue() const { return cellText(2); }
-QString PW_DazivEzurWidget::getLaserFrequencyValue() const { return cellText(3); }
-QString PW_DazivEzurWidget::getLaserPulseWidthValue() const { return cellText(5); }
-QString PW_DazivEzurWidget::getOpenLightDelayValue() const { return cellText(6); }
-QString PW_DazivEzurWidget::getCloseLightDelayValue() const { return cellText(7); }
-QString PW_DazivEzurWidget::getLaserSpeedValue() const { return cellText(9); }
-QString PW_DazivEzurWidget::getLaserOverDelayValue() const { return cellText(10); }
-QString PW_DazivEzurWidget::getKneePointDelayValue() const { return cellText(11); }
-QString PW_DazivEzurWidget::getLaserStepDistanceValue() const { return cellText(12); }
-QString PW_DazivEzurWidget::getJumpSpeedValue() const { return cellText(14); }
-QString PW_DazivEzurWidget::getMinJumpDelayValue() const { return cellText(17); }
-QString PW_DazivEzurWidget::getMaxJumpDelayValue() const { return cellText(18); }
-QString PW_DazivEzurWidget::getMaxJumpDistanceValue() const { return cellText(19); }
-QString PW_DazivEzurWidget::getMarkTimesValue() const { return cellText(21, QStringLiteral("1")); }
+QString PW_DazivEzurWidget::getLaserPowerValue() const {
+    return cellText(2);
+}
+QString PW_DazivEzurWidget::getLaserFrequencyValue() const {
+    return cellText(3);
+}
+QString PW_DazivEzurWidget::getLaserPulseWidthValue() const {
+    return cellText(5);
+}
+QString PW_DazivEzurWidget::getOpenLightDelayValue() const {
+    return cellText(6);
+}
+QString PW_DazivEzurWidget::getCloseLightDelayValue() const {
+    return cellText(7);
+}
+QString PW_DazivEzurWidget::getLaserSpeedValue() const {
+    return cellText(9);
+}
+QString PW_DazivEzurWidget::getLaserOverDelayValue() const {
+    return cellText(10);
+}
+QString PW_DazivEzurWidget::getKneePointDelayValue() const {
+    return cellText(11);
+}
+QString PW_DazivEzurWidget::getLaserStepDistanceValue() const {
+    return cellText(12);
+}
+QString PW_DazivEzurWidget::getJumpSpeedValue() const {
+    return cellText(14);
+}
+QString PW_DazivEzurWidget::getMinJumpDelayValue() const {
+    return cellText(17);
+}
+QString PW_DazivEzurWidget::getMaxJumpDelayValue() const {
+    return cellText(18);
+}
+QString PW_DazivEzurWidget::getMaxJumpDistanceValue() const {
+    return cellText(19);
+}
+QString PW_DazivEzurWidget::getMarkTimesValue() const {
+    return cellText(21, QStringLiteral("1"));
+}
 
 void PW_DazivEzurWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);

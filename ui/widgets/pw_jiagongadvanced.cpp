@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class W>
-W* advancedWidget(QWidget* parent, const char* name) {
+template <class W> W* advancedWidget(QWidget* parent, const char* name) {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -21,7 +20,8 @@ W* advancedWidget(QWidget* parent, const char* name) {
 
 } // namespace
 
-PW_JiagongAdvanced::PW_JiagongAdvanced(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+PW_JiagongAdvanced::PW_JiagongAdvanced(QWidget* parent, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
     setObjectName(QStringLiteral("PW_JiagongAdvanced"));
     setModal(modal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinimizeButtonHint &

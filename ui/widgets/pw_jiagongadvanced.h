@@ -13,7 +13,8 @@ class QSpinBox;
 class PW_JiagongAdvanced : public QDialog {
     Q_OBJECT
 public:
-    PW_JiagongAdvanced(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+    PW_JiagongAdvanced(QWidget* parent = nullptr, bool modal = false,
+                       Qt::WindowFlags flags = Qt::WindowFlags());
 
 public slots:
     virtual void languageChange();

@@ -19,8 +19,7 @@
 
 namespace {
 
-template <class W>
-W* stripWidget(QWidget* parent, const char* name) {
+template <class W> W* stripWidget(QWidget* parent, const char* name) {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -139,7 +138,8 @@ void PW_JiagongWidget::languageChange() {
         applying = true;
         const int index = cbox_markmode->currentIndex();
         cbox_markmode->clear();
-        cbox_markmode->addItems({tr("single mode"), tr("trigger mode"), tr("intermittent mode"), tr("continuous mode")});
+        cbox_markmode->addItems(
+            {tr("single mode"), tr("trigger mode"), tr("intermittent mode"), tr("continuous mode")});
         cbox_markmode->setCurrentIndex(index < 0 ? 0 : index);
         applying = was;
     }
@@ -193,9 +193,11 @@ int PW_JiagongWidget::markModeIndex() const {
 }
 
 void PW_JiagongWidget::storeToDocument() {
-    if (applying) return;
+    if (applying)
+        return;
     DV_Document* doc = document();
-    if (!doc) return;
+    if (!doc)
+        return;
     MarkPanelState s;
     readState(s);
     doc->setMarkSettings(s);
@@ -207,20 +209,24 @@ void PW_JiagongWidget::on_cbox_makrtargetenable_toggled(bool checked) {
 
 void PW_JiagongWidget::on_le_marktarget_editingFinished() {
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    if (digits.match(le_marktarget->text().trimmed()).hasMatch()) return;
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("错误"), QString::fromUtf8("生产目标输入有误,请检查"),
-                    QMessageBox::Ok, this);
+    if (digits.match(le_marktarget->text().trimmed()).hasMatch())
+        return;
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("错误"),
+                    QString::fromUtf8("生产目标输入有误,请检查"), QMessageBox::Ok, this);
     NQ_DialogRunner::run(&box);
 }
 
 void PW_JiagongWidget::on_pb_currentreset_clicked() {
-    if (DV_System::instance()->userLevel <= 0) return;
+    if (DV_System::instance()->userLevel <= 0)
+        return;
     le_markcurrent->setText(QStringLiteral("0"));
-    if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed()) device->outputCounterSignal(1);
+    if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed())
+        device->outputCounterSignal(1);
 }
 
 void PW_JiagongWidget::on_pb_totalreset_clicked() {
-    if (DV_System::instance()->userLevel <= 0) return;
+    if (DV_System::instance()->userLevel <= 0)
+        return;
     le_marktotal->setText(QStringLiteral("0"));
 }
 
@@ -232,9 +238,9 @@ void PW_JiagongWidget::slotShowGaojiGongneng() {
 void PW_JiagongWidget::applyShortcuts() {
     DV_System* sys = DV_System::instance();
     auto sequence = [sys](const char* key, const char* def) {
-        const QString text = sys->isInitialised()
-                                 ? sys->getLaserParam(QStringLiteral("shortcut"), QString::fromLatin1(key), def)
-                                 : QString::fromLatin1(def);
+        const QString text = sys->isInitialised() ? sys->getLaserParam(QStringLiteral("shortcut"),
+                                                                       QString::fromLatin1(key), def)
+                                                  : QString::fromLatin1(def);
         return QKeySequence::fromString(text, QKeySequence::PortableText);
     };
     marking_toolButton->setShortcut(sequence("marking", "F2"));
