@@ -58,16 +58,6 @@ bool iniSwitch(DV_System* sys, const char* key) {
     return !text.isEmpty() && text != QLatin1String("0");
 }
 
-quint16 boardWord(double v) {
-    if (std::isnan(v))
-        return quint16(CorrectionParams::galvoCentre);
-    if (v <= 0.0)
-        return 0;
-    if (v >= 65535.0)
-        return 65535;
-    return quint16(v);
-}
-
 } // namespace
 
 // ---- offset maps ----
@@ -289,8 +279,18 @@ void CorrectionParams::toBoardWords(double x, double y, quint16& outX, quint16& 
     applyGridTables(x, y, redLight, maps);
     DV_Vector p(x, y);
     toGalvoUnits(p);
-    outX = boardWord(p.x + galvoCentre);
-    outY = boardWord(p.y + galvoCentre);
+    outX = toBoardWord(p.x + galvoCentre);
+    outY = toBoardWord(p.y + galvoCentre);
+}
+
+quint16 CorrectionParams::toBoardWord(double v) {
+    if (std::isnan(v))
+        return quint16(galvoCentre);
+    if (v <= 0.0)
+        return 0;
+    if (v >= 65535.0)
+        return 65535;
+    return quint16(v);
 }
 
 // ---- store ----

@@ -107,6 +107,10 @@ struct CorrectionParams {
     void toBoardWords(double x, double y, quint16& outX, quint16& outY, bool redLight,
                       const CorrectionMaps& maps) const;
 
+    // One corrected coordinate as the board takes it: clamped to 0..65535, then truncated;
+    // NaN gives the centre. The marking threads use it on correctPoint's results.
+    static quint16 toBoardWord(double galvo);
+
     static constexpr double galvoSpan = 51200.0;
     static constexpr double galvoCentre = 32767.0;
 };

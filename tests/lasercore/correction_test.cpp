@@ -319,6 +319,9 @@ TEST(FieldCorrection, PreviewOffsetOnlyInTheCorrectPointForm) {
 }
 
 TEST(FieldCorrection, BoardWordsTruncateAndClamp) {
+    EXPECT_EQ(CorrectionParams::toBoardWord(70000.7), 65535);
+    EXPECT_EQ(CorrectionParams::toBoardWord(-3), 0);
+    EXPECT_EQ(CorrectionParams::toBoardWord(1234.99), 1234);
     CorrectionMaps none;
     none.compile();
     struct Case {
