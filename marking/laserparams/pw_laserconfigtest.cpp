@@ -1,7 +1,9 @@
 #include "marking/laserparams/pw_laserconfigtest.h"
 
+#include <QHideEvent>
 #include <QTimer>
 
+#include "marking/lasercore/dw_laserdevice.h"
 #include "marking/laserparams/dw_lasertestlist.h"
 #include "marking/laserparams/pw_lasermessages.h"
 
@@ -29,7 +31,15 @@ void PW_LaserConfigTest::languageChange() {
     retranslateUi(this);
 }
 
+PW_LaserConfigTest::~PW_LaserConfigTest() {
+    // Destroyed while emitting (its owner went away): the source must not keep firing.
+    if (timer->isActive())
+        on_tb_closelaser_clicked();
+}
+
 void PW_LaserConfigTest::on_tb_openlaser_clicked() {
+    if (!PW_LaserMessages::safetyDoorClosed(this))
+        return;
     tb_openlaser->setVisible(false);
     tb_closelaser->setVisible(true);
     emit openLaserSignal(kilohertz(), sb_power->value());
@@ -60,4 +70,11 @@ void PW_LaserConfigTest::done(int result) {
     if (timer->isActive())
         on_tb_closelaser_clicked();
     QDialog::done(result);
+}
+
+void PW_LaserConfigTest::hideEvent(QHideEvent* event) {
+    // Hidden without done() (by its owner or the window system) ends the emission as well.
+    if (timer->isActive() && !event->spontaneous())
+        on_tb_closelaser_clicked();
+    QDialog::hideEvent(event);
 }

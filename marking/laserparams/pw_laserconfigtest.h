@@ -14,6 +14,7 @@ class PW_LaserConfigTest : public QDialog, public Ui::PW_LaserConfigTest {
 public:
     PW_LaserConfigTest(QWidget* parent = nullptr, bool modal = false,
                        Qt::WindowFlags flags = Qt::WindowFlags());
+    ~PW_LaserConfigTest() override;
 
     bool isEmitting() const;
     QTimer* emissionTimer() const { return timer; }
@@ -34,6 +35,10 @@ public slots:
 signals:
     void openLaserSignal(double freq, int power);
     void closeLaserSignal();
+
+protected:
+    // Hidden while emitting (without done()) ends the emission too.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QTimer* timer = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/base/dv_debug.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "marking/lasercore/dw_laserdevice.h"
 #include "marking/laserparams/dw_lasertestlist.h"
 
 namespace PW_LaserMessages {
@@ -26,8 +27,18 @@ void warn(QWidget* parent, const QString& text) {
     NQ_DialogRunner::run(&box);
 }
 
+bool safetyDoorClosed(QWidget* parent) {
+    DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed();
+    if (!device || device->inputIO_safedoor())
+        return true;
+    warn(parent, QMessageBox::tr("The safety door is open: close it before the laser is switched on."));
+    return false;
+}
+
 bool runOpen(QWidget* parent, const DW_LaserTestSettings& settings, double kilohertz, int power) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "PW_LaserConfigTest::openLaser");
+    if (!safetyDoorClosed(parent))
+        return false;
     DW_LaserListLink* link = DW_LaserListLink::connected();
     if (!link) {
         warn(parent, DW_ControlcardManager::noCardMessage());

@@ -12,8 +12,11 @@ namespace PW_LaserMessages {
 bool ask(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& text);
 // The test emission at whole kilohertz and power percent; refused with a message when no
-// board is connected or the values give no defined emission. True when the list was sent.
+// board is connected, the safety door is open or the values give no defined emission. True
+// when the list was sent.
 bool runOpen(QWidget* parent, const DW_LaserTestSettings& settings, double kilohertz, int power);
+// False, with a message, while the laser manager reports the safety door open.
+bool safetyDoorClosed(QWidget* parent);
 // Switches the source off; without a board there is nothing to switch off.
 bool runClose(const DW_LaserTestSettings& settings);
 } // namespace PW_LaserMessages

@@ -51,20 +51,15 @@ namespace {
 class FactoryEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "factory_dialogfactory_test";
-        static char* argv[] = {arg0, nullptr};
         ASSERT_TRUE(dir.isValid());
         // The factory's settings go to a folder of the test, never to the user's.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        app = new QApplication(argc, argv);
         DV_SettingsStore::instance()->init("VX-CAD-test", "factorydialogs");
         QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
         ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
     }
     QTemporaryDir dir;
-    QApplication* app = nullptr;
 };
 const ::testing::Environment* const factoryEnv = vx_test::AddFileEnvironment(__FILE__, new FactoryEnv);
 

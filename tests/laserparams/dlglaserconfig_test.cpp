@@ -18,6 +18,7 @@
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "marking/lasercore/dw_laserdevice.h"
 #include "marking/laserparams/dw_lasertestlist.h"
 #include "marking/laserparams/pw_dlglaserconfig.h"
 #include "marking/laserparams/pw_laserconfigtest.h"
@@ -550,6 +551,76 @@ TEST_F(LaserDlgTest, FormTitleSizeAndButtons) {
     EXPECT_EQ(dlg->buttonBox->button(QDialogButtonBox::Cancel)->text(), "Cancel");
     EXPECT_FALSE(dlg->windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_TRUE(dlg->isModal());
+}
+
+} // namespace
+
+namespace {
+
+// A laser manager whose safety-door input the test sets.
+struct DoorDevice : DW_LaserDeviceInterface {
+    bool doorClosed = true;
+    bool inputIO_safedoor() override { return doorClosed; }
+    void outputCounterSignal(int) override {}
+    void stopKeepShow() override {}
+    void setRedlightPointer(int) override {}
+};
+
+TEST(LaserConfigTestDialog, EveryWayOfClosingDuringAnEmissionSendsTheCloseOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PW_LaserConfigTest>&)> close;
+    } cases[] = {
+        {"reject", [](std::unique_ptr<PW_LaserConfigTest>& t) { t->reject(); }},
+        {"accept", [](std::unique_ptr<PW_LaserConfigTest>& t) { t->accept(); }},
+        {"hide", [](std::unique_ptr<PW_LaserConfigTest>& t) { t->hide(); }},
+        {"window close", [](std::unique_ptr<PW_LaserConfigTest>& t) { t->close(); }},
+        {"destroyed by its owner", [](std::unique_ptr<PW_LaserConfigTest>& t) { t.reset(); }},
+    };
+    for (const Case& c : cases) {
+        auto t = std::make_unique<PW_LaserConfigTest>(nullptr, false);
+        int closed = 0;
+        QObject::connect(t.get(), &PW_LaserConfigTest::closeLaserSignal, [&] { closed++; });
+        t->show();
+        t->tb_openlaser->click();
+        ASSERT_TRUE(t->isEmitting()) << c.name;
+        c.close(t);
+        EXPECT_EQ(closed, 1) << c.name;
+        if (t) {
+            EXPECT_FALSE(t->isEmitting()) << c.name;
+            t.reset();
+            EXPECT_EQ(closed, 1) << c.name;
+        }
+    }
+}
+
+TEST_F(LaserDlgTest, OpenSafetyDoorKeepsTheLaserOff) {
+    start({{"laserconfig/activelasertype", "0"}});
+    RecordingLink link;
+    DW_LaserListLink::install(&link);
+    DoorDevice door;
+    door.doorClosed = false;
+    DW_LaserDeviceInterface::install(&door);
+    PW_LaserConfigTest t(nullptr, false);
+    int opened = 0;
+    QObject::connect(&t, &PW_LaserConfigTest::openLaserSignal, [&](double, int) { opened++; });
+    t.tb_openlaser->click();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(t.isEmitting());
+    EXPECT_TRUE(t.tb_openlaser->isVisibleTo(&t));
+    EXPECT_EQ(boxes.size(), 1);
+    // The sequences themselves refuse too.
+    t.openLaser();
+    dlg->openLaser(20, 50);
+    EXPECT_TRUE(link.sent.isEmpty());
+
+    door.doorClosed = true;
+    t.tb_openlaser->click();
+    EXPECT_EQ(opened, 1);
+    t.openLaser();
+    EXPECT_EQ(link.sent.size(), 1);
+    t.reject();
+    DW_LaserDeviceInterface::install(nullptr);
 }
 
 } // namespace

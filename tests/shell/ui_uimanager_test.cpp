@@ -227,7 +227,8 @@ TEST(UiManager, ProductionTargetStopsMarking) {
         int current;
         bool allowed;
     };
-    const Case cases[] = {{-1, 500, true}, {10, 9, true}, {10, 10, false}, {0, 0, false}};
+    // A record whose target is 0 leaves the target of the case before (10) on the strip.
+    const Case cases[] = {{-1, 500, true}, {10, 9, true}, {10, 10, false}, {0, 9, true}, {0, 10, false}};
     for (const Case& c : cases) {
         MarkPanelState s;
         s.productionTarget = c.target;

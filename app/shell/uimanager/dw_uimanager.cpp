@@ -50,6 +50,7 @@
 #include "ui/settings/pw_manufacturerconfig.h"
 #include "ui/settings/pw_shortcutactions.h"
 #include "ui/settings/pw_userlevels.h"
+#include "marking/lasercore/dw_laserdevice.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
@@ -164,6 +165,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     jiagongDlg = new PW_DlgJiagongCanshu(parent, true);
     trackVisibility(jiagongDlg, &jiagongVisible);
     redlightDlg = new PW_DlgRedlightConfig(parent, true);
+    redlightDlg->setContourSwitch([this] { return isRedlightContour(); }, [this](bool on) { setRedlightContour(on); });
     trackVisibility(redlightDlg, &redlightVisible);
     takeMarkSnapshot();
 }
@@ -305,7 +307,6 @@ bool DW_UIManager::allowDialog(QWidget* dialog, int minLevel, const char* where)
 void DW_UIManager::showJiagongCanshuDlg() {
     if (!jiagongDlg || !allowDialog(jiagongDlg, LevelEngineer, "DW_UIManager::showJiagongCanshuDlg"))
         return;
-    jiagongDlg->loadSettings();
     jiagongDlg->setModal(true);
     jiagongDlg->show();
 }
@@ -320,10 +321,15 @@ void DW_UIManager::showPortConfigDlg() {
 void DW_UIManager::showRedlightConfigDlg() {
     if (!redlightDlg || !allowDialog(redlightDlg, LevelEngineer, "DW_UIManager::showRedlightConfigDlg"))
         return;
-    redlightDlg->loadSettings();
+    redlightDlg->init();
     if (NQ_DialogRunner::run(redlightDlg) != QDialog::Accepted)
         return;
     redlightDlg->updateData();
+    // The pointer follows the new "enableposition", unless a mark is running.
+    NQ_MarkingControlInterface* control = NQ_ShellHooks::markingControl();
+    if (DW_LaserDeviceInterface* device = DW_LaserDeviceInterface::installed())
+        if (!control || !control->isMarking())
+            device->setRedlightPointer(0);
 }
 
 void DW_UIManager::showLaserConfigDlg() {
@@ -761,6 +767,10 @@ void DW_UIManager::setMarkOffset(double x, double y, double angle) {
         takeMarkSnapshot();
 }
 
+bool DW_UIManager::visionPointsInput(int pointNum, const double pointBuf[][2]) {
+    return jiagongDlg && jiagongDlg->vison_import(pointNum, pointBuf);
+}
+
 void DW_UIManager::receiveMainCardData(double dx, double dy, double dangle) {
     DV_System* sys = DV_System::instance();
     const double x = sys->getLaserParam("zazuziviz", "bigarea_offsetx", "0.0").toDouble() + dx;
@@ -815,9 +825,7 @@ void DW_UIManager::takeMarkSnapshot() {
     s.offsetX = c.offsetX;
     s.offsetY = c.offsetY;
     s.angle = c.angle;
-    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
-    s.panel =
-        markPanel ? markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0) : MarkPanelState();
+    s.panel = markPanel ? markPanel->readState() : MarkPanelState();
     QMutexLocker lock(&snapshotMutex);
     snapshot = s;
 }
@@ -876,6 +884,8 @@ void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
 }
 void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) {
     markPanel = w;
+    if (w)
+        w->setDocumentProvider([] { return DW_CanvasManager::instance()->getDocument(); });
 }
 
 bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserParams& params) {
@@ -892,8 +902,8 @@ bool DW_UIManager::applyPenToDocument(DV_Document* doc, int row, const DV_LaserP
 void DW_UIManager::applyCurrentPenToDocument() {
     if (!penPanel)
         return;
-    applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentRow(),
-                       penPanel->penParamsOfRow());
+    applyPenToDocument(DW_CanvasManager::instance()->getDocument(), penPanel->currentPenIndex(),
+                       penPanel->penList().value(penPanel->currentPenIndex()));
 }
 
 void DW_UIManager::checkLaserFrenqcy() {
@@ -973,12 +983,11 @@ MarkPanelState DW_UIManager::getMarkPanelState() const {
     // Marking threads get the copy taken when the run started; they never touch widgets.
     if (!onGuiThread() || !markPanel)
         return markSnapshot().panel;
-    DV_Document* doc = DW_CanvasManager::instance()->getDocument();
-    return markPanel->getState(doc ? doc->getMarkSettings().syncRowPointer : 0);
+    return markPanel->readState();
 }
 void DW_UIManager::setMarkPanelState(const MarkPanelState& state) {
     if (markPanel)
-        markPanel->setState(state);
+        markPanel->applyState(state);
 }
 int DW_UIManager::markModeIndex() const {
     if (!onGuiThread())

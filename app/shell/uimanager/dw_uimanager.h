@@ -197,6 +197,9 @@ public:
     void loadRedlightOffsetsIntoDlg();
     bool isKeepRedLight(bool forMarking) const;
     void setMarkOffset(double x, double y, double angle);
+    // Measured grid points from a vision system, for the processing-parameter dialog's tables;
+    // false when no dialog exists or the count is refused. Any thread.
+    bool visionPointsInput(int pointNum, const double pointBuf[][2]);
     void receiveMainCardData(double dx, double dy, double dangle);
     // Copies what a run reads of the dialogs and panels; GUI thread, when a run starts.
     void takeMarkSnapshot();
