@@ -648,6 +648,9 @@ void ControllerEmulator::serveSegment(Station& s, const uint32_t* req, uint32_t*
             m_registers.push_back({false, {s.number, readReg, readValue}});
     }
     s.lastReadBits = readReg;
+    // The reply has the request's length word and station; everything after the register words is the
+    // station's own report.
+    std::fill(reply + 3, reply + words, 0u);
     reply[1] = ack;
     reply[2] = readReg ? readValue : 0;
     s.outputs = req[3];
