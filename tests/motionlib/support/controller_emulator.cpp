@@ -795,11 +795,10 @@ void ControllerEmulator::execute(Station& s, const Words& m) {
         break;
     case 0x64:
     case 0x65:
+        // The buffer reports when it ends (or is stopped), not when it starts.
         s.bufferRunning = true;
         s.bufferAt = 0;
         s.bufferWaitMs = 0;
-        s.bufferState = 29;
-        ++s.bufferStateCount;
         break;
     case 0x67:
         s.bufferRunning = false;
