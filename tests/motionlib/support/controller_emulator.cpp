@@ -191,6 +191,8 @@ struct ControllerEmulator::Station {
     std::map<uint32_t, uint32_t> flash;
     uint32_t flashAddress = 0, flashValue = 0;
     double coordinateSpeed[2] = {0, 0};
+    int captureWrite = 0;
+    int captureReadIndex = 0;
 };
 
 ControllerEmulator::ControllerEmulator(const vxtest::NetnsRig& rig) {
@@ -260,6 +262,7 @@ void ControllerEmulator::reset() {
     staleReplies = 0;
     listWordsPerMs = 1000;
     ignoredRegister = 0;
+    captureTriggerFrom = -1;
     logList = true;
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto& s : m_stations)
@@ -966,6 +969,7 @@ void ControllerEmulator::simulate(int64_t now) {
                 stepAxis(s, a, 0.001);
             runList(s, 1);
             runBuffer(s, 1);
+            s.captureWrite = (s.captureWrite + 1) % (s.type == 7 ? 4050 : 1000);
         }
 }
 
@@ -1033,8 +1037,42 @@ void ControllerEmulator::fillReply(Station& s, uint32_t* reply, int words) {
             put(35, uint32_t(s.executed));
         }
     }
+    fillCapture(s, reply, words);
     for (const auto& f : s.forced)
         put(f.first, f.second);
+}
+
+void ControllerEmulator::fillCapture(Station& s, uint32_t* reply, int words) {
+    int indexWord, perReply, ring, wordsPerSample;
+    if (words == 242) {
+        indexWord = 41, perReply = 20, ring = 1000, wordsPerSample = 10;
+    } else if (words == 257) {
+        indexWord = 56, perReply = 20, ring = 1000, wordsPerSample = 10;
+    } else if (words == 318) {
+        indexWord = 17, perReply = 75, ring = 4050, wordsPerSample = 4;
+    } else {
+        return;
+    }
+    // The host tells where it has read to in bits 20-31 of its word 0.
+    const int r = int(s.lastRequest.empty() ? 0 : s.lastRequest[0] >> 20) % ring;
+    reply[indexWord] = uint32_t(s.captureWrite) << 16 | uint32_t(r);
+    const int trigger = captureTriggerFrom;
+    for (int j = 0; j < perReply; ++j) {
+        const int p = (r + j) % ring;
+        uint32_t* w = reply + indexWord + 1 + j * wordsPerSample;
+        const uint32_t bit = (trigger >= 0 && p >= trigger) ? 1 : 0;
+        if (wordsPerSample == 10) {
+            for (int a = 0; a < 4; ++a) {
+                w[a] = uint32_t(10 * p + a);
+                w[4 + a] = uint32_t(-(10 * p + a));
+            }
+            w[8] = uint32_t(p & 0xffff) | uint32_t((p + 1000) & 0xffff) << 16;
+            w[9] = uint32_t((p + 2000) & 0xffff) | bit << 16;
+        } else {
+            for (int k = 0; k < 4; ++k)
+                w[k] = uint32_t((p + 1000 * k) & 0xffff) | uint32_t((p + 1000 * k + 500) & 0xffff) << 16;
+        }
+    }
 }
 
 } // namespace axtest

@@ -75,6 +75,10 @@ public:
     std::atomic<int> staleReplies{0}; // the next k replies carry another sequence number
     std::atomic<int> listWordsPerMs{1000};
     std::atomic<uint32_t> ignoredRegister{0}; // accesses of this register are never acknowledged
+    // The capture stream of a station in its capture form: one sample a millisecond into a ring; sample
+    // p carries command positions 10p + axis, encoders -(10p + axis), analogue inputs p, p + 1000,
+    // p + 2000 and p + 3000, and the trigger bit from ring position captureTriggerFrom on.
+    std::atomic<int> captureTriggerFrom{-1};
     std::atomic<bool> logList{true};
 
     // ---- the world the stations see
@@ -128,6 +132,7 @@ private:
     void runBuffer(Station& s, double dtMs);
     void runList(Station& s, double dtMs);
     void fillReply(Station& s, uint32_t* reply, int words);
+    void fillCapture(Station& s, uint32_t* reply, int words);
     Station& station(uint16_t number, int segmentWords);
     void send(Bytes frame);
 
