@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include <dirent.h>
+
 using namespace axtest;
 
 namespace {
@@ -18,6 +20,16 @@ using MotionLinkTest = MotionTest;
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int threadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
 }
 
 std::vector<uint32_t> registersOf(const std::vector<RegisterAccess>& accesses) {
@@ -150,6 +162,19 @@ TEST_F(MotionLinkTest, CloseKeepsTheOpenListAndASecondCloseDoesNothing) {
     EXPECT_EQ(AXF_Close_Net(), 0);
     sleepMs(10);
     EXPECT_EQ(ctl->framesSeen(), seen);
+}
+
+TEST_F(MotionLinkTest, CloseEndsEveryThreadTheOpenStarted) {
+    const int before = threadCount();
+    openReady({{3, 2}});
+    ASSERT_EQ(AXF_Hand_Wheel_Open_Net(0, 3), 0);
+    EXPECT_GE(threadCount(), before + 7); // cycle, watchdog, four serving loops, home poller, hand wheel
+    EXPECT_EQ(AXF_Close_Net(), 0);
+    EXPECT_EQ(threadCount(), before);
+    // A new open starts them again and a second close ends them again.
+    openReady({{3, 2}});
+    EXPECT_EQ(AXF_Close_Net(), 0);
+    EXPECT_EQ(threadCount(), before);
 }
 
 TEST_F(MotionLinkTest, RegisterSettingsAndReadsGoThroughTheMailbox) {

@@ -50,6 +50,22 @@ TEST_F(MotionMoveTest, AJogRunsUntilTheArmedLimitSwitchStopsIt) {
     EXPECT_EQ(AXF_JOG_Net(1, -1000, 1000, 3), 0);
 }
 
+TEST_F(MotionMoveTest, VelocitiesFollowTheCountersOfAJoggingAxis) {
+    openReady({{3, 2}, {4, 4}});
+    ASSERT_EQ(AXF_JOG_Net(3, 5000, 100000, 3), 0);
+    ASSERT_EQ(AXF_JOG_Net(5, -8000, 100000, 4), 0);
+    sleepMs(100);
+    double command = 0, encoder = 0;
+    ASSERT_EQ(AXF_Get_Vel_Net(3, &command, &encoder, 3), 0);
+    EXPECT_NEAR(command, 5000, 600);
+    EXPECT_NEAR(encoder, 5000, 600);
+    ASSERT_EQ(AXF_Get_Vel_Net(5, &command, &encoder, 4), 0);
+    EXPECT_NEAR(command, -8000, 900);
+    EXPECT_EQ(encoder, 0); // a type-4 station has no encoder words
+    AXF_Axis_Stop_Net(3, 0, 3);
+    AXF_Axis_Stop_Net(5, 0, 4);
+}
+
 TEST_F(MotionMoveTest, ASecondJogBeforeTheFirstLeftTheRingIsRefused) {
     openReady({{3, 2}});
     ctl->silent = true; // no replies: the ring is not emptied
