@@ -111,7 +111,9 @@ void measurePeriods(benchmark::State& state) {
     std::sort(periods.begin(), periods.end());
     if (periods.empty())
         return;
-    auto at = [&](double q) { return periods[std::min(periods.size() - 1, size_t(q * double(periods.size())))]; };
+    auto at = [&](double q) {
+        return periods[std::min(periods.size() - 1, size_t(q * double(periods.size())))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = periods.back();

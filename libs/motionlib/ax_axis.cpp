@@ -19,8 +19,8 @@ int16_t readerEnd(uint16_t station) {
     return stationLinkUp(station) ? int16_t(0) : int16_t(ERR_Link_Break);
 }
 
-int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk, double end,
-                       int16_t kind, ProfileValues& out) {
+int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk,
+                       double end, int16_t kind, ProfileValues& out) {
     // A station whose family gave no cycle rate cannot take a profile: every value would be infinite.
     if (!(rate > 0))
         return ERR_Set_Profile_ERR;
@@ -81,8 +81,7 @@ int16_t axisSetting(uint16_t axis, uint16_t station, std::initializer_list<uint3
 }
 
 // A reading of one axis from the kept settings or the image: values are stored before the link test.
-template <class Read>
-int16_t axisReading(uint16_t axis, uint16_t station, Read read) {
+template <class Read> int16_t axisReading(uint16_t axis, uint16_t station, Read read) {
     int index;
     if (const int16_t rc = readerStart(station, index))
         return rc;
@@ -93,7 +92,8 @@ int16_t axisReading(uint16_t axis, uint16_t station, Read read) {
     return readerEnd(station);
 }
 
-int16_t setTrigger(uint16_t axis, int32_t mode, uint16_t station, uint32_t code, Relaxed<int32_t> AxisRecord::*field) {
+int16_t setTrigger(uint16_t axis, int32_t mode, uint16_t station, uint32_t code,
+                   Relaxed<int32_t> AxisRecord::*field) {
     return axisSetting(axis, station, {(code << 16) + axis, uint32_t(mode)},
                        [&](AxisRecord& a) { (a.*field) = mode; });
 }
@@ -154,8 +154,8 @@ int16_t homeLatch(uint16_t channel, int32_t* value, uint16_t station, uint32_t l
     return 0;
 }
 
-int16_t profileSet(bool coordinate, uint16_t which, double start, double maximum, double acceleration, double jerk,
-                   double end, int16_t kind, uint16_t station) {
+int16_t profileSet(bool coordinate, uint16_t which, double start, double maximum, double acceleration,
+                   double jerk, double end, int16_t kind, uint16_t station) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -179,7 +179,8 @@ int16_t profileSet(bool coordinate, uint16_t which, double start, double maximum
     profileWords(v, r, words + 1);
     if (const int16_t rc = postCommand(index, words, 6))
         return rc;
-    keepProfile(coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile, v);
+    keepProfile(coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile,
+                v);
     return 0;
 }
 
@@ -188,7 +189,8 @@ int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maxim
     int index;
     if (const int16_t rc = readerStart(station, index)) {
         if (rc == ERR_Open_Station_Fail) {
-            zeroOut(start), zeroOut(maximum), zeroOut(acceleration), zeroOut(jerk), zeroOut(end), zeroOut(kind);
+            zeroOut(start), zeroOut(maximum), zeroOut(acceleration), zeroOut(jerk), zeroOut(end),
+                zeroOut(kind);
         }
         return rc;
     }
@@ -201,7 +203,8 @@ int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maxim
     } else if (const int16_t rc = axisChecks(e, which)) {
         return rc;
     }
-    const Profile& p = coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile;
+    const Profile& p =
+        coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile;
     const double r = cycleRate[station];
     if (start)
         *start = p.vs * r;
@@ -231,7 +234,8 @@ int16_t AXF_Set_Pulse_Mode_Net(uint16_t axis, int32_t mode, uint16_t station) {
             s.i[0] = axis;
             s.i[1] = mode;
         });
-    return axisSetting(axis, station, {0x020000u + axis, uint32_t(mode)}, [&](AxisRecord& a) { a.pulseMode = mode; });
+    return axisSetting(axis, station, {0x020000u + axis, uint32_t(mode)},
+                       [&](AxisRecord& a) { a.pulseMode = mode; });
 }
 
 int16_t AXF_Get_Pulse_Mode_Net(uint16_t axis, int32_t* mode, uint16_t station) {
@@ -251,10 +255,11 @@ int16_t AXF_Get_Pulse_Mode_Net(uint16_t axis, int32_t* mode, uint16_t station) {
 }
 
 int16_t AXF_Set_Soft_Limit_Net(uint16_t axis, int32_t limit1, int32_t limit2, uint16_t station) {
-    return axisSetting(axis, station, {0x070000u + axis, uint32_t(limit1), uint32_t(limit2)}, [&](AxisRecord& a) {
-        a.softLimit1 = double(limit1);
-        a.softLimit2 = double(limit2);
-    });
+    return axisSetting(axis, station, {0x070000u + axis, uint32_t(limit1), uint32_t(limit2)},
+                       [&](AxisRecord& a) {
+                           a.softLimit1 = double(limit1);
+                           a.softLimit2 = double(limit2);
+                       });
 }
 
 int16_t AXF_Get_Soft_Limit_Net(uint16_t axis, int32_t* limit1, int32_t* limit2, uint16_t station) {
@@ -271,7 +276,8 @@ int16_t AXF_Get_Soft_Limit_Net(uint16_t axis, int32_t* limit1, int32_t* limit2, 
 }
 
 int16_t AXF_Set_Soft_Limit_Enable_Net(uint16_t axis, int32_t mode, uint16_t station) {
-    return axisSetting(axis, station, {0x090000u + axis, uint32_t(mode)}, [&](AxisRecord& a) { a.softLimitMode = mode; });
+    return axisSetting(axis, station, {0x090000u + axis, uint32_t(mode)},
+                       [&](AxisRecord& a) { a.softLimitMode = mode; });
 }
 
 int16_t AXF_Get_Soft_Limit_Enable_Net(uint16_t axis, int32_t* mode, uint16_t station) {
@@ -410,8 +416,8 @@ int16_t AXF_Get_Encoder_Net(uint16_t axis, int32_t* value, uint16_t station) {
     return readerEnd(station);
 }
 
-int16_t AXF_Set_Axis_Profile_Net(uint16_t axis, double start, double maximum, double acceleration, double jerk,
-                                 double end, int16_t kind, uint16_t station) {
+int16_t AXF_Set_Axis_Profile_Net(uint16_t axis, double start, double maximum, double acceleration,
+                                 double jerk, double end, int16_t kind, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
         return remoteRequest(OpSetAxisProfile, k, [&](RemoteSlot& s) {
@@ -426,8 +432,8 @@ int16_t AXF_Set_Axis_Profile_Net(uint16_t axis, double start, double maximum, do
     return profileSet(false, axis, start, maximum, acceleration, jerk, end, kind, station);
 }
 
-int16_t AXF_Get_Axis_Profile_Net(uint16_t axis, double* start, double* maximum, double* acceleration, double* jerk,
-                                 double* end, int16_t* kind, uint16_t station) {
+int16_t AXF_Get_Axis_Profile_Net(uint16_t axis, double* start, double* maximum, double* acceleration,
+                                 double* jerk, double* end, int16_t* kind, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0 && axis < kStationAxes) {
         const AxisCache& c = sharedArea().caches[k].axis[axis];
@@ -447,8 +453,9 @@ int16_t AXF_Set_Coordinate_Profile_Net(uint16_t coordinate, double start, double
     return profileSet(true, coordinate, start, maximum, acceleration, jerk, end, kind, station);
 }
 
-int16_t AXF_Get_Coordinate_Profile_Net(uint16_t coordinate, double* start, double* maximum, double* acceleration,
-                                       double* jerk, double* end, int16_t* kind, uint16_t station) {
+int16_t AXF_Get_Coordinate_Profile_Net(uint16_t coordinate, double* start, double* maximum,
+                                       double* acceleration, double* jerk, double* end, int16_t* kind,
+                                       uint16_t station) {
     return profileGet(true, coordinate, start, maximum, acceleration, jerk, end, kind, station);
 }
 

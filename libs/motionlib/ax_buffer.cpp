@@ -41,7 +41,13 @@ namespace {
 
 enum class SegmentClass { Setting, Motion, Event };
 
-enum : int32_t { BufferNone = 0, BufferStarted = 1, BufferPrepared = 2, BufferEnded = 3, BufferExecuting = 4 };
+enum : int32_t {
+    BufferNone = 0,
+    BufferStarted = 1,
+    BufferPrepared = 2,
+    BufferEnded = 3,
+    BufferExecuting = 4
+};
 
 // The staging list holds 8192 words, whatever the controller's capacity: a segment that would not fit in
 // it is refused like a full buffer.
@@ -78,7 +84,8 @@ void append(MotionBuffer& mb, const uint32_t* words, int len) {
 }
 
 template <class Extra>
-int16_t stage(uint16_t station, SegmentClass cls, bool linkOnly, Extra extraChecks, const uint32_t* words, int len) {
+int16_t stage(uint16_t station, SegmentClass cls, bool linkOnly, Extra extraChecks, const uint32_t* words,
+              int len) {
     int index;
     if (const int16_t rc = bufferLookup(station, index, linkOnly))
         return rc;
@@ -139,8 +146,8 @@ int16_t stageLine(int n, uint32_t code, const uint16_t* axisList, const int32_t*
     return stage(station, SegmentClass::Motion, false, checks, words, n + 1);
 }
 
-int16_t stageArc(uint32_t code, const uint16_t* axisList, const int32_t* end, const int32_t* centre, int32_t radius,
-                 uint16_t direction, uint16_t mode, uint16_t station) {
+int16_t stageArc(uint32_t code, const uint16_t* axisList, const int32_t* end, const int32_t* centre,
+                 int32_t radius, uint16_t direction, uint16_t mode, uint16_t station) {
     uint32_t words[5] = {0, 0, 0, 0, 0};
     int len = 4;
     auto checks = [&]() -> int16_t {
@@ -166,8 +173,7 @@ int16_t stageArc(uint32_t code, const uint16_t* axisList, const int32_t* end, co
 }
 
 // Start, end and inserts: open, link, look-up, buffer lock, type and buffer index.
-template <class Body>
-int16_t bufferControl(uint16_t station, Body body) {
+template <class Body> int16_t bufferControl(uint16_t station, Body body) {
     int index;
     if (const int16_t rc = bufferLookup(station, index))
         return rc;
@@ -179,8 +185,7 @@ int16_t bufferControl(uint16_t station, Body body) {
 }
 
 // Execute and the ring messages: open, link, look-up, command lock, type.
-template <class Body>
-int16_t bufferCommand(uint16_t station, int16_t noBufferCode, Body body) {
+template <class Body> int16_t bufferCommand(uint16_t station, int16_t noBufferCode, Body body) {
     int index;
     if (const int16_t rc = bufferLookup(station, index))
         return rc;
@@ -194,26 +199,28 @@ int16_t bufferCommand(uint16_t station, int16_t noBufferCode, Body body) {
 }
 
 int16_t execute(uint16_t station, const uint32_t* message, int n) {
-    return bufferCommand(station, ERR_Buffer_Number, [&](int index, const StationEntry&, MotionBuffer& mb) -> int16_t {
-        const int32_t state = mb.state;
-        if (state == BufferNone)
-            return ERR_Buffer_NO_Start;
-        if (state == BufferStarted || state == BufferPrepared)
-            return ERR_Buffer_NO_End_Buffer;
-        if (state == BufferExecuting)
-            return ERR_Buffer_Excute;
-        // Execution may begin once the words are streamed, or after four passes with the rest following.
-        while (mb.sendState >= 1 && mb.sendState <= 4) {
-            if (!waitMayGoOn(index))
-                return ERR_Link_Break;
-            sleepMs(1);
-        }
-        mb.state = BufferExecuting;
-        if (const int16_t rc = postCommand(index, message, n))
-            return rc;
-        mb.reportedStatus = ERR_Buffer_Excute;
-        return 0;
-    });
+    return bufferCommand(station, ERR_Buffer_Number,
+                         [&](int index, const StationEntry&, MotionBuffer& mb) -> int16_t {
+                             const int32_t state = mb.state;
+                             if (state == BufferNone)
+                                 return ERR_Buffer_NO_Start;
+                             if (state == BufferStarted || state == BufferPrepared)
+                                 return ERR_Buffer_NO_End_Buffer;
+                             if (state == BufferExecuting)
+                                 return ERR_Buffer_Excute;
+                             // Execution may begin once the words are streamed, or after four passes with the
+                             // rest following.
+                             while (mb.sendState >= 1 && mb.sendState <= 4) {
+                                 if (!waitMayGoOn(index))
+                                     return ERR_Link_Break;
+                                 sleepMs(1);
+                             }
+                             mb.state = BufferExecuting;
+                             if (const int16_t rc = postCommand(index, message, n))
+                                 return rc;
+                             mb.reportedStatus = ERR_Buffer_Excute;
+                             return 0;
+                         });
 }
 
 uint32_t freeShare(const MotionBuffer& mb) {
@@ -406,43 +413,48 @@ int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, ui
 
 int16_t AXF_Buffer_Set_Stop_Profile_Net(uint16_t buffer, double deceleration, double jerk, int16_t kind,
                                         uint16_t station) {
-    return bufferCommand(station, ERR_Buffer_Number, [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
-        const double r = cycleRate[station];
-        if (!(r > 0))
-            return ERR_Set_Profile_ERR;
-        int16_t k = (kind == 0 || kind == 1) ? kind : int16_t(0);
-        double dm = std::fabs(deceleration) / r / r;
-        if (dm == 0)
-            return ERR_Set_Profile_ERR;
-        dm = std::min(dm, 10000000.0 / r);
-        double jm = std::fabs(jerk) / r / r / r;
-        if (k == 1) {
-            if (jm == 0)
-                k = 0;
-            else
-                jm = std::min(jm, dm);
-        }
-        return postCommand(index, {(uint32_t(k) << 28) + 0x500000u, floatBits(dm * r * r), floatBits(jm * r * r * r)});
-    });
+    return bufferCommand(station, ERR_Buffer_Number,
+                         [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
+                             const double r = cycleRate[station];
+                             if (!(r > 0))
+                                 return ERR_Set_Profile_ERR;
+                             int16_t k = (kind == 0 || kind == 1) ? kind : int16_t(0);
+                             double dm = std::fabs(deceleration) / r / r;
+                             if (dm == 0)
+                                 return ERR_Set_Profile_ERR;
+                             dm = std::min(dm, 10000000.0 / r);
+                             double jm = std::fabs(jerk) / r / r / r;
+                             if (k == 1) {
+                                 if (jm == 0)
+                                     k = 0;
+                                 else
+                                     jm = std::min(jm, dm);
+                             }
+                             return postCommand(index, {(uint32_t(k) << 28) + 0x500000u,
+                                                        floatBits(dm * r * r), floatBits(jm * r * r * r)});
+                         });
 }
 
 int16_t AXF_Buffer_Stop_Net(uint16_t buffer, uint16_t mode, uint16_t station) {
-    return bufferCommand(station, ERR_Coordinate_Number, [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
-        return postCommand(index, {(uint32_t(mode) << 28) + 0x670000u});
-    });
+    return bufferCommand(station, ERR_Coordinate_Number,
+                         [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
+                             return postCommand(index, {(uint32_t(mode) << 28) + 0x670000u});
+                         });
 }
 
-int16_t AXF_Buffer_Set_Profile_Net(uint16_t buffer, double start, double maximum, double acceleration, double jerk,
-                                   double end, int16_t kind, uint16_t station) {
+int16_t AXF_Buffer_Set_Profile_Net(uint16_t buffer, double start, double maximum, double acceleration,
+                                   double jerk, double end, int16_t kind, uint16_t station) {
     ProfileValues v;
     const double r = cycleRate[station < kStations ? station : 0];
     const int16_t profileRc = computeProfile(r, start, maximum, acceleration, jerk, end, kind, v);
     uint32_t words[6] = {(uint32_t(v.kind) << 28) + 0x530000u, 0, 0, 0, 0, 0};
     profileWords(v, r, words + 1);
-    return stage(station, SegmentClass::Setting, false, [&]() { return profileRc; }, words, 6);
+    return stage(
+        station, SegmentClass::Setting, false, [&]() { return profileRc; }, words, 6);
 }
 
-int16_t AXF_Buffer_Uniaxial_Net(uint16_t buffer, uint16_t axis, int32_t position, uint16_t mode, uint16_t station) {
+int16_t AXF_Buffer_Uniaxial_Net(uint16_t buffer, uint16_t axis, int32_t position, uint16_t mode,
+                                uint16_t station) {
     const uint32_t words[2] = {(uint32_t(mode) << 28) + 0x540000u + (axis & 15u), uint32_t(position)};
     return stage(station, SegmentClass::Motion, false, noChecks, words, 2);
 }
@@ -467,13 +479,14 @@ int16_t AXF_Buffer_Line4_Net(uint16_t buffer, const uint16_t axes[4], const int3
     return stageLine(4, 0x57, axes, targets, mode, station);
 }
 
-int16_t AXF_Buffer_Arc_Radius_Net(uint16_t buffer, const uint16_t axes[2], const int32_t end[2], int32_t radius,
-                                  uint16_t direction, uint16_t mode, uint16_t station) {
+int16_t AXF_Buffer_Arc_Radius_Net(uint16_t buffer, const uint16_t axes[2], const int32_t end[2],
+                                  int32_t radius, uint16_t direction, uint16_t mode, uint16_t station) {
     return stageArc(0x58, axes, end, nullptr, radius, direction, mode, station);
 }
 
 int16_t AXF_Buffer_Arc_Centre_Net(uint16_t buffer, const uint16_t axes[2], const int32_t end[2],
-                                  const int32_t centre[2], uint16_t direction, uint16_t mode, uint16_t station) {
+                                  const int32_t centre[2], uint16_t direction, uint16_t mode,
+                                  uint16_t station) {
     return stageArc(0x59, axes, end, centre, 0, direction, mode, station);
 }
 

@@ -129,8 +129,7 @@ int16_t analogChannelWrite(uint16_t channel, uint32_t value, uint16_t station, u
 }
 
 // The reading start of the register readers: outputs zeroed when not open or the link is down.
-template <class Zero>
-int16_t analogReaderStart(uint16_t station, int& index, Zero zeroAll) {
+template <class Zero> int16_t analogReaderStart(uint16_t station, int& index, Zero zeroAll) {
     if (!stationsOpen) {
         zeroAll();
         return ERR_Open_Station_Fail;
@@ -174,7 +173,8 @@ void captureStep() {
     int r = int(indexWord & 0xffff);
     const int w = int(indexWord >> 16);
     const int n = L.perReply;
-    const bool available = (w > r && w - n > r) || (w < r && (r + n < L.ringSize - 1 || w > r + n - L.ringSize));
+    const bool available =
+        (w > r && w - n > r) || (w < r && (r + n < L.ringSize - 1 || w > r + n - L.ringSize));
     CaptureRecorder& c = g_recorder;
     if (available) {
         const bool triggerBit = (e.version & 0xfffff) > 0x610a9;

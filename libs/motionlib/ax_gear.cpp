@@ -77,8 +77,7 @@ CompareStatus compareStatus(const StationEntry& e, uint16_t channel) {
     return {uint16_t(w & 0xffff), uint16_t(w >> 16)};
 }
 
-template <class Body>
-int16_t gearCommand(uint16_t axis, uint16_t station, Body body) {
+template <class Body> int16_t gearCommand(uint16_t axis, uint16_t station, Body body) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -101,8 +100,7 @@ int16_t compareCommand(uint16_t channel, uint16_t station, bool pointChannels, B
     return body(index, e);
 }
 
-template <class Body>
-int16_t compareReading(uint16_t channel, uint16_t station, Body body) {
+template <class Body> int16_t compareReading(uint16_t channel, uint16_t station, Body body) {
     int index;
     if (const int16_t rc = readerStart(station, index))
         return rc;
@@ -119,11 +117,11 @@ int16_t compareReading(uint16_t channel, uint16_t station, Body body) {
 
 using namespace axnet;
 
-int16_t AXF_Set_Gear_Net(uint16_t axis, uint16_t master, int32_t numerator, int32_t denominator, uint16_t fourth,
-                         uint16_t fifth, uint16_t station) {
+int16_t AXF_Set_Gear_Net(uint16_t axis, uint16_t master, int32_t numerator, int32_t denominator,
+                         uint16_t fourth, uint16_t fifth, uint16_t station) {
     return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
-        if (const int16_t rc = postCommand(index, {0x400000u + axis, master, uint32_t(numerator),
-                                                   uint32_t(denominator), fourth, fifth}))
+        if (const int16_t rc = postCommand(
+                index, {0x400000u + axis, master, uint32_t(numerator), uint32_t(denominator), fourth, fifth}))
             return rc;
         a.gearMaster = master;
         a.gearNumerator = numerator;
@@ -280,11 +278,13 @@ int16_t AXF_Add_Compare_Point_Net(uint16_t channel, int32_t position, uint16_t m
 int16_t AXF_Get_Compare_Current_Point_Net(uint16_t channel, int32_t* position, uint16_t station) {
     if (!stationsOpen)
         zeroOut(position);
-    return compareReading(channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
-        const uint16_t slot = s.pending() == 0 ? uint16_t((s.executed - 1) & 0xff) : uint16_t(s.executed & 0xff);
-        if (position)
-            *position = ring.points[slot].position;
-    });
+    return compareReading(channel, station,
+                          [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
+                              const uint16_t slot = s.pending() == 0 ? uint16_t((s.executed - 1) & 0xff)
+                                                                     : uint16_t(s.executed & 0xff);
+                              if (position)
+                                  *position = ring.points[slot].position;
+                          });
 }
 
 int16_t AXF_Get_Compare_Points_Runned_Net(uint16_t channel, uint16_t* count, uint16_t station) {
@@ -303,12 +303,13 @@ int16_t AXF_Get_Compare_Points_Remained_Net(uint16_t channel, uint16_t* count, u
 
 int16_t AXF_Get_Compare_Points_Incomplete_Net(uint16_t channel, uint16_t* count, int32_t positions[256],
                                               uint16_t station) {
-    return compareReading(channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
-        const uint16_t pending = s.pending() > 256 ? uint16_t(256) : s.pending();
-        if (count)
-            *count = s.pending();
-        if (positions)
-            for (int j = 0; j < 256; ++j)
-                positions[j] = j < pending ? ring.points[(s.executed + j) & 0xff].position.get() : 0;
-    });
+    return compareReading(
+        channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
+            const uint16_t pending = s.pending() > 256 ? uint16_t(256) : s.pending();
+            if (count)
+                *count = s.pending();
+            if (positions)
+                for (int j = 0; j < 256; ++j)
+                    positions[j] = j < pending ? ring.points[(s.executed + j) & 0xff].position.get() : 0;
+        });
 }

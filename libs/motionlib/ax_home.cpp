@@ -52,8 +52,8 @@ bool inSet(uint16_t method, std::initializer_list<int> set) {
 }
 
 bool supportedMethod(uint16_t m) {
-    return (m >= 1 && m <= 14) || (m >= 17 && m <= 30) || m == 33 || m == 34 || m == 35 || m == 37 || m == 60 ||
-           m == 61;
+    return (m >= 1 && m <= 14) || (m >= 17 && m <= 30) || m == 33 || m == 34 || m == 35 || m == 37 ||
+           m == 60 || m == 61;
 }
 
 // The checks of set-up and start: open, link, look-up, axis.
@@ -206,7 +206,8 @@ struct HomeRun {
         if (h.latchSource)
             (rising ? AXF_Get_Home_Rise_Encoder_Net : AXF_Get_Home_Fall_Encoder_Net)(axis, &latched, station);
         else
-            (rising ? AXF_Get_Home_Rise_Position_Net : AXF_Get_Home_Fall_Position_Net)(axis, &latched, station);
+            (rising ? AXF_Get_Home_Rise_Position_Net : AXF_Get_Home_Fall_Position_Net)(axis, &latched,
+                                                                                       station);
         sleepMs(100);
         int32_t current = 0;
         AXF_Get_Position_Net(axis, &current, station);
@@ -636,8 +637,7 @@ void ensureWheelThread() {
     g_wheelThread = std::thread(wheelLoop);
 }
 
-template <class Set>
-int16_t wheelSetting(uint16_t station, Set set) {
+template <class Set> int16_t wheelSetting(uint16_t station, Set set) {
     if (const int16_t rc = openLinkChecks(station))
         return rc;
     if (station >= kStations)

@@ -108,7 +108,8 @@ OutputTarget outputTarget(const StationEntry& e, uint16_t output) {
         break;
     }
     const int n = e.type > 8 ? 32 : generalOutputCount(e.type);
-    return output < n ? OutputTarget{OutputPlace::General, output, 0} : OutputTarget{OutputPlace::Beyond, 0, 0};
+    return output < n ? OutputTarget{OutputPlace::General, output, 0}
+                      : OutputTarget{OutputPlace::Beyond, 0, 0};
 }
 
 uint32_t latchRegister(uint16_t channel) {
@@ -520,7 +521,8 @@ int16_t AXF_Get_Input_Fall_Bit_Net(uint16_t channel, uint16_t* flag, uint16_t st
     return 0;
 }
 
-int16_t AXF_Get_Input_Fall_Count_Bit_Net(uint16_t channel, int32_t* count, int32_t record[10], uint16_t station) {
+int16_t AXF_Get_Input_Fall_Count_Bit_Net(uint16_t channel, int32_t* count, int32_t record[10],
+                                         uint16_t station) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;

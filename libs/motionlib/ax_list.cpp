@@ -46,7 +46,8 @@ uint32_t ringFreeWords() {
 
 // The caller holds the station's listLock (one producer).
 int16_t handOverBlock(const uint32_t* words) {
-    if (g_ring.blocksQueued.load(std::memory_order_relaxed) - g_ring.blocksSent.load(std::memory_order_acquire) >=
+    if (g_ring.blocksQueued.load(std::memory_order_relaxed) -
+            g_ring.blocksSent.load(std::memory_order_acquire) >=
         int64_t(kRingBlocks))
         return 1;
     std::memcpy(g_ring.blocks[g_ring.ringWriteSlot], words, 256 * 4);
@@ -329,6 +330,7 @@ int16_t AXF_Marking_Buffer_1DW_Laser_PA_Low_Net_2(uint32_t value, uint16_t stati
 int16_t AXF_Marking_Buffer_2DW_XYZ_Net(uint16_t steps, uint16_t x, uint16_t y, uint16_t z, uint16_t station) {
     return appendMove(station, 0x11, steps, x, y, z);
 }
-int16_t AXF_Marking_Buffer_2DW_XYZ_Net_2(uint16_t steps, uint16_t x, uint16_t y, uint16_t z, uint16_t station) {
+int16_t AXF_Marking_Buffer_2DW_XYZ_Net_2(uint16_t steps, uint16_t x, uint16_t y, uint16_t z,
+                                         uint16_t station) {
     return appendMove(station, 0x13, steps, x, y, z);
 }

@@ -34,8 +34,7 @@ uint32_t modeBits(int16_t mode) {
 }
 
 // Checks shared by the single-axis exports: open, link, look-up, command lock, type and axis.
-template <class Body>
-int16_t singleAxisMove(uint16_t axis, uint16_t station, Body body) {
+template <class Body> int16_t singleAxisMove(uint16_t axis, uint16_t station, Body body) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -70,7 +69,8 @@ int16_t pathMove(uint16_t coordinate, const uint16_t* axisList, int n, const int
         if (axes[e.axisBase + axisList[k]].state == 1)
             return ERR_Axis_Busy;
     for (int k = 0; k < admitted; ++k) {
-        const int64_t d = mode != 0 ? int64_t(targets[k]) : int64_t(targets[k]) - commandPosition(e, axisList[k]);
+        const int64_t d =
+            mode != 0 ? int64_t(targets[k]) : int64_t(targets[k]) - commandPosition(e, axisList[k]);
         if (const int16_t rc = admitMove(index, axisList[k], d >= 0, d <= 0))
             return rc;
     }
@@ -94,7 +94,8 @@ int16_t lineMove(int n, uint32_t code, uint16_t coordinate, const uint16_t* axis
     if (targets)
         for (int k = 0; k < n; ++k)
             words[k] = uint32_t(targets[k]);
-    return pathMove(coordinate, axisList, n, targets, n, code, uint32_t(uint16_t(mode)), words, n, mode, station);
+    return pathMove(coordinate, axisList, n, targets, n, code, uint32_t(uint16_t(mode)), words, n, mode,
+                    station);
 }
 
 } // namespace
@@ -205,7 +206,8 @@ int16_t AXF_Uniaxial_Net(uint16_t axis, int32_t position, int16_t mode, uint16_t
         const int64_t d = mode == 0 ? int64_t(position) - commandPosition(e, axis) : int64_t(position);
         if (const int16_t rc = admitMove(index, axis, d >= 0, d <= 0))
             return rc;
-        if (const int16_t rc = postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
+        if (const int16_t rc =
+                postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
             return rc;
         rec.state = 1;
         return 0;
@@ -267,7 +269,8 @@ int16_t AXF_Uniaxial_dMaxA_Change_Net(uint16_t axis, double acceleration, uint16
             AXF_Get_Axis_Profile_Net(axis, &p[0], &p[1], &p[2], &p[3], &p[4], &kind, station);
             AXF_Set_Axis_Profile_Net(axis, p[0], p[1], acceleration, p[3], p[4], kind, station);
         } else {
-            AXF_Set_Axis_Profile_Net(axis, 0, acceleration / 100, acceleration, 100 * acceleration, 0, 0, station);
+            AXF_Set_Axis_Profile_Net(axis, 0, acceleration / 100, acceleration, 100 * acceleration, 0, 0,
+                                     station);
             rec.profile.set = 1;
         }
         return 0;
@@ -302,8 +305,8 @@ int16_t AXF_Line4_Net(uint16_t coordinate, const uint16_t axes[4], const int32_t
 int16_t AXF_Arc2_Radius_Net(uint16_t coordinate, const uint16_t axes[2], const int32_t end[2], int32_t radius,
                             uint16_t direction, int16_t mode, uint16_t station) {
     const uint32_t words[3] = {end ? uint32_t(end[0]) : 0, end ? uint32_t(end[1]) : 0, uint32_t(radius)};
-    return pathMove(coordinate, axes, 2, end, 2, 0x21, uint32_t(int32_t(mode) + 2 * int32_t(direction)), words, 3,
-                    mode, station);
+    return pathMove(coordinate, axes, 2, end, 2, 0x21, uint32_t(int32_t(mode) + 2 * int32_t(direction)),
+                    words, 3, mode, station);
 }
 
 int16_t AXF_Arc2_Centre_Net(uint16_t coordinate, const uint16_t axes[2], const int32_t end[2],
@@ -312,18 +315,18 @@ int16_t AXF_Arc2_Centre_Net(uint16_t coordinate, const uint16_t axes[2], const i
         return ERR_Axis_Number;
     const uint32_t words[4] = {end ? uint32_t(end[0]) : 0, end ? uint32_t(end[1]) : 0, uint32_t(centre[0]),
                                uint32_t(centre[1])};
-    return pathMove(coordinate, axes, 2, end, 2, 0x22, uint32_t(int32_t(mode) + 2 * int32_t(direction)), words, 4,
-                    mode, station);
+    return pathMove(coordinate, axes, 2, end, 2, 0x22, uint32_t(int32_t(mode) + 2 * int32_t(direction)),
+                    words, 4, mode, station);
 }
 
-int16_t AXF_Screw3_Radius_Net(uint16_t coordinate, const uint16_t axes[3], const int32_t end[3], int32_t radius,
-                              uint16_t direction, int16_t mode, uint16_t station) {
+int16_t AXF_Screw3_Radius_Net(uint16_t coordinate, const uint16_t axes[3], const int32_t end[3],
+                              int32_t radius, uint16_t direction, int16_t mode, uint16_t station) {
     uint32_t words[4] = {0, 0, 0, uint32_t(radius)};
     if (end)
         for (int k = 0; k < 3; ++k)
             words[k] = uint32_t(end[k]);
-    return pathMove(coordinate, axes, 3, end, 3, 0x28, uint32_t(int32_t(mode) + 2 * int32_t(direction)), words, 4,
-                    mode, station);
+    return pathMove(coordinate, axes, 3, end, 3, 0x28, uint32_t(int32_t(mode) + 2 * int32_t(direction)),
+                    words, 4, mode, station);
 }
 
 int16_t AXF_Screw3_Centre_Net(uint16_t coordinate, const uint16_t axes[3], const int32_t end[3],
@@ -334,6 +337,6 @@ int16_t AXF_Screw3_Centre_Net(uint16_t coordinate, const uint16_t axes[3], const
     if (end)
         for (int k = 0; k < 3; ++k)
             words[k] = uint32_t(end[k]);
-    return pathMove(coordinate, axes, 3, end, 3, 0x29, uint32_t(int32_t(mode) + 2 * int32_t(direction)), words, 5,
-                    mode, station);
+    return pathMove(coordinate, axes, 3, end, 3, 0x29, uint32_t(int32_t(mode) + 2 * int32_t(direction)),
+                    words, 5, mode, station);
 }

@@ -20,7 +20,8 @@ int16_t waitPendingWords(int index, uint16_t type) {
     const uint32_t limit = type == 2 ? 34 : 49;
     CommandRing& r = CommandRings[index];
     while (r.pendingWords.load(std::memory_order_relaxed) >= limit ||
-           r.written.load(std::memory_order_relaxed) - r.taken.load(std::memory_order_acquire) >= kRingSlots) {
+           r.written.load(std::memory_order_relaxed) - r.taken.load(std::memory_order_acquire) >=
+               kRingSlots) {
         if (!waitMayGoOn(index))
             return ERR_Link_Break;
         sleepMs(1);
@@ -30,7 +31,8 @@ int16_t waitPendingWords(int index, uint16_t type) {
 
 namespace {
 
-int16_t pwmMessage(uint16_t channel, uint32_t code, const uint32_t (&values)[3], uint16_t station, bool keep) {
+int16_t pwmMessage(uint16_t channel, uint32_t code, const uint32_t (&values)[3], uint16_t station,
+                   bool keep) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -53,8 +55,7 @@ int16_t pwmMessage(uint16_t channel, uint32_t code, const uint32_t (&values)[3],
     return 0;
 }
 
-template <int N>
-int16_t stressMessage(uint16_t axis, uint16_t station, const uint32_t (&words)[N]) {
+template <int N> int16_t stressMessage(uint16_t axis, uint16_t station, const uint32_t (&words)[N]) {
     if (!stationsOpen)
         return ERR_Open_Station_Fail;
     if (!linkUp)

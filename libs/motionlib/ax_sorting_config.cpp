@@ -63,8 +63,8 @@ int16_t noCheck(const StationEntry&) {
 // The steps every queued sorting command takes: checks, command lock, type 2, the state checks, the
 // ring wait, the range checks, the message.
 template <class StateCheck, class RangeCheck, class Written>
-int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words, int n,
-                       Written written) {
+int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
+                       int n, Written written) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -92,7 +92,7 @@ int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck range
 auto cameraRange(uint16_t camera) {
     return [camera](const StationEntry& e) -> int16_t {
         return (camera >= 1 && camera <= sortingConfig[e.number].cameraCount) ? int16_t(0)
-                                                                               : int16_t(ERR_Axis_Number);
+                                                                              : int16_t(ERR_Axis_Number);
     };
 }
 
@@ -119,7 +119,8 @@ int16_t bindStateCheck(uint32_t version, uint16_t running, const SortingStationC
     return 0;
 }
 
-int16_t blowSetting(RemoteOp op, uint32_t code, int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station) {
+int16_t blowSetting(RemoteOp op, uint32_t code, int32_t a, uint16_t b, uint16_t c, uint16_t d,
+                    uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
         return remoteRequest(op, k, [&](RemoteSlot& s) {
@@ -160,8 +161,7 @@ int16_t resultInput(RemoteOp op, uint32_t code, uint16_t camera, uint16_t a, uin
     return sortingCommand(station, noCheck, cameraRange(camera), words, 4);
 }
 
-template <class Write>
-int16_t sortingRegisters(uint16_t station, Write write) {
+template <class Write> int16_t sortingRegisters(uint16_t station, Write write) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -172,8 +172,7 @@ int16_t sortingRegisters(uint16_t station, Write write) {
     return 0;
 }
 
-template <class Fill>
-int16_t remoteOr(RemoteOp op, uint16_t station, Fill fill, int16_t (*local)()) {
+template <class Fill> int16_t remoteOr(RemoteOp op, uint16_t station, Fill fill, int16_t (*local)()) {
     const int k = remotePosition(station);
     if (k >= 0)
         return remoteRequest(op, k, fill);
@@ -181,8 +180,7 @@ int16_t remoteOr(RemoteOp op, uint16_t station, Fill fill, int16_t (*local)()) {
 }
 
 // Readers: checks, type 2, then the read.
-template <class Read>
-int16_t sortingReader(uint16_t station, Read read) {
+template <class Read> int16_t sortingReader(uint16_t station, Read read) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -201,8 +199,7 @@ int16_t entryReader(uint16_t station, int offsetFromCameras, int32_t* count) {
     });
 }
 
-template <class Field>
-int16_t cachedCount(int k, Field field, int32_t* count) {
+template <class Field> int16_t cachedCount(int k, Field field, int32_t* count) {
     const auto& c = field(sharedArea().sortingCaches[k]);
     if (count)
         *count = c.value;
@@ -250,7 +247,7 @@ int16_t AXF_Sorting_Camera_Blow_Config_Net(uint16_t cameras, uint16_t valves, ui
         },
         [&](const StationEntry&) -> int16_t {
             return (cameras >= 1 && cameras <= 32 && valves >= 1 && valves <= 46) ? int16_t(0)
-                                                                                   : int16_t(ERR_Axis_Number);
+                                                                                  : int16_t(ERR_Axis_Number);
         },
         words, 3,
         [&](const StationEntry& e) {
@@ -315,7 +312,8 @@ int16_t AXF_Sorting_Set_Blow_6_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d
     return blowSetting(RemoteOp(OpSortBlow1 + 5), 0xa3, a, b, c, d, station);
 }
 
-int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station) {
+int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t c, uint16_t d,
+                                 uint16_t station) {
     using Blow = int16_t (*)(int32_t, uint16_t, uint16_t, uint16_t, uint16_t);
     static const Blow numbered[6] = {AXF_Sorting_Set_Blow_1_Net, AXF_Sorting_Set_Blow_2_Net,
                                      AXF_Sorting_Set_Blow_3_Net, AXF_Sorting_Set_Blow_4_Net,
@@ -332,13 +330,13 @@ int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t
             s.i[4] = d;
         });
     const uint32_t words[6] = {0xa90000u, uint32_t(valve) - 1u, uint32_t(a), b, c, d};
-    return sortingCommand(station, noCheck,
-                          [&](const StationEntry& e) -> int16_t {
-                              return (valve >= 1 && valve <= sortingConfig[e.number].valveCount)
-                                         ? int16_t(0)
-                                         : int16_t(ERR_Axis_Number);
-                          },
-                          words, 6);
+    return sortingCommand(
+        station, noCheck,
+        [&](const StationEntry& e) -> int16_t {
+            return (valve >= 1 && valve <= sortingConfig[e.number].valveCount) ? int16_t(0)
+                                                                               : int16_t(ERR_Axis_Number);
+        },
+        words, 6);
 }
 
 int16_t AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(uint16_t camera, double delay, uint16_t station) {
@@ -352,8 +350,8 @@ int16_t AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(uint16_t camera, double dela
     return sortingCommand(station, noCheck, cameraRange(camera), words, 3);
 }
 
-int16_t AXF_Sorting_Set_Camera_Handle_Time_Net(uint16_t camera, double delay, double handleMs, int32_t threshold,
-                                               uint16_t station) {
+int16_t AXF_Sorting_Set_Camera_Handle_Time_Net(uint16_t camera, double delay, double handleMs,
+                                               int32_t threshold, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
         return remoteRequest(OpSortCameraHandleTime, k, [&](RemoteSlot& s) {
@@ -390,14 +388,15 @@ int16_t AXF_Sorting_Set_Trig_Blow_NG_NumberOut_Net(int32_t v, const int32_t code
     return timeoutCodes(OpSortTrigBlowNgNumberOut, 0x9e, v, codes, station);
 }
 
-int16_t AXF_Sorting_Set_Blow_Check_Again_Net(uint16_t a, uint16_t b, int32_t c, int32_t d, uint16_t f0, uint16_t f1,
-                                             uint16_t f2, uint16_t f3, uint16_t f4, uint16_t f5, uint16_t f6,
-                                             uint16_t f7, uint16_t station) {
+int16_t AXF_Sorting_Set_Blow_Check_Again_Net(uint16_t a, uint16_t b, int32_t c, int32_t d, uint16_t f0,
+                                             uint16_t f1, uint16_t f2, uint16_t f3, uint16_t f4, uint16_t f5,
+                                             uint16_t f6, uint16_t f7, uint16_t station) {
     const uint16_t flags[8] = {f0, f1, f2, f3, f4, f5, f6, f7};
     uint32_t mask = 0;
     for (int k = 0; k < 8; ++k)
         mask += uint32_t(flags[k]) << k;
-    const uint32_t words[5] = {0x9f0000u, (uint32_t(b) << 16) | a, uint32_t(c), uint32_t(c > 0 ? c + d : c - d), mask};
+    const uint32_t words[5] = {0x9f0000u, (uint32_t(b) << 16) | a, uint32_t(c),
+                               uint32_t(c > 0 ? c + d : c - d), mask};
     return sortingCommand(
         station,
         [](const StationEntry& e) -> int16_t {
@@ -412,8 +411,8 @@ int16_t AXF_Sorting_Set_Input_Bind_Net(uint16_t kind, uint16_t camera, uint16_t 
     if (k >= 0) {
         SharedStationArea& a = sharedArea();
         const uint16_t n = a.openNumbers[k];
-        if (const int16_t rc =
-                bindStateCheck(a.versions[k], a.sorting.running[n], sortingConfig[n < kStations ? n : 0], camera, valve))
+        if (const int16_t rc = bindStateCheck(a.versions[k], a.sorting.running[n],
+                                              sortingConfig[n < kStations ? n : 0], camera, valve))
             return rc;
         return remoteRequest(OpSortInputBind, k, [&](RemoteSlot& s) {
             s.i[0] = kind;
@@ -425,8 +424,8 @@ int16_t AXF_Sorting_Set_Input_Bind_Net(uint16_t kind, uint16_t camera, uint16_t 
     return sortingCommand(
         station,
         [&](const StationEntry& e) {
-            return bindStateCheck(e.version, sharedArea().sorting.running[e.number], sortingConfig[e.number], camera,
-                                  valve);
+            return bindStateCheck(e.version, sharedArea().sorting.running[e.number], sortingConfig[e.number],
+                                  camera, valve);
         },
         [&](const StationEntry&) -> int16_t {
             return (camera >= 1 && camera <= 32 && valve >= 1 && valve <= 32 && kind == 1)
@@ -440,11 +439,13 @@ int16_t AXF_Sorting_Set_Input_Bind_Net(uint16_t kind, uint16_t camera, uint16_t 
         });
 }
 
-int16_t AXF_Sorting_Set_Camera_Result_Input_OK_Net(uint16_t camera, uint16_t a, uint16_t b, uint16_t station) {
+int16_t AXF_Sorting_Set_Camera_Result_Input_OK_Net(uint16_t camera, uint16_t a, uint16_t b,
+                                                   uint16_t station) {
     return resultInput(OpSortResultInputOk, 0x9a, camera, a, b, station);
 }
 
-int16_t AXF_Sorting_Set_Camera_Result_Input_NG_Net(uint16_t camera, uint16_t a, uint16_t b, uint16_t station) {
+int16_t AXF_Sorting_Set_Camera_Result_Input_NG_Net(uint16_t camera, uint16_t a, uint16_t b,
+                                                   uint16_t station) {
     return resultInput(OpSortResultInputNg, 0x9b, camera, a, b, station);
 }
 
@@ -481,8 +482,8 @@ int16_t AXF_Sorting_Set_Input_Logic_Net(uint16_t input, uint16_t logic, uint16_t
             s.i[0] = input;
             s.i[1] = logic;
         });
-    return sortingRegisters(station,
-                            [&](int index) { writeStationRegister(index, 117, (uint32_t(input) << 16) + logic); });
+    return sortingRegisters(
+        station, [&](int index) { writeStationRegister(index, 117, (uint32_t(input) << 16) + logic); });
 }
 
 int16_t AXF_Sorting_Set_Piece_Keep_Net(int32_t a, uint16_t station) {
@@ -545,14 +546,16 @@ int16_t AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t camera, uint32_t* count, 
 int16_t AXF_Sorting_Get_Trig_Blow_OK_Count_Net(int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
-        return cachedCount(k, [](SortingStatusCache& c) -> auto& { return c.okTriggers; }, count);
+        return cachedCount(
+            k, [](SortingStatusCache & c) -> auto& { return c.okTriggers; }, count);
     return entryReader(station, 0, count);
 }
 
 int16_t AXF_Sorting_Get_Trig_Blow_NG_Count_Net(int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
-        return cachedCount(k, [](SortingStatusCache& c) -> auto& { return c.ngTriggers; }, count);
+        return cachedCount(
+            k, [](SortingStatusCache & c) -> auto& { return c.ngTriggers; }, count);
     return entryReader(station, 1, count);
 }
 
@@ -600,7 +603,8 @@ int16_t AXF_Sorting_Get_Trig_Blow_6_Count_Net(int32_t* count, uint16_t station) 
 int16_t AXF_Sorting_Get_Lose_Blow_OK_Count_Net(int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
-        return cachedCount(k, [](SortingStatusCache& c) -> auto& { return c.lostOk; }, count);
+        return cachedCount(
+            k, [](SortingStatusCache & c) -> auto& { return c.lostOk; }, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
         if (count)
             *count = int32_t(replyWord(e, 21));
@@ -611,7 +615,8 @@ int16_t AXF_Sorting_Get_Lose_Blow_OK_Count_Net(int32_t* count, uint16_t station)
 int16_t AXF_Sorting_Get_Lose_Blow_NG_Count_Net(int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
     if (k >= 0)
-        return cachedCount(k, [](SortingStatusCache& c) -> auto& { return c.lostNg; }, count);
+        return cachedCount(
+            k, [](SortingStatusCache & c) -> auto& { return c.lostNg; }, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
         if (count)
             *count = int32_t(replyWord(e, 22));

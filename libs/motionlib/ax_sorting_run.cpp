@@ -151,8 +151,8 @@ void clearHistory(uint16_t number, int slot, int32_t from, int32_t to) {
     }
 }
 
-void recordWindow(int index, const StationEntry& e, int slot, CameraWindow& w, int32_t result, double elapsedUs,
-                  bool timedOut) {
+void recordWindow(int index, const StationEntry& e, int slot, CameraWindow& w, int32_t result,
+                  double elapsedUs, bool timedOut) {
     const uint16_t n = e.number;
     const SortingStationConfig& cfg = sortingConfig[n];
     SortingSharedState& sh = sharedArea().sorting;
@@ -246,8 +246,7 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
     }
 }
 
-template <class Body>
-int16_t runCommand(uint16_t station, Body body) {
+template <class Body> int16_t runCommand(uint16_t station, Body body) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -284,7 +283,8 @@ int16_t cameraResult(uint16_t camera, uint16_t station, int32_t value) {
     return rv;
 }
 
-int16_t blowResult(int32_t out[2], uint16_t station, Relaxed<int32_t> (SortingSharedState::*counts)[kStations][2]) {
+int16_t blowResult(int32_t out[2], uint16_t station,
+                   Relaxed<int32_t> (SortingSharedState::*counts)[kStations][2]) {
     const int16_t rv = AXF_Get_Link_State_Net(station);
     const uint16_t n = localNumber(station);
     if (!listedNumber(n) || n >= kStations || !out)
@@ -486,7 +486,8 @@ int16_t AXF_Sorting_Get_Camera_Result_Updata_Net(uint16_t camera, int32_t* count
     return 0;
 }
 
-int16_t AXF_Sorting_Get_Camera_Result_Buffer_Net(uint16_t camera, uint32_t piece, int32_t* result, uint16_t station) {
+int16_t AXF_Sorting_Get_Camera_Result_Buffer_Net(uint16_t camera, uint32_t piece, int32_t* result,
+                                                 uint16_t station) {
     const uint16_t n = localNumber(station);
     if (!listedNumber(n) || n >= kStations)
         return 0;
@@ -499,7 +500,8 @@ int16_t AXF_Sorting_Get_Camera_Result_Buffer_Net(uint16_t camera, uint32_t piece
     return 0;
 }
 
-int16_t AXF_Sorting_Get_Camera_Handle_Time_Net(uint16_t camera, uint32_t piece, int32_t* time, uint16_t station) {
+int16_t AXF_Sorting_Get_Camera_Handle_Time_Net(uint16_t camera, uint32_t piece, int32_t* time,
+                                               uint16_t station) {
     const uint16_t n = localNumber(station);
     if (!listedNumber(n) || n >= kStations)
         return 0;

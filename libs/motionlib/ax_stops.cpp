@@ -34,8 +34,7 @@ int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_
 }
 
 // Common start of the stop exports: checks, the command lock, the axis or coordinate test.
-template <class Body>
-int16_t stopCommand(bool coordinate, uint16_t which, uint16_t station, Body body) {
+template <class Body> int16_t stopCommand(bool coordinate, uint16_t which, uint16_t station, Body body) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -61,7 +60,8 @@ int16_t setStopProfile(bool coordinate, uint16_t which, double deceleration, dou
             return rc;
         const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
                                             : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;
-        if (const int16_t rc = postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
+        if (const int16_t rc =
+                postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
             return rc;
         StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
                                     : axes[e.axisBase + which].stopProfile;
@@ -168,8 +168,8 @@ int16_t AXF_Set_Axis_Stop_Profile_Net(uint16_t axis, double deceleration, double
     return setStopProfile(false, axis, deceleration, jerk, kind, station);
 }
 
-int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double deceleration, double jerk, int16_t kind,
-                                            uint16_t station) {
+int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double deceleration, double jerk,
+                                            int16_t kind, uint16_t station) {
     return setStopProfile(true, coordinate, deceleration, jerk, kind, station);
 }
 
@@ -189,8 +189,8 @@ int16_t AXF_Get_Axis_Stop_Profile_Net(uint16_t axis, double* deceleration, doubl
     return getStopProfile(false, axis, deceleration, jerk, kind, station);
 }
 
-int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceleration, double* jerk, int16_t* kind,
-                                            uint16_t station) {
+int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceleration, double* jerk,
+                                            int16_t* kind, uint16_t station) {
     return getStopProfile(true, coordinate, deceleration, jerk, kind, station);
 }
 

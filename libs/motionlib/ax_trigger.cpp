@@ -14,8 +14,7 @@ struct InputTrigger {
 InputTrigger g_inputTriggers[256];
 
 // The register lock of the station's index stays held while its registers are written one after another.
-template <class Body>
-int16_t registerSetting(uint16_t station, Body body) {
+template <class Body> int16_t registerSetting(uint16_t station, Body body) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -29,7 +28,8 @@ int16_t registerSetting(uint16_t station, Body body) {
 
 using namespace axnet;
 
-int16_t AXF_Set_Input_Trigger_Net(uint16_t input, uint16_t axis, uint16_t mode, int32_t value, uint16_t station) {
+int16_t AXF_Set_Input_Trigger_Net(uint16_t input, uint16_t axis, uint16_t mode, int32_t value,
+                                  uint16_t station) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -39,7 +39,8 @@ int16_t AXF_Set_Input_Trigger_Net(uint16_t input, uint16_t axis, uint16_t mode, 
         return rc;
     if (input > 255)
         return ERR_Input_Number;
-    if (const int16_t rc = postCommand(index, {(uint32_t(input) << 24) + 0x910000u + axis, mode, uint32_t(value)}))
+    if (const int16_t rc =
+            postCommand(index, {(uint32_t(input) << 24) + 0x910000u + axis, mode, uint32_t(value)}))
         return rc;
     InputTrigger& t = g_inputTriggers[input];
     t.globalAxis = uint16_t(e.axisBase + axis);
@@ -116,7 +117,8 @@ int16_t AXF_Set_EMG_Output_Net(uint16_t first, uint16_t second, int32_t third, u
     });
 }
 
-int16_t AXF_Z_Output_Bit_Net(uint16_t channel, uint16_t first, int32_t second, uint16_t third, uint16_t station) {
+int16_t AXF_Z_Output_Bit_Net(uint16_t channel, uint16_t first, int32_t second, uint16_t third,
+                             uint16_t station) {
     int index;
     if (const int16_t rc = usualChecks(station, index))
         return rc;
@@ -126,6 +128,7 @@ int16_t AXF_Z_Output_Bit_Net(uint16_t channel, uint16_t first, int32_t second, u
     if (channel >= (type == 2 ? 4 : 8))
         return ERR_Output_Number; // no register is defined for it
     Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, 16u + channel, (uint32_t(first) << 24) + (uint32_t(third) << 16) + uint32_t(second));
+    writeStationRegister(index, 16u + channel,
+                         (uint32_t(first) << 24) + (uint32_t(third) << 16) + uint32_t(second));
     return 0;
 }

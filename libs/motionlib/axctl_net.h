@@ -162,14 +162,15 @@ AXNET_API int16_t AXF_Set_Encoder_Net(uint16_t axis, int32_t value, uint16_t sta
 AXNET_API int16_t AXF_Get_Encoder_Net(uint16_t axis, int32_t* value, uint16_t station);
 AXNET_API int16_t AXF_Set_Axis_Profile_Net(uint16_t axis, double start, double maximum, double acceleration,
                                            double jerk, double end, int16_t kind, uint16_t station);
-AXNET_API int16_t AXF_Get_Axis_Profile_Net(uint16_t axis, double* start, double* maximum, double* acceleration,
-                                           double* jerk, double* end, int16_t* kind, uint16_t station);
+AXNET_API int16_t AXF_Get_Axis_Profile_Net(uint16_t axis, double* start, double* maximum,
+                                           double* acceleration, double* jerk, double* end, int16_t* kind,
+                                           uint16_t station);
 AXNET_API int16_t AXF_Set_Coordinate_Profile_Net(uint16_t coordinate, double start, double maximum,
                                                  double acceleration, double jerk, double end, int16_t kind,
                                                  uint16_t station);
 AXNET_API int16_t AXF_Get_Coordinate_Profile_Net(uint16_t coordinate, double* start, double* maximum,
-                                                 double* acceleration, double* jerk, double* end, int16_t* kind,
-                                                 uint16_t station);
+                                                 double* acceleration, double* jerk, double* end,
+                                                 int16_t* kind, uint16_t station);
 AXNET_API int16_t AXF_Z_Clear_Encoder_Net(uint16_t valueHigh, uint16_t valueLow, uint16_t station);
 AXNET_API int16_t AXF_Set_Servo_Enable_Net(uint16_t axis, uint16_t level, uint16_t station);
 AXNET_API int16_t AXF_Get_Servo_Enable_Net(uint16_t axis, uint16_t* level, uint16_t station);
@@ -190,14 +191,15 @@ AXNET_API int16_t AXF_Get_Gear_Net(uint16_t axis, uint16_t* master, int32_t* num
 AXNET_API int16_t AXF_Set_Gear_Enable_Net(uint16_t axis, uint16_t enable, uint16_t station);
 AXNET_API int16_t AXF_Get_Gear_Enable_Net(uint16_t axis, uint16_t* enable, uint16_t station);
 AXNET_API int16_t AXF_Set_Gear_Auto_Disable_Net(uint16_t axis, int32_t value, uint16_t station);
-AXNET_API int16_t AXF_Set_Compare_Config_Net(uint16_t channel, uint16_t first, uint16_t second, uint16_t station);
+AXNET_API int16_t AXF_Set_Compare_Config_Net(uint16_t channel, uint16_t first, uint16_t second,
+                                             uint16_t station);
 AXNET_API int16_t AXF_Get_Compare_Config_Net(uint16_t channel, uint16_t* first, uint16_t* second,
                                              uint16_t station);
 AXNET_API int16_t AXF_Clear_Compare_Points_Net(uint16_t channel, uint16_t station);
 AXNET_API int16_t AXF_Clear_Compare_Current_Points_Net(uint16_t channel, uint16_t station);
 AXNET_API int16_t AXF_Disable_Compare_Any_Points_Net(uint16_t channel, int32_t point, uint16_t station);
-AXNET_API int16_t AXF_Add_Compare_Point_Net(uint16_t channel, int32_t position, uint16_t mode, uint16_t second,
-                                            uint16_t third, uint16_t station);
+AXNET_API int16_t AXF_Add_Compare_Point_Net(uint16_t channel, int32_t position, uint16_t mode,
+                                            uint16_t second, uint16_t third, uint16_t station);
 AXNET_API int16_t AXF_Get_Compare_Current_Point_Net(uint16_t channel, int32_t* position, uint16_t station);
 AXNET_API int16_t AXF_Get_Compare_Points_Runned_Net(uint16_t channel, uint16_t* count, uint16_t station);
 AXNET_API int16_t AXF_Get_Compare_Points_Remained_Net(uint16_t channel, uint16_t* count, uint16_t station);
@@ -219,7 +221,8 @@ AXNET_API int16_t AXF_Z_Output_Bit_Net(uint16_t channel, uint16_t first, int32_t
 /* ---- Jog, point and interpolated moves ---- */
 AXNET_API int16_t AXF_JOG_Net(uint16_t axis, double speed, double acceleration, uint16_t station);
 AXNET_API int16_t AXF_Uniaxial_Net(uint16_t axis, int32_t position, int16_t mode, uint16_t station);
-AXNET_API int16_t AXF_Uniaxial_dDist_Change_Net(uint16_t axis, int32_t distance, int16_t mode, uint16_t station);
+AXNET_API int16_t AXF_Uniaxial_dDist_Change_Net(uint16_t axis, int32_t distance, int16_t mode,
+                                                uint16_t station);
 AXNET_API int16_t AXF_Uniaxial_dMaxV_Change_Net(uint16_t axis, double speed, uint16_t station);
 AXNET_API int16_t AXF_Uniaxial_dMaxA_Change_Net(uint16_t axis, double acceleration, uint16_t station);
 AXNET_API int16_t AXF_Uniaxial_Cycle_Change_Net(uint16_t axis, int16_t cycles, uint16_t station);
@@ -248,15 +251,17 @@ AXNET_API int16_t AXF_Buffer_Execute_Net(uint16_t buffer, uint16_t option, uint1
 AXNET_API int16_t AXF_Buffer_Execute_BreakPoint_Net(uint16_t buffer, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Insert_Start_Net(uint16_t buffer, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Insert_End_Net(uint16_t buffer, uint16_t station);
-AXNET_API int16_t AXF_Buffer_Get_State_Net(uint16_t buffer, int16_t* status, int16_t* segment, uint16_t station);
+AXNET_API int16_t AXF_Buffer_Get_State_Net(uint16_t buffer, int16_t* status, int16_t* segment,
+                                           uint16_t station);
 AXNET_API int16_t AXF_Buffer_Get_Remainder_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Count_Occupy_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, uint16_t station);
-AXNET_API int16_t AXF_Buffer_Set_Stop_Profile_Net(uint16_t buffer, double deceleration, double jerk, int16_t kind,
-                                                  uint16_t station);
+AXNET_API int16_t AXF_Buffer_Set_Stop_Profile_Net(uint16_t buffer, double deceleration, double jerk,
+                                                  int16_t kind, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Stop_Net(uint16_t buffer, uint16_t mode, uint16_t station);
-AXNET_API int16_t AXF_Buffer_Set_Profile_Net(uint16_t buffer, double start, double maximum, double acceleration,
-                                             double jerk, double end, int16_t kind, uint16_t station);
+AXNET_API int16_t AXF_Buffer_Set_Profile_Net(uint16_t buffer, double start, double maximum,
+                                             double acceleration, double jerk, double end, int16_t kind,
+                                             uint16_t station);
 AXNET_API int16_t AXF_Buffer_Uniaxial_Net(uint16_t buffer, uint16_t axis, int32_t position, uint16_t mode,
                                           uint16_t station);
 AXNET_API int16_t AXF_Buffer_Sync_Follow_Net(uint16_t buffer, uint16_t axis, int32_t value, uint16_t station);
@@ -267,25 +272,27 @@ AXNET_API int16_t AXF_Buffer_Line3_Net(uint16_t buffer, const uint16_t axes[3], 
 AXNET_API int16_t AXF_Buffer_Line4_Net(uint16_t buffer, const uint16_t axes[4], const int32_t targets[4],
                                        int32_t mode, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Arc_Radius_Net(uint16_t buffer, const uint16_t axes[2], const int32_t end[2],
-                                            int32_t radius, uint16_t direction, uint16_t mode, uint16_t station);
+                                            int32_t radius, uint16_t direction, uint16_t mode,
+                                            uint16_t station);
 AXNET_API int16_t AXF_Buffer_Arc_Centre_Net(uint16_t buffer, const uint16_t axes[2], const int32_t end[2],
                                             const int32_t centre[2], uint16_t direction, uint16_t mode,
                                             uint16_t station);
 AXNET_API int16_t AXF_Buffer_Delay_Net(uint16_t buffer, int32_t value, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Set_Output_Bit_Net(uint16_t buffer, uint16_t output, uint16_t level,
                                                 uint16_t station);
-AXNET_API int16_t AXF_Buffer_Wait_Input_Bit_Net(uint16_t buffer, uint16_t input, uint16_t level, uint16_t value,
-                                                uint16_t station);
+AXNET_API int16_t AXF_Buffer_Wait_Input_Bit_Net(uint16_t buffer, uint16_t input, uint16_t level,
+                                                uint16_t value, uint16_t station);
 AXNET_API int16_t AXF_Buffer_Set_Reduce_Ratio_Net(uint16_t buffer, double ratio, uint16_t station);
-AXNET_API int16_t AXF_Buffer_Set_Velocity_Ratio_Enable_Net(uint16_t buffer, uint16_t enable, uint16_t station);
+AXNET_API int16_t AXF_Buffer_Set_Velocity_Ratio_Enable_Net(uint16_t buffer, uint16_t enable,
+                                                           uint16_t station);
 
 /* ---- Stops and status inputs ---- */
 AXNET_API int16_t AXF_Set_Axis_Stop_Profile_Net(uint16_t axis, double deceleration, double jerk, int16_t kind,
                                                 uint16_t station);
 AXNET_API int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double deceleration, double jerk,
                                                       int16_t kind, uint16_t station);
-AXNET_API int16_t AXF_Get_Axis_Stop_Profile_Net(uint16_t axis, double* deceleration, double* jerk, int16_t* kind,
-                                                uint16_t station);
+AXNET_API int16_t AXF_Get_Axis_Stop_Profile_Net(uint16_t axis, double* deceleration, double* jerk,
+                                                int16_t* kind, uint16_t station);
 AXNET_API int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceleration, double* jerk,
                                                       int16_t* kind, uint16_t station);
 AXNET_API int16_t AXF_Axis_Stop_Net(uint16_t axis, uint16_t mode, uint16_t station);
@@ -355,9 +362,10 @@ AXNET_API int16_t AXF_Marking_Get_Position_Net_2(int16_t* x, int16_t* y, int16_t
 AXNET_API int16_t AXF_Marking_Get_ADC_Net(uint16_t channel, int16_t* value, uint16_t station);
 
 /* ---- Home search and hand wheel ---- */
-AXNET_API int16_t AXF_Search_Home_Set_Net(uint16_t axis, uint16_t method, uint16_t limitLevel, uint16_t homeLevel,
-                                          uint16_t indexLevel, double highSpeed, double lowSpeed, int32_t offset,
-                                          uint16_t latchSource, uint16_t station);
+AXNET_API int16_t AXF_Search_Home_Set_Net(uint16_t axis, uint16_t method, uint16_t limitLevel,
+                                          uint16_t homeLevel, uint16_t indexLevel, double highSpeed,
+                                          double lowSpeed, int32_t offset, uint16_t latchSource,
+                                          uint16_t station);
 AXNET_API int16_t AXF_Search_Home_Start_Net(uint16_t axis, uint16_t station);
 AXNET_API int16_t AXF_Search_Home_Stop_Net(uint16_t axis, uint16_t station);
 AXNET_API int16_t AXF_Search_Home_Get_State_Net(uint16_t axis, int16_t* state, uint16_t station);
@@ -384,11 +392,13 @@ AXNET_API int16_t AXF_Hand_Wheel_Config_Filter_Time_Net(uint16_t channel, uint32
 /* ---- PWM outputs and force control ---- */
 AXNET_API int16_t AXF_Set_Pwm_Config_Net(uint16_t channel, uint16_t c1, uint16_t c2, uint16_t c3,
                                          uint16_t station);
-AXNET_API int16_t AXF_Set_Pwm_Output_Net(uint16_t channel, int32_t o1, int32_t o2, int32_t o3, uint16_t station);
+AXNET_API int16_t AXF_Set_Pwm_Output_Net(uint16_t channel, int32_t o1, int32_t o2, int32_t o3,
+                                         uint16_t station);
 AXNET_API int16_t AXF_Get_Pwm_Config_Net(uint16_t channel, int16_t* c1, int16_t* c2, int16_t* c3,
                                          uint16_t station);
 AXNET_API int16_t AXF_Get_Pwm_State_Net(int32_t unused1, int32_t unused2, uint16_t station);
-AXNET_API int16_t AXF_Set_Stress_Search_Profile_Net(uint16_t axis, double speed1, double speed2, uint16_t station);
+AXNET_API int16_t AXF_Set_Stress_Search_Profile_Net(uint16_t axis, double speed1, double speed2,
+                                                    uint16_t station);
 AXNET_API int16_t AXF_Set_Stress_AD_Net(uint16_t axis, int16_t target, uint16_t station);
 AXNET_API int16_t AXF_Set_Stress_Ajust_Vel_Net(uint16_t axis, double speed, uint16_t station);
 AXNET_API int16_t AXF_Set_Stress_Parameter_Net(uint16_t axis, uint16_t p1, uint16_t p2, uint16_t p3,
@@ -435,10 +445,12 @@ AXNET_API int16_t AXF_Set_AD_Compare_Net(uint16_t channel, int16_t value, uint16
 /* ---- Sorting machine ---- */
 AXNET_API int16_t AXF_Sorting_Init_Net(uint16_t station);
 AXNET_API int16_t AXF_Sorting_Camera_Blow_Config_Net(uint16_t cameras, uint16_t valves, uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Camera_Net(uint16_t camera, int32_t a, uint16_t b, uint16_t enable, uint16_t c,
-                                             uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Blow_OK_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Blow_NG_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Camera_Net(uint16_t camera, int32_t a, uint16_t b, uint16_t enable,
+                                             uint16_t c, uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Blow_OK_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d,
+                                              uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Blow_NG_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d,
+                                              uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Blow_1_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Blow_2_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Blow_3_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
@@ -447,16 +459,19 @@ AXNET_API int16_t AXF_Sorting_Set_Blow_5_Net(int32_t a, uint16_t b, uint16_t c, 
 AXNET_API int16_t AXF_Sorting_Set_Blow_6_Net(int32_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t c, uint16_t d,
                                            uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(uint16_t camera, double delay, uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(uint16_t camera, double delay,
+                                                              uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Camera_Handle_Time_Net(uint16_t camera, double delay, double handleMs,
                                                          int32_t threshold, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Input_0_TimeOut_Net(int32_t v, const int32_t codes[16], uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Trig_Blow_OK_TimeOut_Net(int32_t v, const int32_t codes[16], uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Trig_Blow_OK_TimeOut_Net(int32_t v, const int32_t codes[16],
+                                                           uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Trig_Blow_NG_NumberOut_Net(int32_t v, const int32_t codes[16],
                                                              uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Blow_Check_Again_Net(uint16_t a, uint16_t b, int32_t c, int32_t d, uint16_t f0,
-                                                       uint16_t f1, uint16_t f2, uint16_t f3, uint16_t f4,
-                                                       uint16_t f5, uint16_t f6, uint16_t f7, uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Blow_Check_Again_Net(uint16_t a, uint16_t b, int32_t c, int32_t d,
+                                                       uint16_t f0, uint16_t f1, uint16_t f2, uint16_t f3,
+                                                       uint16_t f4, uint16_t f5, uint16_t f6, uint16_t f7,
+                                                       uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Input_Bind_Net(uint16_t kind, uint16_t camera, uint16_t valve,
                                                  uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Camera_Result_Input_OK_Net(uint16_t camera, uint16_t a, uint16_t b,
@@ -468,7 +483,8 @@ AXNET_API int16_t AXF_Sorting_Set_Piece_Place_Net(int32_t a, int32_t b, uint16_t
 AXNET_API int16_t AXF_Sorting_Set_Input_Logic_Net(uint16_t input, uint16_t logic, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Piece_Keep_Net(int32_t a, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Set_Input_Enable_Net(uint16_t input, uint16_t enable, uint16_t station);
-AXNET_API int16_t AXF_Sorting_Set_Input_Source_Net(uint16_t input, uint16_t low, uint16_t high, uint16_t station);
+AXNET_API int16_t AXF_Sorting_Set_Input_Source_Net(uint16_t input, uint16_t low, uint16_t high,
+                                                   uint16_t station);
 AXNET_API int16_t AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t camera, uint32_t* count, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Get_Trig_Blow_OK_Count_Net(int32_t* count, uint16_t station);
 AXNET_API int16_t AXF_Sorting_Get_Trig_Blow_NG_Count_Net(int32_t* count, uint16_t station);

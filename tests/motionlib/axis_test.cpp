@@ -34,7 +34,9 @@ struct MessageCase {
 TEST_F(MotionAxisTest, EverySettingQueuesItsMessage) {
     const std::vector<MessageCase> cases = {
         {"pulse mode", [] { return AXF_Set_Pulse_Mode_Net(1, 7, 3); }, {0x020001, 7}},
-        {"soft limits", [] { return AXF_Set_Soft_Limit_Net(2, 1000, -1000, 3); }, {0x070002, 1000, 0xfffffc18}},
+        {"soft limits",
+         [] { return AXF_Set_Soft_Limit_Net(2, 1000, -1000, 3); },
+         {0x070002, 1000, 0xfffffc18}},
         {"soft limit mode", [] { return AXF_Set_Soft_Limit_Enable_Net(0, 3, 3); }, {0x090000, 3}},
         {"alarm trigger", [] { return AXF_Set_Alarm_Trigger_Net(1, 2, 3); }, {0x0a0001, 2}},
         {"index trigger", [] { return AXF_Set_Index_Trigger_Net(1, 1, 3); }, {0x0b0001, 1}},
@@ -42,18 +44,24 @@ TEST_F(MotionAxisTest, EverySettingQueuesItsMessage) {
         {"positive limit trigger", [] { return AXF_Set_ELP_Trigger_Net(3, 4, 3); }, {0x0d0003, 4}},
         {"negative limit trigger", [] { return AXF_Set_ELN_Trigger_Net(0, 1, 3); }, {0x0e0000, 1}},
         // jerk 1 per cycle cubed is cut to the acceleration, 0.1
-        {"s-curve profile", [] { return AXF_Set_Axis_Profile_Net(0, 0, 1000, 100000, 1e9, 0, 1, 3); },
+        {"s-curve profile",
+         [] { return AXF_Set_Axis_Profile_Net(0, 0, 1000, 100000, 1e9, 0, 1, 3); },
          {0x10130000, 0, f32(1000), f32(100000), f32(1e8f), 0}},
-        {"coordinate profile", [] { return AXF_Set_Coordinate_Profile_Net(1, 100, 2000, 50000, 0, 100, 0, 3); },
+        {"coordinate profile",
+         [] { return AXF_Set_Coordinate_Profile_Net(1, 100, 2000, 50000, 0, 100, 0, 3); },
          {0x01200000, f32(100), f32(2000), f32(50000), 0, f32(100)}},
         // kind 5 is kind 0; 3e10 is cut to 20,000,000 / r per cycle squared
-        {"stop profile capped", [] { return AXF_Set_Axis_Stop_Profile_Net(1, 3e10, 0, 5, 3); },
+        {"stop profile capped",
+         [] { return AXF_Set_Axis_Stop_Profile_Net(1, 3e10, 0, 5, 3); },
          {0x00150001, f32(2e10f), 0}},
-        {"stop profile with its jerk cut", [] { return AXF_Set_Axis_Stop_Profile_Net(2, 1e6, 1e12, 1, 3); },
+        {"stop profile with its jerk cut",
+         [] { return AXF_Set_Axis_Stop_Profile_Net(2, 1e6, 1e12, 1, 3); },
          {0x10150002, f32(1e6f), f32(1e9f)}},
-        {"stop profile kind 1 without jerk", [] { return AXF_Set_Axis_Stop_Profile_Net(2, 1e6, 0, 1, 3); },
+        {"stop profile kind 1 without jerk",
+         [] { return AXF_Set_Axis_Stop_Profile_Net(2, 1e6, 0, 1, 3); },
          {0x00150002, f32(1e6f), 0}},
-        {"coordinate stop profile", [] { return AXF_Set_Coordinate_Stop_Profile_Net(0, 1e6, 0, 0, 3); },
+        {"coordinate stop profile",
+         [] { return AXF_Set_Coordinate_Stop_Profile_Net(0, 1e6, 0, 0, 3); },
          {0x00260000, f32(1e6f), 0}},
         {"axis stop", [] { return AXF_Axis_Stop_Net(2, 1, 3); }, {0x10160002}},
         {"stop after pulses", [] { return AXF_Axis_Stop_Pluse_Net(3, 500, 3); }, {0x170003, 500}},
@@ -63,21 +71,34 @@ TEST_F(MotionAxisTest, EverySettingQueuesItsMessage) {
         {"gear auto disable", [] { return AXF_Set_Gear_Auto_Disable_Net(1, 5, 3); }, {0x420001, 5}},
         {"compare configuration", [] { return AXF_Set_Compare_Config_Net(3, 7, 8, 3); }, {0x430003, 7, 8}},
         {"clear compare points", [] { return AXF_Clear_Compare_Points_Net(2, 3); }, {0x440002}},
-        {"clear current compare points", [] { return AXF_Clear_Compare_Current_Points_Net(2, 3); }, {0x490002}},
-        {"disable a compare point", [] { return AXF_Disable_Compare_Any_Points_Net(2, 300, 3); }, {0x4a0002, 300}},
-        {"compare point", [] { return AXF_Add_Compare_Point_Net(0, -5, 1, 2, 3, 3); }, {0x450000, 0xfffffffb, 1, 2, 3}},
+        {"clear current compare points",
+         [] { return AXF_Clear_Compare_Current_Points_Net(2, 3); },
+         {0x490002}},
+        {"disable a compare point",
+         [] { return AXF_Disable_Compare_Any_Points_Net(2, 300, 3); },
+         {0x4a0002, 300}},
+        {"compare point",
+         [] { return AXF_Add_Compare_Point_Net(0, -5, 1, 2, 3, 3); },
+         {0x450000, 0xfffffffb, 1, 2, 3}},
         {"input trigger", [] { return AXF_Set_Input_Trigger_Net(5, 2, 1, 0, 3); }, {0x05910002, 1, 0}},
         {"compare output", [] { return AXF_Set_Compare_Output_Bit_Net(4, 1, 99, 3); }, {0x900000, 4, 1, 99}},
-        {"pwm configuration", [] { return AXF_Set_Pwm_Config_Net(1, 10, 20, 30, 3); }, {0x460001, 10, 20, 30}},
+        {"pwm configuration",
+         [] { return AXF_Set_Pwm_Config_Net(1, 10, 20, 30, 3); },
+         {0x460001, 10, 20, 30}},
         {"pwm output", [] { return AXF_Set_Pwm_Output_Net(0, -1, 2, 3, 3); }, {0x470000, 0xffffffff, 2, 3}},
-        {"force search profile", [] { return AXF_Set_Stress_Search_Profile_Net(1, 1.5, 2.5, 3); },
+        {"force search profile",
+         [] { return AXF_Set_Stress_Search_Profile_Net(1, 1.5, 2.5, 3); },
          {0x920001, 0x3fc00000, 0x40200000}},
         {"force target", [] { return AXF_Set_Stress_AD_Net(1, -100, 3); }, {0x930001, 0xffffff9c}},
-        {"force adjusting speed", [] { return AXF_Set_Stress_Ajust_Vel_Net(1, 3.0, 3); }, {0x940001, 0x40400000}},
+        {"force adjusting speed",
+         [] { return AXF_Set_Stress_Ajust_Vel_Net(1, 3.0, 3); },
+         {0x940001, 0x40400000}},
         {"force parameters", [] { return AXF_Set_Stress_Parameter_Net(1, 4, 5, 6, 3); }, {0x950001, 4, 5, 6}},
         {"force on", [] { return AXF_Set_Stress_Enable_Net(1, 3); }, {0x960001}},
         {"force off", [] { return AXF_Set_Stress_Disable_Net(1, 3); }, {0x970001}},
-        {"encoder filter time", [] { return AXF_Hand_Wheel_Config_Filter_Time_Net(2, 77, 3); }, {0x380002, 77}},
+        {"encoder filter time",
+         [] { return AXF_Hand_Wheel_Config_Filter_Time_Net(2, 77, 3); },
+         {0x380002, 77}},
         {"analogue compare", [] { return AXF_Set_AD_Compare_Net(3, -2, 9, 3); }, {0x480003, 0xfffffffe, 9}},
     };
     openReady({{3, 2}});
@@ -110,7 +131,8 @@ TEST_F(MotionAxisTest, ProfilesAreClampedAndReadBackInPulsesPerSecond) {
     };
     for (const ProfileCase& c : cases) {
         ctl->clearLogs();
-        ASSERT_EQ(AXF_Set_Axis_Profile_Net(1, 0, c.maximum, c.acceleration, c.jerk, 0, c.kind, 3), 0) << c.name;
+        ASSERT_EQ(AXF_Set_Axis_Profile_Net(1, 0, c.maximum, c.acceleration, c.jerk, 0, c.kind, 3), 0)
+            << c.name;
         ASSERT_TRUE(eventually([&] { return !ctl->messages(3).empty(); })) << c.name;
         const Words w = ctl->messages(3).front().words;
         EXPECT_EQ(w[0], (uint32_t(c.sentKind) << 28) | 0x130001u) << c.name;
@@ -322,8 +344,8 @@ TEST_F(MotionAxisTest, RegisterSettingsOfTheTriggerAndEmergencyOutputs) {
     std::vector<std::pair<uint32_t, uint32_t>> written;
     for (const RegisterAccess& r : ctl->registerWrites(3))
         written.emplace_back(r.reg, r.value);
-    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {13, 769}, {14, 256}, {58, 1}, {61, 3}, {59, 2}, {17, 0x12340064}};
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{13, 769}, {14, 256}, {58, 1},
+                                                                 {61, 3},   {59, 2},   {17, 0x12340064}};
     EXPECT_EQ(written, expected);
     EXPECT_EQ(ctl->registerWrites(4).front().reg, 18u);
     // An emergency output setting that does not reach the controller says so; the trigger output's

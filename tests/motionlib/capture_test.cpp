@@ -30,7 +30,7 @@ TEST_F(MotionCaptureTest, ABankHoldsItsTimeOfContiguousSamplesOfTheFirstStation)
     ASSERT_EQ(AXF_Capture_Open_Net(0), 0); // before the open: the first station gets capture space
     openReady({{3, 2}, {4, 0}});
     EXPECT_EQ(ctl->requestWord(3, 0) & 0xffff, 241u);
-    ASSERT_EQ(AXF_Capture_Time_Net(101, 3), 0); // rounded down to 100
+    ASSERT_EQ(AXF_Capture_Time_Net(101, 3), 0);    // rounded down to 100
     ASSERT_EQ(AXF_Capture_Frequency_Net(3, 3), 0); // an unknown rate is 1
     EXPECT_EQ(writesOf(ctl, 3), (std::vector<std::pair<uint32_t, uint32_t>>{{8, 1}}));
     ASSERT_TRUE(eventually(bankDone, 3000));
@@ -95,7 +95,8 @@ TEST_F(MotionCaptureTest, TheFilterFollowsHalfWayToEachNewSample) {
     ASSERT_EQ(AXF_Capture_Read_AD_Net(0, analog.data()), 0);
     for (int k = 1; k < 100; ++k) {
         const int32_t p = command[size_t(k)] / 10;
-        EXPECT_EQ(analog[size_t(k)], int32_t(int16_t(analog[size_t(k) - 1] + (p - analog[size_t(k) - 1]) * 0.5)))
+        EXPECT_EQ(analog[size_t(k)],
+                  int32_t(int16_t(analog[size_t(k) - 1] + (p - analog[size_t(k) - 1]) * 0.5)))
             << k;
     }
     AXF_Capture_Close_Net();

@@ -22,19 +22,17 @@ std::vector<std::pair<uint32_t, uint32_t>> writesOf(ControllerEmulator* ctl, uin
 } // namespace
 
 TEST_F(MotionFirmwareTest, TheCurrentVersionComesFromTheTypeAndTheVersionRead) {
-    openReady({{0, 0, 0x00000001}, {1, 1}, {2, 2, 0x32100000}, {3, 3, 0x53000000}, {4, 4}, {5, 5, 0x15000000}});
+    openReady(
+        {{0, 0, 0x00000001}, {1, 1}, {2, 2, 0x32100000}, {3, 3, 0x53000000}, {4, 4}, {5, 5, 0x15000000}});
     struct VersionCase {
         const char* name;
         uint16_t station;
         int32_t expected;
     };
     const VersionCase cases[] = {
-        {"type 0 below 0x100000", 0, 0x173920},
-        {"type 1", 1, 0x1062220},
-        {"type 2 of 0x321", 2, 0x32173945},
-        {"type 3 of 0x530", 3, 0x53071937},
-        {"type 4: the value stays", 4, 0x55},
-        {"type 5 of 0x150", 5, 0},
+        {"type 0 below 0x100000", 0, 0x173920}, {"type 1", 1, 0x1062220},
+        {"type 2 of 0x321", 2, 0x32173945},     {"type 3 of 0x530", 3, 0x53071937},
+        {"type 4: the value stays", 4, 0x55},   {"type 5 of 0x150", 5, 0},
     };
     for (const VersionCase& c : cases) {
         int32_t v = 0x55;
@@ -64,7 +62,8 @@ TEST_F(MotionFirmwareTest, TheUserBlockGoesToFlashAndComesBackOnlyWithItsKey) {
     ASSERT_TRUE(eventually([&] { return ctl->messagesWithCode(3, 0x79).size() == 257; }, 3000));
     EXPECT_EQ(ctl->messagesWithCode(3, 0x78).front().words, (Words{0x780000, 128}));
     EXPECT_EQ(ctl->messagesWithCode(3, 0x79).front().words, (Words{0x790000, 0x8040000, 0x55aa}));
-    EXPECT_EQ(ctl->messagesWithCode(3, 0x79).back().words, (Words{0x790000, 0x8040400, uint32_t(255 * 3 - 100)}));
+    EXPECT_EQ(ctl->messagesWithCode(3, 0x79).back().words,
+              (Words{0x790000, 0x8040400, uint32_t(255 * 3 - 100)}));
     int32_t back[256];
     std::fill(back, back + 256, 7);
     ASSERT_EQ(AXF_Flash_Read_Net(0x1234, back, 3), 0); // another key: nothing is read

@@ -103,7 +103,7 @@ TEST_F(MotionHomeTest, TheCurrentPositionMethodFinishesAtOnceAndKeepsWhatItIsTol
     ASSERT_EQ(AXF_Search_Home_Start_Net(0, 3), 0);
     ASSERT_TRUE(eventually([] { return homeState(0, 3) == 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(ctl->messagesWithCode(3, 0x30).empty()); // the position is kept
+    EXPECT_TRUE(ctl->messagesWithCode(3, 0x30).empty());  // the position is kept
     EXPECT_EQ(ctl->messagesWithCode(3, 0x31).size(), 1u); // the encoder is zeroed
     EXPECT_TRUE(ctl->messagesWithCode(3, 0x10).empty());  // nothing moved
 }

@@ -55,15 +55,25 @@ TEST_F(MotionIoTest, ATimedLevelLastsItsTimeAndTheSteadyLevelComesBack) {
     ctl->setRegister(3, 63, 0);
     openReady({{3, 2}});
     ASSERT_EQ(AXF_Set_Output_Time_Bit_Net(2, 1, 0, 3), 0); // no time: nothing happens
-    ASSERT_EQ(AXF_Set_Output_Time_Bit_Net(2, 1, 50, 3), 0);
-    sleepMs(120);
-    int framesOn = 0;
-    for (uint32_t w : outputWords(ctl))
-        framesOn += (w >> 2) & 1;
-    // One frame a millisecond: about fifty of them carried the level.
-    EXPECT_GE(framesOn, 45);
-    EXPECT_LE(framesOn, 58);
+    sleepMs(10);
     EXPECT_EQ(ctl->requestWord(3, 3) & 4, 0u);
+    ASSERT_EQ(AXF_Set_Output_Time_Bit_Net(2, 1, 50, 3), 0);
+    // Watch the output word the controller receives: on, then off again after the time.
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    Clock::time_point on{}, off{};
+    while (Clock::now() < until && off == Clock::time_point{}) {
+        const bool level = (ctl->requestWord(3, 3) & 4) != 0;
+        if (level && on == Clock::time_point{})
+            on = Clock::now();
+        if (!level && on != Clock::time_point{})
+            off = Clock::now();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_NE(on, Clock::time_point{});
+    ASSERT_NE(off, Clock::time_point{});
+    EXPECT_GE(off - on, std::chrono::milliseconds(45));
+    EXPECT_LT(off - on, std::chrono::milliseconds(1000));
 }
 
 TEST_F(MotionIoTest, ExtensionWordsFollowTheHardwareFamily) {

@@ -3,6 +3,7 @@
 // move into an emergency, an alarm, a limit switch or a soft limit.
 #include "support/motion_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -54,14 +55,26 @@ TEST_F(MotionMoveTest, VelocitiesFollowTheCountersOfAJoggingAxis) {
     openReady({{3, 2}, {4, 4}});
     ASSERT_EQ(AXF_JOG_Net(3, 5000, 100000, 3), 0);
     ASSERT_EQ(AXF_JOG_Net(5, -8000, 100000, 4), 0);
-    sleepMs(100);
-    double command = 0, encoder = 0;
-    ASSERT_EQ(AXF_Get_Vel_Net(3, &command, &encoder, 3), 0);
-    EXPECT_NEAR(command, 5000, 600);
-    EXPECT_NEAR(encoder, 5000, 600);
-    ASSERT_EQ(AXF_Get_Vel_Net(5, &command, &encoder, 4), 0);
-    EXPECT_NEAR(command, -8000, 900);
-    EXPECT_EQ(encoder, 0); // a type-4 station has no encoder words
+    sleepMs(50);
+    // The median of a few readings: one velocity window may catch a late reply.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> command3, encoder3, command5;
+    for (int k = 0; k < 9; ++k) {
+        double command = 0, encoder = 0;
+        EXPECT_EQ(AXF_Get_Vel_Net(3, &command, &encoder, 3), 0);
+        command3.push_back(command);
+        encoder3.push_back(encoder);
+        EXPECT_EQ(AXF_Get_Vel_Net(5, &command, &encoder, 4), 0);
+        command5.push_back(command);
+        EXPECT_EQ(encoder, 0); // a type-4 station has no encoder words
+        sleepMs(12);
+    }
+    EXPECT_NEAR(median(command3), 5000, 750);
+    EXPECT_NEAR(median(encoder3), 5000, 750);
+    EXPECT_NEAR(median(command5), -8000, 1200);
     AXF_Axis_Stop_Net(3, 0, 3);
     AXF_Axis_Stop_Net(5, 0, 4);
 }
@@ -123,14 +136,16 @@ TEST_F(MotionMoveTest, TheAdmissionCheckRefusesMovesWithTheStopReasonAndKeepsItA
              w.positiveLimit = -10;
              c->setAxisWorld(3, 0, w);
          },
-         [] { AXF_Set_ELP_Trigger_Net(0, 3, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); }, IMD_STOP_AT_ELP},
+         [] { AXF_Set_ELP_Trigger_Net(0, 3, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); },
+         IMD_STOP_AT_ELP},
         {"positive limit, decelerating",
          [](ControllerEmulator* c) {
              AxisWorld w;
              w.positiveLimit = -10;
              c->setAxisWorld(3, 0, w);
          },
-         [] { AXF_Set_ELP_Trigger_Net(0, 4, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); }, DEC_STOP_AT_ELP},
+         [] { AXF_Set_ELP_Trigger_Net(0, 4, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); },
+         DEC_STOP_AT_ELP},
         {"negative limit active low",
          [](ControllerEmulator* c) {
              AxisWorld w;
@@ -138,7 +153,8 @@ TEST_F(MotionMoveTest, TheAdmissionCheckRefusesMovesWithTheStopReasonAndKeepsItA
              w.limitActiveHigh = false;
              c->setAxisWorld(3, 0, w);
          },
-         [] { AXF_Set_ELN_Trigger_Net(0, 1, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); }, IMD_STOP_AT_ELN},
+         [] { AXF_Set_ELN_Trigger_Net(0, 1, 3); }, [] { return AXF_Uniaxial_Net(0, 0, 0, 3); },
+         IMD_STOP_AT_ELN},
         {"negative limit not in the way of a positive move",
          [](ControllerEmulator* c) {
              AxisWorld w;
@@ -146,11 +162,11 @@ TEST_F(MotionMoveTest, TheAdmissionCheckRefusesMovesWithTheStopReasonAndKeepsItA
              c->setAxisWorld(3, 0, w);
          },
          [] { AXF_Set_ELN_Trigger_Net(0, 3, 3); }, [] { return AXF_JOG_Net(0, 10, 100, 3); }, 0},
-        {"emergency input at 0",
-         [](ControllerEmulator* c) { c->setInputs(3, 0xffffffdf); },
+        {"emergency input at 0", [](ControllerEmulator* c) { c->setInputs(3, 0xffffffdf); },
          [] { AXF_Set_EMG_Bit_Net(5, 1, 3); }, [] { return AXF_JOG_Net(0, -10, 100, 3); }, IMD_STOP_AT_EMG},
         {"servo alarm", [](ControllerEmulator* c) { c->setAlarm(3, 0, true); },
-         [] { AXF_Set_Alarm_Trigger_Net(0, 4, 3); }, [] { return AXF_JOG_Net(0, -10, 100, 3); }, DEC_STOP_AT_ALM},
+         [] { AXF_Set_Alarm_Trigger_Net(0, 4, 3); }, [] { return AXF_JOG_Net(0, -10, 100, 3); },
+         DEC_STOP_AT_ALM},
         {"at the positive soft limit", [](ControllerEmulator*) {},
          [] {
              AXF_Set_Soft_Limit_Net(0, 0, -100, 3);

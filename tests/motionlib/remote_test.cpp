@@ -64,9 +64,9 @@ public:
         std::vector<int> out;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     end - std::chrono::steady_clock::now())
-                                     .count());
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
             if (left <= 0)
                 return out;
             pollfd p{m_back[0], POLLIN, 0};
@@ -135,7 +135,7 @@ TEST_F(MotionRemoteTest, AnotherProcessSetsOutputsAndReadsTheOwnersCaches) {
 
 TEST_F(MotionRemoteTest, TheAreaIsTheUsersAloneAndNamesItsOwner) {
     openReady({{3, 0}});
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((std::string("/dev/shm") + axnet::sharedAreaName()).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_uid, geteuid());

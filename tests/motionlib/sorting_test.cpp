@@ -35,34 +35,88 @@ TEST_F(MotionSortingTest, ConfigurationMessagesAndTheirChecks) {
     };
     const int32_t threes[16] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
     const std::vector<ConfigCase> cases = {
-        {"cameras and valves", [] { return AXF_Sorting_Camera_Blow_Config_Net(32, 16, 3); }, 0, {0xa80000, 32, 16}, 3},
-        {"too many cameras", [] { return AXF_Sorting_Camera_Blow_Config_Net(33, 1, 3); }, ERR_Axis_Number, {}, 3},
-        {"more than 48 in all", [] { return AXF_Sorting_Camera_Blow_Config_Net(40, 10, 3); }, ERR_Not_Possible, {}, 3},
-        {"more than 16 on family 0x62", [] { return AXF_Sorting_Camera_Blow_Config_Net(10, 7, 4); },
-         ERR_Not_Possible, {}, 4},
-        {"camera", [] { return AXF_Sorting_Set_Camera_Net(2, -1, 3, 1, 4, 3); }, 0, {0x830000, 1, 0xffffffff, 3, 1, 4}, 3},
-        {"valve 3 by number", [] { return AXF_Sorting_Set_Blow_Net(3, 7, 1, 2, 3, 3); }, 0, {0xa00000, 7, 1, 2, 3}, 3},
-        {"valve 9", [] { return AXF_Sorting_Set_Blow_Net(9, 7, 1, 2, 3, 3); }, 0, {0xa90000, 8, 7, 1, 2, 3}, 3},
+        {"cameras and valves",
+         [] { return AXF_Sorting_Camera_Blow_Config_Net(32, 16, 3); },
+         0,
+         {0xa80000, 32, 16},
+         3},
+        {"too many cameras",
+         [] { return AXF_Sorting_Camera_Blow_Config_Net(33, 1, 3); },
+         ERR_Axis_Number,
+         {},
+         3},
+        {"more than 48 in all",
+         [] { return AXF_Sorting_Camera_Blow_Config_Net(40, 10, 3); },
+         ERR_Not_Possible,
+         {},
+         3},
+        {"more than 16 on family 0x62",
+         [] { return AXF_Sorting_Camera_Blow_Config_Net(10, 7, 4); },
+         ERR_Not_Possible,
+         {},
+         4},
+        {"camera",
+         [] { return AXF_Sorting_Set_Camera_Net(2, -1, 3, 1, 4, 3); },
+         0,
+         {0x830000, 1, 0xffffffff, 3, 1, 4},
+         3},
+        {"valve 3 by number",
+         [] { return AXF_Sorting_Set_Blow_Net(3, 7, 1, 2, 3, 3); },
+         0,
+         {0xa00000, 7, 1, 2, 3},
+         3},
+        {"valve 9",
+         [] { return AXF_Sorting_Set_Blow_Net(9, 7, 1, 2, 3, 3); },
+         0,
+         {0xa90000, 8, 7, 1, 2, 3},
+         3},
         {"valve 0", [] { return AXF_Sorting_Set_Blow_Net(0, 7, 1, 2, 3, 3); }, ERR_Axis_Number, {}, 3},
         {"ok valve", [] { return AXF_Sorting_Set_Blow_OK_Net(1, 2, 3, 4, 3); }, 0, {0x840000, 1, 2, 3, 4}, 3},
-        {"trigger delay 2.5", [] { return AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(1, 2.5, 3); }, 0,
-         {0x8b0000, 0, 200}, 3},
-        {"trigger delay 0.3", [] { return AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(1, 0.3, 3); }, 0,
-         {0x8b0000, 0, 30}, 3},
-        {"codes packed from firmware 0x3013", [&] { return AXF_Sorting_Set_Input_0_TimeOut_Net(9, threes, 5); }, 0,
-         {0x9c0000, 9, 0xffffffff}, 5},
-        {"the first code alone before it", [&] { return AXF_Sorting_Set_Input_0_TimeOut_Net(9, threes, 6); }, 0,
-         {0x9c0000, 9, 3}, 6},
-        {"check again", [] { return AXF_Sorting_Set_Blow_Check_Again_Net(1, 2, -5, 3, 1, 0, 1, 0, 0, 0, 0, 1, 3); }, 0,
-         {0x9f0000, 0x20001, 0xfffffffb, 0xfffffff8, 0x85}, 3},
+        {"trigger delay 2.5",
+         [] { return AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(1, 2.5, 3); },
+         0,
+         {0x8b0000, 0, 200},
+         3},
+        {"trigger delay 0.3",
+         [] { return AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(1, 0.3, 3); },
+         0,
+         {0x8b0000, 0, 30},
+         3},
+        {"codes packed from firmware 0x3013",
+         [&] { return AXF_Sorting_Set_Input_0_TimeOut_Net(9, threes, 5); },
+         0,
+         {0x9c0000, 9, 0xffffffff},
+         5},
+        {"the first code alone before it",
+         [&] { return AXF_Sorting_Set_Input_0_TimeOut_Net(9, threes, 6); },
+         0,
+         {0x9c0000, 9, 3},
+         6},
+        {"check again",
+         [] { return AXF_Sorting_Set_Blow_Check_Again_Net(1, 2, -5, 3, 1, 0, 1, 0, 0, 0, 0, 1, 3); },
+         0,
+         {0x9f0000, 0x20001, 0xfffffffb, 0xfffffff8, 0x85},
+         3},
         {"check again on family 0x62",
          [] { return AXF_Sorting_Set_Blow_Check_Again_Net(1, 2, -5, 3, 1, 0, 1, 0, 0, 0, 0, 1, 4); },
-         ERR_Not_Possible, {}, 4},
-        {"a binding needs firmware above 0x3023", [] { return AXF_Sorting_Set_Input_Bind_Net(1, 1, 1, 3); },
-         ERR_Not_Possible, {}, 3},
-        {"result input", [] { return AXF_Sorting_Set_Camera_Result_Input_NG_Net(1, 4, 9, 3); }, 0, {0x9b0000, 0, 4, 9}, 3},
-        {"a station of another type", [] { return AXF_Sorting_Set_Blow_OK_Net(1, 2, 3, 4, 9); },
-         ERR_Beyond_Station_Number, {}, 9},
+         ERR_Not_Possible,
+         {},
+         4},
+        {"a binding needs firmware above 0x3023",
+         [] { return AXF_Sorting_Set_Input_Bind_Net(1, 1, 1, 3); },
+         ERR_Not_Possible,
+         {},
+         3},
+        {"result input",
+         [] { return AXF_Sorting_Set_Camera_Result_Input_NG_Net(1, 4, 9, 3); },
+         0,
+         {0x9b0000, 0, 4, 9},
+         3},
+        {"a station of another type",
+         [] { return AXF_Sorting_Set_Blow_OK_Net(1, 2, 3, 4, 9); },
+         ERR_Beyond_Station_Number,
+         {},
+         9},
     };
     for (const ConfigCase& c : cases) {
         ctl->clearLogs();
@@ -85,7 +139,8 @@ TEST_F(MotionSortingTest, ConfigurationMessagesAndTheirChecks) {
     std::vector<std::pair<uint32_t, uint32_t>> written;
     for (const RegisterAccess& r : ctl->registerWrites(3))
         written.emplace_back(r.reg, r.value);
-    EXPECT_EQ(written, (std::vector<std::pair<uint32_t, uint32_t>>{{120, 0x20105}, {119, 0x20001}, {112, 10}, {113, 20}}));
+    EXPECT_EQ(written, (std::vector<std::pair<uint32_t, uint32_t>>{
+                           {120, 0x20105}, {119, 0x20001}, {112, 10}, {113, 20}}));
     EXPECT_EQ(axnet::sortingInputEnable(3, 2), 1);
 }
 
@@ -121,19 +176,37 @@ TEST_F(MotionSortingTest, CountersAreReadFromTheTableByTheConfiguredCounts) {
         int32_t value;
     };
     const std::vector<CountCase> cases = {
-        {"camera 4 of 4", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Camera_Count_Net(4, reinterpret_cast<uint32_t*>(v), 3); }, 0, 1003},
-        {"camera 5 of 4", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Camera_Count_Net(5, reinterpret_cast<uint32_t*>(v), 3); }, ERR_Axis_Number, -1},
-        {"ok valve after 4 cameras", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, 3); }, 0, 1004},
-        {"ng valve after 4 cameras", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_NG_Count_Net(v, 3); }, 0, 1005},
+        {"camera 4 of 4", 4, 3,
+         [](int32_t* v) {
+             return AXF_Sorting_Get_Trig_Camera_Count_Net(4, reinterpret_cast<uint32_t*>(v), 3);
+         },
+         0, 1003},
+        {"camera 5 of 4", 4, 3,
+         [](int32_t* v) {
+             return AXF_Sorting_Get_Trig_Camera_Count_Net(5, reinterpret_cast<uint32_t*>(v), 3);
+         },
+         ERR_Axis_Number, -1},
+        {"ok valve after 4 cameras", 4, 3,
+         [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, 3); }, 0, 1004},
+        {"ng valve after 4 cameras", 4, 3,
+         [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_NG_Count_Net(v, 3); }, 0, 1005},
         {"valve 3", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_Count_Net(3, v, 3); }, 0, 1008},
-        {"valve 4 of 3", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_Count_Net(4, v, 3); }, ERR_Axis_Number, -1},
-        {"ok valve after 20 cameras", 20, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, 3); }, 0, 1020},
-        {"valve 6 after 32 cameras", 32, 8, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_6_Count_Net(v, 3); }, 0, 1039},
-        {"lost ok blows", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_OK_Count_Net(v, 3); }, 0, 55},
-        {"pass value of kind 0", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(0, v, 3); }, 0, 66},
-        {"pass value of kind 1", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(1, v, 3); }, 0, 77},
-        {"pass value of kind 2: untouched", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(2, v, 3); }, 0, -1},
-        {"check lost number on family 0x62", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Blow_Check_Lose_Number_Net(v, 4); }, ERR_Not_Possible, -1},
+        {"valve 4 of 3", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_Count_Net(4, v, 3); },
+         ERR_Axis_Number, -1},
+        {"ok valve after 20 cameras", 20, 3,
+         [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, 3); }, 0, 1020},
+        {"valve 6 after 32 cameras", 32, 8,
+         [](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_6_Count_Net(v, 3); }, 0, 1039},
+        {"lost ok blows", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_OK_Count_Net(v, 3); }, 0,
+         55},
+        {"pass value of kind 0", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(0, v, 3); }, 0,
+         66},
+        {"pass value of kind 1", 4, 3, [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(1, v, 3); }, 0,
+         77},
+        {"pass value of kind 2: untouched", 4, 3,
+         [](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(2, v, 3); }, 0, -1},
+        {"check lost number on family 0x62", 4, 3,
+         [](int32_t* v) { return AXF_Sorting_Get_Blow_Check_Lose_Number_Net(v, 4); }, ERR_Not_Possible, -1},
     };
     for (const CountCase& c : cases) {
         axnet::sortingConfig[3].cameraCount = c.cameras;
@@ -168,7 +241,8 @@ std::vector<Words> valveCommands(ControllerEmulator* ctl) {
     std::vector<Words> out;
     for (const Message& m : ctl->messages(0)) {
         const uint32_t code = (m.words[0] >> 16) & 0xff;
-        if (code == 0x86 || code == 0x87 || code == 0xaa || (code >= 0x8e && code <= 0x8f) || (code >= 0xa4 && code <= 0xa7))
+        if (code == 0x86 || code == 0x87 || code == 0xaa || (code >= 0x8e && code <= 0x8f) ||
+            (code >= 0xa4 && code <= 0xa7))
             out.push_back(m.words);
     }
     return out;

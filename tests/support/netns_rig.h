@@ -8,7 +8,7 @@
 namespace vxtest {
 
 struct NetnsRigOptions {
-    std::string prefix = "vxlib";                 // namespace "<prefix><pid>", interfaces "<2 letters>h/d<pid>"
+    std::string prefix = "vxlib"; // namespace "<prefix><pid>", interfaces "<2 letters>h/d<pid>"
     std::string deviceMac = "08:02:06:03:13:16"; // address of the emulator's end
 };
 

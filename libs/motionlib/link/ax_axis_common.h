@@ -10,8 +10,7 @@ namespace axnet {
 int16_t readerStart(uint16_t station, int& index);
 int16_t readerEnd(uint16_t station);
 
-template <class T>
-inline void zeroOut(T* p) {
+template <class T> inline void zeroOut(T* p) {
     if (p)
         *p = T();
 }
@@ -24,8 +23,8 @@ struct ProfileValues {
     double vs = 0, vm = 0, a = 0, j = 0, ve = 0;
     int16_t kind = 0;
 };
-int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk, double end,
-                       int16_t kind, ProfileValues& out);
+int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk,
+                       double end, int16_t kind, ProfileValues& out);
 void keepProfile(Profile& p, const ProfileValues& v);
 // The five floats of a profile message: R x Vs, R x Vm, R^2 x A, R^3 x J, R x Ve.
 void profileWords(const ProfileValues& v, double rate, uint32_t* out);

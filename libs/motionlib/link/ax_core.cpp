@@ -207,7 +207,8 @@ int16_t readStationRegister(int index, uint32_t reg, uint32_t* value) {
 
 int16_t waitRingSpace(int index) {
     CommandRing& r = CommandRings[index];
-    while (r.written.load(std::memory_order_relaxed) - r.taken.load(std::memory_order_acquire) >= kRingSlots) {
+    while (r.written.load(std::memory_order_relaxed) - r.taken.load(std::memory_order_acquire) >=
+           kRingSlots) {
         if (!waitMayGoOn(index))
             return ERR_Link_Break;
         sleepMs(1);

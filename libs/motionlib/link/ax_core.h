@@ -14,7 +14,7 @@ namespace axnet {
 constexpr int kStations = 64;
 constexpr int kAdapters = 16;
 constexpr int kAxes = 1024;
-constexpr int kStationAxes = 16; // the most axes of one station (type 4)
+constexpr int kStationAxes = 16;  // the most axes of one station (type 4)
 constexpr int kCoordinates = 128; // two per axis station
 constexpr int kPayloadWords = 23552;
 constexpr int kFrameWordsMax = 366;
@@ -29,8 +29,7 @@ constexpr int kStagingWords = 8192;
 constexpr uint32_t kAllOnes = 0xffffffffu;
 
 // A value that one thread writes and others read whole, without ordering against anything else.
-template <class T>
-struct Relaxed {
+template <class T> struct Relaxed {
     std::atomic<T> v{};
     T get() const { return v.load(std::memory_order_relaxed); }
     void set(T x) { v.store(x, std::memory_order_relaxed); }
@@ -243,8 +242,7 @@ int16_t waitRingSpace(int index);
 void writeMessage(int index, const uint32_t* words, int n);
 // waitRingSpace, then writeMessage.
 int16_t postCommand(int index, const uint32_t* words, int n);
-template <int N>
-int16_t postCommand(int index, const uint32_t (&words)[N]) {
+template <int N> int16_t postCommand(int index, const uint32_t (&words)[N]) {
     return postCommand(index, words, N);
 }
 // The pending flags of a command code (per axis), or null for a code without one.

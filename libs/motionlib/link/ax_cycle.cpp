@@ -82,7 +82,8 @@ private:
             }
             timespec now;
             clock_gettime(CLOCK_MONOTONIC, &now);
-            const int64_t behind = (int64_t(now.tv_sec) - next.tv_sec) * 1000000000 + (now.tv_nsec - next.tv_nsec);
+            const int64_t behind =
+                (int64_t(now.tv_sec) - next.tv_sec) * 1000000000 + (now.tv_nsec - next.tv_nsec);
             if (behind > 5000000)
                 next = now;
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
@@ -206,10 +207,12 @@ void servicePassStep() {
                 while (sent < end && sent < uint32_t(kStagingWords)) {
                     const uint32_t word = mb.staging[sent].load(std::memory_order_relaxed);
                     const int len = bufferSegmentLength(word);
-                    if (len == 0 || used + uint32_t(len) > capacity || sent + uint32_t(len) > uint32_t(kStagingWords))
+                    if (len == 0 || used + uint32_t(len) > capacity ||
+                        sent + uint32_t(len) > uint32_t(kStagingWords))
                         break;
                     for (int k = 0; k < len; ++k)
-                        setRequestWord(e, 6 + int(used) + k, mb.staging[sent + uint32_t(k)].load(std::memory_order_relaxed));
+                        setRequestWord(e, 6 + int(used) + k,
+                                       mb.staging[sent + uint32_t(k)].load(std::memory_order_relaxed));
                     sent += uint32_t(len);
                     used += uint32_t(len);
                 }

@@ -35,8 +35,7 @@ bool slotDone(RegisterSlot& s) {
 }
 
 // One group of postings, waited for station by station.
-template <class Post>
-bool group(uint16_t count, bool writes, Post post) {
+template <class Post> bool group(uint16_t count, bool writes, Post post) {
     for (uint16_t i = 0; i < count; ++i)
         post(i);
     for (uint16_t i = 0; i < count; ++i) {
@@ -77,6 +76,7 @@ int16_t openHandshake(uint16_t headerLength, uint16_t count, const uint16_t* num
     const uint16_t last = cardNumber ? cardNumber : uint16_t(adapterCount());
     for (uint16_t k = first ? first : 1; k <= last; ++k) {
         currentCard = k;
+        closeAdapter(); // the adapter of the previous attempt
         if (!openAdapter(int(k) - 1))
             continue;
         startCycle();
@@ -87,9 +87,8 @@ int16_t openHandshake(uint16_t headerLength, uint16_t count, const uint16_t* num
             postDirect(mailbox[lastIndex].write, 7, replyReadBack ? 1 : 0);
             ok = slotDone(mailbox[lastIndex].write);
             if (ok && replyReadBack)
-                ok = group(count, true, [&](uint16_t i) {
-                    postDirect(mailbox[i].write, 9, i == lastIndex ? 1 : 0);
-                });
+                ok = group(count, true,
+                           [&](uint16_t i) { postDirect(mailbox[i].write, 9, i == lastIndex ? 1 : 0); });
             if (ok)
                 ok = group(count, true, [&](uint16_t i) { postDirect(mailbox[i].write, 1, numbers[i]); });
         }

@@ -35,7 +35,8 @@ bool validShmName(const char* name) {
 }
 
 SharedStationArea* privateArea() {
-    void* p = mmap(nullptr, sizeof(SharedStationArea), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* p =
+        mmap(nullptr, sizeof(SharedStationArea), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : static_cast<SharedStationArea*>(p);
 }
 
@@ -45,7 +46,7 @@ void mapArea() {
     const int fd = shm_open(g_areaName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     SharedStationArea* area = nullptr;
     if (fd >= 0) {
-        struct stat st{};
+        struct stat st {};
         // Another user's area is never joined: its processes could post requests into our stations.
         if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0) {
             if (st.st_size == 0 && ftruncate(fd, off_t(sizeof(SharedStationArea))) == 0)
@@ -69,8 +70,9 @@ void mapArea() {
         }
     }
     if (!area) {
-        std::fprintf(stderr, "AXCTL_NET: shared station area %s not usable; other processes cannot reach "
-                             "the stations of this one\n",
+        std::fprintf(stderr,
+                     "AXCTL_NET: shared station area %s not usable; other processes cannot reach "
+                     "the stations of this one\n",
                      g_areaName.c_str());
         area = privateArea();
     }

@@ -78,8 +78,7 @@ struct RemoteSlot {
     int32_t codes[16];
 };
 
-template <class T>
-struct Cached {
+template <class T> struct Cached {
     Relaxed<T> value;
     Relaxed<int16_t> result;
 };
@@ -162,13 +161,11 @@ bool ownedHere();
 
 // Claims the operation's slot at list position k, lets fill() write the arguments, posts it and waits
 // for the owner to serve it; ERR_Open_Station_Fail when no live process serves the stations.
-template <class Fill>
-int16_t remoteRequest(RemoteOp op, int k, Fill fill);
+template <class Fill> int16_t remoteRequest(RemoteOp op, int k, Fill fill);
 int16_t remoteClaim(RemoteSlot& s);
 int16_t remoteAwait(RemoteSlot& s);
 
-template <class Fill>
-int16_t remoteRequest(RemoteOp op, int k, Fill fill) {
+template <class Fill> int16_t remoteRequest(RemoteOp op, int k, Fill fill) {
     RemoteSlot& s = sharedArea().slots[op][k];
     if (const int16_t rc = remoteClaim(s))
         return rc;

@@ -76,7 +76,7 @@ extern Relaxed<uint16_t> captureOn;
 void trackSortingPieces();
 
 // ---- settings other families read
-extern Relaxed<uint16_t> emgInputBit[kStations];    // per station number (AXF_Set_EMG_Bit_Net)
+extern Relaxed<uint16_t> emgInputBit[kStations]; // per station number (AXF_Set_EMG_Bit_Net)
 extern Relaxed<uint16_t> emgTriggerMode[kStations];
 int32_t sortingInputEnable(uint16_t station, int input); // 0 until the sorting configuration sets it
 

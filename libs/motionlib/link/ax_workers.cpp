@@ -17,8 +17,7 @@ namespace {
 
 class LoopThread {
 public:
-    template <class Body>
-    void start(Body body) {
+    template <class Body> void start(Body body) {
         if (m_thread.joinable())
             return;
         m_stop = false;

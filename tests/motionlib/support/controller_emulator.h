@@ -91,8 +91,8 @@ public:
     void releaseReplyWord(uint16_t number, int word);
 
     // ---- what arrived
-    std::vector<Bytes> firstFrames() const;  // the first 64 frames after the last clearLogs, whole
-    std::vector<Words> payloads() const;     // the payload words of the latest 4096 request frames
+    std::vector<Bytes> firstFrames() const; // the first 64 frames after the last clearLogs, whole
+    std::vector<Words> payloads() const;    // the payload words of the latest 4096 request frames
     std::vector<Message> messages(uint16_t number) const;
     std::vector<Message> messagesWithCode(uint16_t number, uint8_t code) const;
     std::vector<RegisterAccess> registerWrites(uint16_t number) const;

@@ -34,7 +34,8 @@ void removeStaleShm() {
             continue;
         const std::string pid = name.substr(prefix.size());
         struct stat st;
-        if (pid.find_first_not_of("0123456789") == std::string::npos && stat(("/proc/" + pid).c_str(), &st) != 0)
+        if (pid.find_first_not_of("0123456789") == std::string::npos &&
+            stat(("/proc/" + pid).c_str(), &st) != 0)
             shm_unlink(("/" + name).c_str());
     }
     closedir(d);
