@@ -14,6 +14,11 @@
 
 namespace axnet {
 
+// Processes meet in the area through atomics alone: they must not need a lock of their own process.
+static_assert(std::atomic<uint16_t>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free &&
+                  std::atomic<uint64_t>::is_always_lock_free && std::atomic<double>::is_always_lock_free,
+              "the shared station area needs lock-free atomics");
+
 namespace {
 
 constexpr uint32_t kAreaMagic = 0x4158534d; // "AXSM"
