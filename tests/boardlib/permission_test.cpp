@@ -1,5 +1,5 @@
 // Without CAP_NET_RAW the library must say so, not report that no board answered.
-#include "support/netns_rig.h"
+#include "../support/netns_rig.h"
 
 #include "vx_sdk.h"
 #include "vxsdkhandler.h"

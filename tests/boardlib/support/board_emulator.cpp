@@ -1,6 +1,6 @@
 #include "board_emulator.h"
 
-#include "netns_rig.h"
+#include "../../support/netns_rig.h"
 
 #include <algorithm>
 #include <chrono>

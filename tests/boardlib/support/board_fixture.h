@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board_emulator.h"
-#include "netns_rig.h"
+#include "../../support/netns_rig.h"
 
 #include "vx_sdk.h"
 #include "vxsdkhandler.h"

@@ -19,6 +19,11 @@ std::unique_ptr<NetnsRig> g_rig;
 std::string g_reason;
 std::once_flag g_once;
 bool g_created = false;
+// Behind a function: configure() may run from another file's static initialiser.
+NetnsRigOptions& options() {
+    static NetnsRigOptions o;
+    return o;
+}
 
 bool run(const std::string& cmd) {
     const std::string quiet = cmd + " >/dev/null 2>&1";
@@ -37,17 +42,18 @@ std::string capture(const std::string& cmd) {
     return out;
 }
 
-// Namespaces left by test processes that died without cleaning up (killed, crashed).
+// Namespaces of this prefix left by test processes that died without cleaning up (killed, crashed).
 void removeStale() {
+    const std::string& prefix = options().prefix;
     std::istringstream lines(capture("ip netns list 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream ls(line);
         std::string name;
         ls >> name;
-        if (name.rfind("vxlib", 0) != 0 || name.size() <= 5)
+        if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size())
             continue;
-        const std::string pid = name.substr(5);
+        const std::string pid = name.substr(prefix.size());
         if (pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
         struct stat st;
@@ -64,7 +70,7 @@ void onSignal(int sig) {
 
 void create() {
     if (geteuid() != 0) {
-        g_reason = "needs root (network namespace and veth pair for the board emulator)";
+        g_reason = "needs root (network namespace and veth pair for the emulator)";
         return;
     }
     if (!run("ip -V")) {
@@ -74,9 +80,10 @@ void create() {
     removeStale();
     const std::string pid = std::to_string(getpid());
     auto rig = std::make_unique<NetnsRig>();
-    rig->nsName = "vxlib" + pid;
-    rig->hostIf = "vxh" + pid;
-    rig->devIf = "vxd" + pid;
+    const std::string tag = options().prefix.substr(0, 2);
+    rig->nsName = options().prefix + pid;
+    rig->hostIf = tag + "h" + pid;
+    rig->devIf = tag + "d" + pid;
     if (!run("ip netns add " + rig->nsName)) {
         g_reason = "cannot create a network namespace (ip netns add failed)";
         return;
@@ -95,7 +102,7 @@ void create() {
     const bool ok = run("ip link add " + r.hostIf + " type veth peer name " + r.devIf) &&
                     run("ip link set " + r.devIf + " netns " + r.nsName) &&
                     run(inNs + "sysctl -w net.ipv6.conf." + r.devIf + ".disable_ipv6=1") &&
-                    run(inNs + "ip link set " + r.devIf + " address 08:02:06:03:13:16") &&
+                    run(inNs + "ip link set " + r.devIf + " address " + options().deviceMac) &&
                     run(inNs + "ip link set " + r.devIf + " up") &&
                     run("sysctl -w net.ipv6.conf." + r.hostIf + ".disable_ipv6=1") &&
                     run("ip link set " + r.hostIf + " up");
@@ -107,6 +114,10 @@ void create() {
 }
 
 } // namespace
+
+void NetnsRig::configure(const NetnsRigOptions& options) {
+    vxtest::options() = options;
+}
 
 NetnsRig* NetnsRig::get() {
     std::call_once(g_once, create);

@@ -1,0 +1,36 @@
+// Helpers the axis families share: the reader's checks and the profile clamps.
+#pragma once
+
+#include "ax_core.h"
+
+namespace axnet {
+
+// Readers: -18 when not open, -19 for a number not in the table; they store their values before the
+// final link test (readerEnd), so a value comes back together with ERR_Link_Break.
+int16_t readerStart(uint16_t station, int& index);
+int16_t readerEnd(uint16_t station);
+
+template <class T> inline void zeroOut(T* p) {
+    if (p)
+        *p = T();
+}
+
+// A velocity profile in per-cycle units, clamped as the controller takes it: speeds at most 10,000,000
+// pulses per second, acceleration at most the maximum speed per cycle, jerk (kind 1) at most the
+// acceleration. ERR_Set_Profile_ERR for a zero maximum speed or acceleration, or a station without a
+// cycle rate.
+struct ProfileValues {
+    double vs = 0, vm = 0, a = 0, j = 0, ve = 0;
+    int16_t kind = 0;
+};
+int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk,
+                       double end, int16_t kind, ProfileValues& out);
+void keepProfile(Profile& p, const ProfileValues& v);
+// The five floats of a profile message: R x Vs, R x Vm, R^2 x A, R^3 x J, R x Ve.
+void profileWords(const ProfileValues& v, double rate, uint32_t* out);
+
+// The move admission check of one axis (emergency input, servo alarm, limit switches, soft limits); the
+// first test that fires sets the axis state and is returned. 0 when the move may go.
+int16_t admitMove(int index, uint16_t axis, bool goesPositive, bool goesNegative);
+
+} // namespace axnet

@@ -1,0 +1,177 @@
+// The threads an open library runs besides the cycle: the reconnect watchdog and the four loops that serve
+// the shared station area. Each is ended and joined by close (or by the next open).
+#include "ax_adapter.h"
+#include "ax_shared.h"
+#include "ax_steps.h"
+
+#include <thread>
+
+namespace axnet {
+
+void serveSortingRequests();
+void serveSortingRegisterRequests();
+void refreshSortingCaches();
+void pollStationStatus();
+
+namespace {
+
+class LoopThread {
+public:
+    template <class Body> void start(Body body) {
+        if (m_thread.joinable())
+            return;
+        m_stop = false;
+        m_thread = std::thread([this, body] {
+            while (!m_stop)
+                body(*this);
+        });
+    }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool stopping() const { return m_stop; }
+    // Sleeps up to ms, waking early when the thread is asked to end.
+    void nap(int ms) {
+        for (int k = 0; k < ms && !m_stop; ++k)
+            sleepMs(1);
+    }
+    ~LoopThread() { stop(); }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+// Never destroyed: the library's end stops them, whatever the order in which statics go at exit.
+LoopThread& g_watchdog = *new LoopThread;
+LoopThread& g_outputThread = *new LoopThread;
+LoopThread& g_statusThread = *new LoopThread;
+LoopThread& g_settingThread = *new LoopThread;
+LoopThread& g_axisThread = *new LoopThread;
+int g_reconnectState = 0;
+
+// A link that stays silent is reopened at once, then about every 50 ms until replies come back.
+void reconnectWatchdog(LoopThread& self) {
+    if (linkCounterNow() <= 10) {
+        g_reconnectState = 0;
+        self.nap(1);
+        return;
+    }
+    if (g_reconnectState == 0)
+        g_reconnectState = 1;
+    else
+        self.nap(50);
+    if (self.stopping())
+        return;
+    stopCycleTimer();
+    sleepMs(1);
+    closeAdapter();
+    sleepMs(1);
+    openAdapter(int(currentCard) - 1);
+    sleepMs(1);
+    if (adapterIsOpen())
+        startCycle();
+}
+
+} // namespace
+
+void startWorkers() {
+    g_reconnectState = 0;
+    g_watchdog.start(reconnectWatchdog);
+    g_outputThread.start([](LoopThread& self) {
+        serveRemoteOps(OpSetOutput, OpSetServoAlarmReset);
+        self.nap(1);
+    });
+    g_statusThread.start([](LoopThread& self) {
+        refreshSortingCaches();
+        pollStationStatus();
+        sharedArea().heartbeat = sharedArea().heartbeat + 1;
+        self.nap(1);
+    });
+    g_settingThread.start([](LoopThread& self) {
+        serveSortingRegisterRequests();
+        serveRemoteOps(OpSetLinkTimeOut, OpSetInputFilterTime);
+        self.nap(1);
+    });
+    g_axisThread.start([](LoopThread& self) {
+        serveSortingRequests();
+        serveRemoteOps(OpSetPulseMode, OpAxisStop);
+        self.nap(1);
+    });
+}
+
+// The watchdog first: it must not reopen the adapter or restart the cycle behind close's back.
+void stopWatchdog() {
+    g_watchdog.stop();
+}
+
+void stopWorkers() {
+    g_watchdog.stop();
+    g_outputThread.stop();
+    g_statusThread.stop();
+    g_settingThread.stop();
+    g_axisThread.stop();
+}
+
+void pollStationStatus() {
+    SharedStationArea& a = sharedArea();
+    const int n = a.openCount;
+    for (int k = 0; k < n && k < kStations; ++k) {
+        const uint16_t s = a.openNumbers[k];
+        StationCache& c = a.caches[k];
+        c.linkState = AXF_Get_Link_State_Net(s);
+        uint32_t out = 0;
+        c.outputs.result = AXF_Get_Output_Net(&out, s);
+        c.outputs.value = out;
+        uint32_t in1 = 0, in2 = 0;
+        c.inputResult = AXF_Get_Input_Net(&in1, &in2, s);
+        c.input1 = in1;
+        c.input2 = in2;
+        const int axesHere = a.axisCounts[k] < kStationAxes ? a.axisCounts[k] : kStationAxes;
+        for (uint16_t x = 0; x < axesHere; ++x) {
+            AxisCache& ac = c.axis[x];
+            uint16_t u16v = 0;
+            int16_t i16v = 0;
+            int32_t i32v = 0;
+            ac.servoEnable.result = AXF_Get_Servo_Enable_Net(x, &u16v, s);
+            ac.servoEnable.value = u16v;
+            i16v = 0;
+            ac.alarmReset.result = AXF_Get_Servo_Alarm_Reset_Net(x, &i16v, s);
+            ac.alarmReset.value = i16v;
+            i16v = 0;
+            ac.alarm.result = AXF_Get_Servo_Alarm_Net(x, &i16v, s);
+            ac.alarm.value = i16v;
+            ac.pulseMode.result = AXF_Get_Pulse_Mode_Net(x, &i32v, s);
+            ac.pulseMode.value = i32v;
+            i32v = 0;
+            ac.position.result = AXF_Get_Position_Net(x, &i32v, s);
+            ac.position.value = i32v;
+            i32v = 0;
+            ac.encoder.result = AXF_Get_Encoder_Net(x, &i32v, s);
+            ac.encoder.value = i32v;
+            double cv = 0, ev = 0;
+            ac.velocityResult = AXF_Get_Vel_Net(x, &cv, &ev, s);
+            ac.commandVelocity = cv;
+            ac.encoderVelocity = ev;
+            u16v = 0;
+            ac.state.result = AXF_Get_Axis_State_Net(x, &u16v, s);
+            ac.state.value = u16v;
+            double p[5] = {0, 0, 0, 0, 0};
+            int16_t kind = 0;
+            ac.profileResult = AXF_Get_Axis_Profile_Net(x, &p[0], &p[1], &p[2], &p[3], &p[4], &kind, s);
+            for (int j = 0; j < 5; ++j)
+                ac.profile[j] = p[j];
+            ac.profileKind = kind;
+            double dec = 0, jerk = 0;
+            kind = 0;
+            ac.stopResult = AXF_Get_Axis_Stop_Profile_Net(x, &dec, &jerk, &kind, s);
+            ac.stopDeceleration = dec;
+            ac.stopJerk = jerk;
+            ac.stopKind = kind;
+        }
+    }
+}
+
+} // namespace axnet
