@@ -35,8 +35,6 @@ using DV_EntityId = std::int64_t;
 class DV_Entity : public DV_Undoable {
 public:
     static constexpr int penCount = 100;      // laser pens 0..99
-    // Only the drawing code still says noDistance; it goes when that code moves to the painter.
-    static constexpr double noDistance = DV_Tolerance::NoDistance;
     // Upper bound of the points one entity may give to the marking code.
     static constexpr std::size_t maxSamplePoints = 2000000;
     // Flag bits of the entity word without a name of their own.

@@ -853,7 +853,7 @@ void DV_EntityContainer::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
     if (!painter || !view)
         return;
     const bool shown = view->getContainer() == this;
-    DV_Vector lo(noDistance, noDistance), hi(-noDistance, -noDistance);
+    DV_Vector lo(DV_Tolerance::NoDistance, DV_Tolerance::NoDistance), hi(-DV_Tolerance::NoDistance, -DV_Tolerance::NoDistance);
     for (DV_Entity* e : m_entities) {
         view->drawEntity(painter, e);
         if (shown && e->isVisible() && e->isSelected()) {

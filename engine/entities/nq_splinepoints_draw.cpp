@@ -21,7 +21,7 @@ using namespace nq_splinepoints_detail;
 
 namespace {
 
-constexpr double kDashTiny = 1e-10;
+constexpr double kDashTiny = DV_Tolerance::Length;
 // More dashes than this on one piece (a view zoomed far in) draw the piece solid: the walk
 // must stay bounded.
 constexpr double kMaxDashesPerPiece = 1e5;

@@ -669,10 +669,10 @@ void DV_Snapper::drawSnapIndicator() {
             line(pen, gx, gy + 16, gx, H);
         } else if (type == QLatin1String("Isometric")) {
             const DV_Vector P = graphicView->graphToScreen(sc);
-            double a1 = M_PI / 6.0, a2 = 5.0 * M_PI / 6.0;
+            double a1 = DV_Math::Pi / 6.0, a2 = 5.0 * DV_Math::Pi / 6.0;
             const int ct = graphicView->getCrosshairType();
-            if (ct == 0) a2 = M_PI / 2.0;
-            else if (ct == 2) a1 = 5.0 * M_PI / 6.0, a2 = M_PI / 2.0;
+            if (ct == 0) a2 = DV_Math::HalfPi;
+            else if (ct == 2) a1 = 5.0 * DV_Math::Pi / 6.0, a2 = DV_Math::HalfPi;
             for (double a : {a1, a2}) {
                 const DV_Vector v = DV_Vector(std::cos(a), std::sin(a)) * (W + H);
                 line(pen, P.x - v.x, P.y - v.y, P.x + v.x, P.y + v.y);

@@ -333,8 +333,8 @@ void DV_GraphicView::fitTo(const char* name, bool selection, bool axis, bool kee
     const int pad = rulerPad();
     double fx = 1.0;
     double fy = 1.0;
-    const bool hasX = s.x > 1e-10;
-    const bool hasY = s.y > 1e-10;
+    const bool hasX = s.x > DV_Tolerance::Length;
+    const bool hasY = s.y > DV_Tolerance::Length;
     if (hasX)
         fx = (w - borderRight - borderLeft) / s.x;
     if (hasY)
@@ -349,8 +349,8 @@ void DV_GraphicView::fitTo(const char* name, bool selection, bool axis, bool kee
     else if (keepAspectRatio)
         fx = fy = std::min(fx, fy);
     DV_DEBUG::instance()->printDebug("f: %f/%f", fx, fy);
-    const bool badX = !(fx >= 1e-10 && fx <= 1e10);
-    const bool badY = !(fy >= 1e-10 && fy <= 1e10);
+    const bool badX = !(fx >= DV_Tolerance::Length && fx <= DV_Tolerance::NoDistance);
+    const bool badY = !(fy >= DV_Tolerance::Length && fy <= DV_Tolerance::NoDistance);
     if (badX)
         fx = 1.0;
     if (badY)
@@ -382,8 +382,8 @@ void DV_GraphicView::zoomSelectedEntities(bool axis, bool keepAspectRatio) {
 void DV_GraphicView::zoomAutoY(bool axis) {
     if (!container)
         return;
-    double minY = 1e10;
-    double maxY = -1e10;
+    double minY = DV_Tolerance::NoDistance;
+    double maxY = -DV_Tolerance::NoDistance;
     const int w = getWidth();
     for (DV_Entity* e : container->getEntityList()) {
         if (!e || e->entityType() != DV2::EntityLine)
@@ -400,8 +400,8 @@ void DV_GraphicView::zoomAutoY(bool axis) {
     const double range = axis ? std::max(maxY, 0.0) - std::min(minY, 0.0) : maxY - minY;
     const int h = getHeight();
     double fy = 1.0;
-    if (range > 1e-6) {
-        if (factor.y < 1e-6) {
+    if (range > DV_Tolerance::Coarse) {
+        if (factor.y < DV_Tolerance::Coarse) {
             DV_DEBUG::instance()->printDebug("Auto zoom y ok");
             return;
         }
@@ -429,9 +429,9 @@ void DV_GraphicView::zoomWindow(DV_Vector& v1, DV_Vector& v2, bool keepAspectRat
     const int h = getHeight();
     double zx = 480.0;
     double zy = 640.0;
-    if (v2.x - v1.x > 1e-6)
+    if (v2.x - v1.x > DV_Tolerance::Coarse)
         zx = w / (v2.x - v1.x);
-    if (v2.y - v1.y > 1e-6)
+    if (v2.y - v1.y > DV_Tolerance::Coarse)
         zy = h / (v2.y - v1.y);
     if (keepAspectRatio) {
         if (zy > zx && w != 0)
@@ -463,7 +463,7 @@ void DV_GraphicView::zoomWindow(DV_Vector& v1, DV_Vector& v2, bool keepAspectRat
 }
 
 void DV_GraphicView::zoomIn(double f, const DV_Vector& center) {
-    if (!(f >= 1e-6)) {
+    if (!(f >= DV_Tolerance::Coarse)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DV_GraphicView::zoomIn: invalid factor");
         return;
     }
@@ -479,7 +479,7 @@ void DV_GraphicView::zoomIn(double f, const DV_Vector& center) {
 }
 
 void DV_GraphicView::zoomOut(double f, const DV_Vector& center) {
-    if (!(f >= 1e-6)) {
+    if (!(f >= DV_Tolerance::Coarse)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DV_GraphicView::zoomOut: invalid factor");
         return;
     }
@@ -488,7 +488,7 @@ void DV_GraphicView::zoomOut(double f, const DV_Vector& center) {
 
 void DV_GraphicView::zoomInX(double f) {
     // A zero, negative or endless factor would leave a view that maps nothing anywhere.
-    if (!(f >= 1e-6) || !std::isfinite(f)) {
+    if (!(f >= DV_Tolerance::Coarse) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomInX: invalid factor");
         return;
     }
@@ -500,7 +500,7 @@ void DV_GraphicView::zoomInX(double f) {
 }
 
 void DV_GraphicView::zoomInY(double f) {
-    if (!(f >= 1e-6) || !std::isfinite(f)) {
+    if (!(f >= DV_Tolerance::Coarse) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomInY: invalid factor");
         return;
     }
@@ -512,7 +512,7 @@ void DV_GraphicView::zoomInY(double f) {
 }
 
 void DV_GraphicView::zoomOutX(double f) {
-    if (!(f >= 1e-6) || !std::isfinite(f)) {
+    if (!(f >= DV_Tolerance::Coarse) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomOutX: invalid factor");
         return;
     }
@@ -523,7 +523,7 @@ void DV_GraphicView::zoomOutX(double f) {
 }
 
 void DV_GraphicView::zoomOutY(double f) {
-    if (!(f >= 1e-6) || !std::isfinite(f)) {
+    if (!(f >= DV_Tolerance::Coarse) || !std::isfinite(f)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_GraphicView::zoomOutY: invalid factor");
         return;
     }
@@ -540,7 +540,7 @@ void DV_GraphicView::zoomPage() {
     const double s = markingFieldSize();
     const int h = getHeight();
     double f = double(h * 100) / s / 108.0;
-    if (f < 1e-8)
+    if (f < DV_Tolerance::Turn)
         f = 4.0;
     if (!zoomFrozen) {
         factor = DV_Vector(std::fabs(f), std::fabs(f), 0.0, true);

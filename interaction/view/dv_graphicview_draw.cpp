@@ -153,7 +153,7 @@ void DV_GraphicView::setPreviewPen(DV_Painter* painter, DV_Entity* e) {
         if (const DV_Graphic* g = getGraphic()) {
             uf = DV_Units::convert(1.0, 4, g->getUnit());
             const double scale = g->getPaperScale();
-            if ((printing || printPreview) && scale > 1e-10)
+            if ((printing || printPreview) && scale > DV_Tolerance::Length)
                 sf = lineWidthScaling ? g->getVariableDouble("$DIMSCALE", 1.0) : 1.0 / scale;
         }
         screenWidth = w / 100.0 * uf * sf * factor.x;
@@ -241,7 +241,7 @@ void DV_GraphicView::drawPaper(DV_Painter* painter) {
     if (!painter || !g)
         return;
     const double scale = g->getPaperScale();
-    if (!(scale >= 1e-6))
+    if (!(scale >= DV_Tolerance::Coarse))
         return;
     painter->setPen(DV_Color(Qt::gray));
     const DV_Vector base = g->getPaperInsertionBase();

@@ -106,12 +106,12 @@ void DV_PainterQt::drawArc(const DV_Vector& cp, double radius, double a1, double
     QPolygon pa;
     pa << QPoint(rnd(p1.x + ox), rnd(p1.y + oy));
     if (!reversed) {
-        if (a1 > a2 - 1e-10)
+        if (a1 > a2 - DV_Tolerance::Length)
             a2 += DV_Math::TwoPi;
         for (double a = a1 + step; a <= a2; a += step)
             pa << at(a);
     } else {
-        if (a1 < a2 + 1e-10)
+        if (a1 < a2 + DV_Tolerance::Length)
             a2 -= DV_Math::TwoPi;
         for (double a = a1 - step; a >= a2; a -= step)
             pa << at(a);
@@ -134,7 +134,7 @@ void DV_PainterQt::drawArcMac(const DV_Vector& cp, double radius, double a1, dou
     };
     DV_Vector prev = at(a1);
     if (reversed) {
-        if (a1 < a2 + 1e-10)
+        if (a1 < a2 + DV_Tolerance::Length)
             a2 -= DV_Math::TwoPi;
         for (double a = a1 - step; a > a2; a -= step) {
             const DV_Vector p = at(a);
@@ -142,7 +142,7 @@ void DV_PainterQt::drawArcMac(const DV_Vector& cp, double radius, double a1, dou
             prev = p;
         }
     } else {
-        if (a1 > a2 - 1e-10)
+        if (a1 > a2 - DV_Tolerance::Length)
             a2 += DV_Math::TwoPi;
         for (double a = a1 + step; a < a2; a += step) {
             const DV_Vector p = at(a);

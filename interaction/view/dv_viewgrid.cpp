@@ -7,7 +7,7 @@
 #include "interaction/view/dv_graphicview.h"
 
 namespace {
-constexpr double tiny = 1e-8;
+constexpr double tiny = DV_Tolerance::Turn;
 constexpr double sqrt3 = 1.7320508075688772;
 } // namespace
 
@@ -159,7 +159,7 @@ void DV_ViewGrid::createIsometricGrid(const Area& a, const DV_Vector& sp) {
 DV_Vector DV_ViewGrid::snapGrid(const DV_Vector& p) const {
     const double cx = cellVector.x;
     const double cy = cellVector.y;
-    if (!(cx >= 1e-10) || !(cy >= 1e-10))
+    if (!(cx >= DV_Tolerance::Length) || !(cy >= DV_Tolerance::Length))
         return p;
     const DV_Vector d = p - baseGrid;
     if (!isometric)

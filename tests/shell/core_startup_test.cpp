@@ -108,14 +108,16 @@ TEST(CoreStartup, SecondInstanceIsRefusedWhileTheFirstRuns) {
     for (int i = 0; i < 200 && !QFile::exists(lock); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(lock));
     const ProgramRun second = runProgram(programPath(), {"/tmp/never-opened.vxq"}, home.path());
+    // The first start registers the drawing type after taking the lock: on a busy machine the
+    // refused second start can end before that, so wait for it before ending the first.
+    const QString desktop = home.path() + "/data/applications/VX-CAD.desktop";
+    for (int i = 0; i < 200 && !QFile::exists(desktop); ++i) QThread::msleep(50);
     first.kill();
     first.waitForFinished(5000);
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.err.contains("You already have an application instance running!")) << qPrintable(second.err);
     EXPECT_FALSE(second.err.contains("never-opened"));
-    // The first start registered the drawing type for the user.
-    const QString desktop = home.path() + "/data/applications/VX-CAD.desktop";
     ASSERT_TRUE(QFile::exists(desktop));
     QFile f(desktop);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
