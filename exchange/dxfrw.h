@@ -58,7 +58,8 @@ public:
         OpenFailed,   // the file could not be opened or created
         Truncated,    // the stream ended before the final 0 "EOF"
         BadStructure, // a section broke the format (e.g. HEADER with a stray record)
-        WriteFailed   // the stream failed while writing (full disk, I/O error); old file kept
+        WriteFailed,  // the stream failed while writing (full disk, I/O error); old file kept
+        BadGroup      // a group that cannot be read: a binary code of unknown width, a failing stream
     };
 
     // The file name in the 8-bit encoding of the platform's file functions.
@@ -79,6 +80,9 @@ public:
     int getVersion() const { return version; }
     bool isBinary() const { return binFile; }
     Error lastError() const { return error_; }
+    // Why the last read or write failed, for a read with its place in the file; empty after
+    // success.
+    const std::string& errorText() const { return errorText_; }
     const DRW_HeaderVars& header() const { return header_; }
     void setEllipseParts(int parts) { elParts = parts > 0 ? parts : 128; }
 
@@ -141,7 +145,8 @@ private:
     bool skipRecord();
     template <class Record, class Deliver> bool readEntity(bool extrude, Deliver deliver);
     template <class Record, class Deliver> bool readTable(const char* recordName, Deliver deliver);
-    void fail(Error e, const char* what);
+    void fail(Error e, const std::string& what);
+    void failRead();
 
     // Writing.
     bool writeEntity(DRW_Entity& ent);
@@ -164,6 +169,7 @@ private:
     DRW_Interface* iface = nullptr;
     DRW_HeaderVars header_;
     std::string nextentity;
+    std::string section_; // section being read, for error texts
     int entCount = 0;
     bool wlayer0 = false;
     bool dimstyleStd = false;
@@ -175,4 +181,5 @@ private:
     std::vector<std::unique_ptr<DRW_ImageDef>> imageDef;
     int currHandle = 0;
     Error error_ = NoError;
+    std::string errorText_;
 };

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a"; // followed by a NUL byte: 22 bytes
-const std::size_t kSentinelSize = 22;
 
 DRW_Debug& trace() {
     return *DRW_Debug::instance();
@@ -33,21 +31,44 @@ void dxfRW::setDebug(int level) {
     DRW_Debug::instance()->setLevel(level == 1 ? 1 : 0);
 }
 
-void dxfRW::fail(Error e, const char* what) {
-    if (error_ == NoError)
-        error_ = e;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(), what);
+// Only the first failure of a read or write is kept and logged: the levels it passes through on
+// the way out add nothing to it. A read failure carries the reader's place in the file.
+void dxfRW::fail(Error e, const std::string& what) {
+    if (error_ != NoError)
+        return;
+    error_ = e;
+    errorText_ = reader ? what + " (" + reader->where(section_, nextentity) + ")" : what;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(), errorText_.c_str());
+}
+
+// The reader stopped before the final 0 "EOF": its status tells why.
+void dxfRW::failRead() {
+    switch (reader->status()) {
+    case dxfReader::Status::UnknownCode:
+    case dxfReader::Status::StreamError:
+        fail(BadGroup, reader->failure());
+        break;
+    case dxfReader::Status::Truncated:
+        fail(Truncated, "the file ends inside a group, before its end marker");
+        break;
+    default:
+        fail(Truncated, "the file ends before its end marker");
+        break;
+    }
 }
 
 bool dxfRW::read(DRW_Interface* interface_, bool ext) {
     applyExt = ext;
     error_ = NoError;
+    errorText_.clear();
+    section_.clear();
+    nextentity.clear();
     if (!interface_) {
         fail(NoInterface, "nothing to receive the drawing");
         return false;
     }
     trace().print("dxfRW::read 1def\n");
-    char head[kSentinelSize] = {};
+    char head[DRW_BinarySentinelSize] = {};
     std::size_t got = 0;
     {
         std::ifstream probe(fileName, std::ios::in | std::ios::binary);
@@ -55,17 +76,17 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
             fail(OpenFailed, "cannot be opened for reading");
             return false;
         }
-        probe.read(head, kSentinelSize);
+        probe.read(head, DRW_BinarySentinelSize);
         got = static_cast<std::size_t>(probe.gcount());
     }
     iface = interface_;
     trace().print("dxfRW::read 2\n");
 
-    binFile = got == kSentinelSize && std::memcmp(head, kSentinel, kSentinelSize) == 0;
+    binFile = got == DRW_BinarySentinelSize && std::memcmp(head, DRW_BinarySentinel, DRW_BinarySentinelSize) == 0;
     std::ifstream in;
     if (binFile) {
         in.open(fileName, std::ios::in | std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(kSentinelSize));
+        in.seekg(static_cast<std::streamoff>(DRW_BinarySentinelSize));
         reader.reset(new dxfReaderBinary(in, DRW_BinaryLayout::Published));
         trace().print("dxfRW::read binary file\n");
     } else {
@@ -81,11 +102,11 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
         return false;
     }
     const bool ok = processDxf();
+    if (!ok)
+        failRead(); // no second log when a section already told why
     version = reader->encoding().version();
     reader.reset();
     in.close();
-    if (!ok && error_ == NoError)
-        fail(Truncated, "the file ends before its end marker");
     return ok;
 }
 
@@ -110,6 +131,8 @@ bool dxfRW::processDxf() {
             }
         } else if (code == 2 && inSection) {
             const std::string sectionName = reader->heldString();
+            section_ = sectionName;
+            nextentity.clear();
             bool known = true;
             bool ok = true;
             if (sectionName == "HEADER")
@@ -125,11 +148,11 @@ bool dxfRW::processDxf() {
             else
                 known = false; // CLASSES and others: their groups pass through this loop
             if (known) {
-                if (!ok) {
-                    trace().print("  failed\n");
+                if (!ok)
                     return false;
-                }
                 inSection = false;
+                section_.clear();
+                nextentity.clear();
             }
         } else {
             inSection = false; // also ends an unknown section's records (CLASSES)
@@ -150,7 +173,6 @@ bool dxfRW::processHeader() {
             iface->addHeader(header_);
             return true;
         }
-        trace().print("unexpected 0 code in header!\n");
         fail(BadStructure, "the HEADER section holds a record");
         return false;
     }
@@ -173,19 +195,22 @@ bool dxfRW::processTables() {
         if (code != 2)
             continue;
         const std::string table = reader->heldString();
+        bool ok = true;
         if (table == "LTYPE")
-            processLType();
+            ok = processLType();
         else if (table == "LAYER")
-            processLayer();
+            ok = processLayer();
         else if (table == "STYLE")
-            processTextStyle();
+            ok = processTextStyle();
         else if (table == "VPORT")
-            processVports();
+            ok = processVports();
         else if (table == "APPID")
-            processAppId();
+            ok = processAppId();
         else if (table == "DIMSTYLE")
-            processDimStyle();
+            ok = processDimStyle();
         // Other tables (VIEW, UCS, BLOCK_RECORD) pass through this loop.
+        if (!ok)
+            return false; // the table reader stopped at a group it could not read
     }
     return false;
 }
@@ -254,10 +279,12 @@ bool dxfRW::processBlocks() {
         if (code != 0)
             continue;
         const std::string& s = reader->heldString();
-        if (s == "BLOCK")
-            processBlock();
-        else if (s == "ENDSEC")
+        if (s == "BLOCK") {
+            if (!processBlock())
+                return false;
+        } else if (s == "ENDSEC") {
             return true;
+        }
     }
     return false;
 }
@@ -273,10 +300,10 @@ bool dxfRW::processBlock() {
         }
         nextentity = reader->heldString();
         iface->addBlock(block);
-        if (nextentity != "ENDBLK")
-            processEntities(true);
+        // The receiver's block is closed even when its entities are cut short.
+        const bool ok = nextentity == "ENDBLK" || processEntities(true);
         iface->endBlock();
-        return true;
+        return ok;
     }
     return false;
 }
@@ -284,9 +311,10 @@ bool dxfRW::processBlock() {
 bool dxfRW::processObjects() {
     trace().print("dxfRW::processObjects\n");
     int code = 0;
-    if (!reader->readGroup(code) || code != 0) {
-        if (code != 0)
-            fail(BadStructure, "the OBJECTS section does not start with a record");
+    if (!reader->readGroup(code))
+        return false;
+    if (code != 0) {
+        fail(BadStructure, "the OBJECTS section does not start with a record");
         return false;
     }
     nextentity = reader->heldString();

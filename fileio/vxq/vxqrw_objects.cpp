@@ -11,7 +11,6 @@
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
-#include "fileio/vxq/vxq_streams.h"
 
 namespace {
 
@@ -178,7 +177,8 @@ bool vxqRW::writeLaserParam(DRW_LaserParam* ent) {
 // The record reads its groups itself; whether it stopped at the end of the file or at a group it
 // could not read tells the stream.
 std::string vxqRW::laserReadFailure() const {
-    if (m_input && !m_input->eof())
+    const dxfReader::Status s = m_reader->status();
+    if (s == dxfReader::Status::UnknownCode || s == dxfReader::Status::StreamError)
         return "the LASERPARAM section holds a group that cannot be read (" + where() + ")";
     return "the file ends inside the LASERPARAM section (" + where() + ")";
 }
@@ -186,8 +186,8 @@ std::string vxqRW::laserReadFailure() const {
 bool vxqRW::processLaserParam() {
     // In the text form a parameter line without a number reads as NaN here, not as 0.
     struct MarkBad {
-        vxqReaderAscii* r;
-        explicit MarkBad(vxqReaderAscii* reader) : r(reader) {
+        dxfReaderAscii* r;
+        explicit MarkBad(dxfReaderAscii* reader) : r(reader) {
             if (r)
                 r->setMarkBadReals(true);
         }
@@ -209,9 +209,7 @@ bool vxqRW::processLaserParam() {
             fail(laserReadFailure());
             return false;
         }
-        const std::int64_t before = m_groupsRead;
         code = lp.parseCode(code, m_reader.get());
-        (void)before;
         if (code < 0) {
             fail(laserReadFailure());
             return false;

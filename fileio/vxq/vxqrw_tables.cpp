@@ -501,8 +501,8 @@ bool vxqRW::processTables() {
             ok = processAppId();
         else if (table == "DIMSTYLE")
             ok = processDimStyle();
-        if (!ok && m_lastCode < 0)
-            return false; // the file ended inside the table
+        if (!ok)
+            return false; // the table reader stopped at a group it could not read
     }
     return false;
 }
@@ -609,9 +609,9 @@ bool vxqRW::processBlock() {
         }
         m_nextEntity = m_reader->heldString();
         m_iface->addBlock(block);
-        if (m_nextEntity != "ENDBLK")
-            processEntities(true);
+        // The receiver's block is closed even when its entities are cut short.
+        const bool ok = m_nextEntity == "ENDBLK" || processEntities(true);
         m_iface->endBlock();
-        return true;
+        return ok;
     }
 }
