@@ -171,11 +171,17 @@ dxfReader::ValueKind dxfReader::kindOf(int code) {
 }
 
 bool dxfReader::readGroup(int& code) {
+    // A reader that stopped stays stopped: after a code without a type the binary reader has lost
+    // its place, and a caller that reads on would take whatever follows for groups.
+    if (status_ != Status::Ok)
+        return false;
     begun_ = true;
     for (;;) {
         int c = 0;
+        codeRead_ = false;
         if (!readGroupCode(c))
             return false; // readGroupCode left the reason
+        codeRead_ = true;
         code = c;
         groupCode_ = c;
         bool ok = false;
@@ -243,9 +249,11 @@ std::string dxfReader::where(const std::string& section, const std::string& reco
         w = "before the first group";
     else if (status_ == Status::End)
         w = "at " + place(groupStart_) + " (end of file)";
+    else if (!codeRead_)
+        w = "at " + place(groupStart_) + " (inside a group code)";
     else
         w = "at " + place(groupStart_) + " (group code " + std::to_string(groupCode_) + ")";
-    w += ", after " + std::to_string(groups_) + " groups";
+    w += ", after " + std::to_string(groups_) + (groups_ == 1 ? " group" : " groups");
     if (!section.empty())
         w += " in section " + section;
     if (!record.empty())
@@ -314,7 +322,7 @@ bool holdsReal(const std::string& s) {
 
 bool dxfReaderAscii::readLine(std::string& line) {
     std::getline(filestr, line);
-    if (filestr.gcount() > 0)
+    if (!filestr.fail()) // something was taken, the line feed or a last line without one
         ++line_;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -461,7 +469,8 @@ bool dxfReaderBinary::readStringValue() {
     if (layout_ == DRW_BinaryLayout::Published && isBinaryChunk(groupCode_))
         return readChunkValue();
     std::getline(filestr, strData, '\0');
-    offset_ += static_cast<std::int64_t>(filestr.gcount());
+    // The zero byte was taken unless the stream ended first.
+    offset_ += static_cast<std::int64_t>(strData.size()) + (filestr.eof() ? 0 : 1);
     return filestr.good();
 }
 

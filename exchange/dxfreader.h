@@ -36,7 +36,7 @@ public:
 
     // Reads one group record; the code goes to `code`, the value is taken through the held
     // accessors. False at end of stream, on a read error, and (binary) at a code whose value
-    // width is unknown; status() tells which.
+    // width is unknown; status() tells which. Once false, always false.
     bool readGroup(int& code);
 
     const std::string& heldString() const { return strData; }
@@ -97,6 +97,7 @@ private:
     bool skipComments_ = false;
     std::int64_t groups_ = 0;
     bool begun_ = false;
+    bool codeRead_ = false; // the current group's code is whole
 };
 
 class dxfReaderAscii : public dxfReader {

@@ -107,7 +107,7 @@ bool vxqRW::processObjects() {
     if (!nextGroup(code))
         return false;
     if (code != 0) {
-        fail("the OBJECTS section does not start with an object");
+        fail("the OBJECTS section does not start with an object (" + where() + ")");
         return false;
     }
     m_nextEntity = m_reader->heldString();

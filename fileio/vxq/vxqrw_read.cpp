@@ -143,6 +143,7 @@ bool vxqRW::processDxf() {
             else
                 continue; // a section of another name is passed over
             m_section = name;
+            m_nextEntity.clear();
             const bool ok = reader ? (this->*reader)() : processEntities(false);
             if (!ok)
                 return false;
@@ -182,7 +183,7 @@ bool vxqRW::processHeader() {
                 m_iface->addHeader(*m_header);
                 return true;
             }
-            fail("record " + m_nextEntity + " inside the HEADER section");
+            fail("record " + m_nextEntity + " inside the HEADER section (" + where() + ")");
             return false;
         }
         m_header->parseCode(code, m_reader.get());

@@ -26,7 +26,7 @@ bool vxqRW::processEntities(bool isBlock) {
     if (code == 0) {
         m_nextEntity = m_reader->heldString();
     } else if (!isBlock) {
-        fail("the ENTITIES section does not start with a record");
+        fail("the ENTITIES section does not start with a record (" + where() + ")");
         return false;
     }
 
