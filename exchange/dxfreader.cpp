@@ -399,11 +399,15 @@ std::string dxfReaderBinary::place(std::int64_t at) const {
     return "byte offset " + std::to_string(at);
 }
 
+// Straight from the stream buffer: a stream sentry for every few bytes costs more than the copy.
 bool dxfReaderBinary::readBytes(void* dst, std::size_t n) {
-    filestr.read(static_cast<char*>(dst), static_cast<std::streamsize>(n));
-    const std::size_t got = static_cast<std::size_t>(filestr.gcount());
-    offset_ += static_cast<std::int64_t>(got);
-    return filestr.good() && got == n;
+    const std::streamsize want = static_cast<std::streamsize>(n);
+    const std::streamsize got = filestr.good() ? filestr.rdbuf()->sgetn(static_cast<char*>(dst), want) : 0;
+    offset_ += got;
+    if (got == want)
+        return true;
+    filestr.setstate(std::ios::eofbit | std::ios::failbit);
+    return false;
 }
 
 bool dxfReaderBinary::detectCodeWidth() {

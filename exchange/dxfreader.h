@@ -64,7 +64,8 @@ public:
     // Where the reader stands, for error texts: "at line 7 (group code 10), after 3 groups" (text)
     // or "at byte offset 120 (group code 10), ..." (binary), then the section and the record the
     // caller names, when not empty.
-    std::string where(const std::string& section = std::string(), const std::string& record = std::string()) const;
+    std::string where(const std::string& section = std::string(),
+                      const std::string& record = std::string()) const;
 
     // Value kind the type table assigns to a group code (published and own codes).
     static ValueKind kindOf(int code);

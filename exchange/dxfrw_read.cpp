@@ -14,7 +14,6 @@
 
 namespace {
 
-
 DRW_Debug& trace() {
     return *DRW_Debug::instance();
 }
@@ -38,7 +37,8 @@ void dxfRW::fail(Error e, const std::string& what) {
         return;
     error_ = e;
     errorText_ = reader ? what + " (" + reader->where(section_, nextentity) + ")" : what;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(), errorText_.c_str());
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(),
+                                errorText_.c_str());
 }
 
 // The reader stopped before the final 0 "EOF": its status tells why.
@@ -82,7 +82,8 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
     iface = interface_;
     trace().print("dxfRW::read 2\n");
 
-    binFile = got == DRW_BinarySentinelSize && std::memcmp(head, DRW_BinarySentinel, DRW_BinarySentinelSize) == 0;
+    binFile =
+        got == DRW_BinarySentinelSize && std::memcmp(head, DRW_BinarySentinel, DRW_BinarySentinelSize) == 0;
     std::ifstream in;
     if (binFile) {
         in.open(fileName, std::ios::in | std::ios::binary);

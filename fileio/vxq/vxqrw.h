@@ -217,8 +217,8 @@ private:
 
     // Reads one group; false (with the reason noted) at the end of the input or a broken group.
     bool nextGroup(int& code);
-    // Notes why the reader stopped, in the words of this format.
-    void failRead();
+    // Notes why the reader stopped, in the words of this format; `ended` when the file ended.
+    void failRead(const char* ended);
     // Reads the groups of one record into `ent` (through its parser) up to the next code 0.
     template <class R> bool readRecordBody(R& ent);
     void fail(const std::string& why);

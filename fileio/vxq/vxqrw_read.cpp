@@ -17,11 +17,11 @@ std::string vxqRW::where() const {
 bool vxqRW::nextGroup(int& code) {
     if (m_reader->readGroup(code))
         return true;
-    failRead();
+    failRead("the file ends too early");
     return false;
 }
 
-void vxqRW::failRead() {
+void vxqRW::failRead(const char* ended) {
     switch (m_reader->status()) {
     case dxfReader::Status::UnknownCode:
         fail("group code " + std::to_string(m_reader->groupCode()) + " is not a vxq group code (" + where() +
@@ -31,7 +31,7 @@ void vxqRW::failRead() {
         fail(m_reader->failure() + " (" + where() + ")");
         break;
     default:
-        fail("the file ends too early (" + where() + ")");
+        fail(ended + (" (" + where() + ")"));
         break;
     }
 }
@@ -160,17 +160,7 @@ bool vxqRW::processDxf() {
     // A text file whose last line "EOF" has no line end fails to read that line but is complete.
     if (code == 0 && m_reader->heldString() == "EOF")
         return true;
-    switch (m_reader->status()) {
-    case dxfReader::Status::UnknownCode:
-        fail("group code " + std::to_string(code) + " cannot be read (" + where() + ")");
-        break;
-    case dxfReader::Status::StreamError:
-        fail(m_reader->failure() + " (" + where() + ")");
-        break;
-    default:
-        fail("the file ends without its EOF record (" + where() + ")");
-        break;
-    }
+    failRead("the file ends without its EOF record");
     return false;
 }
 

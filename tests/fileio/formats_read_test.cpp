@@ -148,37 +148,48 @@ std::string tablesWithForeignRecord() {
 
 // Declared counts that disagree with the dashes, extended data, a style's font family.
 std::string tablesWithCounts() {
-    return groups({{0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},  {2, "VIEW"},        {0, "VIEW"},  {2, "V1"},
-                   {0, "ENDTAB"},  {0, "TABLE"},   {2, "LTYPE"},  {0, "LTYPE"},       {2, "DASH"},  {73, "9"},
-                   {40, "99"},     {49, "2"},      {74, "0"},     {49, "-1"},         {74, "0"},    {0, "ENDTAB"},
-                   {0, "TABLE"},   {2, "LAYER"},   {0, "LAYER"},  {2, "Cut"},         {62, "3"},    {370, "25"},
-                   {1000, "note"}, {0, "LAYER"},   {2, "Mark"},   {0, "ENDTAB"},      {0, "TABLE"}, {2, "STYLE"},
-                   {0, "STYLE"},   {2, "Big"},     {3, "simplex"}, {1071, "34"},      {0, "ENDTAB"}, {0, "ENDSEC"},
+    return groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "VIEW"},   {0, "VIEW"},   {2, "V1"},
+                   {0, "ENDTAB"},  {0, "TABLE"},  {2, "LTYPE"},   {0, "LTYPE"},  {2, "DASH"},   {73, "9"},
+                   {40, "99"},     {49, "2"},     {74, "0"},      {49, "-1"},    {74, "0"},     {0, "ENDTAB"},
+                   {0, "TABLE"},   {2, "LAYER"},  {0, "LAYER"},   {2, "Cut"},    {62, "3"},     {370, "25"},
+                   {1000, "note"}, {0, "LAYER"},  {2, "Mark"},    {0, "ENDTAB"}, {0, "TABLE"},  {2, "STYLE"},
+                   {0, "STYLE"},   {2, "Big"},    {3, "simplex"}, {1071, "34"},  {0, "ENDTAB"}, {0, "ENDSEC"},
                    {0, "EOF"}});
 }
 
 std::string blocksAndEntities() {
     const std::string line = groups({{0, "LINE"}, {8, "Walls"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
-    const std::string blocks = groups({{0, "BLOCK"}, {2, "Empty"}, {0, "ENDBLK"}, {5, "21"}, {0, "BLOCK"},
-                                       {2, "Full"}, {10, "1"}}) +
-                               line + groups({{0, "POINT"}, {10, "3"}, {0, "ENDBLK"}, {8, "0"}});
+    const std::string blocks =
+        groups({{0, "BLOCK"}, {2, "Empty"}, {0, "ENDBLK"}, {5, "21"}, {0, "BLOCK"}, {2, "Full"}, {10, "1"}}) +
+        line + groups({{0, "POINT"}, {10, "3"}, {0, "ENDBLK"}, {8, "0"}});
     return section("BLOCKS", blocks) + section("ENTITIES", line + groups({{0, "POINT"}, {10, "5"}})) + kEof;
 }
 
 std::string readOnlyRecords() {
-    return section("ENTITIES", groups({{0, "TRACE"},    {12, "1"},   {0, "3DFACE"},    {70, "5"}, {0, "RAY"},
-                                       {11, "1"},       {0, "XLINE"}, {21, "1"},      {0, "VIEWPORT"}, {40, "50"},
-                                       {69, "2"},       {0, "DIMENSION"}, {70, "38"}, {13, "1"},
-                                       {0, "DIMENSION"}, {70, "9"},  {0, "MTEXT"},     {1, "plain"}, {0, "HATCH"},
-                                       {2, "SOLID"},    {0, "LEADER"}, {76, "1"},     {10, "1"},  {20, "2"},
-                                       {30, "0"}})) +
+    return section("ENTITIES",
+                   groups({{0, "TRACE"},  {12, "1"},        {0, "3DFACE"}, {70, "5"},       {0, "RAY"},
+                           {11, "1"},     {0, "XLINE"},     {21, "1"},     {0, "VIEWPORT"}, {40, "50"},
+                           {69, "2"},     {0, "DIMENSION"}, {70, "38"},    {13, "1"},       {0, "DIMENSION"},
+                           {70, "9"},     {0, "MTEXT"},     {1, "plain"},  {0, "HATCH"},    {2, "SOLID"},
+                           {0, "LEADER"}, {76, "1"},        {10, "1"},     {20, "2"},       {30, "0"}})) +
            kEof;
 }
 
 std::string polylineWithSeqend() {
-    return section("ENTITIES", groups({{0, "POLYLINE"}, {5, "A1"}, {70, "1"}, {0, "VERTEX"}, {10, "1"},
-                                       {20, "2"}, {0, "VERTEX"}, {10, "3"}, {20, "4"}, {42, "0.5"},
-                                       {0, "SEQEND"}, {5, "AB"}, {0, "POINT"}, {10, "9"}})) +
+    return section("ENTITIES", groups({{0, "POLYLINE"},
+                                       {5, "A1"},
+                                       {70, "1"},
+                                       {0, "VERTEX"},
+                                       {10, "1"},
+                                       {20, "2"},
+                                       {0, "VERTEX"},
+                                       {10, "3"},
+                                       {20, "4"},
+                                       {42, "0.5"},
+                                       {0, "SEQEND"},
+                                       {5, "AB"},
+                                       {0, "POINT"},
+                                       {10, "9"}})) +
            kEof;
 }
 
@@ -266,27 +277,28 @@ const std::vector<RuleCase>& ruleCases() {
              EXPECT_DOUBLE_EQ(r.ltypes[0].patternLength, 6.0);
              EXPECT_TRUE(r.ltypes[1].dashes.empty());
          }},
-        {"TableCountsFollowWhatWasRead", tablesWithCounts(), true, true, "ltype DASH|layer Cut|layer Mark|style Big",
-         nullptr,
+        {"TableCountsFollowWhatWasRead", tablesWithCounts(), true, true,
+         "ltype DASH|layer Cut|layer Mark|style Big", nullptr,
          [](Format, const Outcome& o) {
              const auto& r = *o.rec;
-             EXPECT_EQ(r.ltypes.at(0).dashCount, 2);          // recounted from the dashes read
-             EXPECT_EQ(r.ltypes.at(0).patternLength, 3.0);    // sum of their absolute lengths
+             EXPECT_EQ(r.ltypes.at(0).dashCount, 2);       // recounted from the dashes read
+             EXPECT_EQ(r.ltypes.at(0).patternLength, 3.0); // sum of their absolute lengths
              EXPECT_EQ(r.layers.at(0).color, 3);
              EXPECT_EQ(r.layers.at(0).extendedData.size(), 1u);
              EXPECT_EQ(r.layers.at(1).color, 7);
              EXPECT_EQ(r.styles.at(0).fontFamily, 34);
          }},
-        {"ForeignSectionsAndComments", kForeignSections, true, true, "header|mtext|hatch|point", "header|point",
+        {"ForeignSectionsAndComments", kForeignSections, true, true, "header|mtext|hatch|point",
+         "header|point",
          [](Format, const Outcome& o) {
              EXPECT_EQ(o.rec->points.at(0).layer, "Layer A");
              EXPECT_EQ(o.rec->points.at(0).basePoint.x, 1.5);
              EXPECT_EQ(o.rec->header.getComments(), "first");
          }},
-        {"ForeignLastSectionLeftOpen",
-         groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}}) + kEof, true, true, "", nullptr, nullptr},
-        {"NoEndMarkerFailsAfterEveryCallback", section("ENTITIES", groups({{0, "POINT"}})), true, false, "point",
-         nullptr, nullptr},
+        {"ForeignLastSectionLeftOpen", groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}}) + kEof,
+         true, true, "", nullptr, nullptr},
+        {"NoEndMarkerFailsAfterEveryCallback", section("ENTITIES", groups({{0, "POINT"}})), true, false,
+         "point", nullptr, nullptr},
         {"RecordInsideTheHeaderFails",
          groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1021"}, {0, "SECTION"}}) + kEof, true,
          false, "", nullptr,
@@ -378,12 +390,14 @@ TEST_P(CutFiles, FailWithAReasonAndAPlace) {
         if (byte >= 0)
             EXPECT_LE(byte, static_cast<long long>(cut)) << o.error;
         else
-            EXPECT_LE(line, static_cast<long long>(std::count(left.begin(), left.end(), '\n')) + 1) << o.error;
+            EXPECT_LE(line, static_cast<long long>(std::count(left.begin(), left.end(), '\n')) + 1)
+                << o.error;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CutFiles,
-                         ::testing::Values(CutForm{"DxfText", Format::Dxf, false}, CutForm{"DxfBinary", Format::Dxf, true},
+                         ::testing::Values(CutForm{"DxfText", Format::Dxf, false},
+                                           CutForm{"DxfBinary", Format::Dxf, true},
                                            CutForm{"VxqText", Format::Vxq, false},
                                            CutForm{"VxqBinary", Format::Vxq, true}),
                          dxftest::NameOfCase());
@@ -395,8 +409,8 @@ TEST(GroupNinetyInFiles, OldNativeFileReadsDxfStops) {
     TempDir dir;
     const std::string before = kBinarySentinel + binText(0, "SECTION") + binText(2, "OBJECTS") +
                                binText(0, "IMAGEDEF") + binText(5, "40") + binInt(90, 0, 2) + binCode(1);
-    const std::string file = before + "a.png" + std::string(1, '\0') + binReal(10, 64) + binText(0, "ENDSEC") +
-                             binText(0, "EOF");
+    const std::string file =
+        before + "a.png" + std::string(1, '\0') + binReal(10, 64) + binText(0, "ENDSEC") + binText(0, "EOF");
     const std::string path = dir.file("old.vxq");
     dxftest::writeFile(path, file);
 
