@@ -8,6 +8,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
@@ -182,38 +183,21 @@ bool dxfRW::processHeader() {
 
 bool dxfRW::processTables() {
     trace().print("dxfRW::processTables\n");
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0)
-            continue;
-        const std::string s = reader->heldString();
-        if (s == "ENDSEC")
-            return true;
-        if (s != "TABLE")
-            continue;
-        if (!reader->readGroup(code))
-            return false;
-        if (code != 2)
-            continue;
-        const std::string table = reader->heldString();
-        bool ok = true;
+    return readTablesSection(*reader, [this](const std::string& table) {
         if (table == "LTYPE")
-            ok = processLType();
-        else if (table == "LAYER")
-            ok = processLayer();
-        else if (table == "STYLE")
-            ok = processTextStyle();
-        else if (table == "VPORT")
-            ok = processVports();
-        else if (table == "APPID")
-            ok = processAppId();
-        else if (table == "DIMSTYLE")
-            ok = processDimStyle();
-        // Other tables (VIEW, UCS, BLOCK_RECORD) pass through this loop.
-        if (!ok)
-            return false; // the table reader stopped at a group it could not read
-    }
-    return false;
+            return processLType();
+        if (table == "LAYER")
+            return processLayer();
+        if (table == "STYLE")
+            return processTextStyle();
+        if (table == "VPORT")
+            return processVports();
+        if (table == "APPID")
+            return processAppId();
+        if (table == "DIMSTYLE")
+            return processDimStyle();
+        return true; // VIEW, UCS, BLOCK_RECORD and others pass through the section loop
+    });
 }
 
 // One fresh record per table entry: no field carries over from the entry before, and a record

@@ -10,6 +10,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
 
@@ -472,39 +473,27 @@ bool vxqRW::writeBlock(DRW_Block* ent) {
 // Reading
 
 bool vxqRW::processTables() {
-    int code;
-    while (nextGroup(code)) {
-        if (code != 0)
-            continue;
-        const std::string value = m_reader->heldString();
-        if (value == "ENDSEC") {
-            m_nextEntity = value;
-            return true;
-        }
-        if (value != "TABLE")
-            continue;
-        if (!nextGroup(code))
-            return false;
-        if (code != 2)
-            continue;
-        const std::string table = m_reader->heldString();
-        bool ok = true;
+    const bool ok = readTablesSection(*m_reader, [this](const std::string& table) {
         if (table == "VPORT")
-            ok = processVports();
-        else if (table == "LTYPE")
-            ok = processLType();
-        else if (table == "LAYER")
-            ok = processLayer();
-        else if (table == "STYLE")
-            ok = processTextStyle();
-        else if (table == "APPID")
-            ok = processAppId();
-        else if (table == "DIMSTYLE")
-            ok = processDimStyle();
-        if (!ok)
-            return false; // the table reader stopped at a group it could not read
+            return processVports();
+        if (table == "LTYPE")
+            return processLType();
+        if (table == "LAYER")
+            return processLayer();
+        if (table == "STYLE")
+            return processTextStyle();
+        if (table == "APPID")
+            return processAppId();
+        if (table == "DIMSTYLE")
+            return processDimStyle();
+        return true; // other tables pass through the section loop
+    });
+    if (!ok) {
+        failRead("the file ends too early"); // nothing new when a table reader already told why
+        return false;
     }
-    return false;
+    m_nextEntity = "ENDSEC";
+    return true;
 }
 
 namespace {
