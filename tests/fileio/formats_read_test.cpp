@@ -58,7 +58,7 @@ Outcome readAs(Format f, const std::string& path, bool extrusion = true) {
 
 const std::string kEof = groups({{0, "EOF"}});
 
-std::string section(const char* name, const std::string& body) {
+std::string sectionText(const char* name, const std::string& body) {
     return groups({{0, "SECTION"}, {2, name}}) + body + groups({{0, "ENDSEC"}});
 }
 
@@ -76,21 +76,21 @@ struct RuleCase {
 };
 
 std::string extrudedArcAndLine() {
-    return section("ENTITIES", groups({{0, "ARC"},
-                                       {10, "3"},
-                                       {20, "4"},
-                                       {40, "1"},
-                                       {50, "30"},
-                                       {51, "90"},
-                                       {210, "0"},
-                                       {220, "0"},
-                                       {230, "-1"},
-                                       {0, "LINE"},
-                                       {10, "3"},
-                                       {20, "4"},
-                                       {210, "0"},
-                                       {220, "0"},
-                                       {230, "-1"}})) +
+    return sectionText("ENTITIES", groups({{0, "ARC"},
+                                           {10, "3"},
+                                           {20, "4"},
+                                           {40, "1"},
+                                           {50, "30"},
+                                           {51, "90"},
+                                           {210, "0"},
+                                           {220, "0"},
+                                           {230, "-1"},
+                                           {0, "LINE"},
+                                           {10, "3"},
+                                           {20, "4"},
+                                           {210, "0"},
+                                           {220, "0"},
+                                           {230, "-1"}})) +
            kEof;
 }
 
@@ -143,7 +143,7 @@ std::string tablesWithForeignRecord() {
                                       {0, "BLOCK_RECORD"},
                                       {2, "B"},
                                       {0, "ENDTAB"}});
-    return section("TABLES", dims + layers + ltypes + other) + kEof;
+    return sectionText("TABLES", dims + layers + ltypes + other) + kEof;
 }
 
 // Declared counts that disagree with the dashes, extended data, a style's font family.
@@ -162,34 +162,36 @@ std::string blocksAndEntities() {
     const std::string blocks =
         groups({{0, "BLOCK"}, {2, "Empty"}, {0, "ENDBLK"}, {5, "21"}, {0, "BLOCK"}, {2, "Full"}, {10, "1"}}) +
         line + groups({{0, "POINT"}, {10, "3"}, {0, "ENDBLK"}, {8, "0"}});
-    return section("BLOCKS", blocks) + section("ENTITIES", line + groups({{0, "POINT"}, {10, "5"}})) + kEof;
+    return sectionText("BLOCKS", blocks) + sectionText("ENTITIES", line + groups({{0, "POINT"}, {10, "5"}})) +
+           kEof;
 }
 
 std::string readOnlyRecords() {
-    return section("ENTITIES",
-                   groups({{0, "TRACE"},  {12, "1"},        {0, "3DFACE"}, {70, "5"},       {0, "RAY"},
-                           {11, "1"},     {0, "XLINE"},     {21, "1"},     {0, "VIEWPORT"}, {40, "50"},
-                           {69, "2"},     {0, "DIMENSION"}, {70, "38"},    {13, "1"},       {0, "DIMENSION"},
-                           {70, "9"},     {0, "MTEXT"},     {1, "plain"},  {0, "HATCH"},    {2, "SOLID"},
-                           {0, "LEADER"}, {76, "1"},        {10, "1"},     {20, "2"},       {30, "0"}})) +
+    return sectionText(
+               "ENTITIES",
+               groups({{0, "TRACE"},  {12, "1"},        {0, "3DFACE"}, {70, "5"},       {0, "RAY"},
+                       {11, "1"},     {0, "XLINE"},     {21, "1"},     {0, "VIEWPORT"}, {40, "50"},
+                       {69, "2"},     {0, "DIMENSION"}, {70, "38"},    {13, "1"},       {0, "DIMENSION"},
+                       {70, "9"},     {0, "MTEXT"},     {1, "plain"},  {0, "HATCH"},    {2, "SOLID"},
+                       {0, "LEADER"}, {76, "1"},        {10, "1"},     {20, "2"},       {30, "0"}})) +
            kEof;
 }
 
 std::string polylineWithSeqend() {
-    return section("ENTITIES", groups({{0, "POLYLINE"},
-                                       {5, "A1"},
-                                       {70, "1"},
-                                       {0, "VERTEX"},
-                                       {10, "1"},
-                                       {20, "2"},
-                                       {0, "VERTEX"},
-                                       {10, "3"},
-                                       {20, "4"},
-                                       {42, "0.5"},
-                                       {0, "SEQEND"},
-                                       {5, "AB"},
-                                       {0, "POINT"},
-                                       {10, "9"}})) +
+    return sectionText("ENTITIES", groups({{0, "POLYLINE"},
+                                           {5, "A1"},
+                                           {70, "1"},
+                                           {0, "VERTEX"},
+                                           {10, "1"},
+                                           {20, "2"},
+                                           {0, "VERTEX"},
+                                           {10, "3"},
+                                           {20, "4"},
+                                           {42, "0.5"},
+                                           {0, "SEQEND"},
+                                           {5, "AB"},
+                                           {0, "POINT"},
+                                           {10, "9"}})) +
            kEof;
 }
 
@@ -297,7 +299,7 @@ const std::vector<RuleCase>& ruleCases() {
          }},
         {"ForeignLastSectionLeftOpen", groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}}) + kEof,
          true, true, "", nullptr, nullptr},
-        {"NoEndMarkerFailsAfterEveryCallback", section("ENTITIES", groups({{0, "POINT"}})), true, false,
+        {"NoEndMarkerFailsAfterEveryCallback", sectionText("ENTITIES", groups({{0, "POINT"}})), true, false,
          "point", nullptr, nullptr},
         {"RecordInsideTheHeaderFails",
          groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1021"}, {0, "SECTION"}}) + kEof, true,
@@ -462,6 +464,19 @@ private:
 
 // A failure deep inside a table is logged once, not again by each level it passes on the way out.
 TEST(ReadFailures, AreLoggedOnce) {
+    // The debug log picks its destination from an ini file in the program's folder, which is the
+    // working folder here: an empty one keeps it on the error stream.
+    TempDir home;
+    char before[4096] = {};
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(home.path().c_str()), 0);
+    struct Back {
+        const char* to;
+        ~Back() {
+            if (::chdir(to) != 0) {
+            }
+        }
+    } back{before};
     for (Format f : {Format::Dxf, Format::Vxq}) {
         SCOPED_TRACE(formatName(f));
         TempDir dir;
