@@ -218,7 +218,6 @@ bool dxfReader::readGroup(int& code) {
             }
             if (ok && filestr.good()) {
                 ++groups_;
-                status_ = Status::Ok;
                 return true;
             }
         }
@@ -321,9 +320,7 @@ bool holdsReal(const std::string& s) {
 } // namespace
 
 bool dxfReaderAscii::readLine(std::string& line) {
-    std::getline(filestr, line);
-    if (!filestr.fail()) // something was taken, the line feed or a last line without one
-        ++line_;
+    std::getline(filestr, line, '\n');
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return filestr.good();
@@ -334,12 +331,14 @@ std::string dxfReaderAscii::place(std::int64_t at) const {
 }
 
 bool dxfReaderAscii::readGroupCode(int& code) {
-    groupStart_ = line_ + 1;
+    // Every group takes two lines, so the group count gives the line of its code.
+    groupStart_ = 2 * codes_ + 1;
+    ++codes_;
     if (!readLine(codeLine_)) {
         if (filestr.bad())
             status_ = Status::StreamError;
         else
-            status_ = line_ < groupStart_ ? Status::End : Status::Truncated;
+            status_ = filestr.fail() ? Status::End : Status::Truncated; // fail: not a byte taken
         return false;
     }
     code = clampInt(parseDecimal(codeLine_));
@@ -349,7 +348,7 @@ bool dxfReaderAscii::readGroupCode(int& code) {
 void dxfReaderAscii::noteBad() {
     // A file full of broken numbers must not grow the list without bound.
     if (noteBad_ && bad_.size() < 1000)
-        bad_.push_back({groupCode_, line_, strData});
+        bad_.push_back({groupCode_, static_cast<long>(groupStart_ + 1), strData});
 }
 
 bool dxfReaderAscii::readStringValue() {
@@ -363,7 +362,7 @@ bool dxfReaderAscii::readInt16Value() {
 bool dxfReaderAscii::readInt32Value() {
     const bool ok = readLine(strData);
     intData = clampInt(parseDecimal(strData));
-    if (ok && noteBad_ && !holdsInteger(strData))
+    if (checkNumbers_ && ok && !holdsInteger(strData))
         noteBad();
     return ok;
 }
@@ -375,7 +374,7 @@ bool dxfReaderAscii::readInt64Value() {
 bool dxfReaderAscii::readDoubleValue() {
     const bool ok = readLine(strData);
     doubleData = parseReal(strData);
-    if (ok && (noteBad_ || markBad_) && !holdsReal(strData)) {
+    if (checkNumbers_ && ok && !holdsReal(strData)) {
         noteBad();
         if (markBad_)
             doubleData = std::numeric_limits<double>::quiet_NaN();

@@ -114,11 +114,17 @@ public:
 
     // While set, number lines that hold no number (beyond blanks around it) are noted, the first
     // 1000 of them; they still read as 0.
-    void setNoteBadNumbers(bool on) { noteBad_ = on; }
+    void setNoteBadNumbers(bool on) {
+        noteBad_ = on;
+        checkNumbers_ = noteBad_ || markBad_;
+    }
     const std::vector<BadNumber>& badNumbers() const { return bad_; }
     // While set, a real line without a number reads as NaN rather than 0, so that the caller
     // can tell it from a real 0.
-    void setMarkBadReals(bool on) { markBad_ = on; }
+    void setMarkBadReals(bool on) {
+        markBad_ = on;
+        checkNumbers_ = noteBad_ || markBad_;
+    }
 
 protected:
     bool readGroupCode(int& code) override;
@@ -134,10 +140,11 @@ private:
     bool readLine(std::string& line);
     void noteBad();
 
-    std::string codeLine_; // kept apart so that the held value outlives a failed code read
-    long line_ = 0;        // lines read so far
+    std::string codeLine_;   // kept apart so that the held value outlives a failed code read
+    std::int64_t codes_ = 0; // code lines begun
     bool noteBad_ = false;
     bool markBad_ = false;
+    bool checkNumbers_ = false; // either of the two
     std::vector<BadNumber> bad_;
 };
 

@@ -1,6 +1,7 @@
 // Broken and foreign vxq files: every read ends with a clear answer and a reason, never a crash;
 // a failed save leaves the old file as it was.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -159,10 +160,16 @@ TEST_F(VxqMalformed, LaserValueThatIsNoNumberIsReported) {
     EXPECT_EQ(pen.at(6).d(), 2.5);
     ASSERT_EQ(rw->laserParamIssues().size(), 1u);
     ASSERT_EQ(rw->numberIssues().size(), 2u);
+    // Each issue names the line of the value, counted here from the text itself.
+    auto lineOf = [&t](const char* value) {
+        const std::size_t at = t.find(std::string("\n") + value + "\n");
+        return "line " + std::to_string(std::count(t.begin(), t.begin() + at + 1, '\n') + 1) + ": ";
+    };
+    EXPECT_EQ(rw->numberIssues()[0].rfind(lineOf("fast") + "group 10508", 0), 0u) << rw->numberIssues()[0];
     EXPECT_NE(rw->numberIssues()[0].find("fast"), std::string::npos);
     // Outside the laser parameters such a value reads as 0, and is still reported.
     EXPECT_EQ(static_cast<const DRW_Point&>(*store.entities.at(0)).basePoint.x, 0.0);
-    EXPECT_NE(rw->numberIssues()[1].find("abc"), std::string::npos);
+    EXPECT_EQ(rw->numberIssues()[1].rfind(lineOf("abc") + "group 10", 0), 0u) << rw->numberIssues()[1];
 }
 
 TEST_F(VxqMalformed, NoInterfaceOrNoFile) {
