@@ -276,21 +276,7 @@ bool dxfRW::processBlocks() {
 
 bool dxfRW::processBlock() {
     trace().print("dxfRW::processBlock");
-    DRW_Block block;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            block.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->addBlock(block);
-        // The receiver's block is closed even when its entities are cut short.
-        const bool ok = nextentity == "ENDBLK" || processEntities(true);
-        iface->endBlock();
-        return ok;
-    }
-    return false;
+    return readBlockRecord(*reader, *iface, nextentity, [this] { return processEntities(true); });
 }
 
 bool dxfRW::processObjects() {
@@ -319,65 +305,38 @@ bool dxfRW::processObjects() {
 }
 
 bool dxfRW::skipRecord() {
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code == 0) {
-            nextentity = reader->heldString();
-            return true;
-        }
-    }
-    return false;
+    DRW_SkippedRecord rec;
+    return readRecordGroups(*reader, rec, nextentity);
 }
 
 bool dxfRW::processImageDef() {
     trace().print("dxfRW::processImageDef");
     DRW_ImageDef def;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            def.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->linkImage(def);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, def, nextentity))
+        return false;
+    iface->linkImage(def);
+    return true;
 }
 
 bool dxfRW::processPlotSettings() {
     trace().print("dxfRW::processPlotSettings");
     DRW_PlotSettings ps;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            ps.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->addPlotSettings(ps);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, ps, nextentity))
+        return false;
+    iface->addPlotSettings(ps);
+    return true;
 }
 
 // ---------------------------------------------------------------- entities
 
 template <class Record, class Deliver> bool dxfRW::readEntity(bool extrude, Deliver deliver) {
     Record rec;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            rec.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        if (extrude && applyExt)
-            rec.extrudeToWorld();
-        deliver(rec);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, rec, nextentity))
+        return false;
+    if (extrude && applyExt)
+        rec.extrudeToWorld();
+    deliver(rec);
+    return true;
 }
 
 bool dxfRW::processEntities(bool isblock) {
@@ -504,39 +463,32 @@ bool dxfRW::processVertex(DRW_Polyline* pl) {
 bool dxfRW::processDimension() {
     trace().print("dxfRW::processDimension");
     DRW_Dimension dim;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            dim.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        switch (dim.type & 0x0F) {
-        case 0:
-            iface->addDimLinear(DRW_DimLinear(dim));
-            break;
-        case 1:
-            iface->addDimAligned(DRW_DimAligned(dim));
-            break;
-        case 2:
-            iface->addDimAngular(DRW_DimAngular(dim));
-            break;
-        case 3:
-            iface->addDimDiametric(DRW_DimDiametric(dim));
-            break;
-        case 4:
-            iface->addDimRadial(DRW_DimRadial(dim));
-            break;
-        case 5:
-            iface->addDimAngular3P(DRW_DimAngular3p(dim));
-            break;
-        case 6:
-            iface->addDimOrdinate(DRW_DimOrdinate(dim));
-            break;
-        default:
-            break; // kinds 7 to 15 do not exist
-        }
-        return true;
+    if (!readRecordGroups(*reader, dim, nextentity))
+        return false;
+    switch (dim.type & 0x0F) {
+    case 0:
+        iface->addDimLinear(DRW_DimLinear(dim));
+        break;
+    case 1:
+        iface->addDimAligned(DRW_DimAligned(dim));
+        break;
+    case 2:
+        iface->addDimAngular(DRW_DimAngular(dim));
+        break;
+    case 3:
+        iface->addDimDiametric(DRW_DimDiametric(dim));
+        break;
+    case 4:
+        iface->addDimRadial(DRW_DimRadial(dim));
+        break;
+    case 5:
+        iface->addDimAngular3P(DRW_DimAngular3p(dim));
+        break;
+    case 6:
+        iface->addDimOrdinate(DRW_DimOrdinate(dim));
+        break;
+    default:
+        break; // kinds 7 to 15 do not exist
     }
-    return false;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/dv_debug.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
@@ -124,40 +125,32 @@ bool vxqRW::processObjects() {
                 return false;
             continue;
         }
-        do {
-            if (!nextGroup(code))
-                return false;
-        } while (code != 0);
-        m_nextEntity = m_reader->heldString();
+        DRW_SkippedRecord skipped;
+        if (!readRecordGroups(*m_reader, skipped, m_nextEntity)) {
+            failRead("the file ends too early");
+            return false;
+        }
     }
 }
 
 bool vxqRW::processImageDef() {
     DRW_ImageDef def;
-    int code;
-    while (nextGroup(code)) {
-        if (code == 0) {
-            m_nextEntity = m_reader->heldString();
-            m_iface->linkImage(def);
-            return true;
-        }
-        def.parseCode(code, m_reader.get());
+    if (!readRecordGroups(*m_reader, def, m_nextEntity)) {
+        failRead("the file ends too early");
+        return false;
     }
-    return false;
+    m_iface->linkImage(def);
+    return true;
 }
 
 bool vxqRW::processPlotSettings() {
     DRW_PlotSettings ps;
-    int code;
-    while (nextGroup(code)) {
-        if (code == 0) {
-            m_nextEntity = m_reader->heldString();
-            m_iface->addPlotSettings(ps);
-            return true;
-        }
-        ps.parseCode(code, m_reader.get());
+    if (!readRecordGroups(*m_reader, ps, m_nextEntity)) {
+        failRead("the file ends too early");
+        return false;
     }
-    return false;
+    m_iface->addPlotSettings(ps);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -585,22 +585,8 @@ bool vxqRW::processBlocks() {
 }
 
 bool vxqRW::processBlock() {
-    DRW_Block block;
-    block.layer = "0";
-    block.name = "*U0";
-    int code;
-    for (;;) {
-        if (!nextGroup(code))
-            return false;
-        if (code != 0) {
-            block.parseCode(code, m_reader.get());
-            continue;
-        }
-        m_nextEntity = m_reader->heldString();
-        m_iface->addBlock(block);
-        // The receiver's block is closed even when its entities are cut short.
-        const bool ok = m_nextEntity == "ENDBLK" || processEntities(true);
-        m_iface->endBlock();
-        return ok;
-    }
+    if (readBlockRecord(*m_reader, *m_iface, m_nextEntity, [this] { return processEntities(true); }))
+        return true;
+    failRead("the file ends too early"); // nothing new when the entities already told why
+    return false;
 }
