@@ -42,24 +42,43 @@ bool readBlockRecord(dxfReader& reader, DRW_Interface& iface, std::string& next,
     return ok;
 }
 
-// Reads the TABLES section up to its 0 "ENDSEC" (true) or the reader's stop (false). Each 0
-// "TABLE" whose next group is a 2 names a table, which `readTable(name)` reads up to its 0
-// "ENDTAB"; a table it does not take returns true at once and its records pass through this loop.
-// A table reader that returns false ends the section.
-template <class ReadTable> bool readTablesSection(dxfReader& reader, ReadTable readTable) {
-    int code = 0;
-    while (reader.readGroup(code)) {
-        if (code != 0)
-            continue;
-        const std::string value = reader.heldString();
-        if (value == "ENDSEC")
-            return true;
-        if (value != "TABLE")
-            continue;
-        if (!reader.readGroup(code))
-            return false;
-        if (code == 2 && !readTable(reader.heldString()))
-            return false;
+// The TABLES section for a driver that names the six table readers below and makes this its
+// friend. Reads up to the section's 0 "ENDSEC" (true) or the reader's stop (false); each 0 "TABLE"
+// whose next group is a 2 names a table, whose reader reads it up to its 0 "ENDTAB". The records
+// of other tables (VIEW, UCS, BLOCK_RECORD, ...) pass through this loop; a table reader that
+// returns false ends the section.
+struct DRW_Sections {
+    template <class Driver> static bool readTables(dxfReader& reader, Driver& driver) {
+        int code = 0;
+        while (reader.readGroup(code)) {
+            if (code != 0)
+                continue;
+            const std::string value = reader.heldString();
+            if (value == "ENDSEC")
+                return true;
+            if (value != "TABLE")
+                continue;
+            if (!reader.readGroup(code))
+                return false;
+            if (code != 2)
+                continue;
+            const std::string table = reader.heldString();
+            bool ok = true;
+            if (table == "VPORT")
+                ok = driver.processVports();
+            else if (table == "LTYPE")
+                ok = driver.processLType();
+            else if (table == "LAYER")
+                ok = driver.processLayer();
+            else if (table == "STYLE")
+                ok = driver.processTextStyle();
+            else if (table == "APPID")
+                ok = driver.processAppId();
+            else if (table == "DIMSTYLE")
+                ok = driver.processDimStyle();
+            if (!ok)
+                return false;
+        }
+        return false;
     }
-    return false;
-}
+};

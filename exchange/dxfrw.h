@@ -15,6 +15,7 @@
 
 class dxfReader;
 class dxfWriter;
+struct DRW_Sections;
 class DRW_Interface;
 class DRW_Entity;
 class DRW_Point;
@@ -123,6 +124,8 @@ public:
     bool writePlotSettings(DRW_PlotSettings& ent);
 
 private:
+    friend struct DRW_Sections; // the section loops shared with the native format
+
     // Reading.
     bool processDxf();
     bool processHeader();

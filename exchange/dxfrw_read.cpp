@@ -183,21 +183,7 @@ bool dxfRW::processHeader() {
 
 bool dxfRW::processTables() {
     trace().print("dxfRW::processTables\n");
-    return readTablesSection(*reader, [this](const std::string& table) {
-        if (table == "LTYPE")
-            return processLType();
-        if (table == "LAYER")
-            return processLayer();
-        if (table == "STYLE")
-            return processTextStyle();
-        if (table == "VPORT")
-            return processVports();
-        if (table == "APPID")
-            return processAppId();
-        if (table == "DIMSTYLE")
-            return processDimStyle();
-        return true; // VIEW, UCS, BLOCK_RECORD and others pass through the section loop
-    });
+    return DRW_Sections::readTables(*reader, *this);
 }
 
 // One fresh record per table entry: no field carries over from the entry before, and a record

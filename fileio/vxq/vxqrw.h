@@ -55,6 +55,7 @@ class DRW_ScalePlate;
 class dxfReader;
 class dxfWriter;
 class dxfReaderAscii;
+struct DRW_Sections;
 
 class vxqRW {
 public:
@@ -167,6 +168,7 @@ private:
     void noteWriteFailure();
 
     // --- reading ---
+    friend struct DRW_Sections; // the section loops shared with DXF
     bool processDxf();
     bool processHeader();
     bool processTables();

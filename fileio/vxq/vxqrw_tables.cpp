@@ -473,21 +473,7 @@ bool vxqRW::writeBlock(DRW_Block* ent) {
 // Reading
 
 bool vxqRW::processTables() {
-    const bool ok = readTablesSection(*m_reader, [this](const std::string& table) {
-        if (table == "VPORT")
-            return processVports();
-        if (table == "LTYPE")
-            return processLType();
-        if (table == "LAYER")
-            return processLayer();
-        if (table == "STYLE")
-            return processTextStyle();
-        if (table == "APPID")
-            return processAppId();
-        if (table == "DIMSTYLE")
-            return processDimStyle();
-        return true; // other tables pass through the section loop
-    });
+    const bool ok = DRW_Sections::readTables(*m_reader, *this);
     if (!ok) {
         failRead("the file ends too early"); // nothing new when a table reader already told why
         return false;
