@@ -3,6 +3,7 @@
 // typed group values, entity kinds and line weights. Strings are UTF-8 throughout;
 // conversion to a file's code page happens only at the group-code streams.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,11 @@ enum DRW_Version : int {
 // integer code in the width the format assigns to it (1, 2, 4 or 8 bytes); the native vxq
 // format stores every non-64-bit integer in 4 bytes.
 enum class DRW_BinaryLayout { Published, Native4 };
+
+// First bytes of every binary group-code file, DXF and vxq alike: "AutoCAD Binary DXF", CR, LF,
+// SUB and the terminating NUL, 22 bytes in all.
+constexpr char DRW_BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+constexpr std::size_t DRW_BinarySentinelSize = sizeof DRW_BinarySentinel;
 
 struct DRW_Coord {
     double x = 0.0;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <streambuf>
 
 namespace {
 
@@ -169,44 +171,93 @@ dxfReader::ValueKind dxfReader::kindOf(int code) {
 }
 
 bool dxfReader::readGroup(int& code) {
+    // A reader that stopped stays stopped: after a code without a type the binary reader has lost
+    // its place, and a caller that reads on would take whatever follows for groups.
+    if (status_ != Status::Ok)
+        return false;
+    begun_ = true;
     for (;;) {
         int c = 0;
+        codeRead_ = false;
         if (!readGroupCode(c))
-            return false;
+            return false; // readGroupCode left the reason
+        codeRead_ = true;
         code = c;
-        if (c == 999 && skipComments_) {
-            if (!readStringValue())
-                return false;
-            continue; // comments after the first record never reach the caller
-        }
+        groupCode_ = c;
         bool ok = false;
-        switch (kindOf(c)) {
-        case KindString:
-            ok = readStringValue();
-            break;
-        case KindInt16:
-            ok = readInt16Value();
-            break;
-        case KindInt32:
-            ok = readInt32Value();
-            break;
-        case KindInt64:
-            ok = readInt64Value();
-            break;
-        case KindDouble:
-            ok = readDoubleValue();
-            break;
-        case KindBool:
-            ok = readBoolValue();
-            break;
-        case KindUnknown:
-            if (!skipUnknown_)
-                return false; // the width of the value is unknown
-            ok = readStringValue();
-            break;
+        if (c == 999 && skipComments_) {
+            if (readStringValue() && filestr.good())
+                continue; // comments after the first record never reach the caller
+        } else {
+            switch (kindOf(c)) {
+            case KindString:
+                ok = readStringValue();
+                break;
+            case KindInt16:
+                ok = readInt16Value();
+                break;
+            case KindInt32:
+                ok = readInt32Value();
+                break;
+            case KindInt64:
+                ok = readInt64Value();
+                break;
+            case KindDouble:
+                ok = readDoubleValue();
+                break;
+            case KindBool:
+                ok = readBoolValue();
+                break;
+            case KindUnknown:
+                if (!skipUnknown_) {
+                    status_ = Status::UnknownCode; // the width of the value is unknown
+                    return false;
+                }
+                ok = readStringValue();
+                break;
+            }
+            if (ok && filestr.good()) {
+                ++groups_;
+                return true;
+            }
         }
-        return ok && filestr.good();
+        status_ = filestr.bad() ? Status::StreamError : Status::Truncated;
+        return false;
     }
+}
+
+std::string dxfReader::failure() const {
+    switch (status_) {
+    case Status::Ok:
+        break;
+    case Status::End:
+        return "the file ends";
+    case Status::Truncated:
+        return "the file ends inside a group";
+    case Status::UnknownCode:
+        return "group code " + std::to_string(groupCode_) + " has no known value type";
+    case Status::StreamError:
+        return "the file cannot be read";
+    }
+    return std::string();
+}
+
+std::string dxfReader::where(const std::string& section, const std::string& record) const {
+    std::string w;
+    if (!begun_)
+        w = "before the first group";
+    else if (status_ == Status::End)
+        w = "at " + place(groupStart_) + " (end of file)";
+    else if (!codeRead_)
+        w = "at " + place(groupStart_) + " (inside a group code)";
+    else
+        w = "at " + place(groupStart_) + " (group code " + std::to_string(groupCode_) + ")";
+    w += ", after " + std::to_string(groups_) + (groups_ == 1 ? " group" : " groups");
+    if (!section.empty())
+        w += " in section " + section;
+    if (!record.empty())
+        w += ", record " + record;
+    return w;
 }
 
 int dxfReader::heldHandle() const {
@@ -234,27 +285,74 @@ int dxfReader::heldHandle() const {
 
 // ---------------------------------------------------------------- text form
 
+namespace {
+
+// The number of a number line: blanks (space, tab, CR) around it and one leading plus left out.
+void numberSpan(const std::string& s, const char*& from, const char*& to) {
+    from = s.data();
+    to = from + s.size();
+    while (from < to && (*from == ' ' || *from == '\t' || *from == '\r'))
+        ++from;
+    while (to > from && (to[-1] == ' ' || to[-1] == '\t' || to[-1] == '\r'))
+        --to;
+    if (from < to && *from == '+')
+        ++from;
+}
+
+bool holdsInteger(const std::string& s) {
+    const char* from;
+    const char* to;
+    numberSpan(s, from, to);
+    long long v = 0;
+    const auto res = std::from_chars(from, to, v);
+    return from < to && res.ec == std::errc() && res.ptr == to;
+}
+
+bool holdsReal(const std::string& s) {
+    const char* from;
+    const char* to;
+    numberSpan(s, from, to);
+    double v = 0.0;
+    const auto res = std::from_chars(from, to, v, std::chars_format::general);
+    return from < to && res.ec == std::errc() && res.ptr == to;
+}
+
+} // namespace
+
 bool dxfReaderAscii::readLine(std::string& line) {
-    std::getline(filestr, line);
+    std::getline(filestr, line, '\n');
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return filestr.good();
 }
 
+std::string dxfReaderAscii::place(std::int64_t at) const {
+    return "line " + std::to_string(at);
+}
+
 bool dxfReaderAscii::readGroupCode(int& code) {
-    std::string line;
-    if (!readLine(line))
+    // Every group takes two lines, so the group count gives the line of its code.
+    groupStart_ = 2 * codes_ + 1;
+    ++codes_;
+    if (!readLine(codeLine_)) {
+        if (filestr.bad())
+            status_ = Status::StreamError;
+        else
+            status_ = filestr.fail() ? Status::End : Status::Truncated; // fail: not a byte taken
         return false;
-    code = clampInt(parseDecimal(line));
+    }
+    code = clampInt(parseDecimal(codeLine_));
     return true;
+}
+
+void dxfReaderAscii::noteBad() {
+    // A file full of broken numbers must not grow the list without bound.
+    if (noteBad_ && bad_.size() < 1000)
+        bad_.push_back({groupCode_, static_cast<long>(groupStart_ + 1), strData});
 }
 
 bool dxfReaderAscii::readStringValue() {
     return readLine(strData);
-}
-
-bool dxfReaderAscii::readStringTo(std::string& text) {
-    return readLine(text);
 }
 
 bool dxfReaderAscii::readInt16Value() {
@@ -264,6 +362,8 @@ bool dxfReaderAscii::readInt16Value() {
 bool dxfReaderAscii::readInt32Value() {
     const bool ok = readLine(strData);
     intData = clampInt(parseDecimal(strData));
+    if (checkNumbers_ && ok && !holdsInteger(strData))
+        noteBad();
     return ok;
 }
 
@@ -274,6 +374,11 @@ bool dxfReaderAscii::readInt64Value() {
 bool dxfReaderAscii::readDoubleValue() {
     const bool ok = readLine(strData);
     doubleData = parseReal(strData);
+    if (checkNumbers_ && ok && !holdsReal(strData)) {
+        noteBad();
+        if (markBad_)
+            doubleData = std::numeric_limits<double>::quiet_NaN();
+    }
     return ok;
 }
 
@@ -283,9 +388,25 @@ bool dxfReaderAscii::readBoolValue() {
 
 // ---------------------------------------------------------------- binary form
 
+dxfReaderBinary::dxfReaderBinary(std::istream& stream, DRW_BinaryLayout layout)
+    : dxfReader(stream, false), layout_(layout) {
+    const std::streampos at = stream.tellg();
+    offset_ = at == std::streampos(-1) ? 0 : static_cast<std::int64_t>(at);
+}
+
+std::string dxfReaderBinary::place(std::int64_t at) const {
+    return "byte offset " + std::to_string(at);
+}
+
+// Straight from the stream buffer: a stream sentry for every few bytes costs more than the copy.
 bool dxfReaderBinary::readBytes(void* dst, std::size_t n) {
-    filestr.read(static_cast<char*>(dst), static_cast<std::streamsize>(n));
-    return filestr.good() && static_cast<std::size_t>(filestr.gcount()) == n;
+    const std::streamsize want = static_cast<std::streamsize>(n);
+    const std::streamsize got = filestr.good() ? filestr.rdbuf()->sgetn(static_cast<char*>(dst), want) : 0;
+    offset_ += got;
+    if (got == want)
+        return true;
+    filestr.setstate(std::ios::eofbit | std::ios::failbit);
+    return false;
 }
 
 bool dxfReaderBinary::detectCodeWidth() {
@@ -304,39 +425,30 @@ bool dxfReaderBinary::detectCodeWidth() {
 }
 
 bool dxfReaderBinary::readGroupCode(int& code) {
-    if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 0 && !detectCodeWidth())
-        return false;
+    groupStart_ = offset_;
+    bool ok = true;
     unsigned char b[2];
-    if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 1) {
-        if (!readBytes(b, 1))
-            return false;
-        if (b[0] != 255) {
+    if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 0 && !detectCodeWidth()) {
+        ok = false;
+    } else if (layout_ == DRW_BinaryLayout::Published && codeWidth_ == 1) {
+        ok = readBytes(b, 1);
+        if (ok && b[0] != 255) {
             code = b[0];
-        } else {
-            if (!readBytes(b, 2))
-                return false;
+        } else if (ok) {
+            ok = readBytes(b, 2);
             code = static_cast<std::int16_t>(b[0] | (b[1] << 8));
         }
     } else {
-        if (!readBytes(b, 2))
-            return false;
+        ok = readBytes(b, 2);
         code = b[0] | (b[1] << 8);
-        if (layout_ == DRW_BinaryLayout::Native4 && lastCode_ == 90 && code > 2000) {
-            // Files whose group 90 value took 2 bytes: the code starts 2 bytes earlier.
-            filestr.seekg(-4, std::ios::cur);
-            if (!readBytes(b, 2))
-                return false;
-            code = b[0] | (b[1] << 8);
-        }
     }
-    lastCode_ = code;
-    currentCode_ = code;
-    return true;
-}
-
-bool dxfReaderBinary::readStringTo(std::string& text) {
-    std::getline(filestr, text, '\0');
-    return filestr.good();
+    if (!ok) {
+        if (filestr.bad())
+            status_ = Status::StreamError;
+        else
+            status_ = offset_ == groupStart_ ? Status::End : Status::Truncated;
+    }
+    return ok;
 }
 
 bool dxfReaderBinary::readChunkValue() {
@@ -357,9 +469,12 @@ bool dxfReaderBinary::readChunkValue() {
 }
 
 bool dxfReaderBinary::readStringValue() {
-    if (layout_ == DRW_BinaryLayout::Published && isBinaryChunk(currentCode_))
+    if (layout_ == DRW_BinaryLayout::Published && isBinaryChunk(groupCode_))
         return readChunkValue();
-    return readStringTo(strData);
+    std::getline(filestr, strData, '\0');
+    // The zero byte was taken unless the stream ended first.
+    offset_ += static_cast<std::int64_t>(strData.size()) + (filestr.eof() ? 0 : 1);
+    return filestr.good();
 }
 
 bool dxfReaderBinary::readInt16Value() {
@@ -380,7 +495,34 @@ bool dxfReaderBinary::readInt32Value() {
                             (static_cast<std::uint32_t>(b[2]) << 16) |
                             (static_cast<std::uint32_t>(b[3]) << 24);
     intData = static_cast<std::int32_t>(u);
+    if (layout_ == DRW_BinaryLayout::Native4 && groupCode_ == 90)
+        takeShortNinety(b);
     return true;
+}
+
+// Old native files wrote the value of group 90 in 2 bytes. Read in 4, such a value swallows the
+// code after it, and the 2 bytes that follow read as a code without a type. Only that pair, a
+// typed code in the value's upper half and an untyped one after it, makes the value 2 bytes long:
+// a sound file never holds a code without a type, so it is always read as it stands. The
+// published layout never gets here: its group 90 is 4 bytes in every file.
+void dxfReaderBinary::takeShortNinety(const unsigned char* value) {
+    if (kindOf(value[2] | (value[3] << 8)) == KindUnknown)
+        return;
+    using Traits = std::char_traits<char>;
+    std::streambuf* buf = filestr.rdbuf();
+    const Traits::int_type first = buf->sbumpc();
+    if (Traits::eq_int_type(first, Traits::eof()))
+        return;
+    const Traits::int_type second = buf->sgetc();
+    if (Traits::eq_int_type(buf->sungetc(), Traits::eof()))
+        filestr.seekg(-1, std::ios::cur);
+    if (Traits::eq_int_type(second, Traits::eof()))
+        return;
+    if (kindOf((first & 0xFF) | ((second & 0xFF) << 8)) != KindUnknown)
+        return;
+    intData = static_cast<std::int16_t>(value[0] | (value[1] << 8));
+    filestr.seekg(-2, std::ios::cur);
+    offset_ -= 2;
 }
 
 bool dxfReaderBinary::readInt64Value() {

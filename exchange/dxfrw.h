@@ -15,6 +15,7 @@
 
 class dxfReader;
 class dxfWriter;
+struct DRW_Sections;
 class DRW_Interface;
 class DRW_Entity;
 class DRW_Point;
@@ -58,7 +59,8 @@ public:
         OpenFailed,   // the file could not be opened or created
         Truncated,    // the stream ended before the final 0 "EOF"
         BadStructure, // a section broke the format (e.g. HEADER with a stray record)
-        WriteFailed   // the stream failed while writing (full disk, I/O error); old file kept
+        WriteFailed,  // the stream failed while writing (full disk, I/O error); old file kept
+        BadGroup      // a group that cannot be read: a binary code of unknown width, a failing stream
     };
 
     // The file name in the 8-bit encoding of the platform's file functions.
@@ -79,6 +81,9 @@ public:
     int getVersion() const { return version; }
     bool isBinary() const { return binFile; }
     Error lastError() const { return error_; }
+    // Why the last read or write failed, for a read with its place in the file; empty after
+    // success.
+    const std::string& errorText() const { return errorText_; }
     const DRW_HeaderVars& header() const { return header_; }
     void setEllipseParts(int parts) { elParts = parts > 0 ? parts : 128; }
 
@@ -119,6 +124,8 @@ public:
     bool writePlotSettings(DRW_PlotSettings& ent);
 
 private:
+    friend struct DRW_Sections; // the section loops shared with the native format
+
     // Reading.
     bool processDxf();
     bool processHeader();
@@ -141,7 +148,8 @@ private:
     bool skipRecord();
     template <class Record, class Deliver> bool readEntity(bool extrude, Deliver deliver);
     template <class Record, class Deliver> bool readTable(const char* recordName, Deliver deliver);
-    void fail(Error e, const char* what);
+    void fail(Error e, const std::string& what);
+    void failRead();
 
     // Writing.
     bool writeEntity(DRW_Entity& ent);
@@ -164,6 +172,7 @@ private:
     DRW_Interface* iface = nullptr;
     DRW_HeaderVars header_;
     std::string nextentity;
+    std::string section_; // section being read, for error texts
     int entCount = 0;
     bool wlayer0 = false;
     bool dimstyleStd = false;
@@ -175,4 +184,5 @@ private:
     std::vector<std::unique_ptr<DRW_ImageDef>> imageDef;
     int currHandle = 0;
     Error error_ = NoError;
+    std::string errorText_;
 };

@@ -8,14 +8,12 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
 
 namespace {
-
-const char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a"; // followed by a NUL byte: 22 bytes
-const std::size_t kSentinelSize = 22;
 
 DRW_Debug& trace() {
     return *DRW_Debug::instance();
@@ -33,21 +31,45 @@ void dxfRW::setDebug(int level) {
     DRW_Debug::instance()->setLevel(level == 1 ? 1 : 0);
 }
 
-void dxfRW::fail(Error e, const char* what) {
-    if (error_ == NoError)
-        error_ = e;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(), what);
+// Only the first failure of a read or write is kept and logged: the levels it passes through on
+// the way out add nothing to it. A read failure carries the reader's place in the file.
+void dxfRW::fail(Error e, const std::string& what) {
+    if (error_ != NoError)
+        return;
+    error_ = e;
+    errorText_ = reader ? what + " (" + reader->where(section_, nextentity) + ")" : what;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DXF file '%s': %s", fileName.c_str(),
+                                errorText_.c_str());
+}
+
+// The reader stopped before the final 0 "EOF": its status tells why.
+void dxfRW::failRead() {
+    switch (reader->status()) {
+    case dxfReader::Status::UnknownCode:
+    case dxfReader::Status::StreamError:
+        fail(BadGroup, reader->failure());
+        break;
+    case dxfReader::Status::Truncated:
+        fail(Truncated, "the file ends inside a group, before its end marker");
+        break;
+    default:
+        fail(Truncated, "the file ends before its end marker");
+        break;
+    }
 }
 
 bool dxfRW::read(DRW_Interface* interface_, bool ext) {
     applyExt = ext;
     error_ = NoError;
+    errorText_.clear();
+    section_.clear();
+    nextentity.clear();
     if (!interface_) {
         fail(NoInterface, "nothing to receive the drawing");
         return false;
     }
     trace().print("dxfRW::read 1def\n");
-    char head[kSentinelSize] = {};
+    char head[DRW_BinarySentinelSize] = {};
     std::size_t got = 0;
     {
         std::ifstream probe(fileName, std::ios::in | std::ios::binary);
@@ -55,17 +77,18 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
             fail(OpenFailed, "cannot be opened for reading");
             return false;
         }
-        probe.read(head, kSentinelSize);
+        probe.read(head, DRW_BinarySentinelSize);
         got = static_cast<std::size_t>(probe.gcount());
     }
     iface = interface_;
     trace().print("dxfRW::read 2\n");
 
-    binFile = got == kSentinelSize && std::memcmp(head, kSentinel, kSentinelSize) == 0;
+    binFile =
+        got == DRW_BinarySentinelSize && std::memcmp(head, DRW_BinarySentinel, DRW_BinarySentinelSize) == 0;
     std::ifstream in;
     if (binFile) {
         in.open(fileName, std::ios::in | std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(kSentinelSize));
+        in.seekg(static_cast<std::streamoff>(DRW_BinarySentinelSize));
         reader.reset(new dxfReaderBinary(in, DRW_BinaryLayout::Published));
         trace().print("dxfRW::read binary file\n");
     } else {
@@ -81,11 +104,11 @@ bool dxfRW::read(DRW_Interface* interface_, bool ext) {
         return false;
     }
     const bool ok = processDxf();
+    if (!ok)
+        failRead(); // no second log when a section already told why
     version = reader->encoding().version();
     reader.reset();
     in.close();
-    if (!ok && error_ == NoError)
-        fail(Truncated, "the file ends before its end marker");
     return ok;
 }
 
@@ -110,6 +133,8 @@ bool dxfRW::processDxf() {
             }
         } else if (code == 2 && inSection) {
             const std::string sectionName = reader->heldString();
+            section_ = sectionName;
+            nextentity.clear();
             bool known = true;
             bool ok = true;
             if (sectionName == "HEADER")
@@ -125,11 +150,11 @@ bool dxfRW::processDxf() {
             else
                 known = false; // CLASSES and others: their groups pass through this loop
             if (known) {
-                if (!ok) {
-                    trace().print("  failed\n");
+                if (!ok)
                     return false;
-                }
                 inSection = false;
+                section_.clear();
+                nextentity.clear();
             }
         } else {
             inSection = false; // also ends an unknown section's records (CLASSES)
@@ -150,7 +175,6 @@ bool dxfRW::processHeader() {
             iface->addHeader(header_);
             return true;
         }
-        trace().print("unexpected 0 code in header!\n");
         fail(BadStructure, "the HEADER section holds a record");
         return false;
     }
@@ -159,35 +183,7 @@ bool dxfRW::processHeader() {
 
 bool dxfRW::processTables() {
     trace().print("dxfRW::processTables\n");
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0)
-            continue;
-        const std::string s = reader->heldString();
-        if (s == "ENDSEC")
-            return true;
-        if (s != "TABLE")
-            continue;
-        if (!reader->readGroup(code))
-            return false;
-        if (code != 2)
-            continue;
-        const std::string table = reader->heldString();
-        if (table == "LTYPE")
-            processLType();
-        else if (table == "LAYER")
-            processLayer();
-        else if (table == "STYLE")
-            processTextStyle();
-        else if (table == "VPORT")
-            processVports();
-        else if (table == "APPID")
-            processAppId();
-        else if (table == "DIMSTYLE")
-            processDimStyle();
-        // Other tables (VIEW, UCS, BLOCK_RECORD) pass through this loop.
-    }
-    return false;
+    return DRW_Sections::readTables(*reader, *this);
 }
 
 // One fresh record per table entry: no field carries over from the entry before, and a record
@@ -254,39 +250,28 @@ bool dxfRW::processBlocks() {
         if (code != 0)
             continue;
         const std::string& s = reader->heldString();
-        if (s == "BLOCK")
-            processBlock();
-        else if (s == "ENDSEC")
+        if (s == "BLOCK") {
+            if (!processBlock())
+                return false;
+        } else if (s == "ENDSEC") {
             return true;
+        }
     }
     return false;
 }
 
 bool dxfRW::processBlock() {
     trace().print("dxfRW::processBlock");
-    DRW_Block block;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            block.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->addBlock(block);
-        if (nextentity != "ENDBLK")
-            processEntities(true);
-        iface->endBlock();
-        return true;
-    }
-    return false;
+    return readBlockRecord(*reader, *iface, nextentity, [this] { return processEntities(true); });
 }
 
 bool dxfRW::processObjects() {
     trace().print("dxfRW::processObjects\n");
     int code = 0;
-    if (!reader->readGroup(code) || code != 0) {
-        if (code != 0)
-            fail(BadStructure, "the OBJECTS section does not start with a record");
+    if (!reader->readGroup(code))
+        return false;
+    if (code != 0) {
+        fail(BadStructure, "the OBJECTS section does not start with a record");
         return false;
     }
     nextentity = reader->heldString();
@@ -306,65 +291,38 @@ bool dxfRW::processObjects() {
 }
 
 bool dxfRW::skipRecord() {
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code == 0) {
-            nextentity = reader->heldString();
-            return true;
-        }
-    }
-    return false;
+    DRW_SkippedRecord rec;
+    return readRecordGroups(*reader, rec, nextentity);
 }
 
 bool dxfRW::processImageDef() {
     trace().print("dxfRW::processImageDef");
     DRW_ImageDef def;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            def.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->linkImage(def);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, def, nextentity))
+        return false;
+    iface->linkImage(def);
+    return true;
 }
 
 bool dxfRW::processPlotSettings() {
     trace().print("dxfRW::processPlotSettings");
     DRW_PlotSettings ps;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            ps.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        iface->addPlotSettings(ps);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, ps, nextentity))
+        return false;
+    iface->addPlotSettings(ps);
+    return true;
 }
 
 // ---------------------------------------------------------------- entities
 
 template <class Record, class Deliver> bool dxfRW::readEntity(bool extrude, Deliver deliver) {
     Record rec;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            rec.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        if (extrude && applyExt)
-            rec.extrudeToWorld();
-        deliver(rec);
-        return true;
-    }
-    return false;
+    if (!readRecordGroups(*reader, rec, nextentity))
+        return false;
+    if (extrude && applyExt)
+        rec.extrudeToWorld();
+    deliver(rec);
+    return true;
 }
 
 bool dxfRW::processEntities(bool isblock) {
@@ -491,39 +449,32 @@ bool dxfRW::processVertex(DRW_Polyline* pl) {
 bool dxfRW::processDimension() {
     trace().print("dxfRW::processDimension");
     DRW_Dimension dim;
-    int code = 0;
-    while (reader->readGroup(code)) {
-        if (code != 0) {
-            dim.parseCode(code, reader.get());
-            continue;
-        }
-        nextentity = reader->heldString();
-        switch (dim.type & 0x0F) {
-        case 0:
-            iface->addDimLinear(DRW_DimLinear(dim));
-            break;
-        case 1:
-            iface->addDimAligned(DRW_DimAligned(dim));
-            break;
-        case 2:
-            iface->addDimAngular(DRW_DimAngular(dim));
-            break;
-        case 3:
-            iface->addDimDiametric(DRW_DimDiametric(dim));
-            break;
-        case 4:
-            iface->addDimRadial(DRW_DimRadial(dim));
-            break;
-        case 5:
-            iface->addDimAngular3P(DRW_DimAngular3p(dim));
-            break;
-        case 6:
-            iface->addDimOrdinate(DRW_DimOrdinate(dim));
-            break;
-        default:
-            break; // kinds 7 to 15 do not exist
-        }
-        return true;
+    if (!readRecordGroups(*reader, dim, nextentity))
+        return false;
+    switch (dim.type & 0x0F) {
+    case 0:
+        iface->addDimLinear(DRW_DimLinear(dim));
+        break;
+    case 1:
+        iface->addDimAligned(DRW_DimAligned(dim));
+        break;
+    case 2:
+        iface->addDimAngular(DRW_DimAngular(dim));
+        break;
+    case 3:
+        iface->addDimDiametric(DRW_DimDiametric(dim));
+        break;
+    case 4:
+        iface->addDimRadial(DRW_DimRadial(dim));
+        break;
+    case 5:
+        iface->addDimAngular3P(DRW_DimAngular3p(dim));
+        break;
+    case 6:
+        iface->addDimOrdinate(DRW_DimOrdinate(dim));
+        break;
+    default:
+        break; // kinds 7 to 15 do not exist
     }
-    return false;
+    return true;
 }

@@ -178,7 +178,7 @@ bool dxfRW::write(DRW_Interface* interface_, DRW_Version ver, bool bin) {
 
 bool dxfRW::writeBodyTo(std::ostream& out) {
     if (binFile) {
-        out.write("AutoCAD Binary DXF\r\n\x1a\0", 22);
+        out.write(DRW_BinarySentinel, DRW_BinarySentinelSize);
         writer.reset(new dxfWriterBinary(out, DRW_BinaryLayout::Published, version <= AC1009));
     } else {
         writer.reset(new dxfWriterAscii(out));

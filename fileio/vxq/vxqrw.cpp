@@ -25,10 +25,6 @@
 
 namespace {
 
-// "AutoCAD Binary DXF", CR, LF, SUB, NUL.
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
-
 // Removes the temporary file of a write that did not reach its end (error or exception).
 class TempFileGuard {
 public:
@@ -94,9 +90,12 @@ std::string vxqRW::nextHandle() {
     return toHexStr(++m_entCount);
 }
 
+// Only the first failure of an operation is kept and logged: the levels it passes through on the
+// way out add nothing to it.
 void vxqRW::fail(const std::string& why) {
-    if (m_error.empty())
-        m_error = why;
+    if (!m_error.empty())
+        return;
+    m_error = why;
     DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "vxqRW: %s: %s", m_fileName.c_str(), why.c_str());
 }
 
@@ -302,7 +301,7 @@ bool vxqRW::write(DRW_Interface* iface, int version, bool binary) {
     }
 
     if (binary) {
-        out.write(kSentinel, sizeof kSentinel);
+        out.write(DRW_BinarySentinel, DRW_BinarySentinelSize);
         m_writer.reset(new dxfWriterBinary(out, DRW_BinaryLayout::Native4));
     } else {
         m_writer.reset(new dxfWriterAscii(out));

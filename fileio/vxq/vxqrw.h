@@ -54,7 +54,8 @@ class DRW_Screw;
 class DRW_ScalePlate;
 class dxfReader;
 class dxfWriter;
-class vxqReaderAscii;
+class dxfReaderAscii;
+struct DRW_Sections;
 
 class vxqRW {
 public:
@@ -167,6 +168,7 @@ private:
     void noteWriteFailure();
 
     // --- reading ---
+    friend struct DRW_Sections; // the section loops shared with DXF
     bool processDxf();
     bool processHeader();
     bool processTables();
@@ -217,6 +219,8 @@ private:
 
     // Reads one group; false (with the reason noted) at the end of the input or a broken group.
     bool nextGroup(int& code);
+    // Notes why the reader stopped, in the words of this format; `ended` when the file ended.
+    void failRead(const char* ended);
     // Reads the groups of one record into `ent` (through its parser) up to the next code 0.
     template <class R> bool readRecordBody(R& ent);
     void fail(const std::string& why);
@@ -242,13 +246,10 @@ private:
     // Bookkeeping beyond the file layout: stream health and the reason of a failure.
     bool m_writeFailed = false;
     std::string m_error;
-    std::int64_t m_groupsRead = 0;
-    int m_lastCode = -1;
     std::string m_section;
-    std::istream* m_input = nullptr;
     int m_pensRead = 0;
     std::vector<std::string> m_laserIssues;
     std::vector<std::string> m_numberIssues;
     std::vector<std::string> m_writeIssues;
-    vxqReaderAscii* m_ascii = nullptr; // the text reader of a text-form read, owned by m_reader
+    dxfReaderAscii* m_ascii = nullptr; // the text reader of a text-form read, owned by m_reader
 };

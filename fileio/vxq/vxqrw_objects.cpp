@@ -8,10 +8,10 @@
 #include "engine/base/dv_debug.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
-#include "fileio/vxq/vxq_streams.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool vxqRW::processObjects() {
     if (!nextGroup(code))
         return false;
     if (code != 0) {
-        fail("the OBJECTS section does not start with an object");
+        fail("the OBJECTS section does not start with an object (" + where() + ")");
         return false;
     }
     m_nextEntity = m_reader->heldString();
@@ -125,40 +125,32 @@ bool vxqRW::processObjects() {
                 return false;
             continue;
         }
-        do {
-            if (!nextGroup(code))
-                return false;
-        } while (code != 0);
-        m_nextEntity = m_reader->heldString();
+        DRW_SkippedRecord skipped;
+        if (!readRecordGroups(*m_reader, skipped, m_nextEntity)) {
+            failRead("the file ends too early");
+            return false;
+        }
     }
 }
 
 bool vxqRW::processImageDef() {
     DRW_ImageDef def;
-    int code;
-    while (nextGroup(code)) {
-        if (code == 0) {
-            m_nextEntity = m_reader->heldString();
-            m_iface->linkImage(def);
-            return true;
-        }
-        def.parseCode(code, m_reader.get());
+    if (!readRecordGroups(*m_reader, def, m_nextEntity)) {
+        failRead("the file ends too early");
+        return false;
     }
-    return false;
+    m_iface->linkImage(def);
+    return true;
 }
 
 bool vxqRW::processPlotSettings() {
     DRW_PlotSettings ps;
-    int code;
-    while (nextGroup(code)) {
-        if (code == 0) {
-            m_nextEntity = m_reader->heldString();
-            m_iface->addPlotSettings(ps);
-            return true;
-        }
-        ps.parseCode(code, m_reader.get());
+    if (!readRecordGroups(*m_reader, ps, m_nextEntity)) {
+        failRead("the file ends too early");
+        return false;
     }
-    return false;
+    m_iface->addPlotSettings(ps);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,7 +170,8 @@ bool vxqRW::writeLaserParam(DRW_LaserParam* ent) {
 // The record reads its groups itself; whether it stopped at the end of the file or at a group it
 // could not read tells the stream.
 std::string vxqRW::laserReadFailure() const {
-    if (m_input && !m_input->eof())
+    const dxfReader::Status s = m_reader->status();
+    if (s == dxfReader::Status::UnknownCode || s == dxfReader::Status::StreamError)
         return "the LASERPARAM section holds a group that cannot be read (" + where() + ")";
     return "the file ends inside the LASERPARAM section (" + where() + ")";
 }
@@ -186,8 +179,8 @@ std::string vxqRW::laserReadFailure() const {
 bool vxqRW::processLaserParam() {
     // In the text form a parameter line without a number reads as NaN here, not as 0.
     struct MarkBad {
-        vxqReaderAscii* r;
-        explicit MarkBad(vxqReaderAscii* reader) : r(reader) {
+        dxfReaderAscii* r;
+        explicit MarkBad(dxfReaderAscii* reader) : r(reader) {
             if (r)
                 r->setMarkBadReals(true);
         }
@@ -209,9 +202,7 @@ bool vxqRW::processLaserParam() {
             fail(laserReadFailure());
             return false;
         }
-        const std::int64_t before = m_groupsRead;
         code = lp.parseCode(code, m_reader.get());
-        (void)before;
         if (code < 0) {
             fail(laserReadFailure());
             return false;

@@ -9,42 +9,37 @@
 #include "exchange/drw_header.h"
 #include "exchange/drw_interface.h"
 #include "exchange/dxfreader.h"
-#include "fileio/vxq/vxq_grouptypes.h"
-#include "fileio/vxq/vxq_streams.h"
-
-namespace {
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
-} // namespace
 
 std::string vxqRW::where() const {
-    std::string w = "after " + std::to_string(m_groupsRead) + " groups";
-    if (!m_section.empty())
-        w += " in section " + m_section;
-    if (!m_nextEntity.empty())
-        w += ", record " + m_nextEntity;
-    return w;
+    return m_reader ? m_reader->where(m_section, m_nextEntity) : std::string("before the first group");
 }
 
 bool vxqRW::nextGroup(int& code) {
-    if (m_reader->readGroup(code)) {
-        ++m_groupsRead;
-        m_lastCode = code;
+    if (m_reader->readGroup(code))
         return true;
-    }
-    if (m_binary && vxqGroupType(code) == VxqGroupType::None && m_input && !m_input->eof())
-        fail("group code " + std::to_string(code) + " is not a vxq group code (" + where() + ")");
-    else
-        fail("the file ends too early (" + where() + ")");
-    m_lastCode = -1;
+    failRead("the file ends too early");
     return false;
+}
+
+void vxqRW::failRead(const char* ended) {
+    switch (m_reader->status()) {
+    case dxfReader::Status::UnknownCode:
+        fail("group code " + std::to_string(m_reader->groupCode()) + " is not a vxq group code (" + where() +
+             ")");
+        break;
+    case dxfReader::Status::StreamError:
+        fail(m_reader->failure() + " (" + where() + ")");
+        break;
+    default:
+        fail(ended + (" (" + where() + ")"));
+        break;
+    }
 }
 
 bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
     m_error.clear();
     m_applyExt = applyExtrusion;
     m_iface = iface;
-    m_groupsRead = 0;
     m_section.clear();
     m_nextEntity.clear();
     m_pensRead = 0;
@@ -55,7 +50,7 @@ bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
         return false;
     }
 
-    char head[sizeof kSentinel] = {};
+    char head[DRW_BinarySentinelSize] = {};
     {
         std::ifstream probe(m_fileName, std::ios::in | std::ios::binary);
         if (!probe.is_open() || !probe.good()) {
@@ -64,13 +59,13 @@ bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
         }
         probe.read(head, sizeof head);
         m_binary = probe.gcount() == static_cast<std::streamsize>(sizeof head) &&
-                   std::memcmp(head, kSentinel, sizeof kSentinel) == 0;
+                   std::memcmp(head, DRW_BinarySentinel, DRW_BinarySentinelSize) == 0;
     }
 
     std::ifstream in;
     if (m_binary) {
         in.open(m_fileName, std::ios::in | std::ios::binary);
-        in.seekg(sizeof kSentinel);
+        in.seekg(DRW_BinarySentinelSize);
     } else {
         in.open(m_fileName, std::ios::in);
     }
@@ -78,19 +73,21 @@ bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
         fail("cannot open the file");
         return false;
     }
-    m_input = &in;
     if (m_binary) {
-        m_reader.reset(new vxqReaderBinary(in));
+        m_reader.reset(new dxfReaderBinary(in, DRW_BinaryLayout::Native4));
     } else {
-        m_ascii = new vxqReaderAscii(in);
+        m_ascii = new dxfReaderAscii(in);
+        m_ascii->setNoteBadNumbers(true);
         m_reader.reset(m_ascii);
     }
     m_header.reset(new DRW_HeaderVars());
 
     const bool ok = processDxf();
+    if (!ok && m_error.empty())
+        fail("the file is not a complete drawing (" + where() + ")");
     m_version = m_reader->encoding().version();
     if (m_ascii) {
-        for (const vxqReaderAscii::BadNumber& b : m_ascii->badNumbers()) {
+        for (const dxfReaderAscii::BadNumber& b : m_ascii->badNumbers()) {
             const std::string issue = "line " + std::to_string(b.line) + ": group " + std::to_string(b.code) +
                                       " holds \"" + b.text + "\", not a number";
             m_numberIssues.push_back(issue);
@@ -100,11 +97,8 @@ bool vxqRW::read(DRW_Interface* iface, bool applyExtrusion) {
     }
     m_ascii = nullptr;
     m_reader.reset();
-    m_input = nullptr;
     if (ok)
         m_error.clear();
-    else if (m_error.empty())
-        fail("the file is not a complete drawing (" + where() + ")");
     return ok;
 }
 
@@ -114,7 +108,6 @@ bool vxqRW::processDxf() {
     int code = -1;
     std::string lastValue;
     while (m_reader->readGroup(code)) {
-        ++m_groupsRead;
         if (code == 999) {
             m_header->addComment(m_reader->heldString());
             continue;
@@ -150,6 +143,7 @@ bool vxqRW::processDxf() {
             else
                 continue; // a section of another name is passed over
             m_section = name;
+            m_nextEntity.clear();
             const bool ok = reader ? (this->*reader)() : processEntities(false);
             if (!ok)
                 return false;
@@ -166,10 +160,7 @@ bool vxqRW::processDxf() {
     // A text file whose last line "EOF" has no line end fails to read that line but is complete.
     if (code == 0 && m_reader->heldString() == "EOF")
         return true;
-    if (m_input && m_input->eof())
-        fail("the file ends without its EOF record (" + where() + ")");
-    else
-        fail("group code " + std::to_string(code) + " cannot be read (" + where() + ")");
+    failRead("the file ends without its EOF record");
     return false;
 }
 
@@ -182,7 +173,7 @@ bool vxqRW::processHeader() {
                 m_iface->addHeader(*m_header);
                 return true;
             }
-            fail("record " + m_nextEntity + " inside the HEADER section");
+            fail("record " + m_nextEntity + " inside the HEADER section (" + where() + ")");
             return false;
         }
         m_header->parseCode(code, m_reader.get());

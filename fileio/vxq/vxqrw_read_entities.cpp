@@ -4,18 +4,14 @@
 
 #include "exchange/drw_entities.h"
 #include "exchange/drw_interface.h"
+#include "exchange/drw_sections.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 
 template <class R> bool vxqRW::readRecordBody(R& ent) {
-    int code;
-    while (nextGroup(code)) {
-        if (code == 0) {
-            m_nextEntity = m_reader->heldString();
-            return true;
-        }
-        ent.parseCode(code, m_reader.get());
-    }
+    if (readRecordGroups(*m_reader, ent, m_nextEntity))
+        return true;
+    failRead("the file ends too early");
     return false; // the record is dropped
 }
 
@@ -26,7 +22,7 @@ bool vxqRW::processEntities(bool isBlock) {
     if (code == 0) {
         m_nextEntity = m_reader->heldString();
     } else if (!isBlock) {
-        fail("the ENTITIES section does not start with a record");
+        fail("the ENTITIES section does not start with a record (" + where() + ")");
         return false;
     }
 
@@ -81,11 +77,9 @@ bool vxqRW::processEntities(bool isBlock) {
             continue;
         }
         // Unknown record: passed over group by group.
-        do {
-            if (!nextGroup(code))
-                return false;
-        } while (code != 0);
-        m_nextEntity = m_reader->heldString();
+        DRW_SkippedRecord skipped;
+        if (!readRecordBody(skipped))
+            return false;
     }
 }
 

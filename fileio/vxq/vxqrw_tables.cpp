@@ -10,6 +10,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
+#include "exchange/drw_sections.h"
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
 
@@ -472,39 +473,13 @@ bool vxqRW::writeBlock(DRW_Block* ent) {
 // Reading
 
 bool vxqRW::processTables() {
-    int code;
-    while (nextGroup(code)) {
-        if (code != 0)
-            continue;
-        const std::string value = m_reader->heldString();
-        if (value == "ENDSEC") {
-            m_nextEntity = value;
-            return true;
-        }
-        if (value != "TABLE")
-            continue;
-        if (!nextGroup(code))
-            return false;
-        if (code != 2)
-            continue;
-        const std::string table = m_reader->heldString();
-        bool ok = true;
-        if (table == "VPORT")
-            ok = processVports();
-        else if (table == "LTYPE")
-            ok = processLType();
-        else if (table == "LAYER")
-            ok = processLayer();
-        else if (table == "STYLE")
-            ok = processTextStyle();
-        else if (table == "APPID")
-            ok = processAppId();
-        else if (table == "DIMSTYLE")
-            ok = processDimStyle();
-        if (!ok && m_lastCode < 0)
-            return false; // the file ended inside the table
+    const bool ok = DRW_Sections::readTables(*m_reader, *this);
+    if (!ok) {
+        failRead("the file ends too early"); // nothing new when a table reader already told why
+        return false;
     }
-    return false;
+    m_nextEntity = "ENDSEC";
+    return true;
 }
 
 namespace {
@@ -596,22 +571,8 @@ bool vxqRW::processBlocks() {
 }
 
 bool vxqRW::processBlock() {
-    DRW_Block block;
-    block.layer = "0";
-    block.name = "*U0";
-    int code;
-    for (;;) {
-        if (!nextGroup(code))
-            return false;
-        if (code != 0) {
-            block.parseCode(code, m_reader.get());
-            continue;
-        }
-        m_nextEntity = m_reader->heldString();
-        m_iface->addBlock(block);
-        if (m_nextEntity != "ENDBLK")
-            processEntities(true);
-        m_iface->endBlock();
+    if (readBlockRecord(*m_reader, *m_iface, m_nextEntity, [this] { return processEntities(true); }))
         return true;
-    }
+    failRead("the file ends too early"); // nothing new when the entities already told why
+    return false;
 }

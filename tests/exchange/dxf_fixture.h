@@ -1,17 +1,21 @@
 #pragma once
-// Shared pieces of the DXF reader/writer tests: a receiver that records what a read delivers,
-// a drawing that writes one record of every kind, temporary files and the outside checker.
+// Shared pieces of the group-code reader and writer tests (DXF and vxq): groups as text or binary
+// bytes, feeding groups to a record, a receiver that records what a read delivers, a drawing that
+// writes one record of every kind, temporary files and the outside checker.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -22,6 +26,7 @@
 #include "exchange/drw_interface.h"
 #include "exchange/drw_objects.h"
 #include "exchange/drw_vxq_entities.h"
+#include "exchange/dxfreader.h"
 #include "exchange/dxfrw.h"
 
 namespace dxftest {
@@ -295,6 +300,76 @@ inline std::string groups(std::initializer_list<std::pair<int, const char*>> g) 
         s += std::to_string(p.first) + "\n" + p.second + "\n";
     }
     return s;
+}
+
+// Names of parameterised tests from their cases' own `name`: letters and digits, the rest '_'.
+struct NameOfCase {
+    template <class P> std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    }
+};
+
+// Groups whose values are made at run time, and their text.
+using Groups = std::vector<std::pair<int, std::string>>;
+
+inline std::string toText(const Groups& g) {
+    std::string s;
+    for (const auto& p : g)
+        s += std::to_string(p.first) + "\n" + p.second + "\n";
+    return s;
+}
+
+// Hands every group a reader gives to the record, as a driver does between two groups 0.
+template <typename Record> void feedFrom(Record& rec, dxfReader& reader) {
+    int code = 0;
+    while (reader.readGroup(code))
+        rec.parseCode(code, &reader);
+}
+
+// The same for groups given as text.
+template <typename Record> void feed(Record& rec, const Groups& groups) {
+    std::istringstream in(toText(groups));
+    dxfReaderAscii reader(in);
+    feedFrom(rec, reader);
+}
+
+// Every group a reader gives as (code, text); numbers lose the blanks that right-align them.
+inline Groups readPairs(dxfReader& reader) {
+    Groups out;
+    int code = 0;
+    while (reader.readGroup(code)) {
+        std::string v = reader.heldString();
+        if (dxfReader::kindOf(code) != dxfReader::KindString)
+            v.erase(0, v.find_first_not_of(' '));
+        out.emplace_back(code, v);
+    }
+    return out;
+}
+
+// The 22 bytes that open every binary file, spelled out apart from the code.
+const std::string kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
+// Binary groups with 2-byte codes; values little-endian.
+inline std::string binCode(int c) {
+    return std::string{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF)};
+}
+inline std::string binText(int c, const std::string& v) {
+    return binCode(c) + v + std::string(1, '\0');
+}
+inline std::string binInt(int c, long long v, int width = 4) {
+    std::string s = binCode(c);
+    for (int k = 0; k < width; ++k)
+        s += static_cast<char>((static_cast<unsigned long long>(v) >> (8 * k)) & 0xFF);
+    return s;
+}
+inline std::string binReal(int c, double v) {
+    char b[8];
+    std::memcpy(b, &v, 8);
+    return binCode(c) + std::string(b, 8);
 }
 
 // A drawing with one record of every kind that DXF carries, written through the record operations.

@@ -1,4 +1,5 @@
-// DXF reading: file form, section loop, tables, blocks, entity loop and malformed files.
+// DXF reading: file form, section loop, blocks, entity loop and malformed files. The rules that
+// DXF shares with the native format are checked for both in tests/fileio/formats_read_test.cpp.
 #include "dxf_fixture.h"
 
 using namespace dxftest;
@@ -49,115 +50,6 @@ TEST(ReadFile, CommentsBeforeTheFirstRecordTravelInTheHeader) {
     EXPECT_EQ(rec->joined(), "header");
 }
 
-TEST(ReadFile, UnknownSectionsArePassedOver) {
-    TempDir dir;
-    bool ok = false;
-    const std::string classes =
-        section("CLASSES", groups({{0, "CLASS"}, {1, "X"}, {2, "NotASection"}, {90, "0"}}));
-    auto rec = readText(dir, classes + section("ENTITIES", groups({{0, "POINT"}, {10, "1"}})) + kEof, &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(rec->joined(), "point");
-    // An unknown last section never closed, then EOF: still a complete file.
-    rec = readText(dir, groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}}) + kEof, &ok);
-    EXPECT_TRUE(ok);
-    // Sections complete but no final EOF: everything delivered, result false.
-    rec = readText(dir, section("ENTITIES", groups({{0, "POINT"}})), &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(rec->joined(), "point");
-}
-
-TEST(ReadFile, HeaderWithAStrayRecordFails) {
-    TempDir dir;
-    bool ok = true;
-    auto rec =
-        readText(dir, section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "LINE"}})) + kEof, &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(rec->gotHeader);
-}
-
-TEST(Tables, EachEntryStartsFreshAndIsDeliveredOnce) {
-    TempDir dir;
-    bool ok = false;
-    const std::string dims = groups({{0, "TABLE"},
-                                     {2, "DIMSTYLE"},
-                                     {5, "A"},
-                                     {70, "2"},
-                                     {0, "DIMSTYLE"},
-                                     {2, "FIRST"},
-                                     {3, "mm"},
-                                     {41, "3.5"},
-                                     {0, "DIMSTYLE"},
-                                     {2, "SECOND"},
-                                     {0, "ENDTAB"}});
-    const std::string layers = groups({{0, "TABLE"},
-                                       {2, "LAYER"},
-                                       {0, "LAYER"},
-                                       {2, "A"},
-                                       {390, "F"},
-                                       {347, "2B"},
-                                       {62, "1"},
-                                       {0, "FOREIGN"},
-                                       {62, "5"},
-                                       {2, "X"},
-                                       {0, "LAYER"},
-                                       {2, "B"},
-                                       {0, "ENDTAB"}});
-    const std::string ltypes = groups({{0, "TABLE"},
-                                       {2, "LTYPE"},
-                                       {0, "LTYPE"},
-                                       {2, "DASH"},
-                                       {73, "2"},
-                                       {40, "9"},
-                                       {49, "1"},
-                                       {49, "-2"},
-                                       {49, "3"},
-                                       {0, "LTYPE"},
-                                       {2, "PLAIN"},
-                                       {0, "ENDTAB"}});
-    const std::string other = groups({{0, "TABLE"},
-                                      {2, "VIEW"},
-                                      {0, "VIEW"},
-                                      {2, "V1"},
-                                      {0, "ENDTAB"},
-                                      {0, "TABLE"},
-                                      {2, "BLOCK_RECORD"},
-                                      {0, "BLOCK_RECORD"},
-                                      {2, "B"},
-                                      {0, "ENDTAB"}});
-    auto rec = readText(dir, section("TABLES", dims + layers + ltypes + other) + kEof, &ok);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(rec->joined(), "dimstyle FIRST|dimstyle SECOND|layer A|layer B|ltype DASH|ltype PLAIN");
-    ASSERT_EQ(rec->dimstyles.size(), 2u);
-    EXPECT_EQ(rec->dimstyles[0].dimpost, "mm");
-    EXPECT_DOUBLE_EQ(rec->dimstyles[0].dimasz, 3.5);
-    EXPECT_EQ(rec->dimstyles[1].dimpost, "");
-    EXPECT_DOUBLE_EQ(rec->dimstyles[1].dimasz, 0.18);
-    ASSERT_EQ(rec->layers.size(), 2u);
-    EXPECT_EQ(rec->layers[0].color, 1); // the foreign record's groups went nowhere
-    EXPECT_EQ(rec->layers[0].plotStyleHandle, "F");
-    EXPECT_EQ(rec->layers[1].plotStyleHandle, "");
-    EXPECT_EQ(rec->layers[1].materialHandle, "");
-    ASSERT_EQ(rec->ltypes.size(), 2u);
-    EXPECT_EQ(rec->ltypes[0].dashCount, 3);
-    EXPECT_DOUBLE_EQ(rec->ltypes[0].patternLength, 6.0);
-    EXPECT_TRUE(rec->ltypes[1].dashes.empty());
-}
-
-TEST(Blocks, FirstEntityKeepsItsFirstGroup) {
-    TempDir dir;
-    bool ok = false;
-    const std::string line = groups({{0, "LINE"}, {8, "Walls"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
-    const std::string blocks = groups({{0, "BLOCK"}, {2, "B1"}, {70, "0"}, {10, "0"}, {20, "0"}}) + line +
-                               groups({{0, "ENDBLK"}, {8, "0"}, {0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"}});
-    auto rec = readText(dir, section("BLOCKS", blocks) + section("ENTITIES", line) + kEof, &ok);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(rec->joined(), "block B1|line|endblock|block EMPTY|endblock|line");
-    ASSERT_EQ(rec->lines.size(), 2u);
-    EXPECT_EQ(rec->lines[0].layer, "Walls");
-    EXPECT_EQ(rec->lines[1].layer, "Walls");
-    EXPECT_DOUBLE_EQ(rec->lines[0].basePoint.x, 1.0);
-}
-
 TEST(Blocks, TruncatedBlockStillClosed) {
     TempDir dir;
     bool ok = true;
@@ -201,37 +93,6 @@ TEST(Entities, LoopAndDispatch) {
     EXPECT_TRUE(rec->calls.empty());
     rec = readText(dir, groups({{0, "SECTION"}, {2, "ENTITIES"}, {8, "x"}, {0, "ENDSEC"}}) + kEof, &ok);
     EXPECT_FALSE(ok); // the section must open with a record
-}
-
-TEST(Entities, ExtrusionOnlyWhereTheRecordHasOne) {
-    TempDir dir;
-    const std::string ents = groups({{0, "ARC"},
-                                     {10, "3"},
-                                     {20, "4"},
-                                     {40, "1"},
-                                     {50, "30"},
-                                     {51, "90"},
-                                     {210, "0"},
-                                     {220, "0"},
-                                     {230, "-1"},
-                                     {0, "LINE"},
-                                     {10, "3"},
-                                     {20, "4"},
-                                     {210, "0"},
-                                     {220, "0"},
-                                     {230, "-1"}});
-    const std::string path = dir.file("e.dxf");
-    writeFile(path, section("ENTITIES", ents) + kEof);
-    bool ok = false;
-    auto rec = readDxf(path, &ok, true);
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(rec->arcs.size(), 1u);
-    EXPECT_NEAR(rec->arcs[0].basePoint.x, -3.0, 1e-12);
-    EXPECT_NEAR(rec->arcs[0].staangle, M_PI / 2, 1e-12);
-    EXPECT_NEAR(rec->arcs[0].endangle, 5 * M_PI / 6, 1e-12);
-    EXPECT_DOUBLE_EQ(rec->lines[0].basePoint.x, 3.0);
-    rec = readDxf(path, &ok, false);
-    EXPECT_NEAR(rec->arcs[0].basePoint.x, 3.0, 1e-12);
 }
 
 TEST(Entities, PolylineVerticesAndSeqend) {
@@ -397,8 +258,92 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"truncated value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", false},
         Malformed{"garbage", std::string("\x01\x02\xFF\xFEgarbage\n\n\n"), false},
         Malformed{"code line not a number", "abc\nSECTION\nxyz\n", false},
-        Malformed{"binary sentinel only", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), false},
-        Malformed{"binary garbage", std::string("AutoCAD Binary DXF\r\n\x1a\0\x30\x04zz", 26), false},
-        Malformed{"huge counts", hugeCounts(), true}));
+        Malformed{"binary sentinel only", kBinarySentinel, false},
+        Malformed{"binary garbage", kBinarySentinel + "\x30\x04zz", false},
+        Malformed{"huge counts", hugeCounts(), true}), dxftest::NameOfCase());
+
+// A read that stops says why and where: the reader's place (line or byte offset, group code),
+// the section and the record; a sub-reader that stops ends the whole read at once.
+struct ReadError {
+    const char* name;
+    std::string content;
+    dxfRW::Error error;
+    std::vector<std::string> said; // parts of the error text
+    const char* calls;             // what was delivered before the stop
+};
+
+class ReadErrors : public ::testing::TestWithParam<ReadError> {};
+
+TEST_P(ReadErrors, TellWhyAndWhere) {
+    const ReadError& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("in.dxf");
+    writeFile(path, c.content);
+    Recorder rec;
+    dxfRW rw(path.c_str());
+    EXPECT_FALSE(rw.read(&rec, true)) << c.name;
+    EXPECT_EQ(rw.lastError(), c.error) << c.name << ": " << rw.errorText();
+    for (const std::string& part : c.said)
+        EXPECT_NE(rw.errorText().find(part), std::string::npos) << c.name << ": " << rw.errorText();
+    EXPECT_EQ(rec.joined(), c.calls) << c.name;
+}
+
+// Binary DXF: the sentinel, then groups of 2-byte codes.
+std::string binaryFile(const std::string& groups) {
+    return kBinarySentinel + groups;
+}
+
+const std::string kEntitiesBin = binText(0, "SECTION") + binText(2, "ENTITIES") + binText(0, "LINE");
+// Groups that would read as a sound end of the section and file; after a code without a type the
+// reader has lost its place, and reading on would take them for the file's end.
+const std::string kSoundTail = binText(0, "ENDSEC") + binText(0, "EOF");
+const std::string kTableBin = binText(0, "SECTION") + binText(2, "TABLES") + binText(0, "TABLE") +
+                              binText(2, "LAYER") + binText(0, "LAYER") + binText(2, "A");
+const std::string kBlockBin = binText(0, "SECTION") + binText(2, "BLOCKS") + binText(0, "BLOCK") +
+                              binText(2, "B1") + binText(0, "LINE") + binText(8, "x");
+
+std::string offsetOf(const std::string& before) {
+    return "byte offset " + std::to_string(kBinarySentinel.size() + before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadErrors,
+    ::testing::Values(
+        ReadError{"text, value cut",
+                  "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n",
+                  dxfRW::Truncated,
+                  {"ends inside a group", "at line 7 (group code 10)", "in section ENTITIES, record LINE"},
+                  ""},
+        ReadError{"text, table cut",
+                  groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}}),
+                  dxfRW::Truncated,
+                  {"ends before its end marker", "at line 13 (end of file), after 6 groups in section TABLES"},
+                  ""},
+        ReadError{"text, record in the header",
+                  groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "LINE"}}) + kEof,
+                  dxfRW::BadStructure,
+                  {"HEADER section holds a record", "at line 9 (group code 0)", "in section HEADER"},
+                  ""},
+        ReadError{"binary, code without type",
+                  binaryFile(kEntitiesBin + binCode(1072) + binText(8, "x") + kSoundTail),
+                  dxfRW::BadGroup,
+                  {"group code 1072 has no known value type", offsetOf(kEntitiesBin) + " (group code 1072)",
+                   "record LINE"},
+                  ""},
+        ReadError{"binary, value cut",
+                  binaryFile(kEntitiesBin + binCode(10) + "1234"),
+                  dxfRW::Truncated,
+                  {offsetOf(kEntitiesBin) + " (group code 10)", "in section ENTITIES, record LINE"},
+                  ""},
+        ReadError{"binary, table stops the read",
+                  binaryFile(kTableBin + binCode(1072) + binText(0, "ENDTAB") + kSoundTail),
+                  dxfRW::BadGroup,
+                  {offsetOf(kTableBin) + " (group code 1072)", "in section TABLES"},
+                  ""},
+        ReadError{"binary, block stops the read",
+                  binaryFile(kBlockBin + binCode(1072) + binText(0, "ENDBLK") + kSoundTail),
+                  dxfRW::BadGroup,
+                  {offsetOf(kBlockBin) + " (group code 1072)", "in section BLOCKS, record LINE"},
+                  "block B1|endblock"}), dxftest::NameOfCase());
 
 } // namespace

@@ -12,20 +12,10 @@ using namespace dxftest;
 
 namespace {
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
 Groups parse(const std::string& path) {
     std::ifstream in(path);
     dxfReaderAscii r(in);
-    Groups g;
-    int code = 0;
-    while (r.readGroup(code)) {
-        std::string v = r.heldString();
-        if (dxfReader::kindOf(code) != dxfReader::KindString)
-            v.erase(0, v.find_first_not_of(' '));
-        g.emplace_back(code, v);
-    }
-    return g;
+    return readPairs(r);
 }
 
 // Groups of the first record named `name` (from its 0 group up to the next 0 group).
@@ -132,7 +122,7 @@ TEST(WriteFrame, BinaryStartsWithSentinelAndNoComment) {
     Empty e;
     const std::string raw = readFile(write(dir, e, e.rw, AC1015, true));
     ASSERT_GT(raw.size(), 30u);
-    EXPECT_EQ(raw.substr(0, 22), std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    EXPECT_EQ(raw.substr(0, 22), kBinarySentinel);
     EXPECT_EQ(raw.substr(22, 2), std::string("\0\0", 2)); // group 0 in two bytes
     EXPECT_EQ(raw.substr(24, 7), "SECTION");
 }

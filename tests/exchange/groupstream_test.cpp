@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "exchange/dxfreader.h"
 #include "exchange/dxfwriter.h"
+
+#include "dxf_fixture.h"
 
 namespace {
 
@@ -192,19 +195,120 @@ TEST(BinaryReader, UnknownCodeStops) {
     EXPECT_EQ(code, 1072);
 }
 
-TEST(BinaryReader, NativeFormStepsBackAfterShortGroup90) {
-    // Group 90 whose value took 2 bytes, then group 1: reading 4 bytes for the value swallows
-    // the next code, and the 2 bytes that follow look like a code above 2000.
-    std::string s = bytes({90, 0, 7, 0, 1, 0}) + "ABCD" + std::string(1, '\0');
-    std::istringstream in(s);
-    dxfReaderBinary r(in, DRW_BinaryLayout::Native4);
+// Group 90 in the two binary layouts. Old native files wrote its value in 2 bytes; read in 4,
+// the value swallows the next code and the 2 bytes after it read as a code without a type. The
+// 4-byte layout takes the value as 2 bytes only then, when the swallowed half has a type and the
+// code after it has none; a sound file never holds a code without a type and is read as it stands.
+// The published layout keeps group 90 in 4 bytes in every file and never steps back.
+struct NinetyCase {
+    const char* name;
+    std::string bytes;
+    DRW_BinaryLayout layout;
+    std::vector<std::pair<int, std::string>> expected; // groups read: code and value as text
+    dxfReader::Status last;                            // how the read after them ends
+};
+
+class GroupNinety : public ::testing::TestWithParam<NinetyCase> {};
+
+TEST_P(GroupNinety, OneRuleForBothLayouts) {
+    const NinetyCase& c = GetParam();
+    std::istringstream in(c.bytes);
+    dxfReaderBinary r(in, c.layout);
     int code = 0;
-    ASSERT_TRUE(r.readGroup(code));
-    EXPECT_EQ(code, 90);
-    ASSERT_TRUE(r.readGroup(code));
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(r.heldString(), "ABCD");
+    for (const auto& g : c.expected) {
+        ASSERT_TRUE(r.readGroup(code)) << c.name << ": " << r.failure();
+        EXPECT_EQ(code, g.first) << c.name;
+        const bool text = dxfReader::kindOf(code) == dxfReader::KindString;
+        EXPECT_EQ(text ? r.heldString() : std::to_string(r.heldInt()), g.second) << c.name << " group " << code;
+    }
+    EXPECT_FALSE(r.readGroup(code)) << c.name;
+    EXPECT_EQ(r.status(), c.last) << c.name << ": " << r.failure();
 }
+
+using dxftest::binCode;
+using dxftest::binInt;
+using dxftest::binText;
+using St = dxfReader::Status;
+
+// Group 90 = 7 in 2 bytes, then group 1 "ABCD": the misread code would be "AB" (16961).
+const std::string kShortNinety = binInt(90, 7, 2) + binText(1, "ABCD");
+// Group 90 = 12345 in 4 bytes, then one of the program's own codes, above 2000.
+const std::string kNinetyThenOwnCode = binInt(90, 12345) + binText(10531, "pen");
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GroupNinety,
+    ::testing::Values(
+        NinetyCase{"old file, native", kShortNinety, DRW_BinaryLayout::Native4, {{90, "7"}, {1, "ABCD"}}, St::End},
+        NinetyCase{"old file, published", kShortNinety, DRW_BinaryLayout::Published, {{90, "65543"}},
+                   St::UnknownCode},
+        NinetyCase{"own code after 90, native", kNinetyThenOwnCode, DRW_BinaryLayout::Native4,
+                   {{90, "12345"}, {10531, "pen"}}, St::End},
+        NinetyCase{"own code after 90, published", kNinetyThenOwnCode, DRW_BinaryLayout::Published,
+                   {{90, "12345"}, {10531, "pen"}}, St::End},
+        // The value's upper half is no typed code: nothing was swallowed, and the code after it
+        // stops the read where it stands.
+        NinetyCase{"untyped upper half", binInt(90, 0x7FFF0001) + binCode(30000) + "xy",
+                   DRW_BinaryLayout::Native4, {{90, std::to_string(0x7FFF0001)}}, St::UnknownCode},
+        // A short value at the very end: nothing follows to tell, the value stays 4 bytes.
+        NinetyCase{"90 last", binInt(90, 5), DRW_BinaryLayout::Native4, {{90, "5"}}, St::End}), dxftest::NameOfCase());
+
+// Where a read stopped, by an independent count of the input: the line of the group's code line
+// or the byte offset of its code from the start of the stream.
+struct PlaceCase {
+    const char* name;
+    std::string input;
+    bool binary;
+    std::size_t skip; // bytes before the reader's start (the binary sentinel of a file)
+    int groupsOk;
+    dxfReader::Status status;
+    std::string where;
+};
+
+class ReaderPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ReaderPlace, StatusAndWhere) {
+    const PlaceCase& c = GetParam();
+    std::istringstream in(c.input);
+    in.seekg(static_cast<std::streamoff>(c.skip));
+    std::unique_ptr<dxfReader> r;
+    if (c.binary)
+        r.reset(new dxfReaderBinary(in, DRW_BinaryLayout::Published));
+    else
+        r.reset(new dxfReaderAscii(in));
+    EXPECT_EQ(r->where(), "before the first group, after 0 groups");
+    int code = 0;
+    for (int k = 0; k < c.groupsOk; ++k)
+        ASSERT_TRUE(r->readGroup(code)) << c.name;
+    EXPECT_FALSE(r->readGroup(code)) << c.name;
+    EXPECT_EQ(r->status(), c.status) << c.name;
+    EXPECT_FALSE(r->failure().empty()) << c.name;
+    EXPECT_EQ(r->groupsRead(), c.groupsOk) << c.name;
+    EXPECT_EQ(r->where("ENTITIES", "LINE"), c.where + " in section ENTITIES, record LINE") << c.name;
+    // Once stopped, the reader reads nothing more, even where what follows would read as a group.
+    EXPECT_FALSE(r->readGroup(code)) << c.name;
+    EXPECT_EQ(r->status(), c.status) << c.name;
+    EXPECT_EQ(r->where(), c.where) << c.name;
+}
+
+const std::string kSectionBin = dxftest::binText(0, "SECTION");
+const std::string kSentinelBin = dxftest::kBinarySentinel;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderPlace,
+    ::testing::Values(
+        PlaceCase{"text, value missing", "  0\nSECTION\n  2\nENTITIES\n 10\n", false, 0, 2, St::Truncated,
+                  "at line 5 (group code 10), after 2 groups"},
+        PlaceCase{"text, end", "  0\nSECTION\n", false, 0, 1, St::End, "at line 3 (end of file), after 1 group"},
+        PlaceCase{"text, code line cut", "  0\nSECTION\n 1", false, 0, 1, St::Truncated,
+                  "at line 3 (inside a group code), after 1 group"},
+        PlaceCase{"binary, code without type", kSectionBin + binCode(1072) + binText(8, "x"), true, 0, 1, St::UnknownCode,
+                  "at byte offset " + std::to_string(kSectionBin.size()) + " (group code 1072), after 1 group"},
+        PlaceCase{"binary file, value cut", kSentinelBin + kSectionBin + binCode(10) + "1234", true,
+                  kSentinelBin.size(), 1, St::Truncated,
+                  "at byte offset " + std::to_string(kSentinelBin.size() + kSectionBin.size()) +
+                      " (group code 10), after 1 group"},
+        PlaceCase{"binary, end", kSectionBin, true, 0, 1, St::End,
+                  "at byte offset " + std::to_string(kSectionBin.size()) + " (end of file), after 1 group"}), dxftest::NameOfCase());
 
 TEST(BinaryReader, CodeWidthFollowsTheFirstRecord) {
     for (const std::string& first :

@@ -1,6 +1,8 @@
 // Header variables: reading groups, consuming gets, the fixed write order and its defaults.
 #include <gtest/gtest.h>
 
+#include "dxf_fixture.h"
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,22 +14,12 @@
 
 namespace {
 
-// Feeds DXF text groups to a header through a real reader.
-void feed(DRW_HeaderVars& h, dxfReader& r) {
-    int code = 0;
-    while (r.readGroup(code))
-        h.parseCode(code, &r);
-}
-
-std::string lines(std::initializer_list<std::pair<int, const char*>> g) {
-    std::string s;
-    for (const auto& p : g)
-        s += std::to_string(p.first) + "\n" + p.second + "\n";
-    return s;
-}
+// Header groups reach the header through a real reader.
+using dxftest::feedFrom;
+using dxftest::groups;
 
 TEST(HeaderRead, VariablesAndTypes) {
-    std::istringstream in(lines({{70, "1"}, // before the first name: dropped
+    std::istringstream in(groups({{70, "1"}, // before the first name: dropped
                                  {9, "$INSBASE"},
                                  {10, "1.5"},
                                  {20, "2.5"},
@@ -44,7 +36,7 @@ TEST(HeaderRead, VariablesAndTypes) {
                                  {70, "4"}}));
     dxfReaderAscii r(in);
     DRW_HeaderVars h;
-    feed(h, r);
+    feedFrom(h, r);
     DRW_Coord c;
     ASSERT_TRUE(h.getCoord("$INSBASE", &c));
     EXPECT_DOUBLE_EQ(c.x, 1.5);
@@ -63,7 +55,7 @@ TEST(HeaderRead, VariablesAndTypes) {
 }
 
 TEST(HeaderRead, VersionAndCodePageDriveTheReader) {
-    std::istringstream in(lines({{9, "$ACADVER"},
+    std::istringstream in(groups({{9, "$ACADVER"},
                                  {1, "AC1009"},
                                  {9, "$DWGCODEPAGE"},
                                  {3, "ansi_1251"},
@@ -73,7 +65,7 @@ TEST(HeaderRead, VersionAndCodePageDriveTheReader) {
                                  {1, "\xC0"}}));
     dxfReaderAscii r(in);
     DRW_HeaderVars h;
-    feed(h, r);
+    feedFrom(h, r);
     EXPECT_EQ(h.version(), AC1009);
     EXPECT_EQ(r.encoding().version(), AC1009);
     std::string s;
@@ -87,11 +79,11 @@ TEST(HeaderRead, VersionAndCodePageDriveTheReader) {
 }
 
 TEST(HeaderRead, CodePageBeforeVersionStillHolds) {
-    std::istringstream in(lines({{9, "$DWGCODEPAGE"}, {3, "ANSI_1251"}, {9, "$ACADVER"}, {1, "AC1015"},
+    std::istringstream in(groups({{9, "$DWGCODEPAGE"}, {3, "ANSI_1251"}, {9, "$ACADVER"}, {1, "AC1015"},
                                  {9, "$MENU"}, {1, "\xC0"}}));
     dxfReaderAscii r(in);
     DRW_HeaderVars h;
-    feed(h, r);
+    feedFrom(h, r);
     EXPECT_EQ(r.encoding().codePage(), "ANSI_1251");
     std::string s;
     ASSERT_TRUE(h.getStr("$MENU", &s));
@@ -116,15 +108,7 @@ std::vector<std::pair<int, std::string>> written(DRW_HeaderVars& h, int version)
     dxfWriterAscii w(s);
     EXPECT_TRUE(h.write(&w, version));
     dxfReaderAscii r(s);
-    std::vector<std::pair<int, std::string>> out;
-    int code = 0;
-    while (r.readGroup(code)) {
-        std::string v = r.heldString();
-        if (code != 9 && code != 1 && code != 2 && code != 3 && code != 8)
-            v.erase(0, v.find_first_not_of(' ')); // numbers are right-aligned
-        out.emplace_back(code, v);
-    }
-    return out;
+    return dxftest::readPairs(r);
 }
 
 std::vector<std::string> names(const std::vector<std::pair<int, std::string>>& g) {
@@ -274,7 +258,7 @@ TEST(HeaderRoundTrip, WrittenVariablesReadBackInBothForms) {
             int code = 0;
             ASSERT_TRUE(r->readGroup(code)); // 2 HEADER
             EXPECT_EQ(r->heldString(), "HEADER");
-            feed(back, *r);
+            feedFrom(back, *r);
             EXPECT_EQ(back.version(), version);
             DRW_Coord c;
             ASSERT_TRUE(back.getCoord("$EXTMAX", &c));

@@ -9,28 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf_fixture.h"
+
 #include "exchange/drw_entities.h"
 #include "exchange/dxfreader.h"
 
 namespace {
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
-std::string toText(const Groups& groups) {
-    std::string text;
-    for (const auto& g : groups)
-        text += std::to_string(g.first) + "\n" + g.second + "\n";
-    return text;
-}
-
-// Feeds every group of the sequence to the record, as a reader does between two groups 0.
-template <typename Record> void feed(Record& rec, const Groups& groups) {
-    std::istringstream in(toText(groups));
-    dxfReaderAscii reader(in);
-    int code = 0;
-    while (reader.readGroup(code))
-        rec.parseCode(code, &reader);
-}
+using dxftest::feed;
+using dxftest::Groups;
 
 constexpr double kEps = 1e-12;
 

@@ -9,23 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf_fixture.h"
+
 #include "exchange/drw_entities.h"
 #include "exchange/dxfreader.h"
 
 namespace {
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
-template <typename Record> void feed(Record& rec, const Groups& groups) {
-    std::string text;
-    for (const auto& g : groups)
-        text += std::to_string(g.first) + "\n" + g.second + "\n";
-    std::istringstream in(text);
-    dxfReaderAscii reader(in);
-    int code = 0;
-    while (reader.readGroup(code))
-        rec.parseCode(code, &reader);
-}
+using dxftest::feed;
+using dxftest::Groups;
 
 constexpr double kEps = 1e-12;
 
@@ -317,9 +309,7 @@ TEST(RecordsGeometry, MTextInACodePageIsDecodedOnceAndWhole) {
     reader.encoding().selectVersion(AC1015, true);
     reader.encoding().selectCodePage("ANSI_1252", true);
     DRW_MText m;
-    int code = 0;
-    while (reader.readGroup(code))
-        m.parseCode(code, &reader);
+    dxftest::feedFrom(m, reader);
     EXPECT_EQ(m.text, "\xC3\xA9"
                       "a\xC3\xA9\xC3\xA9\xC3\xA9");
 }

@@ -9,23 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf_fixture.h"
+
 #include "exchange/drw_entities.h"
 #include "exchange/dxfreader.h"
 
 namespace {
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
-template <typename Record> void feed(Record& rec, const Groups& groups) {
-    std::string text;
-    for (const auto& g : groups)
-        text += std::to_string(g.first) + "\n" + g.second + "\n";
-    std::istringstream in(text);
-    dxfReaderAscii reader(in);
-    int code = 0;
-    while (reader.readGroup(code))
-        rec.parseCode(code, &reader);
-}
+using dxftest::feed;
+using dxftest::Groups;
 
 template <typename T> std::shared_ptr<T> edgeAs(const DRW_HatchLoop& loop, std::size_t i) {
     return i < loop.objlist.size() ? std::dynamic_pointer_cast<T>(loop.objlist[i]) : nullptr;

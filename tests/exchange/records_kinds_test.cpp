@@ -11,23 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf_fixture.h"
+
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
 
 namespace {
 
-using Groups = std::vector<std::pair<int, std::string>>;
+using dxftest::Groups;
 
 template <typename Record> std::unique_ptr<DRW_Entity> parsed(const Groups& groups) {
-    std::string text;
-    for (const auto& g : groups)
-        text += std::to_string(g.first) + "\n" + g.second + "\n";
-    std::istringstream in(text);
-    dxfReaderAscii reader(in);
     auto rec = std::make_unique<Record>();
-    int code = 0;
-    while (reader.readGroup(code))
-        rec->parseCode(code, &reader);
+    dxftest::feed(*rec, groups);
     return rec;
 }
 

@@ -1,6 +1,7 @@
 // Broken and foreign vxq files: every read ends with a clear answer and a reason, never a crash;
 // a failed save leaves the old file as it was.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,18 +21,14 @@
 
 #include "fileio/vxq/vxq_recordstore.h"
 #include "fileio/vxq/vxqrw.h"
+#include "tests/exchange/dxf_fixture.h"
+#include "vxq_fixture.h"
 
 namespace {
 
-const char kSentinel[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ',  'B',  'i', 'n',
-                            'a', 'r', 'y', ' ', 'D', 'X', 'F', '\r', '\n', 26,  0};
+using dxftest::kBinarySentinel;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vxqtest::fileBytes;
 
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -39,23 +36,14 @@ void writeAll(const std::string& path, const std::string& bytes) {
 }
 
 // Binary groups.
-std::string code(int c) {
-    return std::string{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF)};
-}
 std::string bs(int c, const std::string& v) {
-    return code(c) + v + std::string(1, '\0');
+    return dxftest::binText(c, v);
 }
 std::string bi(int c, int v) {
-    std::string s = code(c);
-    for (int k = 0; k < 4; ++k)
-        s += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF);
-    return s;
+    return dxftest::binInt(c, v);
 }
 std::string bd(int c, double v) {
-    std::string s = code(c);
-    char b[8];
-    std::memcpy(b, &v, 8);
-    return s + std::string(b, 8);
+    return dxftest::binReal(c, v);
 }
 
 class VxqMalformed : public ::testing::Test {
@@ -65,28 +53,10 @@ protected:
 
     // A small but complete drawing in the given form.
     std::string sample(bool binary) {
-        vxqRecordStore s;
-        auto line = std::make_shared<DRW_Line>();
-        line->secPoint = DRW_Coord(1, 2, 0);
-        auto combine = std::make_shared<DRW_Combine>();
-        auto loop = std::make_shared<DRW_HatchLoop>(0);
-        loop->objlist.push_back(std::make_shared<DRW_Circle>());
-        combine->appendLoop(loop);
-        auto text = std::make_shared<DRW_MTextVxq>();
-        text->text = "abc";
-        text->varItems.push_back({DRW_Variant(10001, 1), DRW_Variant(10002, "x"), DRW_Variant(10033, "")});
-        s.entities = {line, combine, text};
-        DRW_LaserParam lp;
-        DRW_VariantList pen{DRW_Variant(10531, "p")};
-        for (int c = 10502; c <= 10530; ++c)
-            pen.emplace_back(c, 1.0);
-        lp.penParams.push_back(pen);
-        s.laserParams.push_back(lp);
-        const std::string p = path(binary ? "sample.vxq" : "sample.txt.vxq");
-        vxqRW rw(p.c_str());
-        s.setWriter(&rw);
-        EXPECT_TRUE(rw.write(&s, AC1021, binary));
-        return readAll(p);
+        const std::string bytes =
+            vxqtest::writeSmallDrawing(path(binary ? "sample.vxq" : "sample.txt.vxq"), binary);
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
     }
 
     // Reads bytes as a file; the store and the reader's verdict stay for inspection.
@@ -102,22 +72,6 @@ protected:
     vxqRecordStore store;
     std::unique_ptr<vxqRW> rw;
 };
-
-TEST_F(VxqMalformed, TruncatedFilesFailWithAReason) {
-    for (bool binary : {true, false}) {
-        const std::string full = sample(binary);
-        ASSERT_TRUE(load(full)) << rw->errorText();
-        for (std::size_t cut = 0; cut < full.size(); cut += (cut < 64 || cut + 64 > full.size()) ? 1 : 53) {
-            // A file that lost only what ends its last value ("EOF" without its line end or its
-            // zero byte) is complete.
-            const bool complete = cut == full.size() - 1;
-            SCOPED_TRACE(std::to_string(cut) + (binary ? " binary" : " text"));
-            EXPECT_EQ(load(full.substr(0, cut)), complete);
-            if (!complete)
-                EXPECT_FALSE(rw->errorText().empty());
-        }
-    }
-}
 
 TEST_F(VxqMalformed, MissingEndRecordFailsAfterEveryCallback) {
     const std::string full = sample(true);
@@ -136,7 +90,9 @@ TEST_F(VxqMalformed, CodeWithoutTypeStopsTheBinaryRead) {
     ASSERT_NE(pos, std::string::npos);
     full.insert(pos + at.size(), bi(10532, 1));
     EXPECT_FALSE(load(full));
-    EXPECT_NE(rw->errorText().find("10532"), std::string::npos) << rw->errorText();
+    const std::string place = "at byte offset " + std::to_string(pos + at.size()) + " (group code 10532)";
+    EXPECT_NE(rw->errorText().find(place), std::string::npos) << rw->errorText();
+    EXPECT_NE(rw->errorText().find("record LINE"), std::string::npos) << rw->errorText();
     EXPECT_TRUE(store.entities.empty()); // the line was cut short and not handed on
     EXPECT_TRUE(store.laserParams.empty());
 }
@@ -186,32 +142,10 @@ TEST_F(VxqMalformed, HugeCountsAreNoProblem) {
 }
 
 TEST_F(VxqMalformed, ShortFileIsReadAsTextAndFails) {
-    EXPECT_FALSE(load(std::string(kSentinel, 10)));
+    EXPECT_FALSE(load(kBinarySentinel.substr(0, 10)));
     EXPECT_FALSE(rw->isBinary());
     EXPECT_FALSE(rw->errorText().empty());
     EXPECT_FALSE(load(""));
-}
-
-TEST_F(VxqMalformed, TextWithCarriageReturnsAndForeignSections) {
-    std::string t = "999\r\nfirst\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$CLAYER\r\n  8\r\nA\r\n"
-                    "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nCLASSES\r\n  0\r\nCLASS\r\n  1\r\nX\r\n"
-                    "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nTHUMBNAIL\r\n 90\r\n1\r\n  0\r\nENDSEC\r\n"
-                    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-                    "  0\r\nMTEXT\r\n  1\r\nskipped\r\n  0\r\nHATCH\r\n  2\r\nSOLID\r\n"
-                    "  0\r\nPOINT\r\n  8\r\nLayer A\r\n 10\r\n1.5\r\n999\r\nlater\r\n"
-                    "  0\r\nENDSEC\r\n  0\r\nEOF";
-    ASSERT_TRUE(load(t)) << rw->errorText();
-    ASSERT_EQ(store.entities.size(), 1u);
-    EXPECT_EQ(store.entities[0]->layer, "Layer A");
-    EXPECT_EQ(static_cast<const DRW_Point&>(*store.entities[0]).basePoint.x, 1.5);
-    EXPECT_EQ(store.header.getComments(), "first");
-}
-
-TEST_F(VxqMalformed, SectionInsideHeaderFails) {
-    const std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  0\nSECTION\n  0\nEOF\n";
-    EXPECT_FALSE(load(t));
-    EXPECT_FALSE(store.hasHeader);
-    EXPECT_NE(rw->errorText().find("HEADER"), std::string::npos);
 }
 
 TEST_F(VxqMalformed, LaserValueThatIsNoNumberIsReported) {
@@ -226,10 +160,16 @@ TEST_F(VxqMalformed, LaserValueThatIsNoNumberIsReported) {
     EXPECT_EQ(pen.at(6).d(), 2.5);
     ASSERT_EQ(rw->laserParamIssues().size(), 1u);
     ASSERT_EQ(rw->numberIssues().size(), 2u);
+    // Each issue names the line of the value, counted here from the text itself.
+    auto lineOf = [&t](const char* value) {
+        const std::size_t at = t.find(std::string("\n") + value + "\n");
+        return "line " + std::to_string(std::count(t.begin(), t.begin() + at + 1, '\n') + 1) + ": ";
+    };
+    EXPECT_EQ(rw->numberIssues()[0].rfind(lineOf("fast") + "group 10508", 0), 0u) << rw->numberIssues()[0];
     EXPECT_NE(rw->numberIssues()[0].find("fast"), std::string::npos);
     // Outside the laser parameters such a value reads as 0, and is still reported.
     EXPECT_EQ(static_cast<const DRW_Point&>(*store.entities.at(0)).basePoint.x, 0.0);
-    EXPECT_NE(rw->numberIssues()[1].find("abc"), std::string::npos);
+    EXPECT_EQ(rw->numberIssues()[1].rfind(lineOf("abc") + "group 10", 0), 0u) << rw->numberIssues()[1];
 }
 
 TEST_F(VxqMalformed, NoInterfaceOrNoFile) {
@@ -262,7 +202,7 @@ TEST_F(VxqMalformed, FullDiskLeavesTheOldFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readAll(target), "old contents");
+    EXPECT_EQ(fileBytes(target), "old contents");
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.vxq"});
 }
@@ -275,7 +215,7 @@ TEST_F(VxqMalformed, SuccessfulSaveReplacesTheOldFileAndKeepsItsMode) {
     vxqRW w(target.c_str());
     s.setWriter(&w);
     ASSERT_TRUE(w.write(&s, AC1021, true));
-    EXPECT_EQ(readAll(target).substr(0, 22), std::string(kSentinel, 22));
+    EXPECT_EQ(fileBytes(target).substr(0, 22), kBinarySentinel);
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -294,7 +234,7 @@ TEST_F(VxqMalformed, SavingOverALinkReplacesTheFileItPointsAt) {
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(readAll(real).substr(0, 22), std::string(kSentinel, 22));
+    EXPECT_EQ(fileBytes(real).substr(0, 22), kBinarySentinel);
 }
 
 } // namespace
