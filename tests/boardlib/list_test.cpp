@@ -471,12 +471,19 @@ TEST_F(VxlibListTest, EntriesAppendedAfterAnEarlyCloseRunOnceInOrder) {
         ASSERT_EQ(sdk.startBuffer(false), 1);
         board->clearLogs();
         LogCapture::instance().clear();
+        // The marks are taken before the step that leads to the awaited moment: on a busy machine the
+        // sender can get there before this thread looks again.
+        size_t starts = 0;
+        int idles = 0;
+        const auto mark = [&] {
+            starts = board->commands(0x06).size() + board->commands(0x07).size();
+            idles = LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!");
+        };
+        mark();
         auto expected = appendList(c.firstPart);
         sdk.closeBuffer(false);
         int next = c.firstPart;
         for (int b = 0; b < c.bursts; ++b) {
-            const size_t starts = board->commands(0x06).size() + board->commands(0x07).size();
-            const int idles = LogCapture::instance().count("slotHandleMsg getListSize() == 0 exit!");
             bool reached = false;
             switch (c.moment) {
             case Moment::StartInFlight:
@@ -496,6 +503,7 @@ TEST_F(VxlibListTest, EntriesAppendedAfterAnEarlyCloseRunOnceInOrder) {
                 break;
             }
             ASSERT_TRUE(reached) << "burst " << b;
+            mark();
             const auto more = appendList(c.burst, next);
             next += c.burst;
             expected.insert(expected.end(), more.begin(), more.end());
