@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QWidget>
@@ -19,7 +21,11 @@
 #include "interaction/input/dv_actioninterface.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "ui/dialogs/pw_blockdialog.h"
+#include "ui/dialogs/pw_dlgattributes.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
+#include "ui/dialogs/pw_layerdialog.h"
+#include "ui/dialogs/pw_dlgtransform.h"
 #include "ui/widgets/pw_coordinatewidget.h"
 #include "ui/widgets/pw_mousewidget.h"
 #include "ui/widgets/pw_selectionwidget.h"
@@ -44,7 +50,43 @@ DV_BlockData emptyBlockData() {
     return d;
 }
 
+// Runs the block dialog on a list; a cancelled dialog gives the empty record.
+DV_BlockData runBlockDialog(QWidget* parent, DV_BlockList* blockList) {
+    PW_BlockDialog dlg(parent, true);
+    dlg.setBlockList(blockList);
+    if (dlg.exec() != QDialog::Accepted)
+        return emptyBlockData();
+    return dlg.getBlockData();
+}
+
 } // namespace
+
+QString PW_DialogFactory::proposeNewLayerName(const DV_LayerList* layerList) {
+    QString name;
+    if (layerList) {
+        const DV_Layer* active = layerList->getActive();
+        name = active ? active->getName() : QString();
+        // Without an active layer, or on the default layer, the proposal starts from "noname".
+        if (name.isEmpty() || name == "0")
+            name = QObject::tr("noname", "default layer name");
+    }
+    QString prefix = name;
+    int width = 1;
+    qlonglong number = 0;
+    const QRegularExpression split("^(.*\\D+|)(\\d*)$");
+    const QRegularExpressionMatch m = split.match(name);
+    if (m.hasMatch()) {
+        prefix = m.captured(1);
+        width = m.captured(2).size();
+        number = m.captured(2).toLongLong();
+    }
+    QString candidate = name;
+    while (layerList && layerList->find(candidate)) {
+        ++number;
+        candidate = QString("%1%2").arg(prefix).arg(number, width, 10, QChar('0'));
+    }
+    return candidate;
+}
 
 PW_DialogFactory::PW_DialogFactory(QWidget* p, QToolBar* ow) : parent(p) {
     factoryLog("PW_DialogFactory::PW_DialogFactory");
@@ -71,8 +113,12 @@ PW_MouseWidget* PW_DialogFactory::getMouseWidget() const { return mouseWidget; }
 PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const { return selectionWidget; }
 PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const { return shearAngleOptions; }
 
-void PW_DialogFactory::declined(const char* operation) {
-    DV_DEBUG::instance()->printDebug("%s: no such dialog in this build, declined", operation);
+void PW_DialogFactory::declined(const QString& what) {
+    DV_DEBUG::instance()->printDebug("PW_DialogFactory: %s is not available in this build, declined",
+                                     what.toLocal8Bit().constData());
+    QMessageBox::information(parent, QMessageBox::tr("Not available"),
+                             QMessageBox::tr("%1: this dialog is not available in this version.").arg(what),
+                             QMessageBox::Ok);
 }
 
 QString PW_DialogFactory::imageFormatName(const QString& extension) {
@@ -120,9 +166,19 @@ void PW_DialogFactory::requestWarningDialog(const QString& warning) {
     QMessageBox::information(parent, QMessageBox::tr("Warning"), warning, QMessageBox::Ok);
 }
 
-DV_Layer* PW_DialogFactory::requestNewLayerDialog(DV_LayerList*) {
-    declined("PW_DialogFactory::requestNewLayerDialog");
-    return nullptr;
+DV_Layer* PW_DialogFactory::requestNewLayerDialog(DV_LayerList* layerList) {
+    const QString proposal = proposeNewLayerName(layerList);
+    auto* layer = new DV_Layer(proposal);
+    PW_LayerDialog dlg(parent, "Layer Dialog", true);
+    dlg.setLayer(layer);
+    dlg.setLayerList(layerList);
+    dlg.getQLineEdit()->selectAll();
+    if (dlg.exec() != QDialog::Accepted) {
+        delete layer;
+        return nullptr;
+    }
+    dlg.updateLayer();
+    return layer;
 }
 
 DV_Layer* PW_DialogFactory::requestLayerRemovalDialog(DV_LayerList* layerList) {
@@ -188,8 +244,20 @@ DV_Layer* PW_DialogFactory::requestEditLayerDialog(DV_LayerList* layerList) {
         factoryWarning("PW_DialogFactory::requestEditLayerDialog(): layerList is nullptr");
         return nullptr;
     }
-    declined("PW_DialogFactory::requestEditLayerDialog");
-    return nullptr;
+    DV_Layer* active = layerList->getActive();
+    if (!active)
+        return nullptr;
+    DV_Layer* layer = active->clone();
+    PW_LayerDialog dlg(parent, "Layer Dialog", true);
+    dlg.setLayer(layer);
+    dlg.setLayerList(layerList);
+    dlg.setEditLayer(true);
+    if (dlg.exec() != QDialog::Accepted) {
+        delete layer;
+        return nullptr;
+    }
+    dlg.updateLayer();
+    return layer;
 }
 
 DV_BlockData PW_DialogFactory::requestNewBlockDialog(DV_BlockList* blockList) {
@@ -197,8 +265,7 @@ DV_BlockData PW_DialogFactory::requestNewBlockDialog(DV_BlockList* blockList) {
         factoryWarning("PW_DialogFactory::requestNewBlockDialog(): blockList is nullptr");
         return emptyBlockData();
     }
-    declined("PW_DialogFactory::requestNewBlockDialog");
-    return emptyBlockData();
+    return runBlockDialog(parent, blockList);
 }
 
 DV_Block* PW_DialogFactory::requestBlockRemovalDialog(DV_BlockList* blockList) {
@@ -250,8 +317,7 @@ DV_BlockData PW_DialogFactory::requestBlockAttributesDialog(DV_BlockList* blockL
         factoryWarning("PW_DialogFactory::requestBlockAttributesDialog(): blockList is nullptr");
         return emptyBlockData();
     }
-    declined("PW_DialogFactory::requestBlockAttributesDialog");
-    return emptyBlockData();
+    return runBlockDialog(parent, blockList);
 }
 
 void PW_DialogFactory::closeEditBlockWindow(DV_Block*) {}
@@ -390,34 +456,42 @@ void PW_DialogFactory::deleteOptionBar(QWidget* bar) {
 
 // ---- modal dialogs of the tools ----
 
-bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData&, DV_LayerList&) {
-    declined("PW_DialogFactory::requestAttributesDialog");
-    return false;
+bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData& data, DV_LayerList& layerList) {
+    PW_DlgAttributes dlg(parent);
+    dlg.setData(&data, layerList);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
 }
 
-bool PW_DialogFactory::requestMoveDialog(DV_MoveData&) {
-    declined("PW_DialogFactory::requestMoveDialog");
-    return false;
+namespace {
+// Construct with the factory's parent, hand over the record, run; write back only after OK.
+template <class Dialog, class Data>
+bool runRecordDialog(QWidget* parent, Data& data) {
+    Dialog dlg(parent);
+    dlg.setData(&data);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
+}
+} // namespace
+
+bool PW_DialogFactory::requestMoveDialog(DV_MoveData& data) { return runRecordDialog<PW_DlgMove>(parent, data); }
+
+bool PW_DialogFactory::requestRotateDialog(DV_RotateData& data) {
+    return runRecordDialog<PW_DlgRotate>(parent, data);
 }
 
-bool PW_DialogFactory::requestRotateDialog(DV_RotateData&) {
-    declined("PW_DialogFactory::requestRotateDialog");
-    return false;
+bool PW_DialogFactory::requestScaleDialog(DV_ScaleData& data) { return runRecordDialog<PW_DlgScale>(parent, data); }
+
+bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData& data) {
+    return runRecordDialog<PW_DlgMirror>(parent, data);
 }
 
-bool PW_DialogFactory::requestScaleDialog(DV_ScaleData&) {
-    declined("PW_DialogFactory::requestScaleDialog");
-    return false;
-}
-
-bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData&) {
-    declined("PW_DialogFactory::requestMirrorDialog");
-    return false;
-}
-
-bool PW_DialogFactory::requestMoveRotateDialog(DV_MoveRotateData&) {
-    declined("PW_DialogFactory::requestMoveRotateDialog");
-    return false;
+bool PW_DialogFactory::requestMoveRotateDialog(DV_MoveRotateData& data) {
+    return runRecordDialog<PW_DlgMoveRotate>(parent, data);
 }
 
 bool PW_DialogFactory::requestShearDialog(DV_ShearData& data) {
@@ -468,11 +542,11 @@ void PW_DialogFactory::requestOptionsGeneralDialog() {
 }
 
 void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic&) {
-    declined("PW_DialogFactory::requestOptionsDrawingDialog");
+    declined(QMessageBox::tr("Drawing preferences"));
 }
 
 bool PW_DialogFactory::requestOptionsMakerCamDialog() {
-    declined("PW_DialogFactory::requestOptionsMakerCamDialog");
+    declined(QMessageBox::tr("SVG export options"));
     return false;
 }
 
