@@ -21,7 +21,30 @@
 #include "interaction/input/dv_actioninterface.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_ellipse.h"
+#include "engine/entities/dv_image.h"
+#include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_point.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_text.h"
+#include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_dimension.h"
+#include "engine/text/dv_dimlinear.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "ui/dialogs/pw_blockdialog.h"
+#include "ui/dialogs/pw_dlgcurves.h"
+#include "ui/dialogs/pw_dlgdimension.h"
+#include "ui/dialogs/pw_dlgentities.h"
+#include "ui/dialogs/pw_dlghatch.h"
+#include "ui/dialogs/pw_dlgimage.h"
+#include "ui/dialogs/pw_dlginsert.h"
+#include "ui/dialogs/pw_dlgmtext.h"
+#include "ui/dialogs/pw_dlgtext.h"
 #include "ui/dialogs/pw_dlgattributes.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
 #include "ui/dialogs/pw_layerdialog.h"
@@ -512,27 +535,133 @@ bool PW_DialogFactory::requestLaserArrayDialog(DV_RotateArrayData& data) {
     return true;
 }
 
+namespace {
+// Loads the entity into its dialog, runs it and writes back after OK.
+template <class Dialog, class Entity>
+bool runEntityDialog(QWidget* parent, Entity& entity, void (Dialog::*load)(Entity&), void (Dialog::*write)()) {
+    Dialog dlg(parent);
+    (dlg.*load)(entity);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    (dlg.*write)();
+    return true;
+}
+} // namespace
+
 bool PW_DialogFactory::requestModifyEntityDialog(DV_Entity* entity) {
     if (!entity)
         return false;
-    DV_DEBUG::instance()->printDebug(
-        "PW_DialogFactory::requestModifyEntityDialog: no dialog for entity type %d in this build, declined",
-        int(entity->entityType()));
-    return false;
+    switch (entity->entityType()) {
+    case DV2::EntityInsert: {
+        auto* insert = static_cast<DV_Insert*>(entity);
+        if (!runEntityDialog(parent.data(), *insert, &PW_DlgInsert::setInsert, &PW_DlgInsert::updateInsert))
+            return false;
+        insert->update();
+        return true;
+    }
+    case DV2::EntityPoint:
+        return runEntityDialog(parent.data(), *static_cast<DV_Point*>(entity), &PW_DlgPoint::setPoint,
+                               &PW_DlgPoint::updatePoint);
+    case DV2::EntityLine:
+        return runEntityDialog(parent.data(), *static_cast<DV_Line*>(entity), &PW_DlgLine::setLine,
+                               &PW_DlgLine::updateLine);
+    case DV2::EntityPolyline:
+        return runEntityDialog(parent.data(), *static_cast<DV_Polyline*>(entity), &PW_DlgPolyline::setPolyline,
+                               &PW_DlgPolyline::updatePolyline);
+    case DV2::EntityArc:
+        return runEntityDialog(parent.data(), *static_cast<DV_Arc*>(entity), &PW_DlgArc::setArc,
+                               &PW_DlgArc::updateArc);
+    case DV2::EntityCircle:
+        return runEntityDialog(parent.data(), *static_cast<DV_Circle*>(entity), &PW_DlgCircle::setCircle,
+                               &PW_DlgCircle::updateCircle);
+    case DV2::EntityEllipse:
+        return runEntityDialog(parent.data(), *static_cast<DV_Ellipse*>(entity), &PW_DlgEllipse::setEllipse,
+                               &PW_DlgEllipse::updateEllipse);
+    case DV2::EntityMText: {
+        auto* text = static_cast<DV_MText*>(entity);
+        PW_DlgMText dlg(parent);
+        dlg.setText(*text, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateText();
+        text->update();
+        return true;
+    }
+    case DV2::EntityText: {
+        auto* text = static_cast<DV_Text*>(entity);
+        PW_DlgText dlg(parent);
+        dlg.setText(*text, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateText();
+        text->update();
+        return true;
+    }
+    case DV2::EntityDimAligned:
+    case DV2::EntityDimRadial:
+    case DV2::EntityDimDiametric:
+    case DV2::EntityDimAngular: {
+        auto* dim = static_cast<DV_Dimension*>(entity);
+        if (!runEntityDialog(parent.data(), *dim, &PW_DlgDimension::setDim, &PW_DlgDimension::updateDim))
+            return false;
+        dim->update(true);
+        return true;
+    }
+    case DV2::EntityDimLinear: {
+        auto* dim = static_cast<DV_DimLinear*>(entity);
+        if (!runEntityDialog(parent.data(), *dim, &PW_DlgDimLinear::setDim, &PW_DlgDimLinear::updateDim))
+            return false;
+        dim->update(true);
+        return true;
+    }
+    case DV2::EntityHatch: {
+        auto* hatch = static_cast<DV_Hatch*>(entity);
+        PW_DlgHatch dlg(parent);
+        dlg.setHatch(*hatch, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateHatch();
+        hatch->update();
+        return true;
+    }
+    case DV2::EntityImage:
+        return runEntityDialog(parent.data(), *static_cast<DV_Image*>(entity), &PW_DlgImage::setImage,
+                               &PW_DlgImage::updateImage);
+    case DV2::EntitySpline:
+        return runEntityDialog(static_cast<QWidget*>(nullptr), *static_cast<DV_Spline*>(entity),
+                               &PW_DlgSpline::setSpline, &PW_DlgSpline::updateSpline);
+    case DV2::EntitySplinePoints:
+        return runEntityDialog(static_cast<QWidget*>(nullptr), *static_cast<NQ_SplinePoints*>(entity),
+                               &NQ_DlgSplinePoints::setSpline, &NQ_DlgSplinePoints::updateSpline);
+    case DV2::EntityScalePlate:
+        // The scale-plate dialog belongs to the marking objects, which do not offer it yet.
+        declined(QMessageBox::tr("Scale plate properties"));
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool PW_DialogFactory::requestMTextDialog(DV_MText* text) {
     if (!text)
         return false;
-    declined("PW_DialogFactory::requestMTextDialog");
-    return false;
+    PW_DlgMText dlg(parent);
+    dlg.setText(*text, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateText();
+    return true;
 }
 
 bool PW_DialogFactory::requestTextDialog(DV_Text* text) {
     if (!text)
         return false;
-    declined("PW_DialogFactory::requestTextDialog");
-    return false;
+    PW_DlgText dlg(parent);
+    dlg.setText(*text, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateText();
+    return true;
 }
 
 // The dialog writes its settings itself when accepted.
