@@ -3,6 +3,8 @@
 // store of this test process read back from its file.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 
 #include <functional>
@@ -21,4 +23,10 @@ void whenModal(std::function<void(QWidget*)> answer);
 // Runs `answer` on the first modal widget other than `outer` (a box opened over a dialog).
 void whenModalOver(QWidget* outer, std::function<void(QWidget*)> answer);
 
+} // namespace dlgtest
+
+namespace dlgtest {
+// Hatch patterns for the tests: each name becomes a pattern file in a folder of the test
+// whose lines ("LINE x1 y1 x2 y2") a stand-in file filter reads; the pattern list is rebuilt.
+void usePatterns(const QString& folder, const QList<QPair<QString, QByteArray>>& patterns);
 } // namespace dlgtest
