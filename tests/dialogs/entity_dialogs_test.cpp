@@ -338,6 +338,40 @@ TEST_F(EntityDialogs, MTextShowsItsOwnTextPlainAndFilesAreUtf8) {
     EXPECT_DOUBLE_EQ(text.getHeight(), 2.0);
 }
 
+TEST_F(EntityDialogs, NewMTextThroughTheFactoryStoresItsSettingsOnlyWhenAccepted) {
+    QWidget owner;
+    PW_DialogFactory factory(&owner, nullptr);
+    DV_MText text(&graphic, DV_MTextData());
+    dlgtest::whenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<PW_DlgMText*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->wPen->isHidden());
+        EXPECT_TRUE(dlg->cbLayer->isHidden());
+        dlg->leHeight->setText("9");
+        dlg->reject();
+    });
+    EXPECT_FALSE(factory.requestMTextDialog(&text));
+    EXPECT_FALSE(dlgtest::storedSetting("Draw/TextHeight").isValid());
+
+    dlgtest::whenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<PW_DlgMText*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->leHeight->setText("4");
+        dlg->leAngle->setText("90");
+        dlg->setAlignment(5);
+        dlg->teText->setPlainText("line one\nline two");
+        dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(factory.requestMTextDialog(&text));
+    EXPECT_DOUBLE_EQ(text.getHeight(), 4.0);
+    EXPECT_NEAR(text.getTransformAngle(), DV_Math::HalfPi, 1e-9);
+    EXPECT_EQ(text.getAlignment(), 5);
+    EXPECT_EQ(text.getText(), "line one\nline two");
+    EXPECT_EQ(dlgtest::storedSetting("Draw/TextHeight").toString(), "4");
+    EXPECT_EQ(dlgtest::storedSetting("Draw/TextAlignment").toInt(), 5);
+    EXPECT_EQ(dlgtest::storedSetting("Draw/TextString").toString(), "line one\nline two");
+}
+
 TEST_F(EntityDialogs, UnicodePagesListTheirCharacters) {
     PW_DlgText dlg;
     DV_Text t(&graphic, DV_TextData());
