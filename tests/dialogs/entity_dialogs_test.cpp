@@ -50,8 +50,7 @@ protected:
             graphic.addLayer(new DV_Layer(n));
         graphic.activateLayer("0");
     }
-    template <class E>
-    E* add(E* e) {
+    template <class E> E* add(E* e) {
         graphic.addEntity(e);
         return e;
     }
@@ -90,8 +89,11 @@ TEST_F(EntityDialogs, UnusableTextsAreRefusedAndTheDialogStaysOpen) {
         const char* name;
         const char* radius;
         bool accepted;
-    } cases[] = {{"empty", "", false}, {"word", "wide", false}, {"zero", "0", false},
-                 {"negative", "-2", false}, {"expression", "2*3", true}};
+    } cases[] = {{"empty", "", false},
+                 {"word", "wide", false},
+                 {"zero", "0", false},
+                 {"negative", "-2", false},
+                 {"expression", "2*3", true}};
     for (const auto& c : cases) {
         DV_Circle circle(&graphic, DV_CircleData(DV_Vector(1, 1), 5.0));
         PW_DlgCircle dlg;
@@ -109,7 +111,8 @@ TEST_F(EntityDialogs, UnusableTextsAreRefusedAndTheDialogStaysOpen) {
 }
 
 TEST_F(EntityDialogs, EllipseMinorLongerThanMajorSwapsTheAxes) {
-    DV_Ellipse e(&graphic, DV_EllipseData(DV_Vector(0, 0), DV_Vector(10, 0), 0.5, 0.0, DV_Math::TwoPi, false));
+    DV_Ellipse e(&graphic,
+                 DV_EllipseData(DV_Vector(0, 0), DV_Vector(10, 0), 0.5, 0.0, DV_Math::TwoPi, false));
     PW_DlgEllipse dlg;
     dlg.setEllipse(e);
     EXPECT_EQ(dlg.leMajor->text(), "10");
@@ -168,8 +171,8 @@ TEST_F(EntityDialogs, InsertCountsRoundHalfToEven) {
         int rows;
     } cases[] = {{"2.5", 2}, {"3.5", 4}, {"2*3", 6}};
     for (const auto& c : cases) {
-        DV_Insert insert(&graphic, DV_InsertData("bolt", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 1, 1,
-                                                  DV_Vector(0, 0)));
+        DV_Insert insert(&graphic,
+                         DV_InsertData("bolt", DV_Vector(0, 0), DV_Vector(1, 1), 0.0, 1, 1, DV_Vector(0, 0)));
         PW_DlgInsert dlg;
         dlg.setInsert(insert);
         dlg.leRows->setText(c.typed);
@@ -328,7 +331,8 @@ TEST_F(EntityDialogs, MTextShowsItsOwnTextPlainAndFilesAreUtf8) {
     dlg.save(file);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("30\xc2\xb0" "C \xcf\x80"));
+    EXPECT_EQ(f.readAll(), QByteArray("30\xc2\xb0"
+                                      "C \xcf\x80"));
     dlg.teText->clear();
     dlg.load(file);
     EXPECT_EQ(dlg.teText->toPlainText(), QString::fromUtf8("30\u00b0C \u03c0"));

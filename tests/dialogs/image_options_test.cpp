@@ -21,7 +21,9 @@ protected:
     void SetUp() override { dlgtest::useOwnSettings(); }
 };
 
-void chooseResolution(PW_ImageOptionsDialog& d, const QString& text) { d.cbResolution->setCurrentText(text); }
+void chooseResolution(PW_ImageOptionsDialog& d, const QString& text) {
+    d.cbResolution->setCurrentText(text);
+}
 
 TEST_F(ImageOptions, ResolutionScalesTheDrawingSize) {
     PW_ImageOptionsDialog d;
@@ -29,7 +31,11 @@ TEST_F(ImageOptions, ResolutionScalesTheDrawingSize) {
     const struct {
         const char* resolution;
         QSize size;
-    } cases[] = {{"1", {200, 100}}, {"10", {2000, 1000}}, {"2.5", {500, 250}}, {"auto", {200, 100}}, {"x", {200, 100}}};
+    } cases[] = {{"1", {200, 100}},
+                 {"10", {2000, 1000}},
+                 {"2.5", {500, 250}},
+                 {"auto", {200, 100}},
+                 {"x", {200, 100}}};
     for (const auto& c : cases) {
         chooseResolution(d, c.resolution);
         EXPECT_EQ(d.getSize(), c.size) << c.resolution;

@@ -156,7 +156,8 @@ TEST_F(MoreDialogs, SplineDegreeAndSplinePointsTable) {
 }
 
 TEST_F(MoreDialogs, LinearDimensionAngleAndLabelThroughTheFactory) {
-    auto* dim = new DV_DimLinear(&graphic, DV_DimensionData(), DV_DimLinearData(DV_Vector(0, 0), DV_Vector(10, 0), 0.0, 0.0));
+    auto* dim = new DV_DimLinear(&graphic, DV_DimensionData(),
+                                 DV_DimLinearData(DV_Vector(0, 0), DV_Vector(10, 0), 0.0, 0.0));
     graphic.addEntity(dim);
     QWidget owner;
     PW_DialogFactory factory(&owner, nullptr);

@@ -33,9 +33,9 @@ TEST_F(TransformDialogs, MoveCopiesAreCorrectedAsTheToolExpects) {
         int number;
         const char* shown;
     } cases[] = {
-        {"plain", "5", 5, "5"},      {"expression", "2*3", 6, "2*3"}, {"negative", "-5", 5, "-5"},
-        {"fraction", "2.9", 2, "2.9"}, {"zero", "0", -1, "1"},         {"too many", "250", -100, "100"},
-        {"letters", "abc", -1, "1"},   {"empty", "", -1, "1"},         {"hundred", "100", 100, "100"},
+        {"plain", "5", 5, "5"},        {"expression", "2*3", 6, "2*3"}, {"negative", "-5", 5, "-5"},
+        {"fraction", "2.9", 2, "2.9"}, {"zero", "0", -1, "1"},          {"too many", "250", -100, "100"},
+        {"letters", "abc", -1, "1"},   {"empty", "", -1, "1"},          {"hundred", "100", 100, "100"},
     };
     for (const auto& c : cases) {
         PW_DlgMove dlg;
@@ -64,8 +64,8 @@ TEST_F(TransformDialogs, RotateScaleAndMoveRotateBoundTheirCopies) {
         int number;
         const char* shown;
     } cases[] = {
-        {"plain", "7", 7, "7"},   {"letters", "many", 1, "1"}, {"zero", "0", 1, "1"},
-        {"beyond", "5000", 100, "100"}, {"negative", "-3", 1, "1"}, {"expression", "2*3", 1, "1"},
+        {"plain", "7", 7, "7"},         {"letters", "many", 1, "1"}, {"zero", "0", 1, "1"},
+        {"beyond", "5000", 100, "100"}, {"negative", "-3", 1, "1"},  {"expression", "2*3", 1, "1"},
     };
     for (const auto& c : cases) {
         PW_DlgRotate rotate;

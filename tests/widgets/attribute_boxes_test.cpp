@@ -22,12 +22,13 @@
 namespace {
 
 QColor attrCustomAnswer;
-QColor answerCustom(const QColor&, QWidget*) { return attrCustomAnswer; }
+QColor answerCustom(const QColor&, QWidget*) {
+    return attrCustomAnswer;
+}
 
 // Counts the emissions of a signal.
 struct Emissions {
-    template <class Sender, class Signal>
-    Emissions(Sender* sender, Signal signal) {
+    template <class Sender, class Signal> Emissions(Sender* sender, Signal signal) {
         QObject::connect(sender, signal, [this](auto&&...) { ++n; });
     }
     int count() const { return n; }
@@ -110,7 +111,8 @@ TEST(AttributeWidthBox, PositionsWithUnchangedAndByLayer) {
 }
 
 TEST(AttributeWidthBox, EveryFixedWidthRoundTrips) {
-    const int widths[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const int widths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                          53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     PW_WidthBox box(false, false);
     for (int w : widths) {
         box.setWidth(DV2::LineWidth(w));

@@ -46,7 +46,9 @@ PW_BlockDialog::PW_BlockDialog(QWidget* parent, bool modal, Qt::WindowFlags fl) 
     setupUi(this);
 }
 
-DV_BlockData PW_BlockDialog::getBlockData() { return DV_BlockData(leName->text(), DV_Vector(0.0, 0.0), false); }
+DV_BlockData PW_BlockDialog::getBlockData() {
+    return DV_BlockData(leName->text(), DV_Vector(0.0, 0.0), false);
+}
 
 void PW_BlockDialog::setBlockList(DV_BlockList* list) {
     DV_DEBUG::instance()->printDebug("PW_BlockDialog::setBlockList");
@@ -73,4 +75,6 @@ void PW_BlockDialog::cancel() {
     reject();
 }
 
-void PW_BlockDialog::languageChange() { retranslateUi(this); }
+void PW_BlockDialog::languageChange() {
+    retranslateUi(this);
+}

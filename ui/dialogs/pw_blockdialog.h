@@ -27,7 +27,8 @@ public:
 class PW_BlockDialog : public QDialog, public Ui::PW_BlockDialog {
     Q_OBJECT
 public:
-    explicit PW_BlockDialog(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_BlockDialog(QWidget* parent = nullptr, bool modal = false,
+                            Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_BlockDialog() override = default;
 
     // The typed name at the origin, not frozen.

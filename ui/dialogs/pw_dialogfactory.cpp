@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QWidget>
 #include <QWidgetAction>
@@ -15,17 +15,13 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/dialogs/pw_dlglaserarray.h"
 #include "engine/dialogs/pw_dlgshear.h"
-#include "engine/entities/dv_entity.h"
-#include "engine/entities/dv_layer.h"
-#include "interaction/input/dv_actiontypes.h"
-#include "interaction/input/dv_actioninterface.h"
-#include "interaction/modify/dv_actionmodifyshear.h"
-#include "interaction/modify/pw_shearangleoptions.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_ellipse.h"
+#include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_image.h"
 #include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_point.h"
 #include "engine/entities/dv_polyline.h"
@@ -36,7 +32,12 @@
 #include "engine/text/dv_dimlinear.h"
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_mtext.h"
+#include "interaction/input/dv_actioninterface.h"
+#include "interaction/input/dv_actiontypes.h"
+#include "interaction/modify/dv_actionmodifyshear.h"
+#include "interaction/modify/pw_shearangleoptions.h"
 #include "ui/dialogs/pw_blockdialog.h"
+#include "ui/dialogs/pw_dlgattributes.h"
 #include "ui/dialogs/pw_dlgcurves.h"
 #include "ui/dialogs/pw_dlgdimension.h"
 #include "ui/dialogs/pw_dlgentities.h"
@@ -44,11 +45,10 @@
 #include "ui/dialogs/pw_dlgimage.h"
 #include "ui/dialogs/pw_dlginsert.h"
 #include "ui/dialogs/pw_dlgmtext.h"
-#include "ui/dialogs/pw_dlgtext.h"
-#include "ui/dialogs/pw_dlgattributes.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
-#include "ui/dialogs/pw_layerdialog.h"
+#include "ui/dialogs/pw_dlgtext.h"
 #include "ui/dialogs/pw_dlgtransform.h"
+#include "ui/dialogs/pw_layerdialog.h"
 #include "ui/widgets/pw_coordinatewidget.h"
 #include "ui/widgets/pw_mousewidget.h"
 #include "ui/widgets/pw_selectionwidget.h"
@@ -60,9 +60,13 @@
 
 namespace {
 
-void factoryLog(const char* text) { DV_DEBUG::instance()->printDebug("%s", text); }
+void factoryLog(const char* text) {
+    DV_DEBUG::instance()->printDebug("%s", text);
+}
 
-void factoryWarning(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text); }
+void factoryWarning(const char* text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text);
+}
 
 // The empty block record callers read as a cancelled dialog.
 DV_BlockData emptyBlockData() {
@@ -129,12 +133,24 @@ void PW_DialogFactory::setOptionWidget(QToolBar* toolBar) {
     factoryLog("PW_DialogFactory::setOptionWidget: OK");
 }
 
-QToolBar* PW_DialogFactory::getOptionWidget() const { return optionWidget; }
-QWidget* PW_DialogFactory::getParentWidget() const { return parent; }
-PW_CoordinateWidget* PW_DialogFactory::getCoordinateWidget() const { return coordinateWidget; }
-PW_MouseWidget* PW_DialogFactory::getMouseWidget() const { return mouseWidget; }
-PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const { return selectionWidget; }
-PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const { return shearAngleOptions; }
+QToolBar* PW_DialogFactory::getOptionWidget() const {
+    return optionWidget;
+}
+QWidget* PW_DialogFactory::getParentWidget() const {
+    return parent;
+}
+PW_CoordinateWidget* PW_DialogFactory::getCoordinateWidget() const {
+    return coordinateWidget;
+}
+PW_MouseWidget* PW_DialogFactory::getMouseWidget() const {
+    return mouseWidget;
+}
+PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const {
+    return selectionWidget;
+}
+PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const {
+    return shearAngleOptions;
+}
 
 void PW_DialogFactory::declined(const QString& what) {
     DV_DEBUG::instance()->printDebug("PW_DialogFactory: %s is not available in this build, declined",
@@ -220,7 +236,8 @@ DV_Layer* PW_DialogFactory::requestLayerRemovalDialog(DV_LayerList* layerList) {
     }
     const int answer = QMessageBox::warning(
         nullptr, QMessageBox::tr("Remove Layer"),
-        QMessageBox::tr("Layer \"%1\" and all entities on it will be removed.\nThis action can NOT be undone.")
+        QMessageBox::tr(
+            "Layer \"%1\" and all entities on it will be removed.\nThis action can NOT be undone.")
             .arg(layer->getName()),
         QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok ? layer : nullptr;
@@ -490,8 +507,7 @@ bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData& data, DV_Layer
 
 namespace {
 // Construct with the factory's parent, hand over the record, run; write back only after OK.
-template <class Dialog, class Data>
-bool runRecordDialog(QWidget* parent, Data& data) {
+template <class Dialog, class Data> bool runRecordDialog(QWidget* parent, Data& data) {
     Dialog dlg(parent);
     dlg.setData(&data);
     if (dlg.exec() != QDialog::Accepted)
@@ -501,13 +517,17 @@ bool runRecordDialog(QWidget* parent, Data& data) {
 }
 } // namespace
 
-bool PW_DialogFactory::requestMoveDialog(DV_MoveData& data) { return runRecordDialog<PW_DlgMove>(parent, data); }
+bool PW_DialogFactory::requestMoveDialog(DV_MoveData& data) {
+    return runRecordDialog<PW_DlgMove>(parent, data);
+}
 
 bool PW_DialogFactory::requestRotateDialog(DV_RotateData& data) {
     return runRecordDialog<PW_DlgRotate>(parent, data);
 }
 
-bool PW_DialogFactory::requestScaleDialog(DV_ScaleData& data) { return runRecordDialog<PW_DlgScale>(parent, data); }
+bool PW_DialogFactory::requestScaleDialog(DV_ScaleData& data) {
+    return runRecordDialog<PW_DlgScale>(parent, data);
+}
 
 bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData& data) {
     return runRecordDialog<PW_DlgMirror>(parent, data);
@@ -538,7 +558,8 @@ bool PW_DialogFactory::requestLaserArrayDialog(DV_RotateArrayData& data) {
 namespace {
 // Loads the entity into its dialog, runs it and writes back after OK.
 template <class Dialog, class Entity>
-bool runEntityDialog(QWidget* parent, Entity& entity, void (Dialog::*load)(Entity&), void (Dialog::*write)()) {
+bool runEntityDialog(QWidget* parent, Entity& entity, void (Dialog::*load)(Entity&),
+                     void (Dialog::*write)()) {
     Dialog dlg(parent);
     (dlg.*load)(entity);
     if (dlg.exec() != QDialog::Accepted)
@@ -566,8 +587,8 @@ bool PW_DialogFactory::requestModifyEntityDialog(DV_Entity* entity) {
         return runEntityDialog(parent.data(), *static_cast<DV_Line*>(entity), &PW_DlgLine::setLine,
                                &PW_DlgLine::updateLine);
     case DV2::EntityPolyline:
-        return runEntityDialog(parent.data(), *static_cast<DV_Polyline*>(entity), &PW_DlgPolyline::setPolyline,
-                               &PW_DlgPolyline::updatePolyline);
+        return runEntityDialog(parent.data(), *static_cast<DV_Polyline*>(entity),
+                               &PW_DlgPolyline::setPolyline, &PW_DlgPolyline::updatePolyline);
     case DV2::EntityArc:
         return runEntityDialog(parent.data(), *static_cast<DV_Arc*>(entity), &PW_DlgArc::setArc,
                                &PW_DlgArc::updateArc);
@@ -721,7 +742,15 @@ void PW_DialogFactory::commandMessage(const QString& message) {
     factoryLog("PW_DialogFactory::commandMessage: OK");
 }
 
-void PW_DialogFactory::setMouseWidget(PW_MouseWidget* widget) { mouseWidget = widget; }
-void PW_DialogFactory::setCoordinateWidget(PW_CoordinateWidget* widget) { coordinateWidget = widget; }
-void PW_DialogFactory::setSelectionWidget(PW_SelectionWidget* widget) { selectionWidget = widget; }
-void PW_DialogFactory::setCommandWidget(PW_CommandWidget* widget) { commandWidget = widget; }
+void PW_DialogFactory::setMouseWidget(PW_MouseWidget* widget) {
+    mouseWidget = widget;
+}
+void PW_DialogFactory::setCoordinateWidget(PW_CoordinateWidget* widget) {
+    coordinateWidget = widget;
+}
+void PW_DialogFactory::setSelectionWidget(PW_SelectionWidget* widget) {
+    selectionWidget = widget;
+}
+void PW_DialogFactory::setCommandWidget(PW_CommandWidget* widget) {
+    commandWidget = widget;
+}

@@ -61,7 +61,8 @@ public:
     QString requestFileSaveAsDialog(const QString& caption = QString(), const QString& dir = QString(),
                                     const QString& filter = QString(),
                                     QString* selectedFilter = nullptr) override;
-    void updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel, bool updateFormat = false) override;
+    void updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel,
+                                bool updateFormat = false) override;
     void updateMouseWidget(const QString& left = QString(), const QString& right = QString()) override;
     void updateArcTangentialOptions(double& value, bool byRadius) override;
     void updateSelectionWidget(int num, double length) override;

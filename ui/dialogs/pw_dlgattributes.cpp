@@ -48,9 +48,9 @@ void Ui::PW_DlgAttributes::retranslateUi(QDialog* dialog) {
     lLayer->setText(QCoreApplication::translate("PW_DlgAttributes", "Layer:"));
     cbBlockDeep->setText(QCoreApplication::translate("PW_DlgAttributes", "Apply attributes Block-deep"));
     cbBlockDeep->setToolTip(QCoreApplication::translate(
-        "PW_DlgAttributes",
-        "Apply attributes also to all sub-entities of selected INSERT.\nThis recursively modifies all entities of "
-        "the Block itself."));
+        "PW_DlgAttributes", "Apply attributes also to all sub-entities of selected INSERT.\nThis recursively "
+                            "modifies all entities of "
+                            "the Block itself."));
 }
 
 PW_DlgAttributes::PW_DlgAttributes(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
@@ -76,4 +76,6 @@ void PW_DlgAttributes::updateData() {
     data->applyToBlocks = cbBlockDeep->isChecked();
 }
 
-void PW_DlgAttributes::languageChange() { retranslateUi(this); }
+void PW_DlgAttributes::languageChange() {
+    retranslateUi(this);
+}

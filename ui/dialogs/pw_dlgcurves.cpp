@@ -100,7 +100,9 @@ void PW_DlgPolyline::updatePolyline() {
     polyline->update();
 }
 
-void PW_DlgPolyline::languageChange() { retranslateUi(this); }
+void PW_DlgPolyline::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- spline ----
 
@@ -126,18 +128,23 @@ void PW_DlgSpline::updateSpline() {
     spline->update();
 }
 
-void PW_DlgSpline::languageChange() { retranslateUi(this); }
+void PW_DlgSpline::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- spline through points ----
 
-NQ_DlgSplinePoints::NQ_DlgSplinePoints(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
+NQ_DlgSplinePoints::NQ_DlgSplinePoints(QWidget* parent, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl) {
     setModal(modal);
     ui = new Ui::DlgSplinePoints;
     ui->setupUi(this);
     connect(ui->rbSplinePoints, &QRadioButton::toggled, this, &NQ_DlgSplinePoints::updatePoints);
 }
 
-NQ_DlgSplinePoints::~NQ_DlgSplinePoints() { delete ui; }
+NQ_DlgSplinePoints::~NQ_DlgSplinePoints() {
+    delete ui;
+}
 
 void NQ_DlgSplinePoints::setSpline(NQ_SplinePoints& s) {
     spline = &s;
@@ -181,7 +188,8 @@ void NQ_DlgSplinePoints::accept() {
                 // An empty cell keeps its coordinate; anything else must be a number.
                 if (!text.trimmed().isEmpty() && !ok) {
                     PW_EntityDialogs::refuse(
-                        ui->lMessage, QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(text));
+                        ui->lMessage,
+                        QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(text));
                     return;
                 }
             }
@@ -211,4 +219,6 @@ void NQ_DlgSplinePoints::updateSpline() {
     spline->update();
 }
 
-void NQ_DlgSplinePoints::languageChange() { ui->retranslateUi(this); }
+void NQ_DlgSplinePoints::languageChange() {
+    ui->retranslateUi(this);
+}

@@ -43,12 +43,14 @@ public:
 class PW_DlgPolyline : public QDialog, public Ui::PW_DlgPolyline {
     Q_OBJECT
 public:
-    explicit PW_DlgPolyline(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgPolyline(QWidget* parent = nullptr, bool modal = false,
+                            Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setPolyline(DV_Polyline& polyline);
     virtual void updatePolyline();
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Polyline* polyline = nullptr;
 };
@@ -56,12 +58,14 @@ private:
 class PW_DlgSpline : public QDialog, public Ui::PW_DlgSpline {
     Q_OBJECT
 public:
-    explicit PW_DlgSpline(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgSpline(QWidget* parent = nullptr, bool modal = false,
+                          Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setSpline(DV_Spline& spline);
     virtual void updateSpline();
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Spline* spline = nullptr;
 };

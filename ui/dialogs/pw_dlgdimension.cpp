@@ -129,7 +129,9 @@ void PW_DimensionLabelEditor::insertSign(const QString& text) {
         leLabel->insert(text.left(1));
 }
 
-void PW_DimensionLabelEditor::languageChange() { retranslateUi(this); }
+void PW_DimensionLabelEditor::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- dialogs ----
 
@@ -141,7 +143,9 @@ void Ui::PW_DlgDimension::setupUi(QDialog* d) {
     finishEntityForm(d);
     retranslateUi(d);
 }
-void Ui::PW_DlgDimension::retranslateUi(QDialog* d) { retranslateEntityForm(d, "PW_DlgDimension", "Dimension", {}); }
+void Ui::PW_DlgDimension::retranslateUi(QDialog* d) {
+    retranslateEntityForm(d, "PW_DlgDimension", "Dimension", {});
+}
 
 void Ui::PW_DlgDimLinear::setupUi(QDialog* d) {
     setupEntityForm(d, "PW_DlgDimLinear", false);
@@ -186,7 +190,9 @@ void PW_DlgDimension::updateDim() {
     PW_EntityDialogs::writePenAndLayer(*dim, wPen, cbLayer);
 }
 
-void PW_DlgDimension::languageChange() { retranslateUi(this); }
+void PW_DlgDimension::languageChange() {
+    retranslateUi(this);
+}
 
 PW_DlgDimLinear::PW_DlgDimLinear(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setModal(modal);
@@ -219,4 +225,6 @@ void PW_DlgDimLinear::updateDim() {
     PW_EntityDialogs::writePenAndLayer(*dim, wPen, cbLayer);
 }
 
-void PW_DlgDimLinear::languageChange() { retranslateUi(this); }
+void PW_DlgDimLinear::languageChange() {
+    retranslateUi(this);
+}

@@ -62,12 +62,14 @@ public:
 class PW_DlgDimension : public QDialog, public Ui::PW_DlgDimension {
     Q_OBJECT
 public:
-    explicit PW_DlgDimension(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgDimension(QWidget* parent = nullptr, bool modal = false,
+                             Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setDim(DV_Dimension& dim);
     virtual void updateDim();
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Dimension* dim = nullptr;
 };
@@ -75,13 +77,15 @@ private:
 class PW_DlgDimLinear : public QDialog, public Ui::PW_DlgDimLinear {
     Q_OBJECT
 public:
-    explicit PW_DlgDimLinear(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgDimLinear(QWidget* parent = nullptr, bool modal = false,
+                             Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setDim(DV_DimLinear& dim);
     virtual void updateDim();
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_DimLinear* dim = nullptr;
     PW_NumberFields numbers;

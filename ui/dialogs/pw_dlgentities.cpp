@@ -57,8 +57,9 @@ void Ui::PW_DlgArc::setupUi(QDialog* d) {
     retranslateUi(d);
 }
 void Ui::PW_DlgArc::retranslateUi(QDialog* d) {
-    retranslateEntityForm(d, "PW_DlgArc", "Arc",
-                          {"Center (x):", "Center (y):", "Radius:", "Start Angle:", "End Angle:", "Reversed"});
+    retranslateEntityForm(
+        d, "PW_DlgArc", "Arc",
+        {"Center (x):", "Center (y):", "Radius:", "Start Angle:", "End Angle:", "Reversed"});
 }
 
 void Ui::PW_DlgCircle::setupUi(QDialog* d) {
@@ -137,7 +138,9 @@ void PW_DlgLine::updateLine() {
     line->computeBounds();
 }
 
-void PW_DlgLine::languageChange() { retranslateUi(this); }
+void PW_DlgLine::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- arc ----
 
@@ -179,7 +182,9 @@ void PW_DlgArc::updateArc() {
     arc->computeBounds();
 }
 
-void PW_DlgArc::languageChange() { retranslateUi(this); }
+void PW_DlgArc::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- circle ----
 
@@ -213,7 +218,9 @@ void PW_DlgCircle::updateCircle() {
     circle->computeBounds();
 }
 
-void PW_DlgCircle::languageChange() { retranslateUi(this); }
+void PW_DlgCircle::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- ellipse ----
 
@@ -280,7 +287,9 @@ void PW_DlgEllipse::updateEllipse() {
     ellipse->computeBounds();
 }
 
-void PW_DlgEllipse::languageChange() { retranslateUi(this); }
+void PW_DlgEllipse::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- point ----
 
@@ -310,4 +319,6 @@ void PW_DlgPoint::updatePoint() {
     point->computeBounds();
 }
 
-void PW_DlgPoint::languageChange() { retranslateUi(this); }
+void PW_DlgPoint::languageChange() {
+    retranslateUi(this);
+}

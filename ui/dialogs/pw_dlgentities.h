@@ -23,7 +23,8 @@ public:
 };
 class PW_DlgArc : public PW_EntityForm {
 public:
-    QLabel *lCenterX = nullptr, *lCenterY = nullptr, *lRadius = nullptr, *lAngle1 = nullptr, *lAngle2 = nullptr;
+    QLabel *lCenterX = nullptr, *lCenterY = nullptr, *lRadius = nullptr, *lAngle1 = nullptr,
+           *lAngle2 = nullptr;
     QLineEdit *leCenterX = nullptr, *leCenterY = nullptr, *leRadius = nullptr, *leAngle1 = nullptr,
               *leAngle2 = nullptr;
     QCheckBox* cbReversed = nullptr;
@@ -39,8 +40,8 @@ public:
 };
 class PW_DlgEllipse : public PW_EntityForm {
 public:
-    QLabel *lCenterX = nullptr, *lCenterY = nullptr, *lMajor = nullptr, *lMinor = nullptr, *lRotation = nullptr,
-           *lAngle1 = nullptr, *lAngle2 = nullptr;
+    QLabel *lCenterX = nullptr, *lCenterY = nullptr, *lMajor = nullptr, *lMinor = nullptr,
+           *lRotation = nullptr, *lAngle1 = nullptr, *lAngle2 = nullptr;
     QLineEdit *leCenterX = nullptr, *leCenterY = nullptr, *leMajor = nullptr, *leMinor = nullptr,
               *leRotation = nullptr, *leAngle1 = nullptr, *leAngle2 = nullptr;
     QCheckBox* cbReversed = nullptr;
@@ -59,13 +60,15 @@ public:
 class PW_DlgLine : public QDialog, public Ui::PW_DlgLine {
     Q_OBJECT
 public:
-    explicit PW_DlgLine(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgLine(QWidget* parent = nullptr, bool modal = false,
+                        Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setLine(DV_Line& line);
     virtual void updateLine();
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Line* line = nullptr;
     PW_NumberFields numbers;
@@ -81,6 +84,7 @@ public slots:
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Arc* arc = nullptr;
     PW_NumberFields numbers;
@@ -89,13 +93,15 @@ private:
 class PW_DlgCircle : public QDialog, public Ui::PW_DlgCircle {
     Q_OBJECT
 public:
-    explicit PW_DlgCircle(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgCircle(QWidget* parent = nullptr, bool modal = false,
+                          Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setCircle(DV_Circle& circle);
     virtual void updateCircle();
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Circle* circle = nullptr;
     PW_NumberFields numbers;
@@ -104,7 +110,8 @@ private:
 class PW_DlgEllipse : public QDialog, public Ui::PW_DlgEllipse {
     Q_OBJECT
 public:
-    explicit PW_DlgEllipse(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgEllipse(QWidget* parent = nullptr, bool modal = false,
+                           Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setEllipse(DV_Ellipse& ellipse);
     // A minor axis typed longer than the major one turns the ellipse a quarter: the axes
@@ -113,6 +120,7 @@ public slots:
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Ellipse* ellipse = nullptr;
     PW_NumberFields numbers;
@@ -121,13 +129,15 @@ private:
 class PW_DlgPoint : public QDialog, public Ui::PW_DlgPoint {
     Q_OBJECT
 public:
-    explicit PW_DlgPoint(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgPoint(QWidget* parent = nullptr, bool modal = false,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setPoint(DV_Point& point);
     virtual void updatePoint();
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Point* point = nullptr;
     PW_NumberFields numbers;

@@ -68,8 +68,9 @@ void Ui::PW_DlgHatch::setupUi(QDialog* d) {
     QWidget::setTabOrder(cbSolid, leScale);
     QWidget::setTabOrder(leScale, leAngle);
     QWidget::setTabOrder(leAngle, cbEnablePreview);
-    for (QWidget* w : {static_cast<QWidget*>(cbPattern), static_cast<QWidget*>(leScale),
-                       static_cast<QWidget*>(lScale), static_cast<QWidget*>(leAngle), static_cast<QWidget*>(lAngle)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cbPattern), static_cast<QWidget*>(leScale), static_cast<QWidget*>(lScale),
+          static_cast<QWidget*>(leAngle), static_cast<QWidget*>(lAngle)})
         QObject::connect(cbSolid, &QCheckBox::toggled, w, &QWidget::setDisabled);
     QObject::connect(cbPattern, SIGNAL(patternChanged()), d, SLOT(updatePreview()));
     QObject::connect(cbSolid, SIGNAL(toggled(bool)), d, SLOT(updatePreview()));
@@ -229,4 +230,6 @@ void PW_DlgHatch::updatePreview() {
     gvPreview->zoomAuto(true, true);
 }
 
-void PW_DlgHatch::languageChange() { retranslateUi(this); }
+void PW_DlgHatch::languageChange() {
+    retranslateUi(this);
+}

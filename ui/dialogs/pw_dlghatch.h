@@ -38,7 +38,8 @@ public:
 class PW_DlgHatch : public QDialog, public Ui::PW_DlgHatch {
     Q_OBJECT
 public:
-    explicit PW_DlgHatch(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgHatch(QWidget* parent = nullptr, bool modal = false,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgHatch() override;
 
     // The preview drawing (tests look at what it holds).

@@ -12,7 +12,9 @@
 #include "engine/entities/dv_image.h"
 
 namespace {
-QString imageNumber(double v) { return QString::number(v, 'g', 6); }
+QString imageNumber(double v) {
+    return QString::number(v, 'g', 6);
+}
 } // namespace
 
 void Ui::PW_DlgImage::setupUi(QDialog* d) {
@@ -47,7 +49,9 @@ PW_DlgImage::PW_DlgImage(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDia
     setupUi(this);
 }
 
-PW_DlgImage::~PW_DlgImage() { delete validator; }
+PW_DlgImage::~PW_DlgImage() {
+    delete validator;
+}
 
 void PW_DlgImage::setImage(DV_Image& i) {
     image = &i;
@@ -74,7 +78,8 @@ bool PW_DlgImage::takeScale(double candidate) {
         lMessage->hide();
         return true;
     }
-    PW_EntityDialogs::refuse(lMessage, QCoreApplication::translate("QObject", "The image size must be a number above 0."));
+    PW_EntityDialogs::refuse(
+        lMessage, QCoreApplication::translate("QObject", "The image size must be a number above 0."));
     showSizes(true);
     return false;
 }
@@ -167,4 +172,6 @@ void PW_DlgImage::updateImage() {
     image->update();
 }
 
-void PW_DlgImage::languageChange() { retranslateUi(this); }
+void PW_DlgImage::languageChange() {
+    retranslateUi(this);
+}

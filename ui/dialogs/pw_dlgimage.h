@@ -25,7 +25,8 @@ public:
 class PW_DlgImage : public QDialog, public Ui::PW_DlgImage {
     Q_OBJECT
 public:
-    explicit PW_DlgImage(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgImage(QWidget* parent = nullptr, bool modal = false,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgImage() override;
 
     double getScale() const { return scale; }

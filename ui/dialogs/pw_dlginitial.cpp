@@ -63,9 +63,10 @@ void Ui::PW_DlgInitial::setupUi(QDialog* d) {
 void Ui::PW_DlgInitial::retranslateUi(QDialog* d) {
     auto tr = [](const char* t) { return QCoreApplication::translate("PW_DlgInitial", t); };
     d->setWindowTitle(tr("Welcome"));
-    lWelcome->setText(tr("<font size=\"+1\"><b>Welcome to VX-CAD</b>\n</font>\n<br>\nPlease choose the unit you "
-                         "want to use for new drawings and your preferred language.<br>\n(You can changes these "
-                         "settings later.)"));
+    lWelcome->setText(
+        tr("<font size=\"+1\"><b>Welcome to VX-CAD</b>\n</font>\n<br>\nPlease choose the unit you "
+           "want to use for new drawings and your preferred language.<br>\n(You can changes these "
+           "settings later.)"));
     lUnit->setText(tr("Default Unit:"));
     lLanguage->setText(tr("GUI Language:"));
     lCmdLanguage->setText(tr("Command Language:"));
@@ -89,8 +90,12 @@ PW_DlgInitial::PW_DlgInitial(QWidget* parent, bool modal, Qt::WindowFlags fl) : 
     cbLanguageCmd->setCurrentIndex(cbLanguageCmd->findText(english));
 }
 
-void PW_DlgInitial::setText(const QString& text) { lWelcome->setText(text); }
-void PW_DlgInitial::setPixmap(const QPixmap& pixmap) { lImage->setPixmap(pixmap); }
+void PW_DlgInitial::setText(const QString& text) {
+    lWelcome->setText(text);
+}
+void PW_DlgInitial::setPixmap(const QPixmap& pixmap) {
+    lImage->setPixmap(pixmap);
+}
 
 void PW_DlgInitial::ok() {
     DV_SettingsStore* s = DV_SettingsStore::instance();
@@ -104,4 +109,6 @@ void PW_DlgInitial::ok() {
     accept();
 }
 
-void PW_DlgInitial::languageChange() { retranslateUi(this); }
+void PW_DlgInitial::languageChange() {
+    retranslateUi(this);
+}

@@ -28,7 +28,8 @@ public:
 class PW_DlgInitial : public QDialog, public Ui::PW_DlgInitial {
     Q_OBJECT
 public:
-    explicit PW_DlgInitial(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgInitial(QWidget* parent = nullptr, bool modal = false,
+                           Qt::WindowFlags fl = Qt::WindowFlags());
 
 public slots:
     virtual void setText(const QString& text);

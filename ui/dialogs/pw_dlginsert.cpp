@@ -75,4 +75,6 @@ void PW_DlgInsert::updateInsert() {
     PW_EntityDialogs::writePenAndLayer(*insert, wPen, cbLayer);
 }
 
-void PW_DlgInsert::languageChange() { retranslateUi(this); }
+void PW_DlgInsert::languageChange() {
+    retranslateUi(this);
+}

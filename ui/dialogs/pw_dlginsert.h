@@ -12,10 +12,11 @@ namespace Ui {
 class PW_DlgInsert : public PW_EntityForm {
 public:
     QLabel *lInsertionPointX = nullptr, *lInsertionPointY = nullptr, *lScaleX = nullptr, *lScaleY = nullptr,
-           *lAngle = nullptr, *lRows = nullptr, *lCols = nullptr, *lRowSpacing = nullptr, *lColSpacing = nullptr;
-    QLineEdit *leInsertionPointX = nullptr, *leInsertionPointY = nullptr, *leScaleX = nullptr, *leScaleY = nullptr,
-              *leAngle = nullptr, *leRows = nullptr, *leCols = nullptr, *leRowSpacing = nullptr,
-              *leColSpacing = nullptr;
+           *lAngle = nullptr, *lRows = nullptr, *lCols = nullptr, *lRowSpacing = nullptr,
+           *lColSpacing = nullptr;
+    QLineEdit *leInsertionPointX = nullptr, *leInsertionPointY = nullptr, *leScaleX = nullptr,
+              *leScaleY = nullptr, *leAngle = nullptr, *leRows = nullptr, *leCols = nullptr,
+              *leRowSpacing = nullptr, *leColSpacing = nullptr;
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 };
@@ -24,7 +25,8 @@ public:
 class PW_DlgInsert : public QDialog, public Ui::PW_DlgInsert {
     Q_OBJECT
 public:
-    explicit PW_DlgInsert(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgInsert(QWidget* parent = nullptr, bool modal = false,
+                          Qt::WindowFlags fl = Qt::WindowFlags());
 public slots:
     virtual void setInsert(DV_Insert& insert);
     // Writes what changed; the factory then rebuilds the insert.
@@ -32,6 +34,7 @@ public slots:
     void accept() override;
 protected slots:
     virtual void languageChange();
+
 private:
     DV_Insert* insert = nullptr;
     PW_NumberFields numbers;

@@ -26,10 +26,11 @@
 namespace {
 PW_DlgMText::FileNameHook mtextFileNameHook = nullptr;
 
-QToolButton* mtextToolButton(QWidget* parent, const char* name, const char* icon) {
+QToolButton* mtextToolButton(QWidget* parent, const char* name, const char* icon,
+                             QStyle::StandardPixmap fallback) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(icon));
+    b->setIcon(PW_TextParts::iconOr(icon, fallback));
     return b;
 }
 
@@ -93,14 +94,20 @@ void Ui::PW_DlgMText::setupUi(QDialog* d) {
         const char* name;
         const char* icon;
     } tools[] = {
-        {&bTL, "bTL", ":/icons/mtext_align_topleft.svg"},       {&bTC, "bTC", ":/icons/mtext_align_topcenter.svg"},
-        {&bTR, "bTR", ":/icons/mtext_align_topright.svg"},      {&bML, "bML", ":/icons/mtext_align_middleleft.svg"},
-        {&bMC, "bMC", ":/icons/mtext_align_middlecenter.svg"},  {&bMR, "bMR", ":/icons/mtext_align_middleright.svg"},
-        {&bBL, "bBL", ":/icons/mtext_align_bottomleft.svg"},    {&bBC, "bBC", ":/icons/mtext_align_bottomcenter.svg"},
+        {&bTL, "bTL", ":/icons/mtext_align_topleft.svg"},
+        {&bTC, "bTC", ":/icons/mtext_align_topcenter.svg"},
+        {&bTR, "bTR", ":/icons/mtext_align_topright.svg"},
+        {&bML, "bML", ":/icons/mtext_align_middleleft.svg"},
+        {&bMC, "bMC", ":/icons/mtext_align_middlecenter.svg"},
+        {&bMR, "bMR", ":/icons/mtext_align_middleright.svg"},
+        {&bBL, "bBL", ":/icons/mtext_align_bottomleft.svg"},
+        {&bBC, "bBC", ":/icons/mtext_align_bottomcenter.svg"},
         {&bBR, "bBR", ":/icons/mtext_align_bottomright.svg"},
     };
     for (int i = 0; i < 9; ++i) {
-        *tools[i].button = mtextToolButton(bgAlignment, tools[i].name, tools[i].icon);
+        *tools[i].button = new QToolButton(bgAlignment);
+        (*tools[i].button)->setObjectName(QString::fromLatin1(tools[i].name));
+        (*tools[i].button)->setIcon(PW_TextParts::alignmentIcon(tools[i].icon, i / 3, i % 3));
         (*tools[i].button)->setCheckable(true);
         (*tools[i].button)->setMinimumSize(25, 25);
         alignGrid->addWidget(*tools[i].button, i / 3, i % 3);
@@ -122,12 +129,12 @@ void Ui::PW_DlgMText::setupUi(QDialog* d) {
     lText->setObjectName("lText");
     textRow->addWidget(lText);
     textRow->addStretch(1);
-    bClear = mtextToolButton(d, "bClear", ":/icons/new.svg");
-    bLoad = mtextToolButton(d, "bLoad", ":/icons/open.svg");
-    bSave = mtextToolButton(d, "bSave", ":/icons/save.svg");
-    bCut = mtextToolButton(d, "bCut", ":/icons/cut.svg");
-    bCopy = mtextToolButton(d, "bCopy", ":/icons/copy.svg");
-    bPaste = mtextToolButton(d, "bPaste", ":/icons/paste.svg");
+    bClear = mtextToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
+    bLoad = mtextToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
+    bSave = mtextToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
+    bCut = mtextToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
+    bCopy = mtextToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
+    bPaste = mtextToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
     for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
         textRow->addWidget(b);
     right->addLayout(textRow);
@@ -191,7 +198,7 @@ void Ui::PW_DlgMText::retranslateUi(QDialog* d) {
     cbDefault->setShortcut(QKeySequence(tr("Alt+D")));
     lLineSpacingFactor->setText(tr("&Line spacing:"));
     bgAlignment->setTitle(tr("Alignment"));
-    const char* tips[] = {"Top Left",    "Top Center",    "Top Right",    "Middle Left", "Middle Center",
+    const char* tips[] = {"Top Left",     "Top Center",  "Top Right",     "Middle Left", "Middle Center",
                           "Middle Right", "Bottom Left", "Bottom Center", "Bottom Right"};
     for (int i = 0; i < 9; ++i)
         alignments[i]->setToolTip(tr(tips[i]));
@@ -252,7 +259,9 @@ PW_DlgMText::~PW_DlgMText() {
     s->endGroup();
 }
 
-void PW_DlgMText::setFileNameHook(FileNameHook hook) { mtextFileNameHook = hook; }
+void PW_DlgMText::setFileNameHook(FileNameHook hook) {
+    mtextFileNameHook = hook;
+}
 
 int PW_DlgMText::getAlignment() {
     for (int i = 0; i < alignments.size(); ++i)
@@ -268,15 +277,33 @@ void PW_DlgMText::setAlignment(int a) {
         alignments[a - 1]->setChecked(true);
 }
 
-void PW_DlgMText::setAlignmentTL() { setAlignment(1); }
-void PW_DlgMText::setAlignmentTC() { setAlignment(2); }
-void PW_DlgMText::setAlignmentTR() { setAlignment(3); }
-void PW_DlgMText::setAlignmentML() { setAlignment(4); }
-void PW_DlgMText::setAlignmentMC() { setAlignment(5); }
-void PW_DlgMText::setAlignmentMR() { setAlignment(6); }
-void PW_DlgMText::setAlignmentBL() { setAlignment(7); }
-void PW_DlgMText::setAlignmentBC() { setAlignment(8); }
-void PW_DlgMText::setAlignmentBR() { setAlignment(9); }
+void PW_DlgMText::setAlignmentTL() {
+    setAlignment(1);
+}
+void PW_DlgMText::setAlignmentTC() {
+    setAlignment(2);
+}
+void PW_DlgMText::setAlignmentTR() {
+    setAlignment(3);
+}
+void PW_DlgMText::setAlignmentML() {
+    setAlignment(4);
+}
+void PW_DlgMText::setAlignmentMC() {
+    setAlignment(5);
+}
+void PW_DlgMText::setAlignmentMR() {
+    setAlignment(6);
+}
+void PW_DlgMText::setAlignmentBL() {
+    setAlignment(7);
+}
+void PW_DlgMText::setAlignmentBC() {
+    setAlignment(8);
+}
+void PW_DlgMText::setAlignmentBR() {
+    setAlignment(9);
+}
 
 void PW_DlgMText::setFont(const QString& f) {
     int index = cbFont->findFont(f);
@@ -327,8 +354,8 @@ void PW_DlgMText::setText(DV_MText& t, bool newText) {
     setAlignment(alignment.toInt());
     if (isNew) {
         leHeight->setText(height);
-        leLineSpacingFactor->setText(def == "1" && font ? QString::number(font->getLineSpacingFactor(), 'g', 6)
-                                                        : spacing);
+        leLineSpacingFactor->setText(
+            def == "1" && font ? QString::number(font->getLineSpacingFactor(), 'g', 6) : spacing);
         // Stored text was typed by the user; it may hold rich text on purpose.
         teText->setText(string);
         leAngle->setText(angle);
@@ -351,7 +378,8 @@ void PW_DlgMText::accept() {
     if (isNew) {
         for (QLineEdit* e : {leHeight, leLineSpacingFactor, leAngle})
             if (!mtextPlainNumber(e->text())) {
-                refusal = QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
+                refusal =
+                    QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
                 break;
             }
     } else {
@@ -413,7 +441,9 @@ void PW_DlgMText::saveText() {
         save(fn);
 }
 
-void PW_DlgMText::save(const QString& fn) { PW_TextParts::writeTextFile(fn, teText->toPlainText()); }
+void PW_DlgMText::save(const QString& fn) {
+    PW_TextParts::writeTextFile(fn, teText->toPlainText());
+}
 
 void PW_DlgMText::insertSymbol(int) {
     const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
@@ -421,7 +451,9 @@ void PW_DlgMText::insertSymbol(int) {
         teText->insertPlainText(c);
 }
 
-void PW_DlgMText::updateUniCharComboBox(int) { PW_TextParts::fillUniChars(cbUniPage, cbUniChar); }
+void PW_DlgMText::updateUniCharComboBox(int) {
+    PW_TextParts::fillUniChars(cbUniPage, cbUniChar);
+}
 
 void PW_DlgMText::updateUniCharButton(int) {
     bUnicode->setText(PW_TextParts::charOfEntry(cbUniChar->currentText()));
@@ -440,4 +472,6 @@ void PW_DlgMText::slotMTextFontChanged(QFont* f) {
     update();
 }
 
-void PW_DlgMText::languageChange() { retranslateUi(this); }
+void PW_DlgMText::languageChange() {
+    retranslateUi(this);
+}

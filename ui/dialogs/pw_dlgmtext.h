@@ -27,8 +27,8 @@ public:
     QLineEdit *leHeight = nullptr, *leLineSpacingFactor = nullptr;
     QCheckBox* cbDefault = nullptr;
     QGroupBox* bgAlignment = nullptr;
-    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr, *bMR = nullptr,
-                *bBL = nullptr, *bBC = nullptr, *bBR = nullptr;
+    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr,
+                *bMR = nullptr, *bBL = nullptr, *bBC = nullptr, *bBR = nullptr;
     QGroupBox* bgShape = nullptr;
     QLineEdit* leAngle = nullptr;
     QLabel* lText = nullptr;
@@ -53,7 +53,8 @@ public:
 class PW_DlgMText : public QDialog, public Ui::PW_DlgMText {
     Q_OBJECT
 public:
-    explicit PW_DlgMText(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgMText(QWidget* parent = nullptr, bool modal = false,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgMText() override;
 
     virtual int getAlignment();

@@ -1,5 +1,7 @@
 #include "ui/dialogs/pw_dlgtext.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -24,10 +26,11 @@
 namespace {
 PW_DlgText::FileNameHook textFileNameHook = nullptr;
 
-QToolButton* textToolButton(QWidget* parent, const char* name, const char* icon) {
+QToolButton* textToolButton(QWidget* parent, const char* name, const char* icon,
+                            QStyle::StandardPixmap fallback) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(icon));
+    b->setIcon(PW_TextParts::iconOr(icon, fallback));
     return b;
 }
 } // namespace
@@ -41,12 +44,12 @@ void Ui::PW_DlgText::setupUi(QDialog* d) {
     lText->setObjectName("lText");
     top->addWidget(lText);
     top->addStretch(1);
-    bClear = textToolButton(d, "bClear", ":/icons/new.svg");
-    bLoad = textToolButton(d, "bLoad", ":/icons/open.svg");
-    bSave = textToolButton(d, "bSave", ":/icons/save.svg");
-    bCut = textToolButton(d, "bCut", ":/icons/cut.svg");
-    bCopy = textToolButton(d, "bCopy", ":/icons/copy.svg");
-    bPaste = textToolButton(d, "bPaste", ":/icons/paste.svg");
+    bClear = textToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
+    bLoad = textToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
+    bSave = textToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
+    bCut = textToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
+    bCopy = textToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
+    bPaste = textToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
     for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
         top->addWidget(b);
     outer->addLayout(top);
@@ -104,15 +107,24 @@ void Ui::PW_DlgText::setupUi(QDialog* d) {
         const char* name;
         const char* icon;
     } tools[] = {
-        {&bTL, "bTL", ":/icons/text_align_topleft.svg"},        {&bTC, "bTC", ":/icons/text_align_topcenter.svg"},
-        {&bTR, "bTR", ":/icons/text_align_topright.svg"},       {&bML, "bML", ":/icons/text_align_middleleft.svg"},
-        {&bMC, "bMC", ":/icons/text_align_middlecenter.svg"},   {&bMR, "bMR", ":/icons/text_align_middleright.svg"},
-        {&bLL, "bLL", ":/icons/text_align_baselineleft.svg"},   {&bLC, "bLC", ":/icons/text_align_baselinecenter.svg"},
-        {&bLR, "bLR", ":/icons/text_align_baselineright.svg"},  {&bBL, "bBL", ":/icons/text_align_bottomleft.svg"},
-        {&bBC, "bBC", ":/icons/text_align_bottomcenter.svg"},   {&bBR, "bBR", ":/icons/text_align_bottomright.svg"},
+        {&bTL, "bTL", ":/icons/text_align_topleft.svg"},
+        {&bTC, "bTC", ":/icons/text_align_topcenter.svg"},
+        {&bTR, "bTR", ":/icons/text_align_topright.svg"},
+        {&bML, "bML", ":/icons/text_align_middleleft.svg"},
+        {&bMC, "bMC", ":/icons/text_align_middlecenter.svg"},
+        {&bMR, "bMR", ":/icons/text_align_middleright.svg"},
+        {&bLL, "bLL", ":/icons/text_align_baselineleft.svg"},
+        {&bLC, "bLC", ":/icons/text_align_baselinecenter.svg"},
+        {&bLR, "bLR", ":/icons/text_align_baselineright.svg"},
+        {&bBL, "bBL", ":/icons/text_align_bottomleft.svg"},
+        {&bBC, "bBC", ":/icons/text_align_bottomcenter.svg"},
+        {&bBR, "bBR", ":/icons/text_align_bottomright.svg"},
     };
     for (int i = 0; i < 12; ++i) {
-        *tools[i].button = textToolButton(bgAlignment, tools[i].name, tools[i].icon);
+        *tools[i].button = new QToolButton(bgAlignment);
+        (*tools[i].button)->setObjectName(QString::fromLatin1(tools[i].name));
+        // Baseline and bottom both anchor at the lower edge of the drawn stand-in.
+        (*tools[i].button)->setIcon(PW_TextParts::alignmentIcon(tools[i].icon, std::min(i / 3, 2), i % 3));
         (*tools[i].button)->setCheckable(true);
         alignGrid->addWidget(*tools[i].button, i / 3, i % 3);
         alignments << *tools[i].button;
@@ -193,9 +205,9 @@ void Ui::PW_DlgText::retranslateUi(QDialog* d) {
     lOblique->setText(tr("Oblique:"));
     lWidthFactor->setText(tr("Width factor:"));
     bgAlignment->setTitle(tr("Alignment"));
-    const char* tips[] = {"Top Left",        "Top Center",    "Top Right",     "Middle Left",
-                          "Middle Center",   "Middle Right",  "Baseline Left", "Baseline Center",
-                          "Baseline Right",  "Bottom Left",   "Bottom Center", "Bottom Right"};
+    const char* tips[] = {"Top Left",       "Top Center",   "Top Right",     "Middle Left",
+                          "Middle Center",  "Middle Right", "Baseline Left", "Baseline Center",
+                          "Baseline Right", "Bottom Left",  "Bottom Center", "Bottom Right"};
     for (int i = 0; i < 12; ++i)
         alignments[i]->setToolTip(tr(tips[i]));
     rbFit->setText(tr("Fit"));
@@ -247,7 +259,9 @@ PW_DlgText::~PW_DlgText() {
     s->endGroup();
 }
 
-void PW_DlgText::setFileNameHook(FileNameHook hook) { textFileNameHook = hook; }
+void PW_DlgText::setFileNameHook(FileNameHook hook) {
+    textFileNameHook = hook;
+}
 
 int PW_DlgText::getAlignment() {
     for (int i = 0; i < alignments.size(); ++i)
@@ -263,21 +277,51 @@ void PW_DlgText::setAlignment(int a) {
         alignments[a - 1]->setChecked(true);
 }
 
-void PW_DlgText::setAlignmentTL() { setAlignment(1); }
-void PW_DlgText::setAlignmentTC() { setAlignment(2); }
-void PW_DlgText::setAlignmentTR() { setAlignment(3); }
-void PW_DlgText::setAlignmentML() { setAlignment(4); }
-void PW_DlgText::setAlignmentMC() { setAlignment(5); }
-void PW_DlgText::setAlignmentMR() { setAlignment(6); }
-void PW_DlgText::setAlignmentLL() { setAlignment(7); }
-void PW_DlgText::setAlignmentLC() { setAlignment(8); }
-void PW_DlgText::setAlignmentLR() { setAlignment(9); }
-void PW_DlgText::setAlignmentBL() { setAlignment(10); }
-void PW_DlgText::setAlignmentBC() { setAlignment(11); }
-void PW_DlgText::setAlignmentBR() { setAlignment(12); }
-void PW_DlgText::setAlignmentFit() { setAlignment(13); }
-void PW_DlgText::setAlignmentAlign() { setAlignment(14); }
-void PW_DlgText::setAlignmentMiddle() { setAlignment(15); }
+void PW_DlgText::setAlignmentTL() {
+    setAlignment(1);
+}
+void PW_DlgText::setAlignmentTC() {
+    setAlignment(2);
+}
+void PW_DlgText::setAlignmentTR() {
+    setAlignment(3);
+}
+void PW_DlgText::setAlignmentML() {
+    setAlignment(4);
+}
+void PW_DlgText::setAlignmentMC() {
+    setAlignment(5);
+}
+void PW_DlgText::setAlignmentMR() {
+    setAlignment(6);
+}
+void PW_DlgText::setAlignmentLL() {
+    setAlignment(7);
+}
+void PW_DlgText::setAlignmentLC() {
+    setAlignment(8);
+}
+void PW_DlgText::setAlignmentLR() {
+    setAlignment(9);
+}
+void PW_DlgText::setAlignmentBL() {
+    setAlignment(10);
+}
+void PW_DlgText::setAlignmentBC() {
+    setAlignment(11);
+}
+void PW_DlgText::setAlignmentBR() {
+    setAlignment(12);
+}
+void PW_DlgText::setAlignmentFit() {
+    setAlignment(13);
+}
+void PW_DlgText::setAlignmentAlign() {
+    setAlignment(14);
+}
+void PW_DlgText::setAlignmentMiddle() {
+    setAlignment(15);
+}
 
 void PW_DlgText::setFont(const QString& f) {
     int index = cbFont->findFont(f);
@@ -334,7 +378,8 @@ void PW_DlgText::accept() {
             bool ok = false;
             e->text().trimmed().toDouble(&ok);
             if (!ok) {
-                refusal = QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
+                refusal =
+                    QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
                 break;
             }
         }
@@ -397,7 +442,9 @@ void PW_DlgText::saveText() {
         save(fn);
 }
 
-void PW_DlgText::save(const QString& fn) { PW_TextParts::writeTextFile(fn, teText->text()); }
+void PW_DlgText::save(const QString& fn) {
+    PW_TextParts::writeTextFile(fn, teText->text());
+}
 
 void PW_DlgText::insertSymbol(int) {
     const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
@@ -405,9 +452,13 @@ void PW_DlgText::insertSymbol(int) {
         teText->insert(c);
 }
 
-void PW_DlgText::updateUniCharComboBox(int) { PW_TextParts::fillUniChars(cbUniPage, cbUniChar); }
+void PW_DlgText::updateUniCharComboBox(int) {
+    PW_TextParts::fillUniChars(cbUniPage, cbUniChar);
+}
 
-void PW_DlgText::updateUniCharButton(int) { bUnicode->setText(PW_TextParts::charOfEntry(cbUniChar->currentText())); }
+void PW_DlgText::updateUniCharButton(int) {
+    bUnicode->setText(PW_TextParts::charOfEntry(cbUniChar->currentText()));
+}
 
 void PW_DlgText::insertChar() {
     const QString c = PW_TextParts::charOfEntry(cbUniChar->currentText());
@@ -415,4 +466,6 @@ void PW_DlgText::insertChar() {
         teText->insert(c);
 }
 
-void PW_DlgText::languageChange() { retranslateUi(this); }
+void PW_DlgText::languageChange() {
+    retranslateUi(this);
+}

@@ -26,12 +26,14 @@ public:
     PW_LayerBox* cbLayer = nullptr;
     ::PW_WidgetPen* wPen = nullptr;
     QGroupBox* bgFont = nullptr;
-    QLabel *lFont = nullptr, *lHeight = nullptr, *lAngle = nullptr, *lOblique = nullptr, *lWidthFactor = nullptr;
+    QLabel *lFont = nullptr, *lHeight = nullptr, *lAngle = nullptr, *lOblique = nullptr,
+           *lWidthFactor = nullptr;
     PW_FontBox* cbFont = nullptr;
     QLineEdit *leHeight = nullptr, *leAngle = nullptr, *leOblique = nullptr, *leWidthRel = nullptr;
     QGroupBox* bgAlignment = nullptr;
-    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr, *bMR = nullptr,
-                *bLL = nullptr, *bLC = nullptr, *bLR = nullptr, *bBL = nullptr, *bBC = nullptr, *bBR = nullptr;
+    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr,
+                *bMR = nullptr, *bLL = nullptr, *bLC = nullptr, *bLR = nullptr, *bBL = nullptr,
+                *bBC = nullptr, *bBR = nullptr;
     QRadioButton *rbFit = nullptr, *rbAligned = nullptr, *rbMiddle = nullptr;
     QGroupBox* buttonGroup7 = nullptr;
     QComboBox* cbSymbol = nullptr;
@@ -52,7 +54,8 @@ public:
 class PW_DlgText : public QDialog, public Ui::PW_DlgText {
     Q_OBJECT
 public:
-    explicit PW_DlgText(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgText(QWidget* parent = nullptr, bool modal = false,
+                        Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgText() override;
 
     virtual int getAlignment();

@@ -24,11 +24,16 @@ namespace {
 
 const char* transformContext(Ui::PW_TransformForm::Kind kind) {
     switch (kind) {
-    case Ui::PW_TransformForm::Move: return "PW_DlgMove";
-    case Ui::PW_TransformForm::Rotate: return "PW_DlgRotate";
-    case Ui::PW_TransformForm::Scale: return "PW_DlgScale";
-    case Ui::PW_TransformForm::Mirror: return "PW_DlgMirror";
-    case Ui::PW_TransformForm::MoveRotate: return "PW_DlgMoveRotate";
+    case Ui::PW_TransformForm::Move:
+        return "PW_DlgMove";
+    case Ui::PW_TransformForm::Rotate:
+        return "PW_DlgRotate";
+    case Ui::PW_TransformForm::Scale:
+        return "PW_DlgScale";
+    case Ui::PW_TransformForm::Mirror:
+        return "PW_DlgMirror";
+    case Ui::PW_TransformForm::MoveRotate:
+        return "PW_DlgMoveRotate";
     }
     return "PW_DlgMove";
 }
@@ -73,11 +78,17 @@ int transformNumber(Ui::PW_TransformForm& f) {
     return transformBoundedCopies(f.leNumber);
 }
 
-QString transformNumberText(double value) { return QString::number(value, 'g', 6); }
+QString transformNumberText(double value) {
+    return QString::number(value, 'g', 6);
+}
 
 // Reads in "/Modify"; the caller ends the group.
-void transformBegin() { DV_SettingsStore::instance()->beginGroup("/Modify"); }
-void transformEnd() { DV_SettingsStore::instance()->endGroup(); }
+void transformBegin() {
+    DV_SettingsStore::instance()->beginGroup("/Modify");
+}
+void transformEnd() {
+    DV_SettingsStore::instance()->endGroup();
+}
 
 } // namespace
 
@@ -241,7 +252,9 @@ PW_DlgMove::~PW_DlgMove() {
     transformEnd();
 }
 
-void PW_DlgMove::setData(DV_MoveData* d) { data = d; }
+void PW_DlgMove::setData(DV_MoveData* d) {
+    data = d;
+}
 
 void PW_DlgMove::updateData() {
     if (!data)
@@ -267,7 +280,9 @@ void PW_DlgMove::updateData() {
     data->useCurrentLayer = true;
 }
 
-void PW_DlgMove::languageChange() { retranslateUi(this); }
+void PW_DlgMove::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- rotate ----
 
@@ -317,7 +332,9 @@ void PW_DlgRotate::updateData() {
     data->useCurrentLayer = cbCurrentLayer->isChecked();
 }
 
-void PW_DlgRotate::languageChange() { retranslateUi(this); }
+void PW_DlgRotate::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- scale ----
 
@@ -363,7 +380,9 @@ PW_DlgScale::~PW_DlgScale() {
     transformEnd();
 }
 
-void PW_DlgScale::setData(DV_ScaleData* d) { data = d; }
+void PW_DlgScale::setData(DV_ScaleData* d) {
+    data = d;
+}
 
 void PW_DlgScale::on_cbIsotropic_toggled(bool checked) {
     leFactorY->setDisabled(checked);
@@ -382,7 +401,9 @@ void PW_DlgScale::on_leFactorX_textChanged(const QString& text) {
     }
 }
 
-void PW_DlgScale::on_leFactorY_textChanged(const QString& text) { scaleFactorY = text; }
+void PW_DlgScale::on_leFactorY_textChanged(const QString& text) {
+    scaleFactorY = text;
+}
 
 void PW_DlgScale::accept() {
     bool okX = false;
@@ -425,7 +446,9 @@ void PW_DlgScale::updateData() {
     }
 }
 
-void PW_DlgScale::languageChange() { retranslateUi(this); }
+void PW_DlgScale::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- mirror ----
 
@@ -455,7 +478,9 @@ PW_DlgMirror::~PW_DlgMirror() {
     transformEnd();
 }
 
-void PW_DlgMirror::setData(DV_MirrorData* d) { data = d; }
+void PW_DlgMirror::setData(DV_MirrorData* d) {
+    data = d;
+}
 
 void PW_DlgMirror::updateData() {
     if (!data)
@@ -468,7 +493,9 @@ void PW_DlgMirror::updateData() {
     data->useCurrentLayer = cbCurrentLayer->isChecked();
 }
 
-void PW_DlgMirror::languageChange() { retranslateUi(this); }
+void PW_DlgMirror::languageChange() {
+    retranslateUi(this);
+}
 
 // ---- move and rotate ----
 
@@ -518,4 +545,6 @@ void PW_DlgMoveRotate::updateData() {
     data->useCurrentLayer = cbCurrentLayer->isChecked();
 }
 
-void PW_DlgMoveRotate::languageChange() { retranslateUi(this); }
+void PW_DlgMoveRotate::languageChange() {
+    retranslateUi(this);
+}

@@ -80,7 +80,8 @@ constexpr int PW_MaxTransformCopies = 100;
 class PW_DlgMove : public QDialog, public Ui::PW_DlgMove {
     Q_OBJECT
 public:
-    explicit PW_DlgMove(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgMove(QWidget* parent = nullptr, bool modal = false,
+                        Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgMove() override;
 
 public slots:
@@ -97,7 +98,8 @@ private:
 class PW_DlgRotate : public QDialog, public Ui::PW_DlgRotate {
     Q_OBJECT
 public:
-    explicit PW_DlgRotate(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgRotate(QWidget* parent = nullptr, bool modal = false,
+                          Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgRotate() override;
 
 public slots:
@@ -114,7 +116,8 @@ private:
 class PW_DlgScale : public QDialog, public Ui::PW_DlgScale {
     Q_OBJECT
 public:
-    explicit PW_DlgScale(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgScale(QWidget* parent = nullptr, bool modal = false,
+                         Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgScale() override;
 
 public slots:
@@ -138,7 +141,8 @@ private:
 class PW_DlgMirror : public QDialog, public Ui::PW_DlgMirror {
     Q_OBJECT
 public:
-    explicit PW_DlgMirror(QWidget* parent = nullptr, bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
+    explicit PW_DlgMirror(QWidget* parent = nullptr, bool modal = false,
+                          Qt::WindowFlags fl = Qt::WindowFlags());
     ~PW_DlgMirror() override;
 
 public slots:

@@ -101,13 +101,16 @@ void Ui::PW_EntityForm::retranslateEntityForm(QDialog* dialog, const char* conte
 
 // ---- number fields ----
 
-QString PW_NumberFields::text(double value) { return QString::number(value, 'g', 6); }
+QString PW_NumberFields::text(double value) {
+    return QString::number(value, 'g', 6);
+}
 
 void PW_NumberFields::show(QLineEdit* edit, double value, Kind kind) {
     Field f;
     f.value = value;
     f.kind = kind;
-    f.shown = kind == Count ? QString::number(qRound(value)) : text(kind == Angle ? DV_Math::rad2deg(value) : value);
+    f.shown = kind == Count ? QString::number(qRound(value))
+                            : text(kind == Angle ? DV_Math::rad2deg(value) : value);
     if (!fields.contains(edit))
         order << edit;
     fields.insert(edit, f);
@@ -149,7 +152,8 @@ QString PW_NumberFields::check() const {
         bool ok = false;
         const double v = parsed(edit->text(), &ok);
         if (!ok || !std::isfinite(v))
-            return QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(edit->text());
+            return QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.")
+                .arg(edit->text());
         if (fields.value(edit).kind == Positive && !(v > 0.0))
             return QCoreApplication::translate("PW_NumberFields", "The value must be above 0 (%1).")
                 .arg(edit->text());

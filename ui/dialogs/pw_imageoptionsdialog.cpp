@@ -18,7 +18,9 @@
 #include "engine/base/dv_settingsstore.h"
 
 namespace {
-int imageOptionsRounded(const QString& text) { return int(std::nearbyint(DV_Math::eval(text, 0.0))); }
+int imageOptionsRounded(const QString& text) {
+    return int(std::nearbyint(DV_Math::eval(text, 0.0)));
+}
 } // namespace
 
 void Ui::PW_ImageOptionsDialog::setupUi(QDialog* d) {
@@ -185,8 +187,12 @@ QSize PW_ImageOptionsDialog::getBorders() {
     return QSize(imageOptionsRounded(leLeftRight->text()), imageOptionsRounded(leTopBottom->text()));
 }
 
-bool PW_ImageOptionsDialog::isBackgroundBlack() { return rbBlack->isChecked(); }
-bool PW_ImageOptionsDialog::isBlackWhite() { return rbBlackWhite->isChecked(); }
+bool PW_ImageOptionsDialog::isBackgroundBlack() {
+    return rbBlack->isChecked();
+}
+bool PW_ImageOptionsDialog::isBlackWhite() {
+    return rbBlackWhite->isChecked();
+}
 
 void PW_ImageOptionsDialog::ok() {
     const QSize size = getSize();
@@ -253,4 +259,6 @@ void PW_ImageOptionsDialog::borderChanged() {
         leTopBottom->setText(leLeftRight->text());
 }
 
-void PW_ImageOptionsDialog::languageChange() { retranslateUi(this); }
+void PW_ImageOptionsDialog::languageChange() {
+    retranslateUi(this);
+}

@@ -45,9 +45,10 @@ void Ui::PW_LayerDialog::retranslateUi(QDialog* dialog) {
     leName->setText(QString());
     cbConstructionLayer->setText(QCoreApplication::translate("PW_LayerDialog", "Construction Layer"));
     cbConstructionLayer->setToolTip(QCoreApplication::translate(
-        "PW_LayerDialog", "A Construction Layer has entities of infinite straight lines intended to be used for "
-                          "geometric construction.\nThe contents of a Construction Layer should not appear in "
-                          "printout."));
+        "PW_LayerDialog",
+        "A Construction Layer has entities of infinite straight lines intended to be used for "
+        "geometric construction.\nThe contents of a Construction Layer should not appear in "
+        "printout."));
 }
 
 PW_LayerDialog::PW_LayerDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags fl)
@@ -100,7 +101,15 @@ void PW_LayerDialog::validate() {
     leName->selectAll();
 }
 
-void PW_LayerDialog::setLayerList(DV_LayerList* list) { layerList = list; }
-void PW_LayerDialog::setEditLayer(bool edit) { editLayer = edit; }
-QLineEdit* PW_LayerDialog::getQLineEdit() { return leName; }
-void PW_LayerDialog::languageChange() { retranslateUi(this); }
+void PW_LayerDialog::setLayerList(DV_LayerList* list) {
+    layerList = list;
+}
+void PW_LayerDialog::setEditLayer(bool edit) {
+    editLayer = edit;
+}
+QLineEdit* PW_LayerDialog::getQLineEdit() {
+    return leName;
+}
+void PW_LayerDialog::languageChange() {
+    retranslateUi(this);
+}

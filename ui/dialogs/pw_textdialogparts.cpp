@@ -1,11 +1,14 @@
 #include "ui/dialogs/pw_textdialogparts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListView>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringListModel>
 
 #include "engine/base/dv_system.h"
@@ -13,13 +16,20 @@
 namespace {
 
 const char* const textPartsSymbols[] = {
-    QT_TRANSLATE_NOOP("PW_TextParts", "Diameter (\u2300)"),   QT_TRANSLATE_NOOP("PW_TextParts", "Degree (\u00b0)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Plus / Minus (\u00b1)"), QT_TRANSLATE_NOOP("PW_TextParts", "At (@)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Hash (#)"),              QT_TRANSLATE_NOOP("PW_TextParts", "Dollar ($)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Copyright (\u00a9)"),   QT_TRANSLATE_NOOP("PW_TextParts", "Registered (\u00ae)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Paragraph (\u00a7)"),   QT_TRANSLATE_NOOP("PW_TextParts", "Pi (\u03c0)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Pound (\u00a3)"),       QT_TRANSLATE_NOOP("PW_TextParts", "Yen (\u00a5)"),
-    QT_TRANSLATE_NOOP("PW_TextParts", "Times (\u00d7)"),       QT_TRANSLATE_NOOP("PW_TextParts", "Division (\u00f7)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Diameter (\u2300)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Degree (\u00b0)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Plus / Minus (\u00b1)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "At (@)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Hash (#)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Dollar ($)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Copyright (\u00a9)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Registered (\u00ae)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Paragraph (\u00a7)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Pi (\u03c0)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Pound (\u00a3)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Yen (\u00a5)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Times (\u00d7)"),
+    QT_TRANSLATE_NOOP("PW_TextParts", "Division (\u00f7)"),
 };
 
 const char* const textPartsPages[] = {
@@ -172,10 +182,8 @@ void fillUniChars(QComboBox* pages, QComboBox* chars) {
         entries.reserve(int(last - first + 1));
     for (uint code = first; dash > 0 && code <= last; ++code) {
         const char32_t c = code;
-        entries << QStringLiteral("[%1] %2")
-                       .arg(code, 4, 16, QChar('0'))
-                       .toUpper()
-                       .arg(QString::fromUcs4(&c, 1));
+        entries
+            << QStringLiteral("[%1] %2").arg(code, 4, 16, QChar('0')).toUpper().arg(QString::fromUcs4(&c, 1));
     }
     auto* model = qobject_cast<QStringListModel*>(chars->model());
     if (!model || model->parent() != chars) {
@@ -218,6 +226,30 @@ QString defaultFontForLocale() {
     if (charset == "KOI8-U" || charset == "KOI8-R")
         return "cyrillic_ii";
     return "standard";
+}
+
+QIcon iconOr(const char* resource, QStyle::StandardPixmap fallback) {
+    QIcon icon(resource);
+    if (icon.availableSizes().isEmpty())
+        icon = QApplication::style()->standardIcon(fallback);
+    return icon;
+}
+
+QIcon alignmentIcon(const char* resource, int row, int column) {
+    QIcon icon(resource);
+    if (!icon.availableSizes().isEmpty())
+        return icon;
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setPen(Qt::darkGray);
+    p.drawRect(1, 1, 13, 13);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const bool anchor = r == row && c == column;
+            p.fillRect(2 + c * 5, 2 + r * 5, anchor ? 3 : 1, anchor ? 3 : 1, anchor ? Qt::black : Qt::gray);
+        }
+    return QIcon(pix);
 }
 
 bool readTextFile(const QString& fileName, QString* text) {

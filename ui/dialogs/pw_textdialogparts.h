@@ -2,7 +2,9 @@
 // What the text and multi-line text dialogs share: the symbol list, the Unicode pages and the
 // character list of a page, and text files read and written as UTF-8.
 
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 
 class QComboBox;
 
@@ -19,6 +21,11 @@ QString charOfEntry(const QString& entry);
 QString symbolOfEntry(const QString& entry);
 // The default font of new texts by the charset of the system locale.
 QString defaultFontForLocale();
+// The icon of a resource, or the style's standard icon while the artwork is missing.
+QIcon iconOr(const char* resource, QStyle::StandardPixmap fallback);
+// The icon of an alignment button, or a drawn one: a frame of three by three points with the
+// anchor (row, column) filled.
+QIcon alignmentIcon(const char* resource, int row, int column);
 bool readTextFile(const QString& fileName, QString* text);
 bool writeTextFile(const QString& fileName, const QString& text);
 } // namespace PW_TextParts

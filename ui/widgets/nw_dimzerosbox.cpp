@@ -67,10 +67,18 @@ void NW_DimzerosBox::setData(int value) {
         return;
     }
     switch (value & 3) {
-    case 0: tick(3); tick(4); break;
-    case 2: tick(4); break;
-    case 3: tick(3); break;
-    default: break;
+    case 0:
+        tick(3);
+        tick(4);
+        break;
+    case 2:
+        tick(4);
+        break;
+    case 3:
+        tick(3);
+        break;
+    default:
+        break;
     }
     if (value & 4)
         tick(1);

@@ -35,9 +35,13 @@ PW_ColorBox::PW_ColorBox(bool byLayer, bool showUnch, QWidget* parent, const cha
     init(byLayer, showUnch);
 }
 
-PW_ColorBox::~PW_ColorBox() { delete currentColor; }
+PW_ColorBox::~PW_ColorBox() {
+    delete currentColor;
+}
 
-void PW_ColorBox::setCustomColorHook(CustomColorHook hook) { colorBoxCustomHook = hook; }
+void PW_ColorBox::setCustomColorHook(CustomColorHook hook) {
+    colorBoxCustomHook = hook;
+}
 
 QIcon PW_ColorBox::colorIcon(const QColor& color) {
     QPixmap pix = colorBoxBase(":/ui/color00.png");
@@ -140,8 +144,8 @@ void PW_ColorBox::slotColorChanged(int index) {
     }
     if (itemText(index) == tr("Custom")) {
         const QColor start(currentColor->red(), currentColor->green(), currentColor->blue());
-        const QColor chosen = colorBoxCustomHook ? colorBoxCustomHook(start, this)
-                                                 : QColorDialog::getColor(start, this);
+        const QColor chosen =
+            colorBoxCustomHook ? colorBoxCustomHook(start, this) : QColorDialog::getColor(start, this);
         if (chosen.isValid())
             *currentColor = DV_Color(chosen.red(), chosen.green(), chosen.blue());
     } else if (index >= colorIndexStart && colorIndexStart >= 0 && index < count()) {

@@ -28,7 +28,9 @@ void PW_LayerBox::setLayer(DV_Layer* layer) {
         setLayerByName(QString());
 }
 
-void PW_LayerBox::setLayer(const DV_Layer& layer) { setLayerByName(layer.getName()); }
+void PW_LayerBox::setLayer(const DV_Layer& layer) {
+    setLayerByName(layer.getName());
+}
 
 void PW_LayerBox::setLayerByName(const QString& name) {
     setCurrentIndex(findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));

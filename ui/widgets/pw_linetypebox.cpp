@@ -7,17 +7,25 @@
 namespace {
 const char* lineTypeBoxLayerIcon(int t) {
     switch (t) {
-    case 0: return ":ui/linetype00.png";
-    case 2: return ":ui/linetype02.png";
-    case 6: return ":ui/linetype03.png";
-    case 10: return ":ui/linetype04.png";
-    case 14: return ":ui/linetype05.png";
-    default: return ":ui/linetype01.png";
+    case 0:
+        return ":ui/linetype00.png";
+    case 2:
+        return ":ui/linetype02.png";
+    case 6:
+        return ":ui/linetype03.png";
+    case 10:
+        return ":ui/linetype04.png";
+    case 14:
+        return ":ui/linetype05.png";
+    default:
+        return ":ui/linetype01.png";
     }
 }
 } // namespace
 
-PW_LineTypeBox::PW_LineTypeBox(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+PW_LineTypeBox::PW_LineTypeBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+}
 
 PW_LineTypeBox::PW_LineTypeBox(bool byLayer, bool showUnch, QWidget* parent, const char* name)
     : PW_LineTypeBox(parent) {
@@ -42,21 +50,28 @@ void PW_LineTypeBox::init(bool byLayer, bool showUnch) {
         int first;
     } families[] = {
         {{QT_TR_NOOP("Dot"), QT_TR_NOOP("Dot (tiny)"), QT_TR_NOOP("Dot (small)"), QT_TR_NOOP("Dot (large)")},
-         ":ui/linetype02.png", 2},
-        {{QT_TR_NOOP("Dash"), QT_TR_NOOP("Dash (tiny)"), QT_TR_NOOP("Dash (small)"), QT_TR_NOOP("Dash (large)")},
-         ":ui/linetype03.png", 6},
+         ":ui/linetype02.png",
+         2},
+        {{QT_TR_NOOP("Dash"), QT_TR_NOOP("Dash (tiny)"), QT_TR_NOOP("Dash (small)"),
+          QT_TR_NOOP("Dash (large)")},
+         ":ui/linetype03.png",
+         6},
         {{QT_TR_NOOP("Dash Dot"), QT_TR_NOOP("Dash Dot (tiny)"), QT_TR_NOOP("Dash Dot (small)"),
           QT_TR_NOOP("Dash Dot (large)")},
-         ":ui/linetype04.png", 10},
+         ":ui/linetype04.png",
+         10},
         {{QT_TR_NOOP("Divide"), QT_TR_NOOP("Divide (tiny)"), QT_TR_NOOP("Divide (small)"),
           QT_TR_NOOP("Divide (large)")},
-         ":ui/linetype05.png", 14},
+         ":ui/linetype05.png",
+         14},
         {{QT_TR_NOOP("Center"), QT_TR_NOOP("Center (tiny)"), QT_TR_NOOP("Center (small)"),
           QT_TR_NOOP("Center (large)")},
-         ":ui/linetype06.png", 18},
+         ":ui/linetype06.png",
+         18},
         {{QT_TR_NOOP("Border"), QT_TR_NOOP("Border (tiny)"), QT_TR_NOOP("Border (small)"),
           QT_TR_NOOP("Border (large)")},
-         ":ui/linetype07.png", 22},
+         ":ui/linetype07.png",
+         22},
     };
     for (const auto& f : families)
         for (int i = 0; i < 4; ++i)
@@ -73,14 +88,16 @@ void PW_LineTypeBox::setLineType(DV2::LineType t) {
         if (showByLayer)
             setCurrentIndex(u + (t == DV2::LineByBlock ? 1 : 0));
         else if (t == DV2::LineByBlock)
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                        "PW_LineTypeBox::setLineType: Combobox doesn't support linetype BYBLOCK");
+            DV_DEBUG::instance()->print(
+                DV_DEBUG::D_WARNING,
+                "PW_LineTypeBox::setLineType: Combobox doesn't support linetype BYBLOCK");
         else
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                        "PW_LineTypeBox::setLineType: Combobox doesn't support linetype BYLAYER");
+            DV_DEBUG::instance()->print(
+                DV_DEBUG::D_WARNING,
+                "PW_LineTypeBox::setLineType: Combobox doesn't support linetype BYLAYER");
     } else if (int(t) < 0) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "PW_LineTypeBox::setLineType: Combobox doesn't support linetype %d", int(t));
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_WARNING, "PW_LineTypeBox::setLineType: Combobox doesn't support linetype %d", int(t));
     } else {
         // The unchanged entry carries 26 as data too; only real line types are looked up.
         const int first = u + (showByLayer ? 2 : 0);

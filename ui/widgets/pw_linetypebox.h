@@ -10,7 +10,8 @@ class PW_LineTypeBox : public QComboBox {
     Q_OBJECT
 public:
     explicit PW_LineTypeBox(QWidget* parent = nullptr);
-    PW_LineTypeBox(bool showByLayer, bool showUnchanged, QWidget* parent = nullptr, const char* name = nullptr);
+    PW_LineTypeBox(bool showByLayer, bool showUnchanged, QWidget* parent = nullptr,
+                   const char* name = nullptr);
     ~PW_LineTypeBox() override = default;
 
     virtual void init(bool showByLayer, bool showUnchanged);

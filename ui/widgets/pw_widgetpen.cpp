@@ -53,11 +53,19 @@ void Ui::PW_WidgetPen::retranslateUi(QWidget* form) {
     lLineType->setText(QCoreApplication::translate("PW_WidgetPen", "Line type:"));
 }
 
-PW_WidgetPen::PW_WidgetPen(QWidget* parent, Qt::WindowFlags fl) : QWidget(parent, fl) { setupUi(this); }
+PW_WidgetPen::PW_WidgetPen(QWidget* parent, Qt::WindowFlags fl) : QWidget(parent, fl) {
+    setupUi(this);
+}
 
-bool PW_WidgetPen::isColorUnchanged() { return cbColor->isUnchanged(); }
-bool PW_WidgetPen::isLineTypeUnchanged() { return cbLineType->isUnchanged(); }
-bool PW_WidgetPen::isWidthUnchanged() { return cbWidth->isUnchanged(); }
+bool PW_WidgetPen::isColorUnchanged() {
+    return cbColor->isUnchanged();
+}
+bool PW_WidgetPen::isLineTypeUnchanged() {
+    return cbLineType->isUnchanged();
+}
+bool PW_WidgetPen::isWidthUnchanged() {
+    return cbWidth->isUnchanged();
+}
 
 void PW_WidgetPen::setPen(DV_Pen pen, bool showByLayer, bool showUnchanged, const QString& title) {
     cbColor->init(showByLayer, showUnchanged);
@@ -81,4 +89,6 @@ DV_Pen PW_WidgetPen::getPen() {
     return pen;
 }
 
-void PW_WidgetPen::languageChange() { retranslateUi(this); }
+void PW_WidgetPen::languageChange() {
+    retranslateUi(this);
+}

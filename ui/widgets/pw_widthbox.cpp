@@ -43,19 +43,43 @@ constexpr int widthBoxFixedCount = int(sizeof(widthBoxFixed) / sizeof(widthBoxFi
 // Icon of the By Layer entry for a layer width.
 const char* widthBoxLayerIcon(int w) {
     switch (w) {
-    case 5: case 9: return ":ui/width01.png";
-    case 13: case 15: return ":ui/width02.png";
-    case 18: case 20: return ":ui/width03.png";
-    case 25: case 30: return ":ui/width04.png";
-    case 35: case 40: return ":ui/width05.png";
-    case 50: case 53: return ":ui/width06.png";
-    case 60: case 70: return ":ui/width07.png";
-    case 80: case 90: return ":ui/width08.png";
-    case 100: case 106: return ":ui/width09.png";
-    case 120: case 140: return ":ui/width10.png";
-    case 158: case 200: return ":ui/width11.png";
-    case 211: return ":ui/width12.png";
-    default: return ":ui/width00.png";
+    case 5:
+    case 9:
+        return ":ui/width01.png";
+    case 13:
+    case 15:
+        return ":ui/width02.png";
+    case 18:
+    case 20:
+        return ":ui/width03.png";
+    case 25:
+    case 30:
+        return ":ui/width04.png";
+    case 35:
+    case 40:
+        return ":ui/width05.png";
+    case 50:
+    case 53:
+        return ":ui/width06.png";
+    case 60:
+    case 70:
+        return ":ui/width07.png";
+    case 80:
+    case 90:
+        return ":ui/width08.png";
+    case 100:
+    case 106:
+        return ":ui/width09.png";
+    case 120:
+    case 140:
+        return ":ui/width10.png";
+    case 158:
+    case 200:
+        return ":ui/width11.png";
+    case 211:
+        return ":ui/width12.png";
+    default:
+        return ":ui/width00.png";
     }
 }
 } // namespace

@@ -48,7 +48,9 @@ void whenModalOver(QWidget* outer, std::function<void(QWidget*)> answer) {
     timer->start(10);
 }
 
-void whenModal(std::function<void(QWidget*)> answer) { whenModalOver(nullptr, std::move(answer)); }
+void whenModal(std::function<void(QWidget*)> answer) {
+    whenModalOver(nullptr, std::move(answer));
+}
 
 } // namespace dlgtest
 

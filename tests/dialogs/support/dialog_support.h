@@ -2,9 +2,9 @@
 // Helpers of the dialog tests: answering a modal dialog as a user would, and the settings
 // store of this test process read back from its file.
 
-#include <QString>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QVariant>
 
 #include <functional>
