@@ -32,6 +32,7 @@
 #include "engine/base/dv_units.h"
 #include "engine/dialogs/pw_dlgshear.h"
 #include "engine/entities/dv_block.h"
+#include "engine/entities/dv_constructionline.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
@@ -456,6 +457,10 @@ TEST_F(Factory, NullRequestsAndMissingDialogsAreDeclined) {
     });
     EXPECT_FALSE(factory->requestOptionsMakerCamDialog());
     EXPECT_EQ(title, "Not available");
+    // An entity without a property dialog is declined at once, without any box.
+    DV_ConstructionLine construction(&graphic, DV_ConstructionLineData(DV_Vector(0, 0), DV_Vector(1, 1)));
+    EXPECT_FALSE(factory->requestModifyEntityDialog(&construction));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     double dist = 2.5;
     factory->requestSnapDistOptions(dist, true);
     EXPECT_DOUBLE_EQ(dist, 2.5);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
@@ -111,6 +112,17 @@ TEST_F(MoreDialogs, HatchPreviewSquareFollowsThePattern) {
     EXPECT_EQ(h->getPattern(), "ansi31");
     dlg.cbEnablePreview->setChecked(false);
     EXPECT_EQ(dlg.previewDrawing()->count(), 0);
+
+    // A stored "/HatchPreview" of "1" opens the next dialog with the preview on.
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Draw");
+    s->writeEntry("/HatchPreview", "1");
+    s->endGroup();
+    EXPECT_EQ(dlgtest::storedSetting("Draw/HatchPreview").toString(), "1");
+    PW_DlgHatch next;
+    next.setHatch(*h, false);
+    EXPECT_TRUE(next.cbEnablePreview->isChecked());
+    EXPECT_EQ(next.previewDrawing()->count(), 1);
 }
 
 TEST_F(MoreDialogs, SplineDegreeAndSplinePointsTable) {

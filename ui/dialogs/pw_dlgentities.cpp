@@ -20,7 +20,7 @@ DV_Vector entityPoint(const PW_NumberFields& n, QLineEdit* x, QLineEdit* y) {
     return DV_Vector(n.value(x), n.value(y), 0.0, true);
 }
 
-bool entityAccept(QDialog* dialog, const PW_NumberFields& n, QLabel* message) {
+bool entityAccept(const PW_NumberFields& n, QLabel* message) {
     const QString refusal = n.check();
     if (!refusal.isEmpty())
         return PW_EntityDialogs::refuse(message, refusal);
@@ -123,7 +123,7 @@ void PW_DlgLine::setLine(DV_Line& l) {
 }
 
 void PW_DlgLine::accept() {
-    if (entityAccept(this, numbers, lMessage))
+    if (entityAccept(numbers, lMessage))
         QDialog::accept();
 }
 
@@ -162,7 +162,7 @@ void PW_DlgArc::setArc(DV_Arc& a) {
 }
 
 void PW_DlgArc::accept() {
-    if (entityAccept(this, numbers, lMessage))
+    if (entityAccept(numbers, lMessage))
         QDialog::accept();
 }
 
@@ -203,7 +203,7 @@ void PW_DlgCircle::setCircle(DV_Circle& c) {
 }
 
 void PW_DlgCircle::accept() {
-    if (entityAccept(this, numbers, lMessage))
+    if (entityAccept(numbers, lMessage))
         QDialog::accept();
 }
 
@@ -245,7 +245,7 @@ void PW_DlgEllipse::setEllipse(DV_Ellipse& e) {
 }
 
 void PW_DlgEllipse::accept() {
-    if (entityAccept(this, numbers, lMessage))
+    if (entityAccept(numbers, lMessage))
         QDialog::accept();
 }
 
@@ -306,7 +306,7 @@ void PW_DlgPoint::setPoint(DV_Point& p) {
 }
 
 void PW_DlgPoint::accept() {
-    if (entityAccept(this, numbers, lMessage))
+    if (entityAccept(numbers, lMessage))
         QDialog::accept();
 }
 

@@ -3,6 +3,8 @@
 // their forms, the loading and writing of pen and layer, and the number fields that keep an
 // untouched value exactly and refuse a changed text that is no number.
 
+#include <initializer_list>
+
 #include <QHash>
 #include <QList>
 #include <QString>
