@@ -32,6 +32,7 @@
 #include "engine/base/dv_units.h"
 #include "engine/dialogs/pw_dlgshear.h"
 #include "engine/entities/dv_block.h"
+#include "engine/entities/dv_constructionline.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
@@ -435,19 +436,12 @@ TEST_F(Factory, ActiveLayerIsTheCandidateForSelectedLayerRemoval) {
     EXPECT_EQ(detail, "Layers for removal:\n\nengrave");
 }
 
-TEST_F(Factory, RequestsWithoutTheirDialogAreDeclined) {
-    DV_Line line(&graphic, DV_Vector(0, 0), DV_Vector(1, 1));
+TEST_F(Factory, NullRequestsAndMissingDialogsAreDeclined) {
     EXPECT_FALSE(factory->requestModifyEntityDialog(nullptr));
-    EXPECT_FALSE(factory->requestModifyEntityDialog(&line));
     EXPECT_FALSE(factory->requestMTextDialog(nullptr));
     EXPECT_FALSE(factory->requestTextDialog(nullptr));
-    DV_MoveData move;
-    EXPECT_FALSE(factory->requestMoveDialog(move));
-    EXPECT_EQ(factory->requestNewLayerDialog(graphic.getLayerList()), nullptr);
     EXPECT_EQ(factory->requestEditLayerDialog(nullptr), nullptr);
-    EXPECT_FALSE(factory->requestOptionsMakerCamDialog());
     for (const DV_BlockData& d : {factory->requestNewBlockDialog(nullptr),
-                                  factory->requestNewBlockDialog(graphic.getBlockList()),
                                   factory->requestBlockAttributesDialog(nullptr)}) {
         EXPECT_TRUE(d.name.isEmpty());
         EXPECT_FALSE(d.basePoint.valid);
@@ -455,6 +449,18 @@ TEST_F(Factory, RequestsWithoutTheirDialogAreDeclined) {
         EXPECT_FALSE(d.selectedInList);
         EXPECT_FALSE(d.isValid());
     }
+    // A dialog this version does not have says so before the request is declined.
+    QString title;
+    whenModal([&](QWidget* w) {
+        title = w->windowTitle();
+        clickBox(w, QMessageBox::Ok);
+    });
+    EXPECT_FALSE(factory->requestOptionsMakerCamDialog());
+    EXPECT_EQ(title, "Not available");
+    // An entity without a property dialog is declined at once, without any box.
+    DV_ConstructionLine construction(&graphic, DV_ConstructionLineData(DV_Vector(0, 0), DV_Vector(1, 1)));
+    EXPECT_FALSE(factory->requestModifyEntityDialog(&construction));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     double dist = 2.5;
     factory->requestSnapDistOptions(dist, true);
     EXPECT_DOUBLE_EQ(dist, 2.5);

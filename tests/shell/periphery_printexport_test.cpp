@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 
 #include "app/shell/canvas/dw_printexport.h"
-#include "app/shell/canvas/pw_imageoptionsdialog.h"
+#include "ui/dialogs/pw_imageoptionsdialog.h"
 
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
-#include <QSpinBox>
+#include <QComboBox>
 
 
 namespace {
@@ -153,11 +153,11 @@ TEST_F(PrintExportTest, PdfOnLandscapeCustomPaper) {
     EXPECT_GE(pdf.count("/Type /Page"), 1);
 }
 
-TEST_F(PrintExportTest, ImageOptionsKeepTheDrawingsProportions) {
+TEST_F(PrintExportTest, ImageOptionsFollowTheDrawingsSize) {
     PW_ImageOptionsDialog d;
     d.setGraphicSize(DV_Vector(200, 100));
     EXPECT_EQ(d.getSize(), QSize(200, 100));
-    d.findChildren<QSpinBox*>().first()->setValue(400);
+    d.cbResolution->setCurrentText("2");
     EXPECT_EQ(d.getSize(), QSize(400, 200));
     EXPECT_EQ(d.getBorders(), QSize(5, 5));
     EXPECT_FALSE(d.isBackgroundBlack());

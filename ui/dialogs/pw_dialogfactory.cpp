@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QWidget>
 #include <QWidgetAction>
@@ -13,13 +15,40 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/dialogs/pw_dlglaserarray.h"
 #include "engine/dialogs/pw_dlgshear.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_entity.h"
+#include "engine/entities/dv_image.h"
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_layer.h"
-#include "interaction/input/dv_actiontypes.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_point.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_text.h"
+#include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_dimension.h"
+#include "engine/text/dv_dimlinear.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "interaction/input/dv_actioninterface.h"
+#include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "ui/dialogs/pw_blockdialog.h"
+#include "ui/dialogs/pw_dlgattributes.h"
+#include "ui/dialogs/pw_dlgcurves.h"
+#include "ui/dialogs/pw_dlgdimension.h"
+#include "ui/dialogs/pw_dlgentities.h"
+#include "ui/dialogs/pw_dlghatch.h"
+#include "ui/dialogs/pw_dlgimage.h"
+#include "ui/dialogs/pw_dlginsert.h"
+#include "ui/dialogs/pw_dlgmtext.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
+#include "ui/dialogs/pw_dlgtext.h"
+#include "ui/dialogs/pw_dlgtransform.h"
+#include "ui/dialogs/pw_layerdialog.h"
 #include "ui/widgets/pw_coordinatewidget.h"
 #include "ui/widgets/pw_mousewidget.h"
 #include "ui/widgets/pw_selectionwidget.h"
@@ -31,9 +60,13 @@
 
 namespace {
 
-void factoryLog(const char* text) { DV_DEBUG::instance()->printDebug("%s", text); }
+void factoryLog(const char* text) {
+    DV_DEBUG::instance()->printDebug("%s", text);
+}
 
-void factoryWarning(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text); }
+void factoryWarning(const char* text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", text);
+}
 
 // The empty block record callers read as a cancelled dialog.
 DV_BlockData emptyBlockData() {
@@ -44,7 +77,43 @@ DV_BlockData emptyBlockData() {
     return d;
 }
 
+// Runs the block dialog on a list; a cancelled dialog gives the empty record.
+DV_BlockData runBlockDialog(QWidget* parent, DV_BlockList* blockList) {
+    PW_BlockDialog dlg(parent, true);
+    dlg.setBlockList(blockList);
+    if (dlg.exec() != QDialog::Accepted)
+        return emptyBlockData();
+    return dlg.getBlockData();
+}
+
 } // namespace
+
+QString PW_DialogFactory::proposeNewLayerName(const DV_LayerList* layerList) {
+    QString name;
+    if (layerList) {
+        const DV_Layer* active = layerList->getActive();
+        name = active ? active->getName() : QString();
+        // Without an active layer, or on the default layer, the proposal starts from "noname".
+        if (name.isEmpty() || name == "0")
+            name = QObject::tr("noname", "default layer name");
+    }
+    QString prefix = name;
+    int width = 1;
+    qlonglong number = 0;
+    const QRegularExpression split("^(.*\\D+|)(\\d*)$");
+    const QRegularExpressionMatch m = split.match(name);
+    if (m.hasMatch()) {
+        prefix = m.captured(1);
+        width = m.captured(2).size();
+        number = m.captured(2).toLongLong();
+    }
+    QString candidate = name;
+    while (layerList && layerList->find(candidate)) {
+        ++number;
+        candidate = QString("%1%2").arg(prefix).arg(number, width, 10, QChar('0'));
+    }
+    return candidate;
+}
 
 PW_DialogFactory::PW_DialogFactory(QWidget* p, QToolBar* ow) : parent(p) {
     factoryLog("PW_DialogFactory::PW_DialogFactory");
@@ -64,15 +133,31 @@ void PW_DialogFactory::setOptionWidget(QToolBar* toolBar) {
     factoryLog("PW_DialogFactory::setOptionWidget: OK");
 }
 
-QToolBar* PW_DialogFactory::getOptionWidget() const { return optionWidget; }
-QWidget* PW_DialogFactory::getParentWidget() const { return parent; }
-PW_CoordinateWidget* PW_DialogFactory::getCoordinateWidget() const { return coordinateWidget; }
-PW_MouseWidget* PW_DialogFactory::getMouseWidget() const { return mouseWidget; }
-PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const { return selectionWidget; }
-PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const { return shearAngleOptions; }
+QToolBar* PW_DialogFactory::getOptionWidget() const {
+    return optionWidget;
+}
+QWidget* PW_DialogFactory::getParentWidget() const {
+    return parent;
+}
+PW_CoordinateWidget* PW_DialogFactory::getCoordinateWidget() const {
+    return coordinateWidget;
+}
+PW_MouseWidget* PW_DialogFactory::getMouseWidget() const {
+    return mouseWidget;
+}
+PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const {
+    return selectionWidget;
+}
+PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const {
+    return shearAngleOptions;
+}
 
-void PW_DialogFactory::declined(const char* operation) {
-    DV_DEBUG::instance()->printDebug("%s: no such dialog in this build, declined", operation);
+void PW_DialogFactory::declined(const QString& what) {
+    DV_DEBUG::instance()->printDebug("PW_DialogFactory: %s is not available in this build, declined",
+                                     what.toLocal8Bit().constData());
+    QMessageBox::information(parent, QMessageBox::tr("Not available"),
+                             QMessageBox::tr("%1: this dialog is not available in this version.").arg(what),
+                             QMessageBox::Ok);
 }
 
 QString PW_DialogFactory::imageFormatName(const QString& extension) {
@@ -120,9 +205,19 @@ void PW_DialogFactory::requestWarningDialog(const QString& warning) {
     QMessageBox::information(parent, QMessageBox::tr("Warning"), warning, QMessageBox::Ok);
 }
 
-DV_Layer* PW_DialogFactory::requestNewLayerDialog(DV_LayerList*) {
-    declined("PW_DialogFactory::requestNewLayerDialog");
-    return nullptr;
+DV_Layer* PW_DialogFactory::requestNewLayerDialog(DV_LayerList* layerList) {
+    const QString proposal = proposeNewLayerName(layerList);
+    auto* layer = new DV_Layer(proposal);
+    PW_LayerDialog dlg(parent, "Layer Dialog", true);
+    dlg.setLayer(layer);
+    dlg.setLayerList(layerList);
+    dlg.getQLineEdit()->selectAll();
+    if (dlg.exec() != QDialog::Accepted) {
+        delete layer;
+        return nullptr;
+    }
+    dlg.updateLayer();
+    return layer;
 }
 
 DV_Layer* PW_DialogFactory::requestLayerRemovalDialog(DV_LayerList* layerList) {
@@ -141,7 +236,8 @@ DV_Layer* PW_DialogFactory::requestLayerRemovalDialog(DV_LayerList* layerList) {
     }
     const int answer = QMessageBox::warning(
         nullptr, QMessageBox::tr("Remove Layer"),
-        QMessageBox::tr("Layer \"%1\" and all entities on it will be removed.\nThis action can NOT be undone.")
+        QMessageBox::tr(
+            "Layer \"%1\" and all entities on it will be removed.\nThis action can NOT be undone.")
             .arg(layer->getName()),
         QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok ? layer : nullptr;
@@ -188,8 +284,20 @@ DV_Layer* PW_DialogFactory::requestEditLayerDialog(DV_LayerList* layerList) {
         factoryWarning("PW_DialogFactory::requestEditLayerDialog(): layerList is nullptr");
         return nullptr;
     }
-    declined("PW_DialogFactory::requestEditLayerDialog");
-    return nullptr;
+    DV_Layer* active = layerList->getActive();
+    if (!active)
+        return nullptr;
+    DV_Layer* layer = active->clone();
+    PW_LayerDialog dlg(parent, "Layer Dialog", true);
+    dlg.setLayer(layer);
+    dlg.setLayerList(layerList);
+    dlg.setEditLayer(true);
+    if (dlg.exec() != QDialog::Accepted) {
+        delete layer;
+        return nullptr;
+    }
+    dlg.updateLayer();
+    return layer;
 }
 
 DV_BlockData PW_DialogFactory::requestNewBlockDialog(DV_BlockList* blockList) {
@@ -197,8 +305,7 @@ DV_BlockData PW_DialogFactory::requestNewBlockDialog(DV_BlockList* blockList) {
         factoryWarning("PW_DialogFactory::requestNewBlockDialog(): blockList is nullptr");
         return emptyBlockData();
     }
-    declined("PW_DialogFactory::requestNewBlockDialog");
-    return emptyBlockData();
+    return runBlockDialog(parent, blockList);
 }
 
 DV_Block* PW_DialogFactory::requestBlockRemovalDialog(DV_BlockList* blockList) {
@@ -250,8 +357,7 @@ DV_BlockData PW_DialogFactory::requestBlockAttributesDialog(DV_BlockList* blockL
         factoryWarning("PW_DialogFactory::requestBlockAttributesDialog(): blockList is nullptr");
         return emptyBlockData();
     }
-    declined("PW_DialogFactory::requestBlockAttributesDialog");
-    return emptyBlockData();
+    return runBlockDialog(parent, blockList);
 }
 
 void PW_DialogFactory::closeEditBlockWindow(DV_Block*) {}
@@ -390,34 +496,45 @@ void PW_DialogFactory::deleteOptionBar(QWidget* bar) {
 
 // ---- modal dialogs of the tools ----
 
-bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData&, DV_LayerList&) {
-    declined("PW_DialogFactory::requestAttributesDialog");
-    return false;
+bool PW_DialogFactory::requestAttributesDialog(DV_AttributesData& data, DV_LayerList& layerList) {
+    PW_DlgAttributes dlg(parent);
+    dlg.setData(&data, layerList);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
 }
 
-bool PW_DialogFactory::requestMoveDialog(DV_MoveData&) {
-    declined("PW_DialogFactory::requestMoveDialog");
-    return false;
+namespace {
+// Construct with the factory's parent, hand over the record, run; write back only after OK.
+template <class Dialog, class Data> bool runRecordDialog(QWidget* parent, Data& data) {
+    Dialog dlg(parent);
+    dlg.setData(&data);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateData();
+    return true;
+}
+} // namespace
+
+bool PW_DialogFactory::requestMoveDialog(DV_MoveData& data) {
+    return runRecordDialog<PW_DlgMove>(parent, data);
 }
 
-bool PW_DialogFactory::requestRotateDialog(DV_RotateData&) {
-    declined("PW_DialogFactory::requestRotateDialog");
-    return false;
+bool PW_DialogFactory::requestRotateDialog(DV_RotateData& data) {
+    return runRecordDialog<PW_DlgRotate>(parent, data);
 }
 
-bool PW_DialogFactory::requestScaleDialog(DV_ScaleData&) {
-    declined("PW_DialogFactory::requestScaleDialog");
-    return false;
+bool PW_DialogFactory::requestScaleDialog(DV_ScaleData& data) {
+    return runRecordDialog<PW_DlgScale>(parent, data);
 }
 
-bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData&) {
-    declined("PW_DialogFactory::requestMirrorDialog");
-    return false;
+bool PW_DialogFactory::requestMirrorDialog(DV_MirrorData& data) {
+    return runRecordDialog<PW_DlgMirror>(parent, data);
 }
 
-bool PW_DialogFactory::requestMoveRotateDialog(DV_MoveRotateData&) {
-    declined("PW_DialogFactory::requestMoveRotateDialog");
-    return false;
+bool PW_DialogFactory::requestMoveRotateDialog(DV_MoveRotateData& data) {
+    return runRecordDialog<PW_DlgMoveRotate>(parent, data);
 }
 
 bool PW_DialogFactory::requestShearDialog(DV_ShearData& data) {
@@ -438,27 +555,134 @@ bool PW_DialogFactory::requestLaserArrayDialog(DV_RotateArrayData& data) {
     return true;
 }
 
+namespace {
+// Loads the entity into its dialog, runs it and writes back after OK.
+template <class Dialog, class Entity>
+bool runEntityDialog(QWidget* parent, Entity& entity, void (Dialog::*load)(Entity&),
+                     void (Dialog::*write)()) {
+    Dialog dlg(parent);
+    (dlg.*load)(entity);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    (dlg.*write)();
+    return true;
+}
+} // namespace
+
 bool PW_DialogFactory::requestModifyEntityDialog(DV_Entity* entity) {
     if (!entity)
         return false;
-    DV_DEBUG::instance()->printDebug(
-        "PW_DialogFactory::requestModifyEntityDialog: no dialog for entity type %d in this build, declined",
-        int(entity->entityType()));
-    return false;
+    switch (entity->entityType()) {
+    case DV2::EntityInsert: {
+        auto* insert = static_cast<DV_Insert*>(entity);
+        if (!runEntityDialog(parent.data(), *insert, &PW_DlgInsert::setInsert, &PW_DlgInsert::updateInsert))
+            return false;
+        insert->update();
+        return true;
+    }
+    case DV2::EntityPoint:
+        return runEntityDialog(parent.data(), *static_cast<DV_Point*>(entity), &PW_DlgPoint::setPoint,
+                               &PW_DlgPoint::updatePoint);
+    case DV2::EntityLine:
+        return runEntityDialog(parent.data(), *static_cast<DV_Line*>(entity), &PW_DlgLine::setLine,
+                               &PW_DlgLine::updateLine);
+    case DV2::EntityPolyline:
+        return runEntityDialog(parent.data(), *static_cast<DV_Polyline*>(entity),
+                               &PW_DlgPolyline::setPolyline, &PW_DlgPolyline::updatePolyline);
+    case DV2::EntityArc:
+        return runEntityDialog(parent.data(), *static_cast<DV_Arc*>(entity), &PW_DlgArc::setArc,
+                               &PW_DlgArc::updateArc);
+    case DV2::EntityCircle:
+        return runEntityDialog(parent.data(), *static_cast<DV_Circle*>(entity), &PW_DlgCircle::setCircle,
+                               &PW_DlgCircle::updateCircle);
+    case DV2::EntityEllipse:
+        return runEntityDialog(parent.data(), *static_cast<DV_Ellipse*>(entity), &PW_DlgEllipse::setEllipse,
+                               &PW_DlgEllipse::updateEllipse);
+    case DV2::EntityMText: {
+        auto* text = static_cast<DV_MText*>(entity);
+        PW_DlgMText dlg(parent);
+        dlg.setText(*text, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateText();
+        text->update();
+        return true;
+    }
+    case DV2::EntityText: {
+        auto* text = static_cast<DV_Text*>(entity);
+        PW_DlgText dlg(parent);
+        dlg.setText(*text, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateText();
+        text->update();
+        return true;
+    }
+    case DV2::EntityDimAligned:
+    case DV2::EntityDimRadial:
+    case DV2::EntityDimDiametric:
+    case DV2::EntityDimAngular: {
+        auto* dim = static_cast<DV_Dimension*>(entity);
+        if (!runEntityDialog(parent.data(), *dim, &PW_DlgDimension::setDim, &PW_DlgDimension::updateDim))
+            return false;
+        dim->update(true);
+        return true;
+    }
+    case DV2::EntityDimLinear: {
+        auto* dim = static_cast<DV_DimLinear*>(entity);
+        if (!runEntityDialog(parent.data(), *dim, &PW_DlgDimLinear::setDim, &PW_DlgDimLinear::updateDim))
+            return false;
+        dim->update(true);
+        return true;
+    }
+    case DV2::EntityHatch: {
+        auto* hatch = static_cast<DV_Hatch*>(entity);
+        PW_DlgHatch dlg(parent);
+        dlg.setHatch(*hatch, false);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateHatch();
+        hatch->update();
+        return true;
+    }
+    case DV2::EntityImage:
+        return runEntityDialog(parent.data(), *static_cast<DV_Image*>(entity), &PW_DlgImage::setImage,
+                               &PW_DlgImage::updateImage);
+    case DV2::EntitySpline:
+        return runEntityDialog(static_cast<QWidget*>(nullptr), *static_cast<DV_Spline*>(entity),
+                               &PW_DlgSpline::setSpline, &PW_DlgSpline::updateSpline);
+    case DV2::EntitySplinePoints:
+        return runEntityDialog(static_cast<QWidget*>(nullptr), *static_cast<NQ_SplinePoints*>(entity),
+                               &NQ_DlgSplinePoints::setSpline, &NQ_DlgSplinePoints::updateSpline);
+    case DV2::EntityScalePlate:
+        // The scale-plate dialog belongs to the marking objects, which do not offer it yet.
+        declined(QMessageBox::tr("Scale plate properties"));
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool PW_DialogFactory::requestMTextDialog(DV_MText* text) {
     if (!text)
         return false;
-    declined("PW_DialogFactory::requestMTextDialog");
-    return false;
+    PW_DlgMText dlg(parent);
+    dlg.setText(*text, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateText();
+    return true;
 }
 
 bool PW_DialogFactory::requestTextDialog(DV_Text* text) {
     if (!text)
         return false;
-    declined("PW_DialogFactory::requestTextDialog");
-    return false;
+    PW_DlgText dlg(parent);
+    dlg.setText(*text, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.updateText();
+    return true;
 }
 
 // The dialog writes its settings itself when accepted.
@@ -468,11 +692,11 @@ void PW_DialogFactory::requestOptionsGeneralDialog() {
 }
 
 void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic&) {
-    declined("PW_DialogFactory::requestOptionsDrawingDialog");
+    declined(QMessageBox::tr("Drawing preferences"));
 }
 
 bool PW_DialogFactory::requestOptionsMakerCamDialog() {
-    declined("PW_DialogFactory::requestOptionsMakerCamDialog");
+    declined(QMessageBox::tr("SVG export options"));
     return false;
 }
 
@@ -518,7 +742,15 @@ void PW_DialogFactory::commandMessage(const QString& message) {
     factoryLog("PW_DialogFactory::commandMessage: OK");
 }
 
-void PW_DialogFactory::setMouseWidget(PW_MouseWidget* widget) { mouseWidget = widget; }
-void PW_DialogFactory::setCoordinateWidget(PW_CoordinateWidget* widget) { coordinateWidget = widget; }
-void PW_DialogFactory::setSelectionWidget(PW_SelectionWidget* widget) { selectionWidget = widget; }
-void PW_DialogFactory::setCommandWidget(PW_CommandWidget* widget) { commandWidget = widget; }
+void PW_DialogFactory::setMouseWidget(PW_MouseWidget* widget) {
+    mouseWidget = widget;
+}
+void PW_DialogFactory::setCoordinateWidget(PW_CoordinateWidget* widget) {
+    coordinateWidget = widget;
+}
+void PW_DialogFactory::setSelectionWidget(PW_SelectionWidget* widget) {
+    selectionWidget = widget;
+}
+void PW_DialogFactory::setCommandWidget(PW_CommandWidget* widget) {
+    commandWidget = widget;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The window layer's answer to every request of the core and the tools: modal dialogs, the
-// option bar of the running tool, and the status widgets. Requests whose dialog this build
-// does not have are declined as a cancelled dialog would be (null, false, empty).
+// option bar of the running tool, and the status widgets. A request whose dialog this build
+// does not have says so in a message box and is then declined as a cancelled dialog would be.
 
 #include <QPointer>
 #include <QString>
@@ -21,6 +21,10 @@ public:
     void setOptionWidget(QToolBar* toolBar);
     QToolBar* getOptionWidget() const;
     QWidget* getParentWidget() const;
+
+    // The free name a new layer is offered: the active layer's name counted up ("layer07" gives
+    // "layer08"); "noname" on the default layer or without an active layer.
+    static QString proposeNewLayerName(const DV_LayerList* layerList);
 
     // Display name of an image format for file-dialog filters; unknown ones in upper case.
     static QString imageFormatName(const QString& extension);
@@ -57,7 +61,8 @@ public:
     QString requestFileSaveAsDialog(const QString& caption = QString(), const QString& dir = QString(),
                                     const QString& filter = QString(),
                                     QString* selectedFilter = nullptr) override;
-    void updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel, bool updateFormat = false) override;
+    void updateCoordinateWidget(const DV_Vector& abs, const DV_Vector& rel,
+                                bool updateFormat = false) override;
     void updateMouseWidget(const QString& left = QString(), const QString& right = QString()) override;
     void updateArcTangentialOptions(double& value, bool byRadius) override;
     void updateSelectionWidget(int num, double length) override;
@@ -88,8 +93,8 @@ private:
     void addToOptionWidget(QWidget* bar);
     // Deletes the bar together with the tool-bar entry that carried it.
     void deleteOptionBar(QWidget* bar);
-    // Logs that a request has no dialog in this build; the request is then declined.
-    static void declined(const char* operation);
+    // Tells the user (and the log) that a dialog is not there yet; the request is then declined.
+    void declined(const QString& what);
 
     QPointer<QWidget> parent;
     QPointer<QToolBar> optionWidget;

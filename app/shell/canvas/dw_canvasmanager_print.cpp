@@ -12,7 +12,7 @@
 #include "app/shell/canvas/dv_actionprintpreview.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/dw_printexport.h"
-#include "app/shell/canvas/pw_imageoptionsdialog.h"
+#include "ui/dialogs/pw_imageoptionsdialog.h"
 #include "engine/base/dv_color.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"

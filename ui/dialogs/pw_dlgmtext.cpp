@@ -1,0 +1,477 @@
+#include "ui/dialogs/pw_dlgmtext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/text/dv_font.h"
+#include "engine/text/dv_mtext.h"
+#include "ui/dialogs/pw_textdialogparts.h"
+#include "ui/widgets/pw_fontbox.h"
+#include "ui/widgets/pw_layerbox.h"
+#include "ui/widgets/pw_widgetpen.h"
+
+namespace {
+PW_DlgMText::FileNameHook mtextFileNameHook = nullptr;
+
+QToolButton* mtextToolButton(QWidget* parent, const char* name, const char* icon,
+                             QStyle::StandardPixmap fallback) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(PW_TextParts::iconOr(icon, fallback));
+    return b;
+}
+
+bool mtextPlainNumber(const QString& t) {
+    bool ok = false;
+    t.trimmed().toDouble(&ok);
+    return ok;
+}
+} // namespace
+
+void Ui::PW_DlgMText::setupUi(QDialog* d) {
+    if (d->objectName().isEmpty())
+        d->setObjectName(QStringLiteral("PW_DlgMText"));
+    auto* outer = new QVBoxLayout(d);
+    auto* columns = new QHBoxLayout();
+    auto* left = new QGridLayout();
+    auto* attributes = new QVBoxLayout();
+    auto* layerRow = new QHBoxLayout();
+    lLayer = new QLabel(d);
+    lLayer->setObjectName("lLayer");
+    cbLayer = new PW_LayerBox(d);
+    cbLayer->setObjectName("cbLayer");
+    layerRow->addWidget(lLayer);
+    layerRow->addWidget(cbLayer, 1);
+    attributes->addLayout(layerRow);
+    wPen = new ::PW_WidgetPen(d);
+    wPen->setObjectName("wPen");
+    attributes->addWidget(wPen);
+    left->addLayout(attributes, 0, 0);
+
+    bgFont = new QGroupBox(d);
+    bgFont->setObjectName("bgFont");
+    auto* fontGrid = new QGridLayout(bgFont);
+    cbFont = new PW_FontBox(bgFont);
+    cbFont->setObjectName("cbFont");
+    fontGrid->addWidget(cbFont, 0, 0, 1, 2);
+    lHeight = new QLabel(bgFont);
+    lHeight->setObjectName("lHeight");
+    leHeight = new QLineEdit(bgFont);
+    leHeight->setObjectName("leHeight");
+    lHeight->setBuddy(leHeight);
+    fontGrid->addWidget(lHeight, 1, 0);
+    fontGrid->addWidget(leHeight, 1, 1);
+    cbDefault = new QCheckBox(bgFont);
+    cbDefault->setObjectName("cbDefault");
+    fontGrid->addWidget(cbDefault, 2, 0, 1, 2);
+    lLineSpacingFactor = new QLabel(bgFont);
+    lLineSpacingFactor->setObjectName("lLineSpacingFactor");
+    leLineSpacingFactor = new QLineEdit(bgFont);
+    leLineSpacingFactor->setObjectName("leLineSpacingFactor");
+    lLineSpacingFactor->setBuddy(leLineSpacingFactor);
+    fontGrid->addWidget(lLineSpacingFactor, 3, 0);
+    fontGrid->addWidget(leLineSpacingFactor, 3, 1);
+    left->addWidget(bgFont, 0, 1);
+
+    bgAlignment = new QGroupBox(d);
+    bgAlignment->setObjectName("bgAlignment");
+    auto* alignGrid = new QGridLayout(bgAlignment);
+    const struct {
+        QToolButton** button;
+        const char* name;
+        const char* icon;
+    } tools[] = {
+        {&bTL, "bTL", ":/icons/mtext_align_topleft.svg"},
+        {&bTC, "bTC", ":/icons/mtext_align_topcenter.svg"},
+        {&bTR, "bTR", ":/icons/mtext_align_topright.svg"},
+        {&bML, "bML", ":/icons/mtext_align_middleleft.svg"},
+        {&bMC, "bMC", ":/icons/mtext_align_middlecenter.svg"},
+        {&bMR, "bMR", ":/icons/mtext_align_middleright.svg"},
+        {&bBL, "bBL", ":/icons/mtext_align_bottomleft.svg"},
+        {&bBC, "bBC", ":/icons/mtext_align_bottomcenter.svg"},
+        {&bBR, "bBR", ":/icons/mtext_align_bottomright.svg"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        *tools[i].button = new QToolButton(bgAlignment);
+        (*tools[i].button)->setObjectName(QString::fromLatin1(tools[i].name));
+        (*tools[i].button)->setIcon(PW_TextParts::alignmentIcon(tools[i].icon, i / 3, i % 3));
+        (*tools[i].button)->setCheckable(true);
+        (*tools[i].button)->setMinimumSize(25, 25);
+        alignGrid->addWidget(*tools[i].button, i / 3, i % 3);
+        alignments << *tools[i].button;
+    }
+    left->addWidget(bgAlignment, 1, 0);
+    bgShape = new QGroupBox(d);
+    bgShape->setObjectName("bgShape");
+    auto* shape = new QVBoxLayout(bgShape);
+    leAngle = new QLineEdit(bgShape);
+    leAngle->setObjectName("leAngle");
+    shape->addWidget(leAngle);
+    left->addWidget(bgShape, 1, 1);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    auto* textRow = new QHBoxLayout();
+    lText = new QLabel(d);
+    lText->setObjectName("lText");
+    textRow->addWidget(lText);
+    textRow->addStretch(1);
+    bClear = mtextToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
+    bLoad = mtextToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
+    bSave = mtextToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
+    bCut = mtextToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
+    bCopy = mtextToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
+    bPaste = mtextToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
+    for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
+        textRow->addWidget(b);
+    right->addLayout(textRow);
+    teText = new QTextEdit(d);
+    teText->setObjectName("teText");
+    right->addWidget(teText, 1);
+    columns->addLayout(right, 1);
+    outer->addLayout(columns);
+
+    auto* inserts = new QHBoxLayout();
+    buttonGroup7 = new QGroupBox(d);
+    buttonGroup7->setObjectName("buttonGroup7");
+    auto* symbolLayout = new QVBoxLayout(buttonGroup7);
+    cbSymbol = new QComboBox(buttonGroup7);
+    cbSymbol->setObjectName("cbSymbol");
+    symbolLayout->addWidget(cbSymbol);
+    inserts->addWidget(buttonGroup7);
+    buttonGroup5 = new QGroupBox(d);
+    buttonGroup5->setObjectName("buttonGroup5");
+    auto* uniGrid = new QGridLayout(buttonGroup5);
+    textLabel1 = new QLabel(buttonGroup5);
+    textLabel1->setObjectName("textLabel1");
+    cbUniPage = new QComboBox(buttonGroup5);
+    cbUniPage->setObjectName("cbUniPage");
+    bUnicode = new QToolButton(buttonGroup5);
+    bUnicode->setObjectName("bUnicode");
+    bUnicode->setFixedSize(25, 25);
+    textLabel1_2 = new QLabel(buttonGroup5);
+    textLabel1_2->setObjectName("textLabel1_2");
+    cbUniChar = new QComboBox(buttonGroup5);
+    cbUniChar->setObjectName("cbUniChar");
+    uniGrid->addWidget(textLabel1, 0, 0);
+    uniGrid->addWidget(cbUniPage, 0, 1);
+    uniGrid->addWidget(bUnicode, 0, 2);
+    uniGrid->addWidget(textLabel1_2, 1, 0);
+    uniGrid->addWidget(cbUniChar, 1, 1);
+    inserts->addWidget(buttonGroup5);
+    outer->addLayout(inserts);
+
+    lMessage = new QLabel(d);
+    lMessage->setObjectName("lMessage");
+    lMessage->setStyleSheet("color: rgb(255, 0, 0);");
+    lMessage->hide();
+    outer->addWidget(lMessage);
+    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
+    buttonBox->setObjectName("buttonBox");
+    outer->addWidget(buttonBox);
+
+    PW_TextParts::fillSymbols(cbSymbol, "PW_DlgMText");
+    PW_TextParts::fillUniPages(cbUniPage, "PW_DlgMText");
+    retranslateUi(d);
+}
+
+void Ui::PW_DlgMText::retranslateUi(QDialog* d) {
+    auto tr = [](const char* t) { return QCoreApplication::translate("PW_DlgMText", t); };
+    d->setWindowTitle(tr("MText"));
+    lLayer->setText(tr("Layer:"));
+    bgFont->setTitle(tr("Font"));
+    lHeight->setText(tr("&Height:"));
+    cbDefault->setText(tr("&Default line spacing"));
+    cbDefault->setShortcut(QKeySequence(tr("Alt+D")));
+    lLineSpacingFactor->setText(tr("&Line spacing:"));
+    bgAlignment->setTitle(tr("Alignment"));
+    const char* tips[] = {"Top Left",     "Top Center",  "Top Right",     "Middle Left", "Middle Center",
+                          "Middle Right", "Bottom Left", "Bottom Center", "Bottom Right"};
+    for (int i = 0; i < 9; ++i)
+        alignments[i]->setToolTip(tr(tips[i]));
+    bgShape->setTitle(tr("Angle"));
+    lText->setText(tr("Text:"));
+    bClear->setToolTip(tr("Clear Text"));
+    bLoad->setToolTip(tr("Load Text From File"));
+    bSave->setToolTip(tr("Save Text To File"));
+    bCut->setToolTip(tr("Cut"));
+    bCopy->setToolTip(tr("Copy"));
+    bPaste->setToolTip(tr("Paste"));
+    buttonGroup7->setTitle(tr("Insert Symbol"));
+    buttonGroup5->setTitle(tr("Insert Unicode"));
+    textLabel1->setText(tr("Page:"));
+    textLabel1_2->setText(tr("Char:"));
+    bUnicode->setText(QString());
+    PW_TextParts::retranslateSymbols(cbSymbol, "PW_DlgMText");
+}
+
+PW_DlgMText::PW_DlgMText(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
+    setModal(modal);
+    setupUi(this);
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_DlgMText::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_DlgMText::reject);
+    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharComboBox);
+    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharButton);
+    connect(cbUniChar, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharButton);
+    connect(bUnicode, &QToolButton::clicked, this, &PW_DlgMText::insertChar);
+    connect(cbSymbol, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::insertSymbol);
+    connect(bClear, &QToolButton::clicked, teText, &QTextEdit::clear);
+    connect(bLoad, &QToolButton::clicked, this, &PW_DlgMText::loadText);
+    connect(bSave, &QToolButton::clicked, this, &PW_DlgMText::saveText);
+    connect(bCut, &QToolButton::clicked, teText, &QTextEdit::cut);
+    connect(bCopy, &QToolButton::clicked, teText, &QTextEdit::copy);
+    connect(bPaste, &QToolButton::clicked, teText, &QTextEdit::paste);
+    connect(cbDefault, &QCheckBox::toggled, this, &PW_DlgMText::defaultChanged);
+    connect(cbDefault, &QCheckBox::toggled, leLineSpacingFactor, &QLineEdit::setDisabled);
+    for (int i = 0; i < alignments.size(); ++i)
+        connect(alignments[i], &QToolButton::clicked, this, [this, i] { setAlignment(i + 1); });
+    cbFont->init();
+    updateUniCharComboBox(0);
+    updateUniCharButton(0);
+    connect(cbFont, &PW_FontBox::qfontChanged, this, &PW_DlgMText::slotMTextFontChanged);
+}
+
+PW_DlgMText::~PW_DlgMText() {
+    if (!isNew || !saveSettings || !DV_SettingsStore::saveAllowed)
+        return;
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Draw");
+    s->writeEntry("/TextHeight", leHeight->text());
+    s->writeEntry("/TextFont", cbFont->currentText());
+    s->writeEntry("/TextDefault", cbDefault->isChecked() ? 1 : 0);
+    s->writeEntry("/TextAlignment", getAlignment());
+    s->writeEntry("/TextLineSpacingFactor", leLineSpacingFactor->text());
+    s->writeEntry("/TextString", teText->toPlainText());
+    s->writeEntry("/TextAngle", leAngle->text());
+    s->endGroup();
+}
+
+void PW_DlgMText::setFileNameHook(FileNameHook hook) {
+    mtextFileNameHook = hook;
+}
+
+int PW_DlgMText::getAlignment() {
+    for (int i = 0; i < alignments.size(); ++i)
+        if (alignments[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void PW_DlgMText::setAlignment(int a) {
+    for (QToolButton* b : alignments)
+        b->setChecked(false);
+    if (a >= 1 && a <= alignments.size())
+        alignments[a - 1]->setChecked(true);
+}
+
+void PW_DlgMText::setAlignmentTL() {
+    setAlignment(1);
+}
+void PW_DlgMText::setAlignmentTC() {
+    setAlignment(2);
+}
+void PW_DlgMText::setAlignmentTR() {
+    setAlignment(3);
+}
+void PW_DlgMText::setAlignmentML() {
+    setAlignment(4);
+}
+void PW_DlgMText::setAlignmentMC() {
+    setAlignment(5);
+}
+void PW_DlgMText::setAlignmentMR() {
+    setAlignment(6);
+}
+void PW_DlgMText::setAlignmentBL() {
+    setAlignment(7);
+}
+void PW_DlgMText::setAlignmentBC() {
+    setAlignment(8);
+}
+void PW_DlgMText::setAlignmentBR() {
+    setAlignment(9);
+}
+
+void PW_DlgMText::setFont(const QString& f) {
+    int index = cbFont->findFont(f);
+    // A font the box does not list is added, so that the text keeps its font name.
+    if (index < 0 && !f.isEmpty()) {
+        cbFont->addFont(f);
+        index = cbFont->count() - 1;
+    }
+    cbFont->setCurrentIndex(index);
+    font = cbFont->getFont();
+    defaultChanged(cbDefault->isChecked());
+}
+
+void PW_DlgMText::defaultChanged(bool) {
+    if (cbDefault->isChecked() && font)
+        leLineSpacingFactor->setText(QString::number(font->getLineSpacingFactor(), 'g', 6));
+}
+
+void PW_DlgMText::setText(DV_MText& t, bool newText) {
+    text = &t;
+    isNew = newText;
+    QString fontName, height, def, alignment, spacing, string, angle;
+    if (isNew) {
+        wPen->hide();
+        lLayer->hide();
+        cbLayer->hide();
+        DV_SettingsStore* s = DV_SettingsStore::instance();
+        s->beginGroup("/Draw");
+        fontName = s->readEntry("/TextFont", PW_TextParts::defaultFontForLocale());
+        height = s->readEntry("/TextHeight", "1.0");
+        def = s->readEntry("/TextDefault", "1");
+        alignment = s->readEntry("/TextAlignment", "1");
+        spacing = s->readEntry("/TextLineSpacingFactor", "1");
+        string = s->readEntry("/TextString", "");
+        angle = s->readEntry("/TextAngle", "0");
+        s->endGroup();
+    } else {
+        fontName = t.getStyle();
+        setFont(fontName);
+        if (font)
+            def = font->getLineSpacingFactor() == t.getLineSpacingFactor() ? "1" : "0";
+        alignment = QString::number(t.getAlignment());
+        PW_EntityDialogs::loadPenAndLayer(t, wPen, cbLayer);
+    }
+    cbDefault->setChecked(def == "1");
+    leLineSpacingFactor->setEnabled(!cbDefault->isChecked());
+    setFont(fontName);
+    setAlignment(alignment.toInt());
+    if (isNew) {
+        leHeight->setText(height);
+        leLineSpacingFactor->setText(
+            def == "1" && font ? QString::number(font->getLineSpacingFactor(), 'g', 6) : spacing);
+        // Stored text was typed by the user; it may hold rich text on purpose.
+        teText->setText(string);
+        leAngle->setText(angle);
+    } else {
+        numbers.show(leHeight, t.getHeight(), PW_NumberFields::Positive);
+        if (def == "1" && font)
+            numbers.show(leLineSpacingFactor, font->getLineSpacingFactor());
+        else
+            numbers.show(leLineSpacingFactor, t.getLineSpacingFactor());
+        // The entity's own text is plain text: "<b>5</b>" stays as typed.
+        teText->setPlainText(t.getText());
+        numbers.show(leAngle, t.getTransformAngle(), PW_NumberFields::Angle);
+    }
+    teText->setFocus();
+    teText->selectAll();
+}
+
+void PW_DlgMText::accept() {
+    QString refusal;
+    if (isNew) {
+        for (QLineEdit* e : {leHeight, leLineSpacingFactor, leAngle})
+            if (!mtextPlainNumber(e->text())) {
+                refusal =
+                    QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
+                break;
+            }
+    } else {
+        refusal = numbers.check();
+    }
+    if (!refusal.isEmpty()) {
+        PW_EntityDialogs::refuse(lMessage, refusal);
+        return;
+    }
+    lMessage->hide();
+    QDialog::accept();
+}
+
+void PW_DlgMText::updateText() {
+    if (!text)
+        return;
+    text->setStyle(cbFont->currentText());
+    if (isNew)
+        text->setHeight(leHeight->text().trimmed().toDouble());
+    else if (numbers.changed(leHeight))
+        text->setHeight(numbers.value(leHeight));
+    text->setText(teText->toPlainText());
+    if (isNew)
+        text->setLineSpacingFactor(leLineSpacingFactor->text().trimmed().toDouble());
+    else if (numbers.changed(leLineSpacingFactor) || cbDefault->isChecked())
+        text->setLineSpacingFactor(numbers.value(leLineSpacingFactor));
+    text->setAlignment(getAlignment());
+    if (isNew)
+        text->setTransformAngle(DV_Math::deg2rad(leAngle->text().trimmed().toDouble()));
+    else if (numbers.changed(leAngle))
+        text->setTransformAngle(numbers.value(leAngle));
+    if (isNew)
+        return;
+    PW_EntityDialogs::writePenAndLayer(*text, wPen, cbLayer);
+    text->update();
+}
+
+void PW_DlgMText::reject() {
+    saveSettings = false;
+    QDialog::reject();
+}
+
+void PW_DlgMText::loadText() {
+    const QString fn = mtextFileNameHook ? mtextFileNameHook(false) : QFileDialog::getOpenFileName(this);
+    if (!fn.isEmpty())
+        load(fn);
+}
+
+void PW_DlgMText::load(const QString& fn) {
+    QString content;
+    // A file may hold rich text on purpose: it is shown as such and applied as its plain text.
+    if (PW_TextParts::readTextFile(fn, &content))
+        teText->setText(content);
+}
+
+void PW_DlgMText::saveText() {
+    const QString fn = mtextFileNameHook ? mtextFileNameHook(true) : QFileDialog::getSaveFileName(this);
+    if (!fn.isEmpty())
+        save(fn);
+}
+
+void PW_DlgMText::save(const QString& fn) {
+    PW_TextParts::writeTextFile(fn, teText->toPlainText());
+}
+
+void PW_DlgMText::insertSymbol(int) {
+    const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
+    if (!c.isEmpty())
+        teText->insertPlainText(c);
+}
+
+void PW_DlgMText::updateUniCharComboBox(int) {
+    PW_TextParts::fillUniChars(cbUniPage, cbUniChar);
+}
+
+void PW_DlgMText::updateUniCharButton(int) {
+    bUnicode->setText(PW_TextParts::charOfEntry(cbUniChar->currentText()));
+}
+
+void PW_DlgMText::insertChar() {
+    const QString c = PW_TextParts::charOfEntry(cbUniChar->currentText());
+    if (!c.isEmpty())
+        teText->insertPlainText(c);
+}
+
+void PW_DlgMText::slotMTextFontChanged(QFont* f) {
+    if (!f)
+        return;
+    teText->setFont(QFont(f->family()));
+    update();
+}
+
+void PW_DlgMText::languageChange() {
+    retranslateUi(this);
+}

@@ -1,0 +1,471 @@
+#include "ui/dialogs/pw_dlgtext.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
+#include "engine/entities/dv_text.h"
+#include "ui/dialogs/pw_textdialogparts.h"
+#include "ui/widgets/pw_fontbox.h"
+#include "ui/widgets/pw_layerbox.h"
+#include "ui/widgets/pw_widgetpen.h"
+
+namespace {
+PW_DlgText::FileNameHook textFileNameHook = nullptr;
+
+QToolButton* textToolButton(QWidget* parent, const char* name, const char* icon,
+                            QStyle::StandardPixmap fallback) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(PW_TextParts::iconOr(icon, fallback));
+    return b;
+}
+} // namespace
+
+void Ui::PW_DlgText::setupUi(QDialog* d) {
+    if (d->objectName().isEmpty())
+        d->setObjectName(QStringLiteral("PW_DlgText"));
+    auto* outer = new QVBoxLayout(d);
+    auto* top = new QHBoxLayout();
+    lText = new QLabel(d);
+    lText->setObjectName("lText");
+    top->addWidget(lText);
+    top->addStretch(1);
+    bClear = textToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
+    bLoad = textToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
+    bSave = textToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
+    bCut = textToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
+    bCopy = textToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
+    bPaste = textToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
+    for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
+        top->addWidget(b);
+    outer->addLayout(top);
+    teText = new QLineEdit(d);
+    teText->setObjectName("teText");
+    outer->addWidget(teText);
+
+    auto* blocks = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    auto* layerRow = new QHBoxLayout();
+    lLayer = new QLabel(d);
+    lLayer->setObjectName("lLayer");
+    cbLayer = new PW_LayerBox(d);
+    cbLayer->setObjectName("cbLayer");
+    layerRow->addWidget(lLayer);
+    layerRow->addWidget(cbLayer, 1);
+    left->addLayout(layerRow);
+    wPen = new ::PW_WidgetPen(d);
+    wPen->setObjectName("wPen");
+    left->addWidget(wPen);
+    blocks->addLayout(left);
+
+    bgFont = new QGroupBox(d);
+    bgFont->setObjectName("bgFont");
+    auto* fontGrid = new QGridLayout(bgFont);
+    auto addRow = [&](QLabel*& label, const char* labelName, QWidget* field, int row) {
+        label = new QLabel(bgFont);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setBuddy(field);
+        fontGrid->addWidget(label, row, 0);
+        fontGrid->addWidget(field, row, 1);
+    };
+    cbFont = new PW_FontBox(bgFont);
+    cbFont->setObjectName("cbFont");
+    addRow(lFont, "lFont", cbFont, 0);
+    leHeight = new QLineEdit(bgFont);
+    leHeight->setObjectName("leHeight");
+    addRow(lHeight, "lHeight", leHeight, 1);
+    leAngle = new QLineEdit(bgFont);
+    leAngle->setObjectName("leAngle");
+    addRow(lAngle, "lAngle", leAngle, 2);
+    leOblique = new QLineEdit(bgFont);
+    leOblique->setObjectName("leOblique");
+    addRow(lOblique, "lOblique", leOblique, 3);
+    leWidthRel = new QLineEdit(bgFont);
+    leWidthRel->setObjectName("leWidthRel");
+    addRow(lWidthFactor, "lWidthFactor", leWidthRel, 4);
+    blocks->addWidget(bgFont);
+
+    bgAlignment = new QGroupBox(d);
+    bgAlignment->setObjectName("bgAlignment");
+    auto* alignGrid = new QGridLayout(bgAlignment);
+    const struct {
+        QToolButton** button;
+        const char* name;
+        const char* icon;
+    } tools[] = {
+        {&bTL, "bTL", ":/icons/text_align_topleft.svg"},
+        {&bTC, "bTC", ":/icons/text_align_topcenter.svg"},
+        {&bTR, "bTR", ":/icons/text_align_topright.svg"},
+        {&bML, "bML", ":/icons/text_align_middleleft.svg"},
+        {&bMC, "bMC", ":/icons/text_align_middlecenter.svg"},
+        {&bMR, "bMR", ":/icons/text_align_middleright.svg"},
+        {&bLL, "bLL", ":/icons/text_align_baselineleft.svg"},
+        {&bLC, "bLC", ":/icons/text_align_baselinecenter.svg"},
+        {&bLR, "bLR", ":/icons/text_align_baselineright.svg"},
+        {&bBL, "bBL", ":/icons/text_align_bottomleft.svg"},
+        {&bBC, "bBC", ":/icons/text_align_bottomcenter.svg"},
+        {&bBR, "bBR", ":/icons/text_align_bottomright.svg"},
+    };
+    for (int i = 0; i < 12; ++i) {
+        *tools[i].button = new QToolButton(bgAlignment);
+        (*tools[i].button)->setObjectName(QString::fromLatin1(tools[i].name));
+        // Baseline and bottom both anchor at the lower edge of the drawn stand-in.
+        (*tools[i].button)->setIcon(PW_TextParts::alignmentIcon(tools[i].icon, std::min(i / 3, 2), i % 3));
+        (*tools[i].button)->setCheckable(true);
+        alignGrid->addWidget(*tools[i].button, i / 3, i % 3);
+        alignments << *tools[i].button;
+    }
+    const struct {
+        QRadioButton** button;
+        const char* name;
+    } radios[] = {{&rbFit, "rbFit"}, {&rbAligned, "rbAligned"}, {&rbMiddle, "rbMiddle"}};
+    for (int i = 0; i < 3; ++i) {
+        *radios[i].button = new QRadioButton(bgAlignment);
+        (*radios[i].button)->setObjectName(radios[i].name);
+        (*radios[i].button)->setAutoExclusive(false);
+        alignGrid->addWidget(*radios[i].button, i, 3);
+        alignments << *radios[i].button;
+    }
+    blocks->addWidget(bgAlignment);
+    outer->addLayout(blocks);
+
+    auto* inserts = new QHBoxLayout();
+    buttonGroup7 = new QGroupBox(d);
+    buttonGroup7->setObjectName("buttonGroup7");
+    auto* symbolLayout = new QVBoxLayout(buttonGroup7);
+    cbSymbol = new QComboBox(buttonGroup7);
+    cbSymbol->setObjectName("cbSymbol");
+    symbolLayout->addWidget(cbSymbol);
+    inserts->addWidget(buttonGroup7);
+    buttonGroup5 = new QGroupBox(d);
+    buttonGroup5->setObjectName("buttonGroup5");
+    auto* uniGrid = new QGridLayout(buttonGroup5);
+    textLabel1 = new QLabel(buttonGroup5);
+    textLabel1->setObjectName("textLabel1");
+    cbUniPage = new QComboBox(buttonGroup5);
+    cbUniPage->setObjectName("cbUniPage");
+    bUnicode = new QToolButton(buttonGroup5);
+    bUnicode->setObjectName("bUnicode");
+    bUnicode->setFixedSize(25, 25);
+    textLabel1_2 = new QLabel(buttonGroup5);
+    textLabel1_2->setObjectName("textLabel1_2");
+    cbUniChar = new QComboBox(buttonGroup5);
+    cbUniChar->setObjectName("cbUniChar");
+    uniGrid->addWidget(textLabel1, 0, 0);
+    uniGrid->addWidget(cbUniPage, 0, 1);
+    uniGrid->addWidget(bUnicode, 0, 2);
+    uniGrid->addWidget(textLabel1_2, 1, 0);
+    uniGrid->addWidget(cbUniChar, 1, 1);
+    inserts->addWidget(buttonGroup5);
+    outer->addLayout(inserts);
+
+    lMessage = new QLabel(d);
+    lMessage->setObjectName("lMessage");
+    lMessage->setStyleSheet("color: rgb(255, 0, 0);");
+    lMessage->hide();
+    outer->addWidget(lMessage);
+    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
+    buttonBox->setObjectName("buttonBox");
+    outer->addWidget(buttonBox);
+
+    PW_TextParts::fillSymbols(cbSymbol, "PW_DlgText");
+    PW_TextParts::fillUniPages(cbUniPage, "PW_DlgText");
+    retranslateUi(d);
+}
+
+void Ui::PW_DlgText::retranslateUi(QDialog* d) {
+    auto tr = [](const char* t) { return QCoreApplication::translate("PW_DlgText", t); };
+    d->setWindowTitle(tr("Text"));
+    lText->setText(tr("Text:"));
+    bClear->setToolTip(tr("Clear Text"));
+    bLoad->setToolTip(tr("Load Text From File"));
+    bSave->setToolTip(tr("Save Text To File"));
+    bCut->setToolTip(tr("Cut"));
+    bCopy->setToolTip(tr("Copy"));
+    bPaste->setToolTip(tr("Paste"));
+    lLayer->setText(tr("Layer:"));
+    bgFont->setTitle(tr("Font settings"));
+    lFont->setText(tr("Font:"));
+    lHeight->setText(tr("&Height:"));
+    lAngle->setText(tr("Angle:"));
+    lOblique->setText(tr("Oblique:"));
+    lWidthFactor->setText(tr("Width factor:"));
+    bgAlignment->setTitle(tr("Alignment"));
+    const char* tips[] = {"Top Left",       "Top Center",   "Top Right",     "Middle Left",
+                          "Middle Center",  "Middle Right", "Baseline Left", "Baseline Center",
+                          "Baseline Right", "Bottom Left",  "Bottom Center", "Bottom Right"};
+    for (int i = 0; i < 12; ++i)
+        alignments[i]->setToolTip(tr(tips[i]));
+    rbFit->setText(tr("Fit"));
+    rbAligned->setText(tr("A&ligned"));
+    rbMiddle->setText(tr("&Middle"));
+    buttonGroup7->setTitle(tr("Insert Symbol"));
+    buttonGroup5->setTitle(tr("Insert Unicode"));
+    textLabel1->setText(tr("Page:"));
+    textLabel1_2->setText(tr("Char:"));
+    bUnicode->setText(QString());
+    PW_TextParts::retranslateSymbols(cbSymbol, "PW_DlgText");
+}
+
+PW_DlgText::PW_DlgText(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
+    setModal(modal);
+    setupUi(this);
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_DlgText::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_DlgText::reject);
+    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharComboBox);
+    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharButton);
+    connect(cbUniChar, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharButton);
+    connect(bUnicode, &QToolButton::clicked, this, &PW_DlgText::insertChar);
+    connect(cbSymbol, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::insertSymbol);
+    connect(bClear, &QToolButton::clicked, teText, &QLineEdit::clear);
+    connect(bLoad, &QToolButton::clicked, this, &PW_DlgText::loadText);
+    connect(bSave, &QToolButton::clicked, this, &PW_DlgText::saveText);
+    connect(bCut, &QToolButton::clicked, teText, &QLineEdit::cut);
+    connect(bCopy, &QToolButton::clicked, teText, &QLineEdit::copy);
+    connect(bPaste, &QToolButton::clicked, teText, &QLineEdit::paste);
+    for (int i = 0; i < alignments.size(); ++i)
+        connect(alignments[i], &QAbstractButton::clicked, this, [this, i] { setAlignment(i + 1); });
+    cbFont->init();
+    leOblique->setEnabled(false);
+    updateUniCharComboBox(0);
+    updateUniCharButton(0);
+}
+
+PW_DlgText::~PW_DlgText() {
+    if (!isNew || !saveSettings || !DV_SettingsStore::saveAllowed)
+        return;
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup("/Draw");
+    s->writeEntry("/TextHeight", leHeight->text());
+    s->writeEntry("/TextFont", cbFont->currentText());
+    s->writeEntry("/TextAlignmentT", getAlignment());
+    s->writeEntry("/TextWidthRelation", leWidthRel->text());
+    s->writeEntry("/TextStringT", teText->text());
+    s->writeEntry("/TextAngle", leAngle->text());
+    s->endGroup();
+}
+
+void PW_DlgText::setFileNameHook(FileNameHook hook) {
+    textFileNameHook = hook;
+}
+
+int PW_DlgText::getAlignment() {
+    for (int i = 0; i < alignments.size(); ++i)
+        if (alignments[i]->isChecked())
+            return i + 1;
+    return 7;
+}
+
+void PW_DlgText::setAlignment(int a) {
+    for (QAbstractButton* b : alignments)
+        b->setChecked(false);
+    if (a >= 1 && a <= alignments.size())
+        alignments[a - 1]->setChecked(true);
+}
+
+void PW_DlgText::setAlignmentTL() {
+    setAlignment(1);
+}
+void PW_DlgText::setAlignmentTC() {
+    setAlignment(2);
+}
+void PW_DlgText::setAlignmentTR() {
+    setAlignment(3);
+}
+void PW_DlgText::setAlignmentML() {
+    setAlignment(4);
+}
+void PW_DlgText::setAlignmentMC() {
+    setAlignment(5);
+}
+void PW_DlgText::setAlignmentMR() {
+    setAlignment(6);
+}
+void PW_DlgText::setAlignmentLL() {
+    setAlignment(7);
+}
+void PW_DlgText::setAlignmentLC() {
+    setAlignment(8);
+}
+void PW_DlgText::setAlignmentLR() {
+    setAlignment(9);
+}
+void PW_DlgText::setAlignmentBL() {
+    setAlignment(10);
+}
+void PW_DlgText::setAlignmentBC() {
+    setAlignment(11);
+}
+void PW_DlgText::setAlignmentBR() {
+    setAlignment(12);
+}
+void PW_DlgText::setAlignmentFit() {
+    setAlignment(13);
+}
+void PW_DlgText::setAlignmentAlign() {
+    setAlignment(14);
+}
+void PW_DlgText::setAlignmentMiddle() {
+    setAlignment(15);
+}
+
+void PW_DlgText::setFont(const QString& f) {
+    int index = cbFont->findFont(f);
+    if (index < 0 && !f.isEmpty()) {
+        cbFont->addFont(f);
+        index = cbFont->count() - 1;
+    }
+    cbFont->setCurrentIndex(index);
+}
+
+void PW_DlgText::setText(DV_Text& t, bool newText) {
+    text = &t;
+    isNew = newText;
+    QString font, height, alignment, widthFactor, string, angle;
+    if (isNew) {
+        wPen->hide();
+        lLayer->hide();
+        cbLayer->hide();
+        DV_SettingsStore* s = DV_SettingsStore::instance();
+        s->beginGroup("/Draw");
+        font = s->readEntry("/TextFont", PW_TextParts::defaultFontForLocale());
+        height = s->readEntry("/TextHeight", "1.0");
+        alignment = s->readEntry("/TextAlignmentT", "7");
+        widthFactor = s->readEntry("/TextWidthRelation", "1");
+        string = s->readEntry("/TextStringT", "");
+        angle = s->readEntry("/TextAngle", "0");
+        s->endGroup();
+    } else {
+        font = t.getStyle();
+        alignment = QString::number(t.getAlignment());
+        string = t.getText();
+        PW_EntityDialogs::loadPenAndLayer(t, wPen, cbLayer);
+    }
+    setFont(font);
+    setAlignment(alignment.toInt());
+    teText->setText(string);
+    if (isNew) {
+        leHeight->setText(height);
+        leWidthRel->setText(widthFactor);
+        leAngle->setText(angle);
+    } else {
+        numbers.show(leHeight, t.getHeight(), PW_NumberFields::Positive);
+        numbers.show(leWidthRel, t.getWidthFactor(), PW_NumberFields::Positive);
+        numbers.show(leAngle, t.getAngle(), PW_NumberFields::Angle);
+    }
+    teText->setFocus();
+    teText->selectAll();
+}
+
+void PW_DlgText::accept() {
+    QString refusal;
+    if (isNew) {
+        for (QLineEdit* e : {leHeight, leWidthRel, leAngle}) {
+            bool ok = false;
+            e->text().trimmed().toDouble(&ok);
+            if (!ok) {
+                refusal =
+                    QCoreApplication::translate("PW_NumberFields", "\"%1\" is not a number.").arg(e->text());
+                break;
+            }
+        }
+    } else {
+        refusal = numbers.check();
+    }
+    if (!refusal.isEmpty()) {
+        PW_EntityDialogs::refuse(lMessage, refusal);
+        return;
+    }
+    lMessage->hide();
+    QDialog::accept();
+}
+
+void PW_DlgText::updateText() {
+    if (!text)
+        return;
+    text->setStyle(cbFont->currentText());
+    if (isNew) {
+        text->setHeight(leHeight->text().trimmed().toDouble());
+        text->setWidthFactor(leWidthRel->text().trimmed().toDouble());
+    } else {
+        if (numbers.changed(leHeight))
+            text->setHeight(numbers.value(leHeight));
+        if (numbers.changed(leWidthRel))
+            text->setWidthFactor(numbers.value(leWidthRel));
+    }
+    text->setText(teText->text());
+    text->setAlignment(getAlignment());
+    if (isNew)
+        text->setAngle(DV_Math::deg2rad(leAngle->text().trimmed().toDouble()));
+    else if (numbers.changed(leAngle))
+        text->setAngle(numbers.value(leAngle));
+    if (isNew)
+        return;
+    PW_EntityDialogs::writePenAndLayer(*text, wPen, cbLayer);
+    text->update();
+}
+
+void PW_DlgText::reject() {
+    saveSettings = false;
+    QDialog::reject();
+}
+
+void PW_DlgText::loadText() {
+    const QString fn = textFileNameHook ? textFileNameHook(false) : QFileDialog::getOpenFileName(this);
+    if (!fn.isEmpty())
+        load(fn);
+}
+
+void PW_DlgText::load(const QString& fn) {
+    QString content;
+    if (PW_TextParts::readTextFile(fn, &content))
+        teText->setText(content);
+}
+
+void PW_DlgText::saveText() {
+    const QString fn = textFileNameHook ? textFileNameHook(true) : QFileDialog::getSaveFileName(this);
+    if (!fn.isEmpty())
+        save(fn);
+}
+
+void PW_DlgText::save(const QString& fn) {
+    PW_TextParts::writeTextFile(fn, teText->text());
+}
+
+void PW_DlgText::insertSymbol(int) {
+    const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
+    if (!c.isEmpty())
+        teText->insert(c);
+}
+
+void PW_DlgText::updateUniCharComboBox(int) {
+    PW_TextParts::fillUniChars(cbUniPage, cbUniChar);
+}
+
+void PW_DlgText::updateUniCharButton(int) {
+    bUnicode->setText(PW_TextParts::charOfEntry(cbUniChar->currentText()));
+}
+
+void PW_DlgText::insertChar() {
+    const QString c = PW_TextParts::charOfEntry(cbUniChar->currentText());
+    if (!c.isEmpty())
+        teText->insert(c);
+}
+
+void PW_DlgText::languageChange() {
+    retranslateUi(this);
+}
