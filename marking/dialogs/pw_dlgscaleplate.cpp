@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-#include "engine/text/dv_font.h"
-#include "engine/text/dv_fontlist.h"
 #include "marking/dialogs/pw_fontchooser.h"
 #include "marking/dialogs/pw_markdialogservices.h"
 
@@ -389,17 +387,9 @@ void PW_DlgScalePlate::setScalePlate(DV_ScalePlate* plate) {
     show(sb_radius, (sx + sy) / 2.0 * d.radius, m_shown.radius, true);
 
     cb_textfont->setCurrentText(d.fontName);
-    if (DV_Font* font = DV_FontList::instance()->findFont(d.fontName)) {
+    // The chooser has no bitmap kind here: such a font selects no kind.
+    if (m_fonts->selectEntityFont(d.fontName))
         m_fontName = d.fontName;
-        m_fonts->setStoredFontName(d.fontName);
-        if (font->isTrueType() || d.fontName == QLatin1String("standard")) {
-            rb_ttf->setChecked(true);
-            onFontTypeButtonClicked(rb_ttf);
-        } else if (font->isShx()) {
-            rb_shx->setChecked(true);
-            onFontTypeButtonClicked(rb_shx);
-        }
-    }
     if (d.circular)
         rb_yc->setChecked(true);
 }

@@ -189,12 +189,15 @@ void PW_FontChooser::selectStored() {
 }
 
 bool PW_FontChooser::selectEntityFont(const QString& name) {
+    // "standard" is the engine's standard outline font, listed first in every outline list,
+    // also on a machine whose font list has no file to answer for it.
+    const bool standard = name == QLatin1String("standard");
     DV_Font* font = DV_FontList::instance()->findFont(name);
-    if (!font)
+    if (!font && !standard)
         return false;
     m_stored = name;
     QAbstractButton* kind = nullptr;
-    if (font->isTrueType() || name == QLatin1String("standard"))
+    if (standard || font->isTrueType())
         kind = m_ttf;
     else if (font->isShx())
         kind = m_shx;

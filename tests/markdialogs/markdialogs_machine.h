@@ -13,6 +13,7 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/text/dv_fontlist.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
 class MarkDialogMachine {
@@ -24,6 +25,12 @@ public:
         }
         DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path());
         DV_SettingsStore::instance()->init("VX-CAD-tests", "markdialogs");
+        // The font list knows the barcode types from its start-up, once per process.
+        static const bool fontsReady = [] {
+            DV_FontList::instance()->initFonts();
+            return true;
+        }();
+        Q_UNUSED(fontsReady);
         view = std::make_unique<DV_StaticGraphicView>(400, 300);
         view->setContainer(&drawing);
         drawing.setGraphicView(view.get());
