@@ -31,6 +31,7 @@
 
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
+#include "interaction/handler/nq_shellhooks.h"
 #include "marking/dialogs/pw_markdialogservices.h"
 
 namespace {
@@ -545,31 +546,32 @@ void PW_DlgImageConfig::setData(DV_ImageData* data) {
 }
 
 void PW_DlgImageConfig::updateData() {
-    if (!m_data)
-        return;
-    DV_ImageData& d = *m_data;
-    d.file = le_file->text();
-    d.isMirrorX = checkBox_mirrorx->isChecked();
-    d.isMirrorY = checkBox_mirrory->isChecked();
-    d.isReverse = checkBox_reverse->isChecked();
-    d.markMethod = cb_method_mark->currentIndex();
-    d.hatchMethod = cb_method_hatch->currentIndex();
-    d.minMarkGreyValue = sb_min->value();
-    d.thrshould = sb_thd->value();
-    d.angle = sb_angle->value();
-    d.externalImage = nullptr;
-    m_saved = d;
+    // The power table is the system's, not the record's: it is committed with or without one.
+    if (m_data) {
+        DV_ImageData& d = *m_data;
+        d.file = le_file->text();
+        d.isMirrorX = checkBox_mirrorx->isChecked();
+        d.isMirrorY = checkBox_mirrory->isChecked();
+        d.isReverse = checkBox_reverse->isChecked();
+        d.markMethod = cb_method_mark->currentIndex();
+        d.hatchMethod = cb_method_hatch->currentIndex();
+        d.minMarkGreyValue = sb_min->value();
+        d.thrshould = sb_thd->value();
+        d.angle = sb_angle->value();
+        d.externalImage = nullptr;
+        m_saved = d;
+    }
     commitPowerTable();
     emit freshWindow();
     DV_System* sys = DV_System::instance();
     const QString g = QStringLiteral("image");
     sys->setLaserParam(g, "bililocked", onOff(cb_lock->isChecked()));
-    sys->setLaserParam(g, "isReverse", onOff(d.isReverse));
-    sys->setLaserParam(g, "isMirrorX", onOff(d.isMirrorX));
-    sys->setLaserParam(g, "isMirrorY", onOff(d.isMirrorY));
-    sys->setLaserParam(g, "minMarkGreyValue", QString::number(d.minMarkGreyValue));
-    sys->setLaserParam(g, "markMethod", QString::number(d.markMethod));
-    sys->setLaserParam(g, "hatchMethod", QString::number(d.hatchMethod));
+    sys->setLaserParam(g, "isReverse", onOff(checkBox_reverse->isChecked()));
+    sys->setLaserParam(g, "isMirrorX", onOff(checkBox_mirrorx->isChecked()));
+    sys->setLaserParam(g, "isMirrorY", onOff(checkBox_mirrory->isChecked()));
+    sys->setLaserParam(g, "minMarkGreyValue", QString::number(sb_min->value()));
+    sys->setLaserParam(g, "markMethod", QString::number(cb_method_mark->currentIndex()));
+    sys->setLaserParam(g, "hatchMethod", QString::number(cb_method_hatch->currentIndex()));
     sys->setLaserParam(g, "angle", QString::number(sb_angle->value(), 'g', 6));
     sys->setLaserParam(g, "thrshould", QString::number(sb_thd->value()));
 }
@@ -621,7 +623,7 @@ void PW_DlgImageConfig::on_toolButton_filepath_clicked() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(storedFilter.isEmpty() ? allFilter : storedFilter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (NQ_DialogRunner::run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
     loadWorkingImage(path);

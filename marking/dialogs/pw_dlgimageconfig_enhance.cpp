@@ -205,15 +205,16 @@ void PW_DlgImageConfig::paintHistogram() {
     for (int c : m_hist)
         top = qMax(top, c);
     for (int i = 0; i < 256; ++i) {
+        // One pixel column per level: filled, so that a pen's width cannot spill into the next.
         if (i > 0 && i % 50 == 0) {
             p.drawText(i - 10, h, QString::number(i));
-            p.drawRect(i, h - 20, 1, 6);
+            p.fillRect(i, h - 20, 1, 6, Qt::black);
         } else if (i % 10 == 0) {
-            p.drawRect(i, h - 20, 1, 3);
+            p.fillRect(i, h - 20, 1, 3, Qt::black);
         }
         if (top > 0 && m_hist[i] > 0) {
             const int bar = int(std::int64_t(m_hist[i]) * (h - 20) / top);
-            p.drawRect(i, h - 20 - bar, 1, bar);
+            p.fillRect(i, h - 20 - bar, 1, bar, Qt::black);
         }
     }
 }
