@@ -406,7 +406,7 @@ void PW_DlgLineCodeConfig::initLineCodeFontComboBox(QComboBox* combo) {
     m_typeList->clear();
     for (const QString& name : PW_BarcodeCatalogue::typeNames()) {
         auto* item = new QListWidgetItem(QIcon(QString::fromLatin1(PW_FontChooser::entryIcon)), name);
-        item->setSizeHint(QSize(item->sizeHint().width(), 30));
+        item->setSizeHint(PW_FontChooser::entrySize(m_typeList, name));
         item->setToolTip(QStringLiteral("This is the ") + name);
         DV_DEBUG::instance()->printDebug("initLineCodeFontComboBox:font: %s:", name.toLatin1().constData());
         m_typeList->addItem(item);

@@ -363,7 +363,7 @@ void PW_DlgUDIConfig::initLineCodeFontComboBox(QComboBox* combo) {
     for (const char* name : {"DataMatrix_GS1", "Data Matrix", "QR Code", "QRCode_GS1"}) {
         const QString n = QString::fromLatin1(name);
         auto* item = new QListWidgetItem(n);
-        item->setSizeHint(QSize(item->sizeHint().width(), 30));
+        item->setSizeHint(PW_FontChooser::entrySize(m_typeList, n));
         item->setToolTip(QStringLiteral("This is the ") + n);
         DV_DEBUG::instance()->printDebug("initLineCodeFontComboBox:font: %s:", name);
         m_typeList->addItem(item);

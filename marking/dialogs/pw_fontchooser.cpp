@@ -80,10 +80,18 @@ QString PW_FontChooser::currentFont() const {
     return m_combo ? m_combo->currentText() : QString();
 }
 
+QSize PW_FontChooser::entrySize(const QListWidget* list, const QString& text) {
+    // An invalid size hint (a width of -1) would be dropped whole; the natural width is the
+    // text's plus the icon and the view's padding.
+    const int icon = list ? list->iconSize().width() : 16;
+    const int width = (list ? list->fontMetrics() : QFontMetrics(QFont())).horizontalAdvance(text) + icon + 12;
+    return QSize(width, 30);
+}
+
 void PW_FontChooser::addFontItem(const QString& name, bool plain) {
     auto* item = new QListWidgetItem(name);
     // Keeps the width the view computes and fixes the row height.
-    item->setSizeHint(QSize(item->sizeHint().width(), 30));
+    item->setSizeHint(PW_FontChooser::entrySize(m_list, name));
     if (!plain && !isSymbolFamily(name)) {
         QFont f;
         f.setFamily(name);

@@ -6,6 +6,7 @@
 // the font under the mouse through the drawing engine's own text layout.
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
     enum Variant { TextDialog, BarcodeDialog, UdiDialog, ScalePlateDialog };
 
     static const char* const entryIcon; // ":/extui/T.png"
+    // An entry's size: its natural width in the list and a height of 30 pixels.
+    static QSize entrySize(const QListWidget* list, const QString& text);
 
     // Makes the font list (child of `owner`) the model and view of `combo`.
     PW_FontChooser(Variant variant, QWidget* owner, QComboBox* combo);
