@@ -80,15 +80,16 @@ void DV_ActionScalePlateAdd::trigger() {
         DV_PreviewActionInterface::trigger();
         auto* plate = static_cast<DV_ScalePlate*>(makeObject());
         container->addEntity(plate);
-        scope.addUndoable(plate);
         container->computeBounds();
         if (graphicView)
             graphicView->redraw(DV_GraphicView::RedrawDrawing);
         if (placeFactory()->requestModifyEntityDialog(plate)) {
+            // The placed plate only stood in for the dialog: the edited copy takes its place
+            // and alone goes to the undo cycle, so one undo removes the plate, not just the edit.
             DV_Entity* edited = plate->clone();
             DV_SelectionOps(container, graphicView).selectAll(false);
             edited->setSelected(true);
-            plate->changeUndoState();
+            container->removeEntity(plate);
             container->addEntity(edited);
             scope.addUndoable(edited);
             container->computeBounds();
@@ -96,6 +97,8 @@ void DV_ActionScalePlateAdd::trigger() {
                 graphicView->redraw(DV_GraphicView::RedrawDrawing);
                 graphicView->notifyEntityListChanged(true);
             }
+        } else {
+            scope.addUndoable(plate);
         }
     }
     finish(false);

@@ -36,7 +36,8 @@ public:
     DV_ActionScalePlateAdd(DV_EntityContainer& container, DV_GraphicView& graphicView);
 
     // Places the plate, then opens its settings dialog through the dialog factory; a
-    // confirmed dialog replaces the placed plate by the edited one in the same undo cycle.
+    // confirmed dialog replaces the placed plate by the edited one. Either way one undo cycle
+    // holds the one plate that stays.
     void trigger() override;
     void updateMouseButtonHints() override;
 
