@@ -229,6 +229,20 @@ TEST_F(SystemTest, ImageColorPowerTableFromDefaultPoints) {
     EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(-1), 0.0);
 }
 
+TEST_F(SystemTest, ImageColorPowerTableIsReplacedWhole) {
+    ASSERT_TRUE(start({}));
+    sys->refreshImageColorPowerTable();
+    EXPECT_GT(sys->imageColorPowerTable(230), 80.0);
+    // Ten points up to level 200 only: no level of the old table may survive the rebuild.
+    sys->removeLaserParam("imageColorPower");
+    for (int i = 0; i < 10; ++i)
+        sys->setLaserParam("imageColorPower", QString::number(i * 20 + 20), QString::number(i * 10));
+    sys->refreshImageColorPowerTable();
+    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(230), 0.0);
+    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(10), 0.0);
+    EXPECT_NEAR(sys->imageColorPowerTable(200), 90.0, 1e-9);
+}
+
 TEST_F(SystemTest, WrongPointCountIsReportedInLog) {
     QSettings(iniPath(), QSettings::IniFormat).setValue("log/enable", "2");
     DV_DEBUG::deleteInstance();
