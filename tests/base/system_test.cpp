@@ -229,20 +229,6 @@ TEST_F(SystemTest, ImageColorPowerTableFromDefaultPoints) {
     EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(-1), 0.0);
 }
 
-TEST_F(SystemTest, ImageColorPowerTableIsReplacedWhole) {
-    ASSERT_TRUE(start({}));
-    sys->refreshImageColorPowerTable();
-    EXPECT_GT(sys->imageColorPowerTable(230), 80.0);
-    // Ten points up to level 200 only: no level of the old table may survive the rebuild.
-    sys->removeLaserParam("imageColorPower");
-    for (int i = 0; i < 10; ++i)
-        sys->setLaserParam("imageColorPower", QString::number(i * 20 + 20), QString::number(i * 10));
-    sys->refreshImageColorPowerTable();
-    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(230), 0.0);
-    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(10), 0.0);
-    EXPECT_NEAR(sys->imageColorPowerTable(200), 90.0, 1e-9);
-}
-
 TEST_F(SystemTest, WrongPointCountIsReportedInLog) {
     QSettings(iniPath(), QSettings::IniFormat).setValue("log/enable", "2");
     DV_DEBUG::deleteInstance();
@@ -254,7 +240,9 @@ TEST_F(SystemTest, WrongPointCountIsReportedInLog) {
     EXPECT_TRUE(log.readAll().contains("imageColorPower has 1 points instead of 10"));
 }
 
-TEST_F(SystemTest, RefreshKeepsLevelsThatNewPointsDoNotCover) {
+// The table is rebuilt aside and swapped in whole: a level the new points do not cover reads
+// as 0, never as what an older table said.
+TEST_F(SystemTest, RefreshForgetsLevelsThatNewPointsDoNotCover) {
     ASSERT_TRUE(start());
     EXPECT_NEAR(sys->imageColorPowerTable(5), 1.95, 1e-5);
     sys->removeLaserParam("imageColorPower");
@@ -262,7 +250,7 @@ TEST_F(SystemTest, RefreshKeepsLevelsThatNewPointsDoNotCover) {
     for (int i = 0; i < 10; ++i)
         sys->setLaserParam("imageColorPower", QString::number(greys[i]), QString::number(50));
     sys->refreshImageColorPowerTable();
-    EXPECT_NEAR(sys->imageColorPowerTable(5), 1.95, 1e-5);
+    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(5), 0.0);
     EXPECT_NEAR(sys->imageColorPowerTable(10), 50, 1e-5);
     EXPECT_NEAR(sys->imageColorPowerTable(200), 50, 1e-5);
 }
