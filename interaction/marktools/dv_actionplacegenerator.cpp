@@ -105,8 +105,9 @@ void DV_ActionScalePlateAdd::trigger() {
 }
 
 void DV_ActionScalePlateAdd::updateMouseButtonHints() {
-    placeFactory()->updateMouseWidget(QCoreApplication::translate("DV_ActionScalePlateAdd", "confirm insert point"),
-                                      QCoreApplication::translate("DV_ActionScalePlateAdd", "Cancel"));
+    placeFactory()->updateMouseWidget(
+        QCoreApplication::translate("DV_ActionScalePlateAdd", "confirm insert point"),
+        QCoreApplication::translate("DV_ActionScalePlateAdd", "Cancel"));
 }
 
 // ---- screw ----

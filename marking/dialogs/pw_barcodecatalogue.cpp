@@ -22,8 +22,8 @@ QStringList numbered(const char* first, int from, int to) {
 } // namespace
 
 QStringList PW_BarcodeCatalogue::typeNames() {
-    return {"Code 39",  "Code 93",     "Code 128A",   "Code 128B", "Code 128C", "Code 128Auto", "EAN 128A",
-            "EAN 128B", "EAN 128C",    "EAN 128Auto", "PDF417",    "Data Matrix", "QR Code"};
+    return {"Code 39",  "Code 93",  "Code 128A",   "Code 128B", "Code 128C",   "Code 128Auto", "EAN 128A",
+            "EAN 128B", "EAN 128C", "EAN 128Auto", "PDF417",    "Data Matrix", "QR Code"};
 }
 
 bool PW_BarcodeCatalogue::isTwoDimensional(const QString& typeName) {
@@ -33,9 +33,15 @@ bool PW_BarcodeCatalogue::isTwoDimensional(const QString& typeName) {
 
 QStringList PW_BarcodeCatalogue::dataMatrixSizes() {
     QStringList l{"minimum size"};
-    for (int n : {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144})
+    for (int n :
+         {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144})
         l << QString("%1 x %1").arg(n);
-    l << "8 x 18" << "8 x 32" << "12 x 26" << "12 x 36" << "16 x 36" << "16 x 48";
+    l << "8 x 18"
+      << "8 x 32"
+      << "12 x 26"
+      << "12 x 36"
+      << "16 x 36"
+      << "16 x 48";
     return l;
 }
 
@@ -47,8 +53,9 @@ QStringList PW_BarcodeCatalogue::qrCodeSizes() {
 }
 
 QStringList PW_BarcodeCatalogue::encodings() {
-    return {"default", "ISO8859 Latin1", "Shift JIS(Japanese)", "Windows1252 Latin1", "UTF-8", "ASCII",
-            "Big5(Trad chinese)", "GB2312(Simple chinese)", "Korean EUC-KR", "GBK", "GB18030"};
+    return {"default", "ISO8859 Latin1",     "Shift JIS(Japanese)",    "Windows1252 Latin1", "UTF-8",
+            "ASCII",   "Big5(Trad chinese)", "GB2312(Simple chinese)", "Korean EUC-KR",      "GBK",
+            "GB18030"};
 }
 
 QStringList PW_BarcodeCatalogue::errorLevels() {
@@ -79,14 +86,16 @@ void PW_BarcodeCatalogue::fill(QComboBox* combo, const QStringList& sourceTexts)
         combo->addItem(QCoreApplication::translate(context, s.toUtf8().constData()));
 }
 
-QString PW_BarcodeCatalogue::biliFromFields(const QLineEdit* const bars[4], const QLineEdit* const spaces[4]) {
+QString PW_BarcodeCatalogue::biliFromFields(const QLineEdit* const bars[4],
+                                            const QLineEdit* const spaces[4]) {
     QString s = QStringLiteral("1&%1&%2#2&%3&%4#3&%5&%6#4&%7&%8");
     for (int k = 0; k < 4; ++k)
         s = s.arg(bars[k]->text(), spaces[k]->text());
     return s;
 }
 
-void PW_BarcodeCatalogue::biliToFields(const QString& bili, QLineEdit* const bars[4], QLineEdit* const spaces[4]) {
+void PW_BarcodeCatalogue::biliToFields(const QString& bili, QLineEdit* const bars[4],
+                                       QLineEdit* const spaces[4]) {
     for (const QString& group : bili.split('#')) {
         const QStringList parts = group.split('&');
         if (parts.size() != 3)

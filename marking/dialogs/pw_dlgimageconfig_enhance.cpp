@@ -36,7 +36,9 @@ QPixmap curveSketch(int page, int x0, int y0, int x1, int y1) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::gray, 1));
     p.drawRect(0, 0, 255, 109);
-    auto toPx = [](double in, double out) { return QPointF(in / 255.0 * 255.0, 109.0 - out / 255.0 * 109.0); };
+    auto toPx = [](double in, double out) {
+        return QPointF(in / 255.0 * 255.0, 109.0 - out / 255.0 * 109.0);
+    };
     auto curve = [&](const std::function<double(double)>& f, const QColor& c) {
         QPainterPath path(toPx(0, f(0)));
         for (int v = 1; v <= 255; ++v)
@@ -47,7 +49,8 @@ QPixmap curveSketch(int page, int x0, int y0, int x1, int y1) {
     switch (page) {
     case 0:
         for (double c : {1.0, 10.0, 20.0, 50.0, 100.0, 500.0})
-            curve([c](double v) { return std::log(1.0 + v * c / 255.0) / std::log(1.0 + c) * 255.0; }, Qt::blue);
+            curve([c](double v) { return std::log(1.0 + v * c / 255.0) / std::log(1.0 + c) * 255.0; },
+                  Qt::blue);
         break;
     case 1:
         for (double g : {0.1, 0.2, 0.5, 1.0, 2.5, 5.0, 10.0})
@@ -254,9 +257,11 @@ void PW_DlgImageConfig::on_pb_save_clicked() {
     const QString target = QDir(info.canonicalPath()).filePath(info.baseName() + "_." + info.suffix());
     if (QFileInfo::exists(target)) {
         // An earlier save of the same picture is only replaced when the user says so.
-        QMessageBox ask(QMessageBox::Question, windowTitle(),
-                        tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(target)),
-                        QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox ask(
+            QMessageBox::Question, windowTitle(),
+            tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(target)),
+            QMessageBox::Yes | QMessageBox::No, this);
+        ask.setTextFormat(Qt::PlainText);
         if (NQ_DialogRunner::run(&ask) != QMessageBox::Yes)
             return;
     }

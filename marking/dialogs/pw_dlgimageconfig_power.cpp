@@ -79,8 +79,8 @@ void PW_DlgImageConfig::initPowerTable() {
     tw_map->setColumnCount(2);
     tw_map->setRowCount(kPowerPoints);
     tw_map->verticalHeader()->hide();
-    tw_map->setHorizontalHeaderLabels(
-        {QCoreApplication::translate("PW_DlgImageConfig", "Grayscale"), QCoreApplication::translate("PW_DlgImageConfig", "power%")});
+    tw_map->setHorizontalHeaderLabels({QCoreApplication::translate("PW_DlgImageConfig", "Grayscale"),
+                                       QCoreApplication::translate("PW_DlgImageConfig", "power%")});
 
     DV_System* sys = DV_System::instance();
     QStringList keys = sys->getLaserParamKeys(kPowerGroup);
@@ -92,7 +92,8 @@ void PW_DlgImageConfig::initPowerTable() {
             sys->setLaserParam(kPowerGroup, QString::number(greys[i]), QString::number(powers[i]));
         keys = sys->getLaserParamKeys(kPowerGroup);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     for (int i = 0; i < keys.size() && i < kPowerPoints; ++i) {
         const QString value = sys->getLaserParam(kPowerGroup, keys[i]);
         auto* k = new QTableWidgetItem(keys[i]);
@@ -222,8 +223,8 @@ void PW_DlgImageConfig::handleMouseMove(QMouseEvent* event) {
 }
 
 void PW_DlgImageConfig::showPointTip(const PowerMapPoint& p, const QPoint& at) {
-    const QString text = "grayscale: " + QString::number(p.grey, 'g', 6) + "bit" + "\npower: " +
-                         QString::number(p.power, 'g', 6) + "%";
+    const QString text = "grayscale: " + QString::number(p.grey, 'g', 6) + "bit" +
+                         "\npower: " + QString::number(p.power, 'g', 6) + "%";
     QToolTip::showText(widget->mapToGlobal(at), text, widget);
     widget->replot();
 }

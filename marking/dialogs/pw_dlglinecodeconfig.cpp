@@ -338,7 +338,8 @@ void Ui_PW_DlgLineCodeConfig::retranslateUi(QDialog* form) {
 
 // ---- dialog ----
 
-PW_DlgLineCodeConfig::PW_DlgLineCodeConfig(QWidget* parent, bool modal, Qt::WindowFlags f) : QDialog(parent, f) {
+PW_DlgLineCodeConfig::PW_DlgLineCodeConfig(QWidget* parent, bool modal, Qt::WindowFlags f)
+    : QDialog(parent, f) {
     setupUi(this);
     setModal(modal);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -362,7 +363,8 @@ PW_DlgLineCodeConfig::PW_DlgLineCodeConfig(QWidget* parent, bool modal, Qt::Wind
     m_fonts->setKindButtons(rb_ttf, rb_shx, rb_pointarray);
     connect(m_fonts->kindGroup(), QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &PW_DlgLineCodeConfig::onFontTypeButtonClicked);
-    m_fonts->setPreview(label_tooltips, [this] { return teEdit->toPlainText(); }, 8, 1.0);
+    m_fonts->setPreview(
+        label_tooltips, [this] { return teEdit->toPlainText(); }, 8, 1.0);
     m_fonts->fontList()->setMouseTracking(true);
     connect(m_fonts->fontList(), &QListWidget::itemEntered, this, &PW_DlgLineCodeConfig::slotFontitemEntered);
     connect(cb_textfont, &PW_ToolTipsCombox::popupStateChange, this, &PW_DlgLineCodeConfig::slotHidePopup);

@@ -15,8 +15,8 @@ namespace {
 
 const char* const kPlateCtx = "PW_DlgScalePlate";
 
-QDoubleSpinBox* plateDouble(QWidget* parent, const char* name, double lo, double hi, int decimals, double step,
-                            double value, const char* suffix = nullptr) {
+QDoubleSpinBox* plateDouble(QWidget* parent, const char* name, double lo, double hi, int decimals,
+                            double step, double value, const char* suffix = nullptr) {
     auto* sb = new QDoubleSpinBox(parent);
     sb->setObjectName(name);
     sb->setDecimals(decimals);
@@ -28,7 +28,8 @@ QDoubleSpinBox* plateDouble(QWidget* parent, const char* name, double lo, double
     return sb;
 }
 
-QSpinBox* plateInt(QWidget* parent, const char* name, int lo, int hi, int value, const char* suffix = nullptr) {
+QSpinBox* plateInt(QWidget* parent, const char* name, int lo, int hi, int value,
+                   const char* suffix = nullptr) {
     auto* sb = new QSpinBox(parent);
     sb->setObjectName(name);
     sb->setRange(lo, hi);

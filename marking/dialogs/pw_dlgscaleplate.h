@@ -18,7 +18,8 @@ class QListWidget;
 class PW_DlgScalePlate : public QDialog, public Ui_PW_DlgScalePlate {
     Q_OBJECT
 public:
-    explicit PW_DlgScalePlate(QWidget* parent = nullptr, bool modal = true, Qt::WindowFlags f = Qt::WindowFlags());
+    explicit PW_DlgScalePlate(QWidget* parent = nullptr, bool modal = true,
+                              Qt::WindowFlags f = Qt::WindowFlags());
     ~PW_DlgScalePlate() override;
 
     void setScalePlate(DV_ScalePlate* plate);

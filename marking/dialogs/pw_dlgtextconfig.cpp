@@ -81,9 +81,9 @@ void uncheckAll(QButtonGroup* group) {
     group->setExclusive(true);
 }
 
-const char* const kSymbols[] = {"Degree (°)",     "Plus / Minus (±)", "At (@)",         "Hash (#)",
-                                "Dollar ($)",     "Copyright (?)",    "Registered (?)", "Paragraph (§)",
-                                "Pi (π)",         "Pound (?)",        "Yen (?)",        "Times (×)",
+const char* const kSymbols[] = {"Degree (°)",  "Plus / Minus (±)", "At (@)",         "Hash (#)",
+                                "Dollar ($)",  "Copyright (?)",    "Registered (?)", "Paragraph (§)",
+                                "Pi (π)",      "Pound (?)",        "Yen (?)",        "Times (×)",
                                 "Division (÷)"};
 
 } // namespace
@@ -375,7 +375,8 @@ PW_DlgTextConfig::PW_DlgTextConfig(QWidget* parent, bool modal, Qt::WindowFlags 
 
     m_fonts = new PW_FontChooser(PW_FontChooser::TextDialog, this, cb_font);
     m_fonts->initTTFFontComboBox(cb_font);
-    m_fonts->setPreview(label_tooltips, [this] { return teText->toPlainText(); }, 6, 0.95);
+    m_fonts->setPreview(
+        label_tooltips, [this] { return teText->toPlainText(); }, 6, 0.95);
     connect(m_fonts->fontList(), &QListWidget::itemEntered, this, &PW_DlgTextConfig::slotFontitemEntered);
     m_fonts->fontList()->setMouseTracking(true);
     connect(cb_font, &PW_ToolTipsCombox::popupStateChange, this, &PW_DlgTextConfig::slotHidePopup);
@@ -529,8 +530,8 @@ void PW_DlgTextConfig::updateText() {
     const double shownW = std::hypot(m[0] * w, m[2] * w);
     const double shownH = std::hypot(m[1] * h, m[3] * h);
     // A text of no width or height (or a degenerate transform) takes the entered size as is.
-    const double newW = shownW > DV_Tolerance::Length ? w * (sb_width->value() / 100.0) / shownW
-                                                       : sb_width->value() / 100.0;
+    const double newW =
+        shownW > DV_Tolerance::Length ? w * (sb_width->value() / 100.0) / shownW : sb_width->value() / 100.0;
     const double newH = shownH > DV_Tolerance::Length ? h * sb_height->value() / shownH : sb_height->value();
     t->setWidth(newW);
     t->setHeight(newH);
@@ -683,15 +684,33 @@ void PW_DlgTextConfig::setAlignment(int a) {
         bMR->setChecked(true);
 }
 
-void PW_DlgTextConfig::setAlignmentTL() { uncheckAll(m_alignGroup); }
-void PW_DlgTextConfig::setAlignmentTC() { uncheckAll(m_alignGroup); }
-void PW_DlgTextConfig::setAlignmentTR() { uncheckAll(m_alignGroup); }
-void PW_DlgTextConfig::setAlignmentML() { setAlignment(4); }
-void PW_DlgTextConfig::setAlignmentMC() { setAlignment(5); }
-void PW_DlgTextConfig::setAlignmentMR() { setAlignment(6); }
-void PW_DlgTextConfig::setAlignmentBL() { uncheckAll(m_alignGroup); }
-void PW_DlgTextConfig::setAlignmentBC() { uncheckAll(m_alignGroup); }
-void PW_DlgTextConfig::setAlignmentBR() { uncheckAll(m_alignGroup); }
+void PW_DlgTextConfig::setAlignmentTL() {
+    uncheckAll(m_alignGroup);
+}
+void PW_DlgTextConfig::setAlignmentTC() {
+    uncheckAll(m_alignGroup);
+}
+void PW_DlgTextConfig::setAlignmentTR() {
+    uncheckAll(m_alignGroup);
+}
+void PW_DlgTextConfig::setAlignmentML() {
+    setAlignment(4);
+}
+void PW_DlgTextConfig::setAlignmentMC() {
+    setAlignment(5);
+}
+void PW_DlgTextConfig::setAlignmentMR() {
+    setAlignment(6);
+}
+void PW_DlgTextConfig::setAlignmentBL() {
+    uncheckAll(m_alignGroup);
+}
+void PW_DlgTextConfig::setAlignmentBC() {
+    uncheckAll(m_alignGroup);
+}
+void PW_DlgTextConfig::setAlignmentBR() {
+    uncheckAll(m_alignGroup);
+}
 
 void PW_DlgTextConfig::insertSymbols(QAction* action) {
     if (!action)

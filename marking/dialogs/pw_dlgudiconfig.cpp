@@ -70,8 +70,8 @@ PW_UDIItemEditor::~PW_UDIItemEditor() = default;
 
 bool PW_UDIItemEditor::edit(QWidget* parent, const QString& tag, DV_VariableTextItem& item, bool isNew) {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, tag, tag, QLineEdit::Normal,
-                                               isNew ? QString() : item.text, &ok);
+    const QString text =
+        QInputDialog::getText(parent, tag, tag, QLineEdit::Normal, isNew ? QString() : item.text, &ok);
     if (!ok)
         return false;
     item.sourceType = DV_VariableTextItem::KindText;
@@ -445,11 +445,21 @@ void PW_DlgUDIConfig::loadFields() {
     }
 }
 
-void PW_DlgUDIConfig::on_tb_01_clicked() { editField("01"); }
-void PW_DlgUDIConfig::on_tb_11_clicked() { editField("11"); }
-void PW_DlgUDIConfig::on_tb_17_clicked() { editField("17"); }
-void PW_DlgUDIConfig::on_tb_10_clicked() { editField("10"); }
-void PW_DlgUDIConfig::on_tb_21_clicked() { editField("21"); }
+void PW_DlgUDIConfig::on_tb_01_clicked() {
+    editField("01");
+}
+void PW_DlgUDIConfig::on_tb_11_clicked() {
+    editField("11");
+}
+void PW_DlgUDIConfig::on_tb_17_clicked() {
+    editField("17");
+}
+void PW_DlgUDIConfig::on_tb_10_clicked() {
+    editField("10");
+}
+void PW_DlgUDIConfig::on_tb_21_clicked() {
+    editField("21");
+}
 
 void PW_DlgUDIConfig::editField(const QString& key) {
     const QString tag = tagOf(key);

@@ -12,10 +12,10 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
 #include "engine/text/dv_mtext.h"
-#include "engine/entities/dv_graphic.h"
 #include "interaction/view/dv_painterqt.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
@@ -84,7 +84,8 @@ QSize PW_FontChooser::entrySize(const QListWidget* list, const QString& text) {
     // An invalid size hint (a width of -1) would be dropped whole; the natural width is the
     // text's plus the icon and the view's padding.
     const int icon = list ? list->iconSize().width() : 16;
-    const int width = (list ? list->fontMetrics() : QFontMetrics(QFont())).horizontalAdvance(text) + icon + 12;
+    const int width =
+        (list ? list->fontMetrics() : QFontMetrics(QFont())).horizontalAdvance(text) + icon + 12;
     return QSize(width, 30);
 }
 

@@ -30,7 +30,7 @@ bool DV_RectilinearOffset::KeyLess::operator()(double a, double b) const {
 }
 
 std::vector<DV_RectilinearOffset::Segment> DV_RectilinearOffset::offsetSegments(const DV_Entity* entity,
-                                                                                  double distance) {
+                                                                                double distance) {
     std::vector<Segment> out;
     if (!entity)
         return out;
@@ -164,8 +164,8 @@ void DV_RectilinearOffset::chooseSides(const Groups& groups) {
             bool found = false;
             for (std::size_t back = gi; back-- > 0 && !found;) {
                 for (const Span& q : *order[back]) {
-                    const bool overlap = p.low < q.high - DV_Tolerance::Length &&
-                                         p.high > q.low + DV_Tolerance::Length;
+                    const bool overlap =
+                        p.low < q.high - DV_Tolerance::Length && p.high > q.low + DV_Tolerance::Length;
                     if (overlap && std::fabs(p.low - q.high) > m && std::fabs(p.high - q.low) > m) {
                         edges[p.edge].side = !edges[q.edge].side;
                         found = true;

@@ -13,9 +13,12 @@ struct HeightMap {
     int invalidValue = -1000000000;
 
     HeightMap() = default;
-    HeightMap(int rows, int cols) : rows(rows), cols(cols), values(std::size_t(rows) * std::size_t(cols), 0) {}
+    HeightMap(int rows, int cols)
+        : rows(rows), cols(cols), values(std::size_t(rows) * std::size_t(cols), 0) {}
 
     int size() const { return rows * cols; }
     // The invalid value outside the grid.
-    int at(int index) const { return index >= 0 && index < size() ? values[std::size_t(index)] : invalidValue; }
+    int at(int index) const {
+        return index >= 0 && index < size() ? values[std::size_t(index)] : invalidValue;
+    }
 };

@@ -53,8 +53,7 @@ protected:
     void SetUp() override { view = std::make_unique<InputTestView>(&g); }
     void TearDown() override { view->killAllActions(); }
 
-    template <class T, class... A>
-    T* add(int pen, A&&... args) {
+    template <class T, class... A> T* add(int pen, A&&... args) {
         auto* e = new T(&g, std::forward<A>(args)...);
         e->setPenIndex(pen);
         g.addEntity(e);
@@ -96,7 +95,8 @@ TEST_F(MarkObjectTools, CombineJoinsTheSelectionInOneUndoStep) {
     auto* arc = add<DV_Arc>(5, DV_ArcData(DV_Vector(0, 0), 5, 0, M_PI, false));
     DV_Line* untouched = line(1, 20);
     auto* circle = add<DV_Circle>(7, DV_CircleData(DV_Vector(30, 30), 2));
-    for (DV_Entity* e : {static_cast<DV_Entity*>(a), static_cast<DV_Entity*>(arc), static_cast<DV_Entity*>(circle)})
+    for (DV_Entity* e :
+         {static_cast<DV_Entity*>(a), static_cast<DV_Entity*>(arc), static_cast<DV_Entity*>(circle)})
         e->setSelected(true);
     const int cycles = g.countUndoCycles();
     QPointer<DV_ActionCombineAdd> tool = new DV_ActionCombineAdd(g, *view);
@@ -217,7 +217,8 @@ TEST_F(MarkObjectTools, HandlerStartsTheToolsOnlyWithTheirSelection) {
     a->setSelected(true);
     b->setSelected(true);
     EXPECT_EQ(handler.setCurrentAction(DV2::ActionSelectSamePennum), nullptr) << "two selected";
-    for (int id : {int(DV2::ActionDrawScrew), int(DV2::ActionDrawScalePlate), int(DV2::ActionCombinationRemove)}) {
+    for (int id :
+         {int(DV2::ActionDrawScrew), int(DV2::ActionDrawScalePlate), int(DV2::ActionCombinationRemove)}) {
         NQ_ToolContext ctx;
         ctx.id = id;
         ctx.document = &g;

@@ -6,10 +6,10 @@
 #include <QtWidgets>
 
 #include "engine/text/dv_mtext.h"
+#include "markdialogs_machine.h"
 #include "marking/dialogs/pw_barcodecatalogue.h"
 #include "marking/dialogs/pw_dlglinecodeconfig.h"
 #include "marking/dialogs/pw_tooltipscombox.h"
-#include "markdialogs_machine.h"
 
 namespace {
 
@@ -152,14 +152,37 @@ TEST_F(BarcodeDialog, EveryKeyIsWrittenAndApplyStaysAfterCancel) {
     dlg.cb_errorlevel_pdf417->setCurrentIndex(4);
     dlg.buttonBox->button(QDialogButtonBox::Apply)->click();
     dlg.buttonBox->button(QDialogButtonBox::Cancel)->click();
-    const QStringList keys{"style",          "enableShowText", "textfamily",    "width",
-                           "height",         "spacing",        "hOffset",       "vOffset",
-                           "customTextFixWidth", "customTextFixHeight", "enableCustomText", "reverse",
-                           "bwreverse",      "wsLeft",         "wsRight",       "wsTop",
-                           "wsbottom",       "linecodeHeight", "baseWidth",     "fixedWidth",
-                           "fixedHeight",    "midLetterSpacing", "blankPercent", "biliStr",
-                           "encodeIndex",    "matrixIndex",    "errorLeverIndex", "fillIndex",
-                           "modulePercent",  "pdf417Col",      "pdf417Row"};
+    const QStringList keys{"style",
+                           "enableShowText",
+                           "textfamily",
+                           "width",
+                           "height",
+                           "spacing",
+                           "hOffset",
+                           "vOffset",
+                           "customTextFixWidth",
+                           "customTextFixHeight",
+                           "enableCustomText",
+                           "reverse",
+                           "bwreverse",
+                           "wsLeft",
+                           "wsRight",
+                           "wsTop",
+                           "wsbottom",
+                           "linecodeHeight",
+                           "baseWidth",
+                           "fixedWidth",
+                           "fixedHeight",
+                           "midLetterSpacing",
+                           "blankPercent",
+                           "biliStr",
+                           "encodeIndex",
+                           "matrixIndex",
+                           "errorLeverIndex",
+                           "fillIndex",
+                           "modulePercent",
+                           "pdf417Col",
+                           "pdf417Row"};
     QStringList stored = machine.storedKeys("barcode");
     stored.sort();
     QStringList expected = keys;

@@ -8,11 +8,11 @@
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
 #include "engine/text/dv_mtext.h"
+#include "markdialogs_machine.h"
 #include "marking/dialogs/pw_dlgtextconfig.h"
 #include "marking/dialogs/pw_dlgudiconfig.h"
 #include "marking/dialogs/pw_fontchooser.h"
 #include "marking/dialogs/pw_tooltipscombox.h"
-#include "markdialogs_machine.h"
 
 namespace {
 

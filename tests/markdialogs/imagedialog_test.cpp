@@ -11,8 +11,8 @@
 
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_shellhooks.h"
-#include "marking/dialogs/pw_dlgimageconfig.h"
 #include "markdialogs_machine.h"
+#include "marking/dialogs/pw_dlgimageconfig.h"
 
 namespace {
 
@@ -132,9 +132,9 @@ TEST_F(ImageDialog, ApplyWritesTheRecordAndTheNineKeysAndCancelReturnsThere) {
     const struct {
         const char* key;
         const char* value;
-    } keys[] = {{"bililocked", "1"}, {"isReverse", "0"},   {"isMirrorX", "1"},
-                {"isMirrorY", "0"},  {"minMarkGreyValue", "12"}, {"markMethod", "2"},
-                {"hatchMethod", "1"}, {"angle", "33.25"},  {"thrshould", "140"}};
+    } keys[] = {{"bililocked", "1"},  {"isReverse", "0"},         {"isMirrorX", "1"},
+                {"isMirrorY", "0"},   {"minMarkGreyValue", "12"}, {"markMethod", "2"},
+                {"hatchMethod", "1"}, {"angle", "33.25"},         {"thrshould", "140"}};
     for (const auto& k : keys)
         EXPECT_EQ(machine.stored("image", k.key), k.value) << k.key;
     EXPECT_EQ(machine.storedKeys("image").size(), 9);
@@ -174,7 +174,8 @@ TEST_F(ImageDialog, ImportTakesThePicturesResolutionAlongTheImagesOwnAxes) {
     d.uVector = DV_Vector(0.0, 0.2); // an image turned by a right angle
     d.vVector = DV_Vector(-0.2, 0.0);
     dlg.setData(&d);
-    chosenFile = picture("dpi.png", 64, 48, [](int, int) { return 200; }, 11811);
+    chosenFile = picture(
+        "dpi.png", 64, 48, [](int, int) { return 200; }, 11811);
     dlg.toolButton_filepath->click();
     EXPECT_EQ(fileDialogs, 1);
     EXPECT_EQ(d.file, chosenFile);
@@ -225,7 +226,8 @@ TEST_F(ImageDialog, CommittedEndPointsReachTheFileAndTheSystemTable) {
     // The system interpolates with slopes rounded to two decimals.
     EXPECT_NEAR(DV_System::instance()->imageColorPowerTable(200), 100.0, 0.1);
     EXPECT_DOUBLE_EQ(DV_System::instance()->imageColorPowerTable(0), 10.0);
-    EXPECT_DOUBLE_EQ(DV_System::instance()->imageColorPowerTable(230), 0.0) << "no level of the old table survives";
+    EXPECT_DOUBLE_EQ(DV_System::instance()->imageColorPowerTable(230), 0.0)
+        << "no level of the old table survives";
 }
 
 TEST_F(ImageDialog, FallingGreysAreAccepted) {

@@ -5,32 +5,35 @@
 
 #include <QPushButton>
 
+#include "markdialogs_machine.h"
 #include "marking/dialogs/pw_dlgscaleplate.h"
 #include "marking/objects/dv_scaleplate.h"
-#include "markdialogs_machine.h"
 
 namespace {
 
 // The fields in which two records differ, "" when they are equal.
 std::string plateDiff(const DV_ScalePlateData& a, const DV_ScalePlateData& b) {
     std::string out;
-#define VX_PLATE_FIELD(f) \
-    if (!(a.f == b.f)) \
-        out += std::string(#f) + " " + QVariant(a.f).toString().toStdString() + " != " + \
-               QVariant(b.f).toString().toStdString() + "; ";
-    VX_PLATE_FIELD(circular) VX_PLATE_FIELD(tickWidth) VX_PLATE_FIELD(gridCount) VX_PLATE_FIELD(yBias)
-    VX_PLATE_FIELD(xBias) VX_PLATE_FIELD(gridSpacing) VX_PLATE_FIELD(radius) VX_PLATE_FIELD(plateHeight)
-    VX_PLATE_FIELD(upTickHeight) VX_PLATE_FIELD(textHeight) VX_PLATE_FIELD(downTickHeight)
-    VX_PLATE_FIELD(fontName) VX_PLATE_FIELD(textWidth) VX_PLATE_FIELD(textSpacing) VX_PLATE_FIELD(startValue)
-    VX_PLATE_FIELD(valueStep) VX_PLATE_FIELD(decimals) VX_PLATE_FIELD(hideHeadText) VX_PLATE_FIELD(hideTailText)
-    VX_PLATE_FIELD(doubleRow) VX_PLATE_FIELD(upsideDown) VX_PLATE_FIELD(independentRows)
-    VX_PLATE_FIELD(followTicks) VX_PLATE_FIELD(transverse) VX_PLATE_FIELD(largeTextSplit)
-    VX_PLATE_FIELD(largeText) VX_PLATE_FIELD(largeTick) VX_PLATE_FIELD(largeInterval) VX_PLATE_FIELD(largePercent)
-    VX_PLATE_FIELD(mediumText) VX_PLATE_FIELD(mediumTick) VX_PLATE_FIELD(mediumInterval)
-    VX_PLATE_FIELD(mediumPercent) VX_PLATE_FIELD(smallText) VX_PLATE_FIELD(smallTick)
-    VX_PLATE_FIELD(smallInterval) VX_PLATE_FIELD(smallPercent)
+#define VX_PLATE_FIELD(f)                                                                                    \
+    if (!(a.f == b.f))                                                                                       \
+        out += std::string(#f) + " " + QVariant(a.f).toString().toStdString() +                              \
+               " != " + QVariant(b.f).toString().toStdString() + "; ";
+    VX_PLATE_FIELD(circular)
+    VX_PLATE_FIELD(tickWidth) VX_PLATE_FIELD(gridCount) VX_PLATE_FIELD(yBias) VX_PLATE_FIELD(xBias)
+        VX_PLATE_FIELD(gridSpacing) VX_PLATE_FIELD(radius) VX_PLATE_FIELD(plateHeight) VX_PLATE_FIELD(
+            upTickHeight) VX_PLATE_FIELD(textHeight) VX_PLATE_FIELD(downTickHeight) VX_PLATE_FIELD(fontName)
+            VX_PLATE_FIELD(textWidth) VX_PLATE_FIELD(textSpacing) VX_PLATE_FIELD(startValue)
+                VX_PLATE_FIELD(valueStep) VX_PLATE_FIELD(decimals) VX_PLATE_FIELD(hideHeadText)
+                    VX_PLATE_FIELD(hideTailText) VX_PLATE_FIELD(doubleRow) VX_PLATE_FIELD(upsideDown)
+                        VX_PLATE_FIELD(independentRows) VX_PLATE_FIELD(followTicks) VX_PLATE_FIELD(transverse)
+                            VX_PLATE_FIELD(largeTextSplit) VX_PLATE_FIELD(largeText) VX_PLATE_FIELD(largeTick)
+                                VX_PLATE_FIELD(largeInterval) VX_PLATE_FIELD(largePercent)
+                                    VX_PLATE_FIELD(mediumText) VX_PLATE_FIELD(mediumTick)
+                                        VX_PLATE_FIELD(mediumInterval) VX_PLATE_FIELD(mediumPercent)
+                                            VX_PLATE_FIELD(smallText) VX_PLATE_FIELD(smallTick)
+                                                VX_PLATE_FIELD(smallInterval) VX_PLATE_FIELD(smallPercent)
 #undef VX_PLATE_FIELD
-    return out;
+                                                    return out;
 }
 
 class ScalePlateDialog : public ::testing::Test {
@@ -59,7 +62,8 @@ TEST_F(ScalePlateDialog, FormAndDefaults) {
     EXPECT_TRUE(dlg.cb_follow->isHidden());
     EXPECT_EQ(dlg.buttonBox->button(QDialogButtonBox::Ok)->text(), "Confirm");
     EXPECT_EQ(dlg.cb_textfont->itemText(0), "standard");
-    EXPECT_EQ(dlg.cb_textfont->currentIndex(), dlg.cb_textfont->count() > 1 ? 1 : 0) << "the first system family";
+    EXPECT_EQ(dlg.cb_textfont->currentIndex(), dlg.cb_textfont->count() > 1 ? 1 : 0)
+        << "the first system family";
 }
 
 TEST_F(ScalePlateDialog, ConfirmingAnUnchangedPlateKeepsItsRecord) {

@@ -9,8 +9,8 @@
 
 #include "interaction/marktools/dv_actiondrawmarkstep.h"
 #include "interaction/marktools/dv_actionscrewalien.h"
-#include "marking/dialogs/pw_screwalienoptions.h"
 #include "markdialogs_machine.h"
+#include "marking/dialogs/pw_screwalienoptions.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ class ScrewAlienBar : public ::testing::Test {
 protected:
     void SetUp() override {
         // Nothing stored and nothing cached: each test starts from the defaults.
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "VX-CAD-tests", "markdialogs").remove("ScrewAlien");
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "VX-CAD-tests", "markdialogs")
+            .remove("ScrewAlien");
         DV_SettingsStore* store = DV_SettingsStore::instance();
         store->beginGroup("/ScrewAlien");
         for (const char* key : {"/radius", "/density", "/auto"})

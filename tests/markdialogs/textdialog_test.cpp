@@ -8,16 +8,17 @@
 #include <cmath>
 
 #include "engine/text/dv_mtext.h"
+#include "markdialogs_machine.h"
 #include "marking/dialogs/pw_dlgtextconfig.h"
 #include "marking/dialogs/pw_tooltipscombox.h"
-#include "markdialogs_machine.h"
 
 namespace {
 
 class TextDialog : public ::testing::Test {
 protected:
     DV_MText* addText(double height = 10.0, double width = 1.0, const QString& content = "ABC") {
-        auto* t = new DV_MText(&machine.drawing, DV_MTextData(height, width, 0, 0, 0, 1, 1.0, content, "standard"));
+        auto* t =
+            new DV_MText(&machine.drawing, DV_MTextData(height, width, 0, 0, 0, 1, 1.0, content, "standard"));
         machine.drawing.addEntity(t);
         return t;
     }

@@ -8,8 +8,8 @@
 #include <deque>
 
 #include "engine/text/dv_mtext.h"
-#include "marking/dialogs/pw_dlgudiconfig.h"
 #include "markdialogs_machine.h"
+#include "marking/dialogs/pw_dlgudiconfig.h"
 
 namespace {
 

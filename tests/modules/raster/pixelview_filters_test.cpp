@@ -107,16 +107,15 @@ TEST_P(PixelViewContrast, PiecewiseLine) {
     EXPECT_EQ(at(img, 0, 0), c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Section, PixelViewContrast,
-    ::testing::Values(ContrastCase{"firstSegment", 100, 40, 150, 210, 100, 40},
-                      ContrastCase{"middleSegment", 100, 40, 150, 210, 150, 210},
-                      ContrastCase{"lastSegment", 100, 40, 150, 210, 255, 255},
-                      ContrastCase{"truncated", 100, 40, 150, 210, 50, 20},
-                      ContrastCase{"emptyFirst", 0, 30, 150, 210, 0, 30},
-                      ContrastCase{"emptyMiddle", 100, 40, 100, 210, 100, 40},
-                      ContrastCase{"emptyLast", 0, 0, 255, 128, 255, 128}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Section, PixelViewContrast,
+                         ::testing::Values(ContrastCase{"firstSegment", 100, 40, 150, 210, 100, 40},
+                                           ContrastCase{"middleSegment", 100, 40, 150, 210, 150, 210},
+                                           ContrastCase{"lastSegment", 100, 40, 150, 210, 255, 255},
+                                           ContrastCase{"truncated", 100, 40, 150, 210, 50, 20},
+                                           ContrastCase{"emptyFirst", 0, 30, 150, 210, 0, 30},
+                                           ContrastCase{"emptyMiddle", 100, 40, 100, 210, 100, 40},
+                                           ContrastCase{"emptyLast", 0, 0, 255, 128, 255, 128}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PixelViewFilters, LogarithmAndGamma) {
     QImage img(2, 1, QImage::Format_Grayscale8);
