@@ -295,7 +295,9 @@ void DV_System::refreshImageColorPowerTable() {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
 
-    QMap<int, double>& table = state().imageColorPower;
+    // Built aside and swapped in whole: no level of an older table survives, and a reader
+    // never sees a table half rebuilt.
+    QMap<int, double> table;
     for (int s = 0; s + 1 < keys.size(); ++s) {
         const double a = getLaserParam(group, keys[s], QVariant()).toDouble();
         const double b = getLaserParam(group, keys[s + 1], QVariant()).toDouble();
@@ -315,6 +317,7 @@ void DV_System::refreshImageColorPowerTable() {
         const int to = std::min(gb, kGreyLevels - 1);
         for (int g = from; g <= to; ++g) table.insert(g, round2((g - static_cast<double>(ga)) * slope + a));
     }
+    state().imageColorPower.swap(table);
 }
 
 double DV_System::imageColorPowerTable(int level) {

@@ -91,11 +91,22 @@ double DV_Combine::penStep(int pen) const {
     if (index >= list.size())
         return pointListStep;
     const DV_LaserParams& lp = list.at(index);
-    bool okSpeed = false, okStep = false;
-    const double speed = lp.mark_speed.toDouble(&okSpeed);
-    const double step = lp.mark_step.toDouble(&okStep);
-    if (!okSpeed || !okStep)
-        return pointListStep;
+    // A speed or step of 0 (or no number) cannot drive sampling: the pen's default set of
+    // the machine ini stands in, and the built-in default behind it.
+    auto usable = [](const QString& text, double& out) {
+        bool ok = false;
+        out = text.toDouble(&ok);
+        return ok && std::isfinite(out) && out > 0.0;
+    };
+    double speed = 0.0, step = 0.0;
+    if (!usable(lp.mark_speed, speed) || !usable(lp.mark_step, step)) {
+        const DV_PenParamsList defaults = DV_Document::defaultPenParams();
+        const DV_LaserParams def = index < defaults.size() ? defaults.at(index) : DV_LaserParams();
+        if (!usable(lp.mark_speed, speed) && !usable(def.mark_speed, speed))
+            usable(DV_LaserParams::defaultValue(DV_LaserParams::indexOf("mark_speed")), speed);
+        if (!usable(lp.mark_step, step) && !usable(def.mark_step, step))
+            usable(DV_LaserParams::defaultValue(DV_LaserParams::indexOf("mark_step")), step);
+    }
     return alignStepToTicks(step, speed);
 }
 

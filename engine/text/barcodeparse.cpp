@@ -97,7 +97,10 @@ bool Barcodeparse::configureSymbol(const QString& content, double centreBlankRat
 
     z.setHeight(0.0f);
     z.setCompliantHeight(false);
-    z.setECI(eciIndex);
+    // GS1 data carries no character-set designator: zint refuses an ECI in GS1 mode.
+    const bool gs1Type = typeName == QLatin1String("DataMatrix_GS1") || typeName == QLatin1String("QRCode_GS1") ||
+                         typeName.contains(QLatin1String("EAN 128"));
+    z.setECI(gs1Type ? 0 : eciIndex);
     z.setGS1NoCheck(false);
     z.setReaderInit(false);
     z.setShowText(false);

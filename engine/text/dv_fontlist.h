@@ -30,6 +30,8 @@ public:
     // The font for a family, file base name or symbology name, loaded; falls back to
     // "Microsoft YaHei"; null only when that does not resolve either.
     DV_Font* requestFont(const QString& name);
+    // The same without the fallback: null when no font answers to the name itself.
+    DV_Font* findFont(const QString& name) { return requestFont(name, false); }
 
     int countFonts() const { return int(fonts.size()); }
     // Null outside 0..countFonts()-1.

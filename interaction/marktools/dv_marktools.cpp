@@ -3,9 +3,12 @@
 #include "engine/entities/dv_document.h"
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/marktools/dv_actioncombine.h"
 #include "interaction/marktools/dv_actiondrawinversecode.h"
 #include "interaction/marktools/dv_actiondrawmarkstep.h"
+#include "interaction/marktools/dv_actionplacegenerator.h"
 #include "interaction/marktools/dv_actionscrewalien.h"
+#include "interaction/marktools/dv_actionselectsamepennum.h"
 #include "marking/objects/dv_markobjects.h"
 
 namespace {
@@ -35,6 +38,21 @@ void DV_MarkTools::registerTools() {
     });
     add(DV2::ActionDrawClock, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
         return new DV_ActionDrawClock(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionSelectSamePennum, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionSelectSamePennum(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionDrawScrew, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionScrewAdd(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionDrawScalePlate, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionScalePlateAdd(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionCombinationCreate, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionCombineAdd(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionCombinationRemove, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionCombineExplode(*ctx.document, *ctx.view);
     });
     for (int kind = 0; kind <= 3; ++kind)
         add(DV_ActionDrawIOControl::actionTypeOfKind(kind), false,

@@ -1,6 +1,7 @@
 #pragma once
-// Builders of the marking drawing tools of this folder (screw alien, inverse barcode, clock and
-// IO-control steps) for the action handler's registry.
+// Builders of the marking tools of this folder (screw alien, inverse barcode, clock and
+// IO-control steps, scale plate and screw placing, combine and explode, select same pen)
+// for the action handler's registry.
 
 namespace DV_MarkTools {
 // Replaces the empty stand-ins the drawing family registers for the screw-alien and inverse

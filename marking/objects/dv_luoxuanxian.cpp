@@ -37,11 +37,66 @@ DV_Luoxuanxian::DV_Luoxuanxian(DV_EntityContainer* parent) : DV_Combine(parent) 
     DV_MarkObjects::install();
 }
 
-DV_Luoxuanxian::~DV_Luoxuanxian() = default;
+DV_Luoxuanxian::DV_Luoxuanxian(const DV_Luoxuanxian& other)
+    : DV_Combine(other), autoFlag(other.autoFlag), pointStep(other.pointStep), screwRadius(other.screwRadius),
+      screwDensity(other.screwDensity), m_sources(other.m_sources), m_ownsSources(false) {}
+
+DV_Luoxuanxian::~DV_Luoxuanxian() {
+    dropOwnedSources();
+}
+
+void DV_Luoxuanxian::dropOwnedSources() {
+    if (m_ownsSources)
+        qDeleteAll(m_sources);
+    m_ownsSources = false;
+}
 
 void DV_Luoxuanxian::clearParts() {
     DV_Combine::clearParts();
+    dropOwnedSources();
     m_sources.clear();
+}
+
+void DV_Luoxuanxian::setSources(const QList<DV_Entity*>& list) {
+    if (m_ownsSources) {
+        for (DV_Entity* s : m_sources)
+            if (!list.contains(s))
+                delete s;
+        m_ownsSources = false;
+    }
+    m_sources = list;
+}
+
+QList<DV_Entity*> DV_Luoxuanxian::copySources(DV_Document* doc) const {
+    QList<DV_Entity*> copies;
+    for (DV_Entity* s : m_sources) {
+        if (!s)
+            continue;
+        DV_Entity* copy = s->clone();
+        copy->initId();
+        copy->setParent(doc);
+        if (!copy->isUndone())
+            copy->setUndoState(true);
+        if (doc)
+            doc->addEntity(copy);
+        copies.append(copy);
+    }
+    return copies;
+}
+
+void DV_Luoxuanxian::setParent(DV_EntityContainer* parent) {
+    DV_Document* before = getDocument();
+    DV_Combine::setParent(parent);
+    DV_Document* after = getDocument();
+    if (!after || after == before || m_sources.isEmpty())
+        return;
+    // Owned copies, or contours of the drawing the spiral came from: the new drawing gets
+    // copies of its own.
+    if (!m_ownsSources && !before)
+        return;
+    const QList<DV_Entity*> copies = copySources(after);
+    dropOwnedSources();
+    m_sources = copies;
 }
 
 // ---- building ----
@@ -165,21 +220,8 @@ DV_Entity* DV_Luoxuanxian::clone() const {
     auto* c = new DV_Luoxuanxian(*this);
     c->initId();
     DV_Document* doc = getDocument();
-    if (doc) {
-        QList<DV_Entity*> copies;
-        for (DV_Entity* s : m_sources) {
-            if (!s)
-                continue;
-            DV_Entity* copy = s->clone();
-            copy->initId();
-            copy->setParent(doc);
-            if (!copy->isUndone())
-                copy->setUndoState(true);
-            doc->addEntity(copy);
-            copies.append(copy);
-        }
-        c->m_sources = copies;
-    }
+    c->m_sources = copySources(doc);
+    c->m_ownsSources = !doc;
     return c;
 }
 

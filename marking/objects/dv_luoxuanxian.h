@@ -11,10 +11,14 @@
 
 #include "engine/entities/dv_combine.h"
 
+class DV_Document;
+
 class DV_Luoxuanxian : public DV_Combine {
 public:
     explicit DV_Luoxuanxian(DV_EntityContainer* parent = nullptr);
-    DV_Luoxuanxian(const DV_Luoxuanxian& other) = default;
+    // Shares the sources; the copy never owns them.
+    DV_Luoxuanxian(const DV_Luoxuanxian& other);
+    // Deletes the source copies it still owns (see clone()).
     ~DV_Luoxuanxian() override;
 
     // ---- generation settings, kept for the screw-alien tool and the native file ----
@@ -32,8 +36,11 @@ public:
 
     // ---- sources ----
     QList<DV_Entity*> sources() const { return m_sources; }
-    void setSources(const QList<DV_Entity*>& list) { m_sources = list; }
+    void setSources(const QList<DV_Entity*>& list);
     void setOriginalEntities(const QList<DV_Entity*>& list) { setSources(list); }
+    // True while the sources are copies that belong to this spiral alone (a clone made
+    // outside any document that has not reached one yet).
+    bool ownsSources() const { return m_ownsSources; }
 
     // ---- path generation ----
     // Circles of `radius` travelling along every segment of every list, one point per `step`
@@ -46,9 +53,13 @@ public:
                                                       QString* problem = nullptr);
 
     // ---- entity interface ----
-    // Inside a document the clone gets its own copies of the sources, undone, added to the
-    // document; otherwise it shares the sources.
+    // The clone always gets copies of the sources of its own. Inside a document they are
+    // added to it, undone; outside one the clone owns them until it is put into a document,
+    // which then receives them.
     DV_Entity* clone() const override;
+    // Moved into another document (a paste, the clipboard), the spiral takes copies of its
+    // sources along, so that it never refers to the contours of another drawing.
+    void setParent(DV_EntityContainer* parent) override;
     DV2::EntityType entityType() const override { return DV2::EntityLuoxuanxian; }
     // Move, shear, rotate, scale and mirror carry the sources along; transform does not.
     void move(const DV_Vector& offset) override;
@@ -65,5 +76,10 @@ private:
     void addOneSpiral(const DV_Entity* e, bool usePenStep, int depth);
     void addImageWhole(const DV_Entity* image);
 
+    // Copies of the sources, undone, added to doc (null: kept loose and owned).
+    QList<DV_Entity*> copySources(DV_Document* doc) const;
+    void dropOwnedSources();
+
     QList<DV_Entity*> m_sources;
+    bool m_ownsSources = false;
 };

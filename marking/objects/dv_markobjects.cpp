@@ -4,8 +4,10 @@
 
 #include <mutex>
 
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_markobjecthooks.h"
 #include "marking/objects/dv_luoxuanxian.h"
+#include "marking/objects/dv_rectilinearoffset.h"
 #include "marking/objects/dv_scaleplate.h"
 
 // Resources of a static library are registered by hand; Q_INIT_RESOURCE may not stand in a
@@ -32,5 +34,8 @@ void DV_MarkObjects::install() {
         initMarkObjectResources();
         static MarkObjectAnswers answers;
         DV_MarkObjectHooks::install(&answers);
+        // Inserts of straight strokes offset their outlines through the rectilinear offset.
+        if (!DV_Insert::segmentOutlineBuilder())
+            DV_Insert::segmentOutlineBuilder() = &DV_RectilinearOffset::offsetSegments;
     });
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "modules/raster/heightmap.h"
+
 class QImage;
 namespace cv {
 class Mat;
@@ -38,6 +40,23 @@ public:
 
     // Values at or above t become 255; the others stay (keep) or become 0.
     void threshold(int t, bool keep);
+
+    // ---- window filters: a height map of the view's size, each cell the function of the
+    // k by k window centred on the pixel (positions outside the view count as 0). Rows run
+    // in parallel on worker threads; the call returns when all are done.
+    HeightMap meanFilter(int k) const;
+    HeightMap gaussianFilter(int k, double sigma) const;
+    HeightMap medianFilter(int k) const;
+
+    // ---- per-pixel transforms; every result is truncated and kept within 0..255 ----
+    void setFromHeightMap(const HeightMap& s); // v = s
+    void sharpen(const HeightMap& s);          // v = 2v - s
+    void subtract(const HeightMap& s);         // v = v - s
+    void logTransform(double c);               // log(1 + v c / 255) / log(1 + c) * 255
+    void gamma(double g);                      // (v / 255)^g * 255
+    // Piecewise linear through (0, 0), (x1, y1), (x2, y2), (255, 255); a segment of no
+    // width gives its end value.
+    void contrast(int x1, int y1, int x2, int y2);
 
     // Error diffusion to 0 and 255 (threshold 128). mode & 15 picks the scan order and the
     // weights: rows bottom-up when bit 2 is set, pixels right-to-left when bit 3 is set,

@@ -240,7 +240,9 @@ TEST_F(SystemTest, WrongPointCountIsReportedInLog) {
     EXPECT_TRUE(log.readAll().contains("imageColorPower has 1 points instead of 10"));
 }
 
-TEST_F(SystemTest, RefreshKeepsLevelsThatNewPointsDoNotCover) {
+// The table is rebuilt aside and swapped in whole: a level the new points do not cover reads
+// as 0, never as what an older table said.
+TEST_F(SystemTest, RefreshForgetsLevelsThatNewPointsDoNotCover) {
     ASSERT_TRUE(start());
     EXPECT_NEAR(sys->imageColorPowerTable(5), 1.95, 1e-5);
     sys->removeLaserParam("imageColorPower");
@@ -248,7 +250,7 @@ TEST_F(SystemTest, RefreshKeepsLevelsThatNewPointsDoNotCover) {
     for (int i = 0; i < 10; ++i)
         sys->setLaserParam("imageColorPower", QString::number(greys[i]), QString::number(50));
     sys->refreshImageColorPowerTable();
-    EXPECT_NEAR(sys->imageColorPowerTable(5), 1.95, 1e-5);
+    EXPECT_DOUBLE_EQ(sys->imageColorPowerTable(5), 0.0);
     EXPECT_NEAR(sys->imageColorPowerTable(10), 50, 1e-5);
     EXPECT_NEAR(sys->imageColorPowerTable(200), 50, 1e-5);
 }

@@ -41,6 +41,8 @@
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
 #include "interaction/view/dv_staticgraphicview.h"
+#include "marking/dialogs/pw_dlgscaleplate.h"
+#include "marking/objects/dv_scaleplate.h"
 #include "ui/dialogs/pw_dialogfactory.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
 #include "ui/widgets/pw_coordinatewidget.h"
@@ -465,6 +467,35 @@ TEST_F(Factory, NullRequestsAndMissingDialogsAreDeclined) {
     factory->requestSnapDistOptions(dist, true);
     EXPECT_DOUBLE_EQ(dist, 2.5);
     EXPECT_TRUE(toolBar->isHidden());
+}
+
+TEST_F(Factory, ScalePlatePropertiesOpenItsDialog) {
+    auto* plate = new DV_ScalePlate(&graphic);
+    DV_ScalePlateData d;
+    d.fontName = "standard";
+    d.textHeight = 3.0;
+    plate->setData(d);
+    graphic.addEntity(plate);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        bool seen = false;
+        whenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<PW_DlgScalePlate*>(w);
+            seen = dlg != nullptr;
+            if (!dlg) {
+                w->close();
+                return;
+            }
+            dlg->sb_text_hight->setValue(6.0);
+            if (confirm)
+                dlg->accept();
+            else
+                dlg->reject();
+        });
+        EXPECT_EQ(factory->requestModifyEntityDialog(plate), confirm);
+        EXPECT_TRUE(seen);
+        EXPECT_DOUBLE_EQ(plate->data().textHeight, confirm ? 6.0 : 3.0);
+    }
 }
 
 } // namespace

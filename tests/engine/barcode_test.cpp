@@ -878,3 +878,20 @@ TEST(ScanWindow, QrWithBlankCentreDecodes) {
 }
 
 } // namespace
+
+// GS1 data carries no character-set designator, whatever encoding position the text holds
+// (a UDI code keeps the barcode dialog's default, position 7).
+TEST(LetterLines, Gs1CodesIgnoreTheEncodingPosition) {
+    DV_BarcodeStyle s;
+    s.sizeOption = 7;
+    double sx = 0, sy = 0;
+    const QString udi = QStringLiteral("(01)09506000134352(17)250131(10)A1");
+    EXPECT_FALSE(DV_BarcodeLetters::letterLines(71, QStringLiteral("DataMatrix_GS1"), s, udi, sx, sy).isEmpty());
+    EXPECT_EQ(Zint::QZint::sharedInstance().eci(), 0);
+    EXPECT_FALSE(DV_BarcodeLetters::letterLines(58, QStringLiteral("QRCode_GS1"), s, udi, sx, sy).isEmpty());
+    EXPECT_EQ(Zint::QZint::sharedInstance().eci(), 0);
+    // A plain code still takes its designator.
+    EXPECT_FALSE(DV_BarcodeLetters::letterLines(71, QStringLiteral("Data Matrix"), s, QStringLiteral("ABC"), sx, sy)
+                     .isEmpty());
+    EXPECT_EQ(Zint::QZint::sharedInstance().eci(), 29);
+}

@@ -376,6 +376,19 @@ TEST(Combine, PenStepComesFromTheDocumentPens) {
     EXPECT_NEAR(cb->penStep(-4), 0.03, 1e-12);  // a negative pen reads pen 0
     EXPECT_NEAR(cb->penStep(5), 0.05, 1e-12);   // unreadable parameters: the fallback
 
+    // A speed or step of 0 takes the pen's default instead of the bare fallback.
+    DV_PenParamsList zeros = pens;
+    zeros[3].mark_speed = "0";
+    zeros[3].mark_step = "0.015";
+    zeros[4].mark_speed = "1000";
+    zeros[4].mark_step = "0";
+    doc.setLaserParams(zeros);
+    const DV_LaserParams def = DV_Document::defaultPenParams().at(3);
+    EXPECT_NEAR(cb->penStep(3), DV_Combine::alignStepToTicks(0.015, def.mark_speed.toDouble()), 1e-12);
+    EXPECT_NEAR(cb->penStep(4), DV_Combine::alignStepToTicks(def.mark_step.toDouble(), 1000), 1e-12);
+    EXPECT_NE(cb->penStep(3), DV_Combine::pointListStep);
+    doc.setLaserParams(pens);
+
     cb->addPointList(run(2), 2);
     cb->addPointList(run(2), 0);
     EXPECT_NEAR(cb->minimumPartStep(), 0.02, 1e-12);

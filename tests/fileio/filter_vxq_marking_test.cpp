@@ -12,6 +12,7 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_vxq_entities.h"
 #include "fileio/filter/dv_filtervxq.h"
@@ -380,4 +381,140 @@ TEST_F(FilterVxqMarkingTest, NestedGeneratorsInAHatchBoundary) {
     EXPECT_TRUE(screws[0]->isUndone());
     EXPECT_EQ(screws[0]->data().resolution, 16);
     EXPECT_EQ(screws[0]->count(), 1u);
+}
+
+// Texts as the text, barcode and UDI dialogs leave them: every field those dialogs write
+// comes back from the file.
+TEST_F(FilterVxqMarkingTest, DialogEditedTextsSurviveASaveAndALoad) {
+    DV_Graphic g;
+    auto* code = new DV_MText(&g, DV_MTextData(10, 1, 0, 0, 0, 1, 1.0, "(01)0123(17)20250131", "QRCode_GS1"));
+    DV_BarcodeParams p;
+    p.showText = 1;
+    p.textFont = "standard";
+    p.textWidthFactor = 0.3;
+    p.textHeight = 5;
+    p.textLetterSpacing = 1.5;
+    p.offsetX = 0.5;
+    p.offsetY = -0.25;
+    p.boxWidth = 12;
+    p.boxHeight = 3;
+    p.customTextOn = true;
+    p.customText = QString::fromUtf8("批号 7");
+    p.style.drawBorder = true;
+    p.style.quietFrame = true;
+    p.style.marginLeft = 1;
+    p.style.marginRight = 2;
+    p.style.marginTop = 3;
+    p.style.marginBottom = 4;
+    p.style.barHeight = 20;
+    p.style.moduleSize = 0.4;
+    p.style.fitWidth = 15;
+    p.style.fitHeight = 16;
+    p.style.reserved = 2;
+    p.style.wrapperValue = 0.25;
+    p.style.pattern = "1&1&1#2&2.5&2#3&3&3#4&4&4";
+    p.style.sizeOption = 4;
+    p.style.option2 = 5;
+    p.style.option3 = 3;
+    p.style.moduleShape = 2;
+    p.style.dotPercent = 60;
+    p.style.pdfValueA = 7;
+    p.style.pdfValueB = 9;
+    code->setBarcodeParams(p);
+    DV_VariableTextItemList fields;
+    DV_VariableTextItem di;
+    di.text = "0123";
+    di.udiPrefix = "(01)";
+    fields.append(di);
+    DV_VariableTextItem expiry;
+    expiry.sourceType = DV_VariableTextItem::KindDate;
+    expiry.text = "2025-01-31";
+    expiry.udiPrefix = "(17)";
+    fields.append(expiry);
+    code->setVariableTextItems(fields);
+    g.addEntity(code);
+
+    auto* split = new DV_MText(&g, DV_MTextData(5, 0.3, 0, 0, 0, 1, 1.0, "0123", "standard"));
+    DV_VariableTextItemList one;
+    one.append(di);
+    split->setVariableTextItems(one);
+    split->setVariableTextEnabled(true);
+    split->setTransformOffset(DV_Vector(40, 50));
+    g.addEntity(split);
+
+    auto* curved = new DV_MText(&g, DV_MTextData(4, 0.5, 1, 1, 1, 1, 2.5, "ARC", "standard"));
+    curved->setSizeMode(3);
+    curved->setLetterSpacing(3);
+    curved->setBold(true);
+    DV_ArcLayout arc;
+    arc.enable = true;
+    arc.diameter = 30;
+    arc.referenceAngle = 0.75;
+    arc.enableanglerange = true;
+    arc.angleRange = 1.5;
+    arc.isreverse = true;
+    arc.ishandstand = true;
+    arc.arcmode = 1;
+    curved->setLayoutBlock(arc);
+    g.addEntity(curved);
+
+    DV_Graphic back;
+    roundTrip(g, back);
+    const auto texts = live<DV_MText>(back);
+    ASSERT_EQ(texts.size(), 3u);
+
+    const DV_BarcodeParams& q = texts[0]->barcodeParams();
+    EXPECT_EQ(texts[0]->getStyle(), "QRCode_GS1");
+    EXPECT_EQ(q.showText, p.showText);
+    EXPECT_EQ(q.textFont, p.textFont);
+    EXPECT_DOUBLE_EQ(q.textWidthFactor, p.textWidthFactor);
+    EXPECT_DOUBLE_EQ(q.textHeight, p.textHeight);
+    EXPECT_DOUBLE_EQ(q.textLetterSpacing, p.textLetterSpacing);
+    EXPECT_DOUBLE_EQ(q.offsetX, p.offsetX);
+    EXPECT_DOUBLE_EQ(q.offsetY, p.offsetY);
+    EXPECT_DOUBLE_EQ(q.boxWidth, p.boxWidth);
+    EXPECT_DOUBLE_EQ(q.boxHeight, p.boxHeight);
+    EXPECT_EQ(q.customTextOn, p.customTextOn);
+    EXPECT_EQ(q.customText, p.customText);
+    EXPECT_EQ(q.style.drawBorder, p.style.drawBorder);
+    EXPECT_EQ(q.style.quietFrame, p.style.quietFrame);
+    EXPECT_DOUBLE_EQ(q.style.marginLeft, 1);
+    EXPECT_DOUBLE_EQ(q.style.marginBottom, 4);
+    EXPECT_DOUBLE_EQ(q.style.barHeight, 20);
+    EXPECT_DOUBLE_EQ(q.style.moduleSize, 0.4);
+    EXPECT_DOUBLE_EQ(q.style.fitWidth, 15);
+    EXPECT_DOUBLE_EQ(q.style.fitHeight, 16);
+    EXPECT_DOUBLE_EQ(q.style.reserved, 2);
+    EXPECT_DOUBLE_EQ(q.style.wrapperValue, 0.25);
+    EXPECT_EQ(q.style.pattern, p.style.pattern);
+    EXPECT_EQ(q.style.sizeOption, 4);
+    EXPECT_EQ(q.style.option2, 5);
+    EXPECT_EQ(q.style.option3, 3);
+    EXPECT_EQ(q.style.moduleShape, 2);
+    EXPECT_EQ(q.style.dotPercent, 60);
+    EXPECT_EQ(q.style.pdfValueA, 7);
+    EXPECT_EQ(q.style.pdfValueB, 9);
+    ASSERT_EQ(texts[0]->variableTextItems().size(), 2);
+    EXPECT_EQ(texts[0]->variableTextItems().at(0).udiPrefix, "(01)");
+    EXPECT_EQ(texts[0]->variableTextItems().at(1).udiPrefix, "(17)");
+    EXPECT_EQ(texts[0]->variableTextItems().at(1).text, "2025-01-31");
+
+    EXPECT_TRUE(texts[1]->isVariableTextEnabled());
+    EXPECT_EQ(texts[1]->singleItemPrefix(), "(01)");
+    EXPECT_EQ(texts[1]->getTransformOffset(), DV_Vector(40, 50));
+
+    const DV_ArcLayout& a = texts[2]->layoutBlock();
+    EXPECT_TRUE(a.enable);
+    EXPECT_DOUBLE_EQ(a.diameter, 30);
+    EXPECT_DOUBLE_EQ(a.referenceAngle, 0.75);
+    EXPECT_TRUE(a.enableanglerange);
+    EXPECT_DOUBLE_EQ(a.angleRange, 1.5);
+    EXPECT_TRUE(a.isreverse);
+    EXPECT_TRUE(a.ishandstand);
+    EXPECT_EQ(a.arcmode, 1);
+    EXPECT_EQ(texts[2]->getSizeMode(), 3);
+    EXPECT_DOUBLE_EQ(texts[2]->getLetterSpacing(), 3);
+    EXPECT_TRUE(texts[2]->isBold());
+    EXPECT_EQ(texts[2]->getDrawingDirection(), 1);
+    EXPECT_DOUBLE_EQ(texts[2]->getLineSpacingFactor(), 2.5);
 }

@@ -164,10 +164,43 @@ TEST(Luoxuanxian, CloneInADocumentCopiesSourcesUndone) {
     EXPECT_EQ(c->parts().size(), 1u);
     EXPECT_NE(c->getId(), s->getId());
 
+}
+
+TEST(Luoxuanxian, CloneOutsideADocumentOwnsItsCopiesUntilItJoinsOne) {
+    DV_Graphic from;
+    DV_Graphic to;
+    auto* a = new DV_Line(&from, DV_Vector(0, 0), DV_Vector(1, 0));
+    from.addEntity(a);
+    a->setUndoState(true);
     DV_Luoxuanxian loose;
     loose.setSources({a});
-    std::unique_ptr<DV_Entity> looseCopy(loose.clone());
-    EXPECT_EQ(static_cast<DV_Luoxuanxian*>(looseCopy.get())->sources(), (QList<DV_Entity*>{a}));
+    std::unique_ptr<DV_Entity> copy(loose.clone());
+    auto* c = static_cast<DV_Luoxuanxian*>(copy.get());
+    ASSERT_EQ(c->sources().size(), 1);
+    DV_Entity* own = c->sources().first();
+    EXPECT_NE(own, a) << "a copy of its own, not a reference to another drawing's contour";
+    EXPECT_TRUE(c->ownsSources());
+    EXPECT_EQ(own->getParent(), nullptr);
+
+    // Put into a drawing, it hands copies to that drawing and owns nothing any more.
+    c->setParent(&to);
+    to.addEntity(c);
+    copy.release();
+    EXPECT_FALSE(c->ownsSources());
+    ASSERT_EQ(c->sources().size(), 1);
+    EXPECT_GE(to.findEntity(c->sources().first()), 0);
+    EXPECT_TRUE(c->sources().first()->isUndone());
+
+    // A spiral moved from one drawing into another takes its contours along the same way.
+    auto* s = new DV_Luoxuanxian(&from);
+    s->setSources({a});
+    from.addEntity(s);
+    std::unique_ptr<DV_Entity> pasted(s->clone());
+    pasted->setParent(&to);
+    auto* p = static_cast<DV_Luoxuanxian*>(pasted.get());
+    ASSERT_EQ(p->sources().size(), 1);
+    EXPECT_GE(to.findEntity(p->sources().first()), 0);
+    EXPECT_LT(from.findEntity(p->sources().first()), 0);
 }
 
 TEST(Luoxuanxian, CombineTakesPartsNotSources) {

@@ -1,3 +1,5 @@
+#include "marking/dialogs/pw_dlgscaleplate.h"
+#include "marking/objects/dv_scaleplate.h"
 #include "ui/dialogs/pw_dialogfactory.h"
 
 #include <QDir>
@@ -654,10 +656,16 @@ bool PW_DialogFactory::requestModifyEntityDialog(DV_Entity* entity) {
     case DV2::EntitySplinePoints:
         return runEntityDialog(static_cast<QWidget*>(nullptr), *static_cast<NQ_SplinePoints*>(entity),
                                &NQ_DlgSplinePoints::setSpline, &NQ_DlgSplinePoints::updateSpline);
-    case DV2::EntityScalePlate:
-        // The scale-plate dialog belongs to the marking objects, which do not offer it yet.
-        declined(QMessageBox::tr("Scale plate properties"));
-        return false;
+    case DV2::EntityScalePlate: {
+        auto* plate = static_cast<DV_ScalePlate*>(entity);
+        PW_DlgScalePlate dlg(parent);
+        dlg.setScalePlate(plate);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        dlg.updateScalePlate();
+        plate->update();
+        return true;
+    }
     default:
         return false;
     }

@@ -1,0 +1,24 @@
+#pragma once
+// A grid of one integer per cell with its cell size in millimetres: the result of the pixel
+// view's window filters (and the height maps of the point-cloud tools).
+
+#include <vector>
+
+struct HeightMap {
+    int rows = 0;
+    int cols = 0;
+    std::vector<int> values; // row by row, rows * cols cells
+    double mmPerPixelX = 0.02;
+    double mmPerPixelY = 0.02;
+    int invalidValue = -1000000000;
+
+    HeightMap() = default;
+    HeightMap(int rows, int cols)
+        : rows(rows), cols(cols), values(std::size_t(rows) * std::size_t(cols), 0) {}
+
+    int size() const { return rows * cols; }
+    // The invalid value outside the grid.
+    int at(int index) const {
+        return index >= 0 && index < size() ? values[std::size_t(index)] : invalidValue;
+    }
+};
