@@ -223,29 +223,36 @@ int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maxim
 
 } // namespace
 
+// The servo enable and alarm reset lines of an axis: requests the cycle carries out with its next reply.
+int16_t servoRequest(RemoteOp op, ServoLine line, uint16_t axis, uint16_t level, uint16_t station) {
+    return remoteOrLocal(op, station, {axis, level}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        Guard lock(stationLocks[index].outputLock);
+        if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
+            return rc;
+        ServoRequest& r = (stationOutputs[index].*line)[axis];
+        r.level = level;
+        r.flag.v.store(1, std::memory_order_release);
+        return 0;
+    });
+}
+
 } // namespace axnet
 
 using namespace axnet;
 
 int16_t AXF_Set_Pulse_Mode_Net(uint16_t axis, int32_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetPulseMode, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = mode;
-        });
-    return axisSetting(axis, station, {0x020000u + axis, uint32_t(mode)},
-                       [&](AxisRecord& a) { a.pulseMode = mode; });
+    return remoteOrLocal(OpSetPulseMode, station, {axis, mode}, [&] {
+        return axisSetting(axis, station, {0x020000u + axis, uint32_t(mode)},
+                           [&](AxisRecord& a) { a.pulseMode = mode; });
+    });
 }
 
 int16_t AXF_Get_Pulse_Mode_Net(uint16_t axis, int32_t* mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (mode)
-            *mode = c.pulseMode.value;
-        return c.pulseMode.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->pulseMode, mode);
     if (!stationsOpen)
         zeroOut(mode);
     return axisReading(axis, station, [&](const StationEntry&, AxisRecord& a) {
@@ -316,23 +323,13 @@ int16_t AXF_Get_ELN_Trigger_Net(uint16_t axis, int32_t* mode, uint16_t station) 
 }
 
 int16_t AXF_Set_Position_Net(uint16_t axis, int32_t position, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetPosition, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = position;
-        });
-    return counterSet(axis, position, station, 0x30, PendPosition);
+    return remoteOrLocal(OpSetPosition, station, {axis, position},
+                         [&] { return counterSet(axis, position, station, 0x30, PendPosition); });
 }
 
 int16_t AXF_Get_Position_Net(uint16_t axis, int32_t* position, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (position)
-            *position = c.position.value;
-        return c.position.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->position, position);
     int index;
     if (const int16_t rc = readerStart(station, index)) {
         if (rc == ERR_Open_Station_Fail)
@@ -350,34 +347,25 @@ int16_t AXF_Get_Position_Net(uint16_t axis, int32_t* position, uint16_t station)
 }
 
 int16_t AXF_Set_Encoder_Net(uint16_t axis, int32_t value, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetEncoder, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = value;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    if (stationTable.entry[index].type == 6) {
-        if (axis > 7)
-            return ERR_Axis_Number;
-        // A register, not a message: the mailbox's own lock (the register lock comes before the command
-        // lock everywhere, so it is not taken inside it).
-        Guard lock(stationLocks[index].registerLock);
-        return writeStationRegister(index, 64u + axis, uint32_t(value));
-    }
-    return counterSet(axis, value, station, 0x31, PendEncoder);
+    return remoteOrLocal(OpSetEncoder, station, {axis, value}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        if (stationTable.entry[index].type == 6) {
+            if (axis > 7)
+                return ERR_Axis_Number;
+            // A register, not a message: the mailbox's own lock (the register lock comes before the
+            // command lock everywhere, so it is not taken inside it).
+            Guard lock(stationLocks[index].registerLock);
+            return writeStationRegister(index, 64u + axis, uint32_t(value));
+        }
+        return counterSet(axis, value, station, 0x31, PendEncoder);
+    });
 }
 
 int16_t AXF_Get_Encoder_Net(uint16_t axis, int32_t* value, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (value)
-            *value = c.encoder.value;
-        return c.encoder.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->encoder, value);
     int index;
     if (const int16_t rc = readerStart(station, index)) {
         if (rc == ERR_Open_Station_Fail)
@@ -418,32 +406,21 @@ int16_t AXF_Get_Encoder_Net(uint16_t axis, int32_t* value, uint16_t station) {
 
 int16_t AXF_Set_Axis_Profile_Net(uint16_t axis, double start, double maximum, double acceleration,
                                  double jerk, double end, int16_t kind, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetAxisProfile, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = kind;
-            s.d[0] = start;
-            s.d[1] = maximum;
-            s.d[2] = acceleration;
-            s.d[3] = jerk;
-            s.d[4] = end;
-        });
-    return profileSet(false, axis, start, maximum, acceleration, jerk, end, kind, station);
+    return remoteOrLocal(
+        OpSetAxisProfile, station, {axis, kind}, {start, maximum, acceleration, jerk, end},
+        [&] { return profileSet(false, axis, start, maximum, acceleration, jerk, end, kind, station); });
 }
 
 int16_t AXF_Get_Axis_Profile_Net(uint16_t axis, double* start, double* maximum, double* acceleration,
                                  double* jerk, double* end, int16_t* kind, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
+    if (const AxisCache* c = remoteAxisCache(station, axis)) {
         double* outs[5] = {start, maximum, acceleration, jerk, end};
         for (int j = 0; j < 5; ++j)
             if (outs[j])
-                *outs[j] = c.profile[j];
+                *outs[j] = c->profile[j];
         if (kind)
-            *kind = c.profileKind;
-        return c.profileResult;
+            *kind = c->profileKind;
+        return c->profileResult;
     }
     return profileGet(false, axis, start, maximum, acceleration, jerk, end, kind, station);
 }
@@ -472,32 +449,12 @@ int16_t AXF_Z_Clear_Encoder_Net(uint16_t valueHigh, uint16_t valueLow, uint16_t 
 }
 
 int16_t AXF_Set_Servo_Enable_Net(uint16_t axis, uint16_t level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetServoEnable, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = level;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].outputLock);
-    if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
-        return rc;
-    ServoRequest& r = stationOutputs[index].servo[axis];
-    r.level = level;
-    r.flag.v.store(1, std::memory_order_release);
-    return 0;
+    return servoRequest(OpSetServoEnable, &StationOutputs::servo, axis, level, station);
 }
 
 int16_t AXF_Get_Servo_Enable_Net(uint16_t axis, uint16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (level)
-            *level = c.servoEnable.value;
-        return c.servoEnable.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->servoEnable, level);
     if (!stationsOpen)
         zeroOut(level);
     return axisReading(axis, station, [&](const StationEntry& e, AxisRecord&) {
@@ -518,13 +475,8 @@ int16_t AXF_Clear_Axis_State_Net(uint16_t axis, uint16_t station) {
 }
 
 int16_t AXF_Get_Axis_State_Net(uint16_t axis, uint16_t* state, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (state)
-            *state = c.state.value;
-        return c.state.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->state, state);
     if (!stationsOpen)
         zeroOut(state);
     return axisReading(axis, station, [&](const StationEntry&, AxisRecord& a) {
@@ -534,14 +486,12 @@ int16_t AXF_Get_Axis_State_Net(uint16_t axis, uint16_t* state, uint16_t station)
 }
 
 int16_t AXF_Get_Vel_Net(uint16_t axis, double* commandVelocity, double* encoderVelocity, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
+    if (const AxisCache* c = remoteAxisCache(station, axis)) {
         if (commandVelocity)
-            *commandVelocity = c.commandVelocity;
+            *commandVelocity = c->commandVelocity;
         if (encoderVelocity)
-            *encoderVelocity = c.encoderVelocity;
-        return c.velocityResult;
+            *encoderVelocity = c->encoderVelocity;
+        return c->velocityResult;
     }
     if (!stationsOpen) {
         zeroOut(commandVelocity);

@@ -112,6 +112,32 @@ OutputTarget outputTarget(const StationEntry& e, uint16_t output) {
                       : OutputTarget{OutputPlace::Beyond, 0, 0};
 }
 
+// One output bit: a request for a general or second-word output (request), or the bit of a word the
+// function writes itself; noExtension is the answer for an extension output the station does not have.
+template <class Request>
+int16_t outputBitRequest(uint16_t output, uint16_t level, uint16_t station, int16_t noExtension,
+                         Request request) {
+    int index;
+    if (const int16_t rc = usualChecks(station, index))
+        return rc;
+    const StationEntry& e = stationTable.entry[index];
+    Guard lock(stationLocks[index].outputLock);
+    const OutputTarget t = outputTarget(e, output);
+    switch (t.place) {
+    case OutputPlace::General:
+        return request(index, stationOutputs[index].general[t.bit]);
+    case OutputPlace::Second:
+        return request(index, stationOutputs[index].second[t.bit]);
+    case OutputPlace::Word:
+        writeDirectBit(e, t.word, t.bit, level);
+        return 0;
+    case OutputPlace::NoExtension:
+        return noExtension;
+    default:
+        return ERR_Output_Number;
+    }
+}
+
 uint32_t latchRegister(uint16_t channel) {
     return channel < 4 ? 48u + channel : 96u + (channel - 4u);
 }
@@ -123,42 +149,37 @@ uint32_t latchRegister(uint16_t channel) {
 using namespace axnet;
 
 int16_t AXF_Set_Output_Net(uint32_t levels, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetOutput, k, [&](RemoteSlot& s) { s.i[0] = levels; });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    StationOutputs& so = stationOutputs[index];
-    const int n = generalOutputCount(e.type);
-    for (int b = 0; b < n; ++b)
-        if (const int16_t rc = levelRequest(index, so.general[b], uint16_t((levels >> b) & 1)))
+    return remoteOrLocal(OpSetOutput, station, {levels}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
             return rc;
-    if (e.type == 2) {
-        const IoExtension& x = ioExtension[2][e.number];
-        if (x.outputWordExtension > 0) {
-            setRequestWord(e, 41, levels >> 16);
-        } else if (x.outputBitExtension > 0) {
-            for (int b = 0; b < 16; ++b)
-                if (const int16_t rc = levelRequest(index, so.second[b], uint16_t((levels >> (16 + b)) & 1)))
-                    return rc;
+        const StationEntry& e = stationTable.entry[index];
+        Guard lock(stationLocks[index].outputLock);
+        StationOutputs& so = stationOutputs[index];
+        const int n = generalOutputCount(e.type);
+        for (int b = 0; b < n; ++b)
+            if (const int16_t rc = levelRequest(index, so.general[b], uint16_t((levels >> b) & 1)))
+                return rc;
+        if (e.type == 2) {
+            const IoExtension& x = ioExtension[2][e.number];
+            if (x.outputWordExtension > 0) {
+                setRequestWord(e, 41, levels >> 16);
+            } else if (x.outputBitExtension > 0) {
+                for (int b = 0; b < 16; ++b)
+                    if (const int16_t rc =
+                            levelRequest(index, so.second[b], uint16_t((levels >> (16 + b)) & 1)))
+                        return rc;
+            }
+        } else if ((e.type == 3 || e.type == 4) && ioExtension[e.type][e.number].outputWordExtension > 0) {
+            setRequestWord(e, 56, levels >> 16);
         }
-    } else if ((e.type == 3 || e.type == 4) && ioExtension[e.type][e.number].outputWordExtension > 0) {
-        setRequestWord(e, 56, levels >> 16);
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int16_t AXF_Get_Output_Net(uint32_t* levels, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
-        if (levels)
-            *levels = c.outputs.value;
-        return c.outputs.result;
-    }
+    if (const StationCache* c = remoteStationCache(station))
+        return cachedAnswer(c->outputs, levels);
     int index;
     if (const int16_t rc = readerStart(station, index)) {
         if (levels && rc == ERR_Open_Station_Fail)
@@ -205,40 +226,17 @@ int16_t AXF_Get_Output_Net(uint32_t* levels, uint16_t station) {
 }
 
 int16_t AXF_Set_Output_Bit_Net(uint16_t output, uint16_t level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetOutputBit, k, [&](RemoteSlot& s) {
-            s.i[0] = output;
-            s.i[1] = level;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    const OutputTarget t = outputTarget(e, output);
-    switch (t.place) {
-    case OutputPlace::General:
-        return levelRequest(index, stationOutputs[index].general[t.bit], level);
-    case OutputPlace::Second:
-        return levelRequest(index, stationOutputs[index].second[t.bit], level);
-    case OutputPlace::Word:
-        writeDirectBit(e, t.word, t.bit, level);
-        return 0;
-    case OutputPlace::NoExtension:
-        return ERR_Not_Possible;
-    default:
-        return ERR_Output_Number;
-    }
+    return remoteOrLocal(OpSetOutputBit, station, {output, level}, [&] {
+        return outputBitRequest(output, level, station, ERR_Not_Possible,
+                                [&](int index, OutputRequest& r) { return levelRequest(index, r, level); });
+    });
 }
 
 int16_t AXF_Get_Output_Bit_Net(uint16_t output, uint16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (level)
-            *level = uint16_t((c.outputs.value >> (output % 32)) & 1);
-        return c.outputs.result;
+            *level = uint16_t((c->outputs.value >> (output % 32)) & 1);
+        return c->outputs.result;
     }
     int index;
     if (const int16_t rc = readerStart(station, index)) {
@@ -270,35 +268,19 @@ int16_t AXF_Get_Output_Bit_Net(uint16_t output, uint16_t* level, uint16_t statio
 }
 
 int16_t AXF_Set_Output_Time_Bit_Net(uint16_t output, uint16_t level, uint16_t timeMs, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    const OutputTarget t = outputTarget(e, output);
-    switch (t.place) {
-    case OutputPlace::General:
-        return timedRequest(index, stationOutputs[index].general[t.bit], level, timeMs);
-    case OutputPlace::Second:
-        return timedRequest(index, stationOutputs[index].second[t.bit], level, timeMs);
-    case OutputPlace::Word:
-        // A word the function writes itself takes the level at once and keeps it.
-        writeDirectBit(e, t.word, t.bit, level);
-        return 0;
-    default:
-        return ERR_Output_Number;
-    }
+    // A word the function writes itself takes the level at once and keeps it.
+    return outputBitRequest(output, level, station, ERR_Output_Number, [&](int index, OutputRequest& r) {
+        return timedRequest(index, r, level, timeMs);
+    });
 }
 
 int16_t AXF_Get_Input_Net(uint32_t* inputs, uint32_t* inputs2, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (inputs)
-            *inputs = c.input1;
+            *inputs = c->input1;
         if (inputs2)
-            *inputs2 = c.input2;
-        return c.inputResult;
+            *inputs2 = c->input2;
+        return c->inputResult;
     }
     int index;
     if (const int16_t rc = readerStart(station, index)) {
@@ -349,12 +331,10 @@ int16_t AXF_Get_Input_Net(uint32_t* inputs, uint32_t* inputs2, uint16_t station)
 }
 
 int16_t AXF_Get_Input_Bit_Net(uint16_t input, uint16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (level)
-            *level = uint16_t((c.input1.get() >> (input % 32)) & 1);
-        return c.inputResult;
+            *level = uint16_t((c->input1.get() >> (input % 32)) & 1);
+        return c->inputResult;
     }
     int index;
     if (const int16_t rc = readerStart(station, index)) {
@@ -411,63 +391,55 @@ int16_t AXF_Get_Input_Bit_Net(uint16_t input, uint16_t* level, uint16_t station)
 }
 
 int16_t AXF_Set_Input_Filter_Time_Bit_Net(uint16_t channel, uint16_t time, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetInputFilterTime, k, [&](RemoteSlot& s) {
-            s.i[0] = channel;
-            s.i[1] = time;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type == 0)
+    return remoteOrLocal(OpSetInputFilterTime, station, {channel, time}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        const StationEntry& e = stationTable.entry[index];
+        if (e.type == 0)
+            return 0;
+        if (e.type != 2)
+            return ERR_Beyond_Station_Type;
+        if (channel > 3)
+            return ERR_Input_Number;
+        const uint32_t value = uint32_t(time > 100 ? 100 : time) * 25u - 1u;
+        // Mailbox users of a station take turns.
+        Guard lock(stationLocks[index].registerLock);
+        writeStationRegister(index, 72u + channel, value);
         return 0;
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (channel > 3)
-        return ERR_Input_Number;
-    const uint32_t value = uint32_t(time > 100 ? 100 : time) * 25u - 1u;
-    // Mailbox users of a station take turns.
-    Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, 72u + channel, value);
-    return 0;
+    });
 }
 
 int16_t AXF_Set_EMG_Bit_Net(uint16_t inputBit, uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetEmgBit, k, [&](RemoteSlot& s) {
-            s.i[0] = inputBit;
-            s.i[1] = mode;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    int limit;
-    switch (e.type) {
-    case 2:
-    case 5:
-        limit = 16;
-        break;
-    case 3:
-        limit = 18;
-        break;
-    case 4:
-        limit = 14;
-        break;
-    default:
-        return ERR_Beyond_Station_Type;
-    }
-    if (inputBit >= limit)
-        return ERR_Input_Number;
-    if (const int16_t rc = postCommand(index, {0x000f0000u, inputBit, mode}))
-        return rc;
-    emgInputBit[station] = inputBit;
-    emgTriggerMode[station] = mode;
-    return 0;
+    return remoteOrLocal(OpSetEmgBit, station, {inputBit, mode}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        const StationEntry& e = stationTable.entry[index];
+        Guard lock(stationLocks[index].commandLock);
+        int limit;
+        switch (e.type) {
+        case 2:
+        case 5:
+            limit = 16;
+            break;
+        case 3:
+            limit = 18;
+            break;
+        case 4:
+            limit = 14;
+            break;
+        default:
+            return ERR_Beyond_Station_Type;
+        }
+        if (inputBit >= limit)
+            return ERR_Input_Number;
+        if (const int16_t rc = postCommand(index, {0x000f0000u, inputBit, mode}))
+            return rc;
+        emgInputBit[station] = inputBit;
+        emgTriggerMode[station] = mode;
+        return 0;
+    });
 }
 
 int16_t AXF_Open_Input_Lock_Bit_Net(uint16_t mode, uint16_t station) {

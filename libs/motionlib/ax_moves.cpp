@@ -169,48 +169,40 @@ void resetChangeWindows() {
 using namespace axnet;
 
 int16_t AXF_JOG_Net(uint16_t axis, double speed, double acceleration, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpJog, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.d[0] = speed;
-            s.d[1] = acceleration;
+    return remoteOrLocal(OpJog, station, {axis}, {speed, acceleration}, [&] {
+        return singleAxisMove(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
+            if (const int16_t rc = admitMove(index, axis, speed > 0, speed < 0))
+                return rc;
+            if (const int16_t rc = waitRingSpace(index))
+                return rc;
+            Relaxed<uint16_t>& pending = axisPending[index][PendJog][axis];
+            if (pending)
+                return 1;
+            pending = 1;
+            const uint32_t words[3] = {(0x10u << 16) | axis, floatBits(speed), floatBits(acceleration)};
+            writeMessage(index, words, 3);
+            rec.state = 1;
+            return 0;
         });
-    return singleAxisMove(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
-        if (const int16_t rc = admitMove(index, axis, speed > 0, speed < 0))
-            return rc;
-        if (const int16_t rc = waitRingSpace(index))
-            return rc;
-        Relaxed<uint16_t>& pending = axisPending[index][PendJog][axis];
-        if (pending)
-            return 1;
-        pending = 1;
-        const uint32_t words[3] = {(0x10u << 16) | axis, floatBits(speed), floatBits(acceleration)};
-        writeMessage(index, words, 3);
-        rec.state = 1;
-        return 0;
     });
 }
 
 int16_t AXF_Uniaxial_Net(uint16_t axis, int32_t position, int16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpUniaxial, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = mode;
-            s.d[0] = position;
-        });
-    return singleAxisMove(axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
-        if (rec.state == 1)
-            return ERR_Axis_Busy;
-        const int64_t d = mode == 0 ? int64_t(position) - commandPosition(e, axis) : int64_t(position);
-        if (const int16_t rc = admitMove(index, axis, d >= 0, d <= 0))
-            return rc;
-        if (const int16_t rc =
-                postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
-            return rc;
-        rec.state = 1;
-        return 0;
+    return remoteOrLocal(OpUniaxial, station, {axis, mode}, {double(position)}, [&] {
+        return singleAxisMove(
+            axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
+                if (rec.state == 1)
+                    return ERR_Axis_Busy;
+                const int64_t d =
+                    mode == 0 ? int64_t(position) - commandPosition(e, axis) : int64_t(position);
+                if (const int16_t rc = admitMove(index, axis, d >= 0, d <= 0))
+                    return rc;
+                if (const int16_t rc =
+                        postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
+                    return rc;
+                rec.state = 1;
+                return 0;
+            });
     });
 }
 

@@ -260,13 +260,12 @@ template <class Body> int16_t runCommand(uint16_t station, Body body) {
 }
 
 int16_t trigBlow(RemoteOp op, uint32_t code, int32_t piece, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(op, k, [&](RemoteSlot& s) { s.i[0] = piece; });
-    return runCommand(station, [&](int index, const StationEntry&) -> int16_t {
-        const uint32_t words[2] = {code << 16, uint32_t(piece)};
-        writeMessage(index, words, 2);
-        return 0;
+    return remoteOrLocal(op, station, {piece}, [&] {
+        return runCommand(station, [&](int index, const StationEntry&) -> int16_t {
+            const uint32_t words[2] = {code << 16, uint32_t(piece)};
+            writeMessage(index, words, 2);
+            return 0;
+        });
     });
 }
 
@@ -392,67 +391,65 @@ void refreshSortingCaches() {
 using namespace axnet;
 
 int16_t AXF_Sorting_Start_Net(uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortStart, k, [&](RemoteSlot& s) { s.i[0] = mode; });
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-        if (mode > 3)
-            return ERR_Axis_Number; // no command word is defined for it
-        const uint32_t words[1] = {mode == 2 ? 0x980000u : 0x800000u};
-        writeMessage(index, words, 1);
-        SortingStationConfig& cfg = sortingConfig[e.number];
-        SortingSharedState& sh = sharedArea().sorting;
-        cfg.runMode = mode;
-        const int highest = cfg.highestCameraSlot;
-        for (int slot = 0; slot <= highest && slot < 32; ++slot) {
-            CameraWindow& w = g_cameraWindows[e.number][slot];
-            w.startCount = 0;
-            w.state = 0;
-            sh.resultCount[e.number][slot].store(0, std::memory_order_relaxed);
-            sh.postedResult[e.number][slot] = 0;
-            uint32_t current = 0;
-            cameraTriggerCount(e, slot, current);
-            w.currentCount = current;
-            w.lastCount = int32_t(current);
-            if (sh.handleTime[e.number][slot] == 0)
-                sh.handleTime[e.number][slot] = 50000.0;
-        }
-        sh.running[e.number] = 1;
-        return 0;
+    return remoteOrLocal(OpSortStart, station, {mode}, [&] {
+        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
+            if (mode > 3)
+                return ERR_Axis_Number; // no command word is defined for it
+            const uint32_t words[1] = {mode == 2 ? 0x980000u : 0x800000u};
+            writeMessage(index, words, 1);
+            SortingStationConfig& cfg = sortingConfig[e.number];
+            SortingSharedState& sh = sharedArea().sorting;
+            cfg.runMode = mode;
+            const int highest = cfg.highestCameraSlot;
+            for (int slot = 0; slot <= highest && slot < 32; ++slot) {
+                CameraWindow& w = g_cameraWindows[e.number][slot];
+                w.startCount = 0;
+                w.state = 0;
+                sh.resultCount[e.number][slot].store(0, std::memory_order_relaxed);
+                sh.postedResult[e.number][slot] = 0;
+                uint32_t current = 0;
+                cameraTriggerCount(e, slot, current);
+                w.currentCount = current;
+                w.lastCount = int32_t(current);
+                if (sh.handleTime[e.number][slot] == 0)
+                    sh.handleTime[e.number][slot] = 50000.0;
+            }
+            sh.running[e.number] = 1;
+            return 0;
+        });
     });
 }
 
 int16_t AXF_Sorting_Close_Net(uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortClose, k, [](RemoteSlot&) {});
-    if (const int16_t rc = openLinkChecks(station))
-        return rc;
-    AXF_Clear_Input_Fall_Bit_Net(0, station);
-    AXF_Clear_Input_Fall_Bit_Net(1, station);
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-        const uint32_t words[1] = {0x810000u};
-        writeMessage(index, words, 1);
-        const uint16_t n = e.number;
-        SortingStationConfig& cfg = sortingConfig[n];
-        SortingSharedState& sh = sharedArea().sorting;
-        cfg.highestCameraSlot = 0;
-        cfg.mainGroupEnd = 0;
-        cfg.boundGroupEnd = 0;
-        cfg.runMode = 0;
-        sh.running[n] = 0;
-        if (n < 4)
-            for (auto& slot : sh.pieceTime[n])
-                for (auto& t : slot)
-                    t = 0.0;
-        for (auto& c : sh.closedCount[n])
-            c = 0;
-        for (int g = 0; g < 2; ++g) {
-            sh.missCount[n][g] = 0;
-            sh.ngCount[n][g] = 0;
-            sh.okCount[n][g] = 0;
-        }
-        return 0;
+    return remoteOrLocal(OpSortClose, station, {}, [&]() -> int16_t {
+        if (const int16_t rc = openLinkChecks(station))
+            return rc;
+        AXF_Clear_Input_Fall_Bit_Net(0, station);
+        AXF_Clear_Input_Fall_Bit_Net(1, station);
+        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
+            const uint32_t words[1] = {0x810000u};
+            writeMessage(index, words, 1);
+            const uint16_t n = e.number;
+            SortingStationConfig& cfg = sortingConfig[n];
+            SortingSharedState& sh = sharedArea().sorting;
+            cfg.highestCameraSlot = 0;
+            cfg.mainGroupEnd = 0;
+            cfg.boundGroupEnd = 0;
+            cfg.runMode = 0;
+            sh.running[n] = 0;
+            if (n < 4)
+                for (auto& slot : sh.pieceTime[n])
+                    for (auto& t : slot)
+                        t = 0.0;
+            for (auto& c : sh.closedCount[n])
+                c = 0;
+            for (int g = 0; g < 2; ++g) {
+                sh.missCount[n][g] = 0;
+                sh.ngCount[n][g] = 0;
+                sh.okCount[n][g] = 0;
+            }
+            return 0;
+        });
     });
 }
 
@@ -558,17 +555,13 @@ int16_t AXF_Sorting_Set_Trig_Blow_Net(uint16_t valve, int32_t piece, uint16_t st
                                      AXF_Sorting_Set_Trig_Blow_5_Net, AXF_Sorting_Set_Trig_Blow_6_Net};
     if (valve >= 1 && valve <= 6)
         return numbered[valve - 1](piece, station);
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortTrigBlowNet, k, [&](RemoteSlot& s) {
-            s.i[0] = valve;
-            s.i[1] = piece;
+    return remoteOrLocal(OpSortTrigBlowNet, station, {valve, piece}, [&] {
+        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
+            if (valve < 1 || valve > sortingConfig[e.number].valveCount)
+                return ERR_Axis_Number;
+            const uint32_t words[3] = {0xaa0000u, uint32_t(valve) - 1u, uint32_t(piece)};
+            writeMessage(index, words, 3);
+            return 0;
         });
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-        if (valve < 1 || valve > sortingConfig[e.number].valveCount)
-            return ERR_Axis_Number;
-        const uint32_t words[3] = {0xaa0000u, uint32_t(valve) - 1u, uint32_t(piece)};
-        writeMessage(index, words, 3);
-        return 0;
     });
 }

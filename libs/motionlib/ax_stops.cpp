@@ -157,15 +157,8 @@ using namespace axnet;
 
 int16_t AXF_Set_Axis_Stop_Profile_Net(uint16_t axis, double deceleration, double jerk, int16_t kind,
                                       uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetAxisStopProfile, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = kind;
-            s.d[0] = deceleration;
-            s.d[1] = jerk;
-        });
-    return setStopProfile(false, axis, deceleration, jerk, kind, station);
+    return remoteOrLocal(OpSetAxisStopProfile, station, {axis, kind}, {deceleration, jerk},
+                         [&] { return setStopProfile(false, axis, deceleration, jerk, kind, station); });
 }
 
 int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double deceleration, double jerk,
@@ -175,16 +168,14 @@ int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double decelera
 
 int16_t AXF_Get_Axis_Stop_Profile_Net(uint16_t axis, double* deceleration, double* jerk, int16_t* kind,
                                       uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
+    if (const AxisCache* c = remoteAxisCache(station, axis)) {
         if (deceleration)
-            *deceleration = c.stopDeceleration;
+            *deceleration = c->stopDeceleration;
         if (jerk)
-            *jerk = c.stopJerk;
+            *jerk = c->stopJerk;
         if (kind)
-            *kind = c.stopKind;
-        return c.stopResult;
+            *kind = c->stopKind;
+        return c->stopResult;
     }
     return getStopProfile(false, axis, deceleration, jerk, kind, station);
 }
@@ -195,14 +186,10 @@ int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceler
 }
 
 int16_t AXF_Axis_Stop_Net(uint16_t axis, uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpAxisStop, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = mode;
+    return remoteOrLocal(OpAxisStop, station, {axis, mode}, [&] {
+        return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
+            return postCommand(index, {(uint32_t(mode) << 28) + (0x16u << 16) + axis});
         });
-    return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
-        return postCommand(index, {(uint32_t(mode) << 28) + (0x16u << 16) + axis});
     });
 }
 
@@ -228,13 +215,8 @@ int16_t AXF_Get_Home_Net(uint16_t axis, int16_t* level, uint16_t station) {
     return readStatusInput(StatusInput::Home, axis, level, station);
 }
 int16_t AXF_Get_Servo_Alarm_Net(uint16_t axis, int16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (level)
-            *level = c.alarm.value;
-        return c.alarm.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->alarm, level);
     return readStatusInput(StatusInput::Alarm, axis, level, station);
 }
 int16_t AXF_Get_Servo_INP_Net(uint16_t axis, int16_t* level, uint16_t station) {
@@ -245,32 +227,12 @@ int16_t AXF_Get_Z_Net(uint16_t axis, int16_t* level, uint16_t station) {
 }
 
 int16_t AXF_Set_Servo_Alarm_Reset_Net(uint16_t axis, uint16_t level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetServoAlarmReset, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = level;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].outputLock);
-    if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
-        return rc;
-    ServoRequest& r = stationOutputs[index].alarmReset[axis];
-    r.level = level;
-    r.flag.v.store(1, std::memory_order_release);
-    return 0;
+    return servoRequest(OpSetServoAlarmReset, &StationOutputs::alarmReset, axis, level, station);
 }
 
 int16_t AXF_Get_Servo_Alarm_Reset_Net(uint16_t axis, int16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (level)
-            *level = c.alarmReset.value;
-        return c.alarmReset.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->alarmReset, level);
     int index;
     if (const int16_t rc = readerStart(station, index)) {
         if (rc == ERR_Open_Station_Fail)

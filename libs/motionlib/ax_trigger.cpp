@@ -75,45 +75,32 @@ int16_t AXF_Set_Compare_Output_Bit_Net(uint16_t output, uint16_t second, int32_t
 }
 
 int16_t AXF_Set_Trigger_Output_Bit_Net(uint16_t first, uint16_t second, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetTriggerOutputBit, k, [&](RemoteSlot& s) {
-            s.i[0] = first;
-            s.i[1] = second;
+    return remoteOrLocal(OpSetTriggerOutputBit, station, {first, second}, [&] {
+        return registerSetting(station, [&](int index) -> int16_t {
+            writeStationRegister(index, 13, uint32_t(first) * 256u + second);
+            return 0;
         });
-    return registerSetting(station, [&](int index) -> int16_t {
-        writeStationRegister(index, 13, uint32_t(first) * 256u + second);
-        return 0;
     });
 }
 
 // The emergency output settings report a register write that did not reach the controller: a caller must
 // not take an emergency output for armed when it is not.
 int16_t AXF_Set_EMG_Output_Enable_Net(uint16_t first, uint16_t second, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetEmgOutputEnable, k, [&](RemoteSlot& s) {
-            s.i[0] = first;
-            s.i[1] = second;
+    return remoteOrLocal(OpSetEmgOutputEnable, station, {first, second}, [&] {
+        return registerSetting(station, [&](int index) -> int16_t {
+            return writeStationRegister(index, 14, uint32_t(first) * 256u + second);
         });
-    return registerSetting(station, [&](int index) -> int16_t {
-        return writeStationRegister(index, 14, uint32_t(first) * 256u + second);
     });
 }
 
 int16_t AXF_Set_EMG_Output_Net(uint16_t first, uint16_t second, int32_t third, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetEmgOutput, k, [&](RemoteSlot& s) {
-            s.i[0] = first;
-            s.i[1] = second;
-            s.i[2] = third;
+    return remoteOrLocal(OpSetEmgOutput, station, {first, second, third}, [&] {
+        return registerSetting(station, [&](int index) -> int16_t {
+            const int16_t a = writeStationRegister(index, 58, first);
+            const int16_t b = writeStationRegister(index, 61, uint32_t(third));
+            const int16_t c = writeStationRegister(index, 59, second);
+            return a ? a : (b ? b : c);
         });
-    return registerSetting(station, [&](int index) -> int16_t {
-        const int16_t a = writeStationRegister(index, 58, first);
-        const int16_t b = writeStationRegister(index, 61, uint32_t(third));
-        const int16_t c = writeStationRegister(index, 59, second);
-        return a ? a : (b ? b : c);
     });
 }
 

@@ -1,7 +1,7 @@
 // Helpers the axis families share: the reader's checks and the profile clamps.
 #pragma once
 
-#include "ax_core.h"
+#include "ax_shared.h"
 
 namespace axnet {
 
@@ -28,6 +28,10 @@ int16_t computeProfile(double rate, double start, double maximum, double acceler
 void keepProfile(Profile& p, const ProfileValues& v);
 // The five floats of a profile message: R x Vs, R x Vm, R^2 x A, R^3 x J, R x Ve.
 void profileWords(const ProfileValues& v, double rate, uint32_t* out);
+
+// Servo enable or alarm reset of one axis (remote stations included).
+using ServoLine = ServoRequest (StationOutputs::*)[kStationAxes];
+int16_t servoRequest(RemoteOp op, ServoLine line, uint16_t axis, uint16_t level, uint16_t station);
 
 // The move admission check of one axis (emergency input, servo alarm, limit switches, soft limits); the
 // first test that fires sets the axis state and is returned. 0 when the move may go.
