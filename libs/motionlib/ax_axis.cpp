@@ -19,6 +19,14 @@ int16_t readerEnd(uint16_t station) {
     return stationLinkUp(station) ? int16_t(0) : int16_t(ERR_Link_Break);
 }
 
+int16_t axisOrCoordinateChecks(const StationEntry& e, bool coordinate, uint16_t which) {
+    if (!coordinate)
+        return axisChecks(e, which);
+    if (!isAxisType(e.type))
+        return ERR_Beyond_Station_Type;
+    return which > 1 ? int16_t(ERR_Coordinate_Number) : int16_t(0);
+}
+
 int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk,
                        double end, int16_t kind, ProfileValues& out) {
     // A station whose family gave no cycle rate cannot take a profile: every value would be infinite.
@@ -67,17 +75,12 @@ namespace {
 // A setting of one axis: checks, the message, and the kept copy once it is queued.
 template <class Keep>
 int16_t axisSetting(uint16_t axis, uint16_t station, std::initializer_list<uint32_t> words, Keep keep) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (const int16_t rc = postCommand(index, words.begin(), int(words.size())))
-        return rc;
-    keep(axes[e.axisBase + axis]);
-    return 0;
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
+        if (const int16_t rc = postCommand(index, words.begin(), int(words.size())))
+            return rc;
+        keep(a);
+        return 0;
+    });
 }
 
 // A reading of one axis from the kept settings or the image: values are stored before the link test.
@@ -109,22 +112,17 @@ int16_t getTrigger(uint16_t axis, int32_t* mode, uint16_t station, Relaxed<int32
 
 // Position or encoder set on an axis station: one set at a time per axis until it reached the controller.
 int16_t counterSet(uint16_t axis, int32_t value, uint16_t station, uint32_t code, PendingCode pending) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    Relaxed<uint16_t>& flag = axisPending[index][pending][axis];
-    if (flag != 0)
-        return 1;
-    flag = 1;
-    const uint32_t words[2] = {(code << 16) + axis, uint32_t(value)};
-    writeMessage(index, words, 2);
-    return 0;
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord&) -> int16_t {
+        if (const int16_t rc = waitRingSpace(index))
+            return rc;
+        Relaxed<uint16_t>& flag = axisPending[index][pending][axis];
+        if (flag != 0)
+            return 1;
+        flag = 1;
+        const uint32_t words[2] = {(code << 16) + axis, uint32_t(value)};
+        writeMessage(index, words, 2);
+        return 0;
+    });
 }
 
 int16_t waitPending(int index, PendingCode pending, uint16_t axis) {
@@ -156,32 +154,23 @@ int16_t homeLatch(uint16_t channel, int32_t* value, uint16_t station, uint32_t l
 
 int16_t profileSet(bool coordinate, uint16_t which, double start, double maximum, double acceleration,
                    double jerk, double end, int16_t kind, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
-        return rc;
-    }
-    const double r = cycleRate[station];
-    ProfileValues v;
-    if (const int16_t rc = computeProfile(r, start, maximum, acceleration, jerk, end, kind, v))
-        return rc;
-    uint32_t words[6];
-    words[0] = coordinate ? ((uint32_t(v.kind << 4) + which) << 24) + 0x200000u
-                          : (uint32_t(v.kind) << 28) + 0x130000u + which;
-    profileWords(v, r, words + 1);
-    if (const int16_t rc = postCommand(index, words, 6))
-        return rc;
-    keepProfile(coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile,
-                v);
-    return 0;
+    return axisOrCoordinateCommand(
+        coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
+            const double r = cycleRate[station];
+            ProfileValues v;
+            if (const int16_t rc = computeProfile(r, start, maximum, acceleration, jerk, end, kind, v))
+                return rc;
+            uint32_t words[6];
+            words[0] = coordinate ? ((uint32_t(v.kind << 4) + which) << 24) + 0x200000u
+                                  : (uint32_t(v.kind) << 28) + 0x130000u + which;
+            profileWords(v, r, words + 1);
+            if (const int16_t rc = postCommand(index, words, 6))
+                return rc;
+            keepProfile(coordinate ? coordinates[e.coordinateBase + which].profile
+                                   : axes[e.axisBase + which].profile,
+                        v);
+            return 0;
+        });
 }
 
 int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maximum, double* acceleration,
@@ -195,14 +184,8 @@ int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maxim
         return rc;
     }
     const StationEntry& e = stationTable.entry[index];
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
+    if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
         return rc;
-    }
     const Profile& p =
         coordinate ? coordinates[e.coordinateBase + which].profile : axes[e.axisBase + which].profile;
     const double r = cycleRate[station];
@@ -225,17 +208,14 @@ int16_t profileGet(bool coordinate, uint16_t which, double* start, double* maxim
 
 // The servo enable and alarm reset lines of an axis: requests the cycle carries out with its next reply.
 int16_t servoRequest(RemoteOp op, ServoLine line, uint16_t axis, uint16_t level, uint16_t station) {
-    return remoteOrLocal(op, station, {axis, level}, [&]() -> int16_t {
-        int index;
-        if (const int16_t rc = usualChecks(station, index))
-            return rc;
-        Guard lock(stationLocks[index].outputLock);
-        if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
-            return rc;
-        ServoRequest& r = (stationOutputs[index].*line)[axis];
-        r.level = level;
-        r.flag.v.store(1, std::memory_order_release);
-        return 0;
+    return remoteOrLocal(op, station, {axis, level}, [&] {
+        return axisCall(axis, station, &StationLocks::outputLock,
+                        [&](int index, const StationEntry&, AxisRecord&) -> int16_t {
+                            ServoRequest& r = (stationOutputs[index].*line)[axis];
+                            r.level = level;
+                            r.flag.v.store(1, std::memory_order_release);
+                            return 0;
+                        });
     });
 }
 
@@ -464,14 +444,10 @@ int16_t AXF_Get_Servo_Enable_Net(uint16_t axis, uint16_t* level, uint16_t statio
 }
 
 int16_t AXF_Clear_Axis_State_Net(uint16_t axis, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    axes[e.axisBase + axis].state = 0;
-    return 0;
+    return axisCall(axis, station, nullptr, [](int, const StationEntry&, AxisRecord& a) -> int16_t {
+        a.state = 0;
+        return 0;
+    });
 }
 
 int16_t AXF_Get_Axis_State_Net(uint16_t axis, uint16_t* state, uint16_t station) {

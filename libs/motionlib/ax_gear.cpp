@@ -77,17 +77,6 @@ CompareStatus compareStatus(const StationEntry& e, uint16_t channel) {
     return {uint16_t(w & 0xffff), uint16_t(w >> 16)};
 }
 
-template <class Body> int16_t gearCommand(uint16_t axis, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    return body(index, axes[e.axisBase + axis]);
-}
-
 template <class Body>
 int16_t compareCommand(uint16_t channel, uint16_t station, bool pointChannels, Body body) {
     int index;
@@ -119,7 +108,7 @@ using namespace axnet;
 
 int16_t AXF_Set_Gear_Net(uint16_t axis, uint16_t master, int32_t numerator, int32_t denominator,
                          uint16_t fourth, uint16_t fifth, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(
                 index, {0x400000u + axis, master, uint32_t(numerator), uint32_t(denominator), fourth, fifth}))
             return rc;
@@ -159,7 +148,7 @@ int16_t AXF_Get_Gear_Net(uint16_t axis, uint16_t* master, int32_t* numerator, in
 }
 
 int16_t AXF_Set_Gear_Enable_Net(uint16_t axis, uint16_t enable, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(index, {(uint32_t(enable) << 28) + 0x410000u + axis}))
             return rc;
         a.gearEnable = enable;
@@ -185,7 +174,7 @@ int16_t AXF_Get_Gear_Enable_Net(uint16_t axis, uint16_t* enable, uint16_t statio
 }
 
 int16_t AXF_Set_Gear_Auto_Disable_Net(uint16_t axis, int32_t value, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(index, {0x420000u + axis, uint32_t(value)}))
             return rc;
         a.state = value != 0 ? 1 : 0;

@@ -58,11 +58,9 @@ bool supportedMethod(uint16_t m) {
 
 // The checks of set-up and start: open, link, look-up, axis.
 int16_t homeChecks(uint16_t axis, uint16_t station) {
-    if (const int16_t rc = openLinkChecks(station))
+    int index;
+    if (const int16_t rc = usualChecks(station, index))
         return rc;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
     return axisChecks(stationTable.entry[index], axis);
 }
 
@@ -873,11 +871,7 @@ int16_t AXF_Hand_Wheel_Config_Axis_Net(uint16_t axis, uint16_t input, uint16_t s
 }
 
 int16_t AXF_Hand_Wheel_Config_Filter_Time_Net(uint16_t channel, uint32_t time, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(stationTable.entry[index], channel))
-        return rc;
-    return postCommand(index, {(0x38u << 16) | channel, time});
+    return axisCommand(channel, station, [&](int index, const StationEntry&, AxisRecord&) {
+        return postCommand(index, {(0x38u << 16) | channel, time});
+    });
 }

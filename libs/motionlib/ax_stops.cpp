@@ -33,43 +33,26 @@ int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_
     return 0;
 }
 
-// Common start of the stop exports: checks, the command lock, the axis or coordinate test.
-template <class Body> int16_t stopCommand(bool coordinate, uint16_t which, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
-        return rc;
-    }
-    return body(index, e);
-}
-
 int16_t setStopProfile(bool coordinate, uint16_t which, double deceleration, double jerk, int16_t kind,
                        uint16_t station) {
-    return stopCommand(coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
-        const double r = cycleRate[station];
-        StopValues v;
-        if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, v))
-            return rc;
-        const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
-                                            : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;
-        if (const int16_t rc =
-                postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
-            return rc;
-        StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
-                                    : axes[e.axisBase + which].stopProfile;
-        p.dm = v.dm;
-        p.jm = v.jm;
-        p.kind = v.kind;
-        return 0;
-    });
+    return axisOrCoordinateCommand(
+        coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
+            const double r = cycleRate[station];
+            StopValues v;
+            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, v))
+                return rc;
+            const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
+                                                : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;
+            if (const int16_t rc =
+                    postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
+                return rc;
+            StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
+                                        : axes[e.axisBase + which].stopProfile;
+            p.dm = v.dm;
+            p.jm = v.jm;
+            p.kind = v.kind;
+            return 0;
+        });
 }
 
 int16_t getStopProfile(bool coordinate, uint16_t which, double* deceleration, double* jerk, int16_t* kind,
@@ -84,14 +67,8 @@ int16_t getStopProfile(bool coordinate, uint16_t which, double* deceleration, do
         return rc;
     }
     const StationEntry& e = stationTable.entry[index];
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
+    if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
         return rc;
-    }
     const StopProfile& p =
         coordinate ? coordinates[e.coordinateBase + which].stopProfile : axes[e.axisBase + which].stopProfile;
     const double r = cycleRate[station];
@@ -187,20 +164,20 @@ int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceler
 
 int16_t AXF_Axis_Stop_Net(uint16_t axis, uint16_t mode, uint16_t station) {
     return remoteOrLocal(OpAxisStop, station, {axis, mode}, [&] {
-        return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
+        return axisOrCoordinateCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
             return postCommand(index, {(uint32_t(mode) << 28) + (0x16u << 16) + axis});
         });
     });
 }
 
 int16_t AXF_Axis_Stop_Pluse_Net(uint16_t axis, uint16_t pulses, uint16_t station) {
-    return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
+    return axisOrCoordinateCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
         return postCommand(index, {(0x17u << 16) + axis, uint32_t(pulses)});
     });
 }
 
 int16_t AXF_Coordinate_Stop_Net(uint16_t coordinate, uint16_t mode, uint16_t station) {
-    return stopCommand(true, coordinate, station, [&](int index, const StationEntry&) -> int16_t {
+    return axisOrCoordinateCommand(true, coordinate, station, [&](int index, const StationEntry&) -> int16_t {
         return postCommand(index, {(uint32_t(mode * 16 + coordinate) << 24) + (0x27u << 16)});
     });
 }

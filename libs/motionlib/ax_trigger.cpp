@@ -30,23 +30,18 @@ using namespace axnet;
 
 int16_t AXF_Set_Input_Trigger_Net(uint16_t input, uint16_t axis, uint16_t mode, int32_t value,
                                   uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (input > 255)
-        return ERR_Input_Number;
-    if (const int16_t rc =
-            postCommand(index, {(uint32_t(input) << 24) + 0x910000u + axis, mode, uint32_t(value)}))
-        return rc;
-    InputTrigger& t = g_inputTriggers[input];
-    t.globalAxis = uint16_t(e.axisBase + axis);
-    t.mode = mode;
-    t.value = value;
-    return 0;
+    return axisCommand(axis, station, [&](int index, const StationEntry& e, AxisRecord&) -> int16_t {
+        if (input > 255)
+            return ERR_Input_Number;
+        if (const int16_t rc =
+                postCommand(index, {(uint32_t(input) << 24) + 0x910000u + axis, mode, uint32_t(value)}))
+            return rc;
+        InputTrigger& t = g_inputTriggers[input];
+        t.globalAxis = uint16_t(e.axisBase + axis);
+        t.mode = mode;
+        t.value = value;
+        return 0;
+    });
 }
 
 int16_t AXF_Get_Input_Trigger_Net(uint16_t input, uint16_t* axis, uint16_t* mode, int32_t* value) {
