@@ -352,57 +352,40 @@ int16_t AXF_Buffer_Insert_End_Net(uint16_t buffer, uint16_t station) {
 }
 
 int16_t AXF_Buffer_Get_State_Net(uint16_t buffer, int16_t* status, int16_t* segment, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(status);
-        zeroOut(segment);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    const MotionBuffer& mb = motionBuffers[e.bufferIndex];
-    if (status)
-        *status = mb.reportedStatus;
-    if (segment)
-        *segment = int16_t(mb.executedSegment.get() & 0xffff);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(status, segment); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = bufferTypeChecks(e))
+                return rc;
+            const MotionBuffer& mb = motionBuffers[e.bufferIndex];
+            if (status)
+                *status = mb.reportedStatus;
+            if (segment)
+                *segment = int16_t(mb.executedSegment.get() & 0xffff);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Buffer_Get_Remainder_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station) {
     zeroOut(percent);
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    if (percent)
-        *percent = int16_t(freeShare(motionBuffers[e.bufferIndex]));
-    return readerEnd(station);
+    return stationReader(
+        station, [] {},
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = bufferTypeChecks(e))
+                return rc;
+            if (percent)
+                *percent = int16_t(freeShare(motionBuffers[e.bufferIndex]));
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Buffer_Count_Occupy_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station) {
     zeroOut(percent);
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    if (!stationLinkUp(station))
-        return ERR_Link_Break;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].bufferLock);
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    const MotionBuffer& mb = motionBuffers[e.bufferIndex];
-    if (percent && mb.capacity > 0)
-        *percent = int16_t(mb.writeIndex * 100u / mb.capacity);
-    return 0;
+    return bufferControl(station, [&](int, MotionBuffer& mb) -> int16_t {
+        if (percent && mb.capacity > 0)
+            *percent = int16_t(mb.writeIndex * 100u / mb.capacity);
+        return 0;
+    });
 }
 
 int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, uint16_t station) {

@@ -304,34 +304,31 @@ int16_t AXF_Capture_Time_Net(uint16_t time, uint16_t station) {
 }
 
 int16_t AXF_Single_Read_AD_Net(uint16_t channel, int16_t* value, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(value);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    if (value)
-        *value = analogInput(stationTable.entry[index], channel);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(value); },
+        [&](int, const StationEntry& e) {
+            if (value)
+                *value = analogInput(e, channel);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Single_Write_DA_Net(uint16_t channel, uint16_t value, uint16_t station) {
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type == 7 && channel < 4) {
-        // One read-modify-write: a caller writing the other half of the word at the same time keeps it.
-        std::atomic<uint32_t>& word = PayloadTemplate[e.segmentOffset + 5 + channel / 2];
-        const int shift = (channel % 2) * 16;
-        uint32_t old = word.load(std::memory_order_relaxed);
-        while (!word.compare_exchange_weak(old, (old & ~(0xffffu << shift)) | (uint32_t(value) << shift))) {
-        }
-    }
-    return readerEnd(station);
+    return stationReader(
+        station, [] {},
+        [&](int, const StationEntry& e) {
+            if (e.type == 7 && channel < 4) {
+                // One read-modify-write: a caller writing the other half of the word at the same time keeps
+                // it.
+                std::atomic<uint32_t>& word = PayloadTemplate[e.segmentOffset + 5 + channel / 2];
+                const int shift = (channel % 2) * 16;
+                uint32_t old = word.load(std::memory_order_relaxed);
+                while (!word.compare_exchange_weak(old, (old & ~(0xffffu << shift)) |
+                                                            (uint32_t(value) << shift))) {
+                }
+            }
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_AD_Capture_Net(uint16_t channel, int16_t value, uint16_t station) {

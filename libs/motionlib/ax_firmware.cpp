@@ -116,11 +116,8 @@ int16_t AXF_Get_REG_Net(int32_t, uint16_t station) {
 
 int16_t AXF_Get_Run_Time_Net(int32_t* runTime, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(runTime);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(runTime); }))
         return rc;
-    }
     Guard lock(stationLocks[index].registerLock);
     uint32_t v = 0;
     readStationRegister(index, 56, &v);
@@ -131,11 +128,8 @@ int16_t AXF_Get_Run_Time_Net(int32_t* runTime, uint16_t station) {
 
 int16_t AXF_Get_Serial_Number_Net(uint64_t* serial, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(serial);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(serial); }))
         return rc;
-    }
     Guard lock(stationLocks[index].registerLock);
     uint32_t high = 0, low = 0;
     const int16_t rcHigh = readStationRegister(index, 55, &high);
@@ -151,11 +145,8 @@ int16_t AXF_Get_DNA_Net(uint64_t* serial, uint16_t station) {
 
 int16_t AXF_Get_Updata_Version_Net(int32_t* version, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(version);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(version); }))
         return rc;
-    }
     const StationEntry& e = stationTable.entry[index];
     const uint32_t v = e.version;
     if (!version)

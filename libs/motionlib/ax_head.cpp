@@ -128,15 +128,11 @@ int16_t AXF_Marking_Get_Position_Net_2(int16_t* x, int16_t* y, int16_t* z, uint1
 }
 
 int16_t AXF_Marking_Get_ADC_Net(uint16_t channel, int16_t* value, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(value);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number; // as every other call for a number that is not open
-    const StationEntry& e = stationTable.entry[index];
-    if (value)
-        *value = e.type == 5 ? analogInput(e, channel) : int16_t(0);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(value); },
+        [&](int, const StationEntry& e) {
+            if (value)
+                *value = e.type == 5 ? analogInput(e, channel) : int16_t(0);
+            return readerEnd(station);
+        });
 }

@@ -180,49 +180,46 @@ int16_t AXF_Set_Output_Net(uint32_t levels, uint16_t station) {
 int16_t AXF_Get_Output_Net(uint32_t* levels, uint16_t station) {
     if (const StationCache* c = remoteStationCache(station))
         return cachedAnswer(c->outputs, levels);
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (levels && rc == ERR_Open_Station_Fail)
-            *levels = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    const uint32_t w3 = replyWord(e, 3);
-    uint32_t v = 0;
-    bool known = true;
-    switch (e.type) {
-    case 0:
-    case 1:
-    case 7:
-    case 8:
-        v = w3;
-        break;
-    case 5:
-    case 6:
-        v = w3 & 0xffff;
-        break;
-    case 2: {
-        const IoExtension& x = ioExtension[2][e.number];
-        v = w3 & 0xffff;
-        if (x.outputWordExtension > 0)
-            v |= requestWord(e, 41) << 16;
-        else if (x.outputBitExtension > 0)
-            v |= replyWord(e, 4) << 16;
-        break;
-    }
-    case 3:
-    case 4:
-        v = w3 & 0xffff;
-        if (ioExtension[e.type][e.number].outputWordExtension > 0)
-            v |= requestWord(e, 56) << 16;
-        break;
-    default:
-        known = false;
-        break;
-    }
-    if (known && levels)
-        *levels = v;
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(levels); },
+        [&](int, const StationEntry& e) -> int16_t {
+            const uint32_t w3 = replyWord(e, 3);
+            uint32_t v = 0;
+            bool known = true;
+            switch (e.type) {
+            case 0:
+            case 1:
+            case 7:
+            case 8:
+                v = w3;
+                break;
+            case 5:
+            case 6:
+                v = w3 & 0xffff;
+                break;
+            case 2: {
+                const IoExtension& x = ioExtension[2][e.number];
+                v = w3 & 0xffff;
+                if (x.outputWordExtension > 0)
+                    v |= requestWord(e, 41) << 16;
+                else if (x.outputBitExtension > 0)
+                    v |= replyWord(e, 4) << 16;
+                break;
+            }
+            case 3:
+            case 4:
+                v = w3 & 0xffff;
+                if (ioExtension[e.type][e.number].outputWordExtension > 0)
+                    v |= requestWord(e, 56) << 16;
+                break;
+            default:
+                known = false;
+                break;
+            }
+            if (known && levels)
+                *levels = v;
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Output_Bit_Net(uint16_t output, uint16_t level, uint16_t station) {
@@ -238,33 +235,30 @@ int16_t AXF_Get_Output_Bit_Net(uint16_t output, uint16_t* level, uint16_t statio
             *level = uint16_t((c->outputs.value >> (output % 32)) & 1);
         return c->outputs.result;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (level && rc == ERR_Open_Station_Fail)
-            *level = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type > 8)
-        return ERR_Beyond_Station_Type; // no output word is defined for such a station
-    const OutputTarget t = outputTarget(e, output);
-    uint32_t bit = 0;
-    switch (t.place) {
-    case OutputPlace::General:
-        bit = (replyWord(e, 3) >> t.bit) & 1;
-        break;
-    case OutputPlace::Word:
-        bit = (requestWord(e, t.word) >> t.bit) & 1;
-        break;
-    case OutputPlace::Second:
-        bit = (replyWord(e, 4) >> t.bit) & 1;
-        break;
-    default:
-        return ERR_Output_Number;
-    }
-    if (level)
-        *level = uint16_t(bit);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (e.type > 8)
+                return ERR_Beyond_Station_Type; // no output word is defined for such a station
+            const OutputTarget t = outputTarget(e, output);
+            uint32_t bit = 0;
+            switch (t.place) {
+            case OutputPlace::General:
+                bit = (replyWord(e, 3) >> t.bit) & 1;
+                break;
+            case OutputPlace::Word:
+                bit = (requestWord(e, t.word) >> t.bit) & 1;
+                break;
+            case OutputPlace::Second:
+                bit = (replyWord(e, 4) >> t.bit) & 1;
+                break;
+            default:
+                return ERR_Output_Number;
+            }
+            if (level)
+                *level = uint16_t(bit);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Output_Time_Bit_Net(uint16_t output, uint16_t level, uint16_t timeMs, uint16_t station) {
@@ -282,52 +276,45 @@ int16_t AXF_Get_Input_Net(uint32_t* inputs, uint32_t* inputs2, uint16_t station)
             *inputs2 = c->input2;
         return c->inputResult;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
+    return stationReader(
+        station, [&] { zeroOut(inputs, inputs2); },
+        [&](int, const StationEntry& e) -> int16_t {
+            uint32_t a = 0, b = 0;
+            switch (e.type) {
+            case 0:
+            case 1:
+            case 7:
+                a = replyWord(e, 4);
+                b = replyWord(e, 5);
+                break;
+            case 2:
+                a = replyWord(e, 6);
+                if (ioExtension[2][e.number].inputExtension == 0)
+                    a &= 0xffff;
+                break;
+            case 3:
+                a = replyWord(e, 6);
+                if (ioExtension[3][e.number].inputExtension == 0)
+                    a &= 0xfffff;
+                break;
+            case 4:
+            case 5:
+                a = replyWord(e, 6) & 0xffff;
+                break;
+            case 6:
+                a = replyWord(e, 4) & 0xffffff;
+                break;
+            case 8:
+                break;
+            default:
+                return readerEnd(station); // no input word: the values stay as they were
+            }
             if (inputs)
-                *inputs = 0;
+                *inputs = a;
             if (inputs2)
-                *inputs2 = 0;
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    uint32_t a = 0, b = 0;
-    switch (e.type) {
-    case 0:
-    case 1:
-    case 7:
-        a = replyWord(e, 4);
-        b = replyWord(e, 5);
-        break;
-    case 2:
-        a = replyWord(e, 6);
-        if (ioExtension[2][e.number].inputExtension == 0)
-            a &= 0xffff;
-        break;
-    case 3:
-        a = replyWord(e, 6);
-        if (ioExtension[3][e.number].inputExtension == 0)
-            a &= 0xfffff;
-        break;
-    case 4:
-    case 5:
-        a = replyWord(e, 6) & 0xffff;
-        break;
-    case 6:
-        a = replyWord(e, 4) & 0xffffff;
-        break;
-    case 8:
-        break;
-    default:
-        return readerEnd(station); // no input word: the values stay as they were
-    }
-    if (inputs)
-        *inputs = a;
-    if (inputs2)
-        *inputs2 = b;
-    return readerEnd(station);
+                *inputs2 = b;
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Get_Input_Bit_Net(uint16_t input, uint16_t* level, uint16_t station) {
@@ -336,58 +323,55 @@ int16_t AXF_Get_Input_Bit_Net(uint16_t input, uint16_t* level, uint16_t station)
             *level = uint16_t((c->input1.get() >> (input % 32)) & 1);
         return c->inputResult;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (level && rc == ERR_Open_Station_Fail)
-            *level = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    int limit = 0; // inputs 0 .. limit - 1
-    int word = 0;
-    switch (e.type) {
-    case 0:
-    case 6:
-        limit = 24;
-        word = 4;
-        break;
-    case 1:
-        limit = 48;
-        word = 4;
-        break;
-    case 2:
-        limit = 16 + ioExtension[2][e.number].inputExtension;
-        word = 6;
-        break;
-    case 3:
-        limit = 18 + ioExtension[3][e.number].inputExtension;
-        word = 6;
-        break;
-    case 4:
-        limit = 14 + ioExtension[4][e.number].inputExtension;
-        word = 6;
-        break;
-    case 5:
-        limit = 16;
-        word = 6;
-        break;
-    case 7:
-        limit = 12;
-        word = 4;
-        break;
-    case 8:
-        if (level)
-            *level = 0;
-        return readerEnd(station);
-    default:
-        return ERR_Beyond_Station_Type; // no input word is defined for such a station
-    }
-    if (input >= limit)
-        return ERR_Input_Number;
-    const uint32_t w = replyWord(e, word + (input >= 32 ? 1 : 0));
-    if (level)
-        *level = uint16_t((w >> (input % 32)) & 1);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) -> int16_t {
+            int limit = 0; // inputs 0 .. limit - 1
+            int word = 0;
+            switch (e.type) {
+            case 0:
+            case 6:
+                limit = 24;
+                word = 4;
+                break;
+            case 1:
+                limit = 48;
+                word = 4;
+                break;
+            case 2:
+                limit = 16 + ioExtension[2][e.number].inputExtension;
+                word = 6;
+                break;
+            case 3:
+                limit = 18 + ioExtension[3][e.number].inputExtension;
+                word = 6;
+                break;
+            case 4:
+                limit = 14 + ioExtension[4][e.number].inputExtension;
+                word = 6;
+                break;
+            case 5:
+                limit = 16;
+                word = 6;
+                break;
+            case 7:
+                limit = 12;
+                word = 4;
+                break;
+            case 8:
+                if (level)
+                    *level = 0;
+                return readerEnd(station);
+            default:
+                return ERR_Beyond_Station_Type; // no input word is defined for such a station
+            }
+            if (input >= limit)
+                return ERR_Input_Number;
+            const uint32_t w = replyWord(e, word + (input >= 32 ? 1 : 0));
+            if (level)
+                *level = uint16_t((w >> (input % 32)) & 1);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Input_Filter_Time_Bit_Net(uint16_t channel, uint16_t time, uint16_t station) {

@@ -57,40 +57,28 @@ int16_t setStopProfile(bool coordinate, uint16_t which, double deceleration, dou
 
 int16_t getStopProfile(bool coordinate, uint16_t which, double* deceleration, double* jerk, int16_t* kind,
                        uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
-            zeroOut(deceleration);
-            zeroOut(jerk);
-            zeroOut(kind);
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
-        return rc;
-    const StopProfile& p =
-        coordinate ? coordinates[e.coordinateBase + which].stopProfile : axes[e.axisBase + which].stopProfile;
-    const double r = cycleRate[station];
-    if (deceleration)
-        *deceleration = p.dm * r * r;
-    if (jerk)
-        *jerk = p.jm * r * r * r;
-    if (kind)
-        *kind = p.kind;
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(deceleration, jerk, kind); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
+                return rc;
+            const StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
+                                              : axes[e.axisBase + which].stopProfile;
+            const double r = cycleRate[station];
+            if (deceleration)
+                *deceleration = p.dm * r * r;
+            if (jerk)
+                *jerk = p.jm * r * r * r;
+            if (kind)
+                *kind = p.kind;
+            return readerEnd(station);
+        });
 }
 
 enum class StatusInput { NegativeLimit, PositiveLimit, Home, Alarm, InPosition, Index };
 
-int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail)
-            zeroOut(level);
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
+int16_t statusInput(StatusInput which, const StationEntry& e, uint16_t axis, int16_t* level,
+                    uint16_t station) {
     if (const int16_t rc = axisChecks(e, axis))
         return rc;
     const bool four = e.type == 4;
@@ -124,6 +112,12 @@ int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16
     if (level)
         *level = int16_t((replyWord(e, word) >> bit) & 1);
     return readerEnd(station);
+}
+
+int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16_t station) {
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) { return statusInput(which, e, axis, level, station); });
 }
 
 } // namespace
@@ -210,16 +204,10 @@ int16_t AXF_Set_Servo_Alarm_Reset_Net(uint16_t axis, uint16_t level, uint16_t st
 int16_t AXF_Get_Servo_Alarm_Reset_Net(uint16_t axis, int16_t* level, uint16_t station) {
     if (const AxisCache* c = remoteAxisCache(station, axis))
         return cachedAnswer(c->alarmReset, level);
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail)
-            zeroOut(level);
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (level)
-        *level = e.type == 4 ? int16_t(0) : int16_t((requestWord(e, 3) >> (24 + axis)) & 1);
-    return readerEnd(station);
+    return axisReader(
+        axis, station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e, AxisRecord&) {
+            if (level)
+                *level = e.type == 4 ? int16_t(0) : int16_t((requestWord(e, 3) >> (24 + axis)) & 1);
+        });
 }

@@ -3,6 +3,8 @@
 
 #include "ax_shared.h"
 
+#include <type_traits>
+
 namespace axnet {
 
 // Readers: -18 when not open, -19 for a number not in the table; they store their values before the
@@ -10,9 +12,35 @@ namespace axnet {
 int16_t readerStart(uint16_t station, int& index);
 int16_t readerEnd(uint16_t station);
 
-template <class T> inline void zeroOut(T* p) {
-    if (p)
-        *p = T();
+template <class... T> inline void zeroOut(T*... p) {
+    ((p ? void(*p = T()) : void()), ...);
+}
+
+// The start every reader shares: readerStart, the outputs zeroed when the library is not open; then
+// body(index, entry), which stores its values and ends with readerEnd.
+template <class Zero, class Body> int16_t stationReader(uint16_t station, Zero zero, Body body) {
+    int index;
+    if (const int16_t rc = readerStart(station, index)) {
+        if (rc == ERR_Open_Station_Fail)
+            zero();
+        return rc;
+    }
+    return body(index, stationTable.entry[index]);
+}
+
+// A reader of one axis: the reader's start, the axis checks, read(index, entry, axis record) (one that
+// answers a status stops there), readerEnd.
+template <class Zero, class Read> int16_t axisReader(uint16_t axis, uint16_t station, Zero zero, Read read) {
+    return stationReader(station, zero, [&](int index, const StationEntry& e) -> int16_t {
+        if (const int16_t rc = axisChecks(e, axis))
+            return rc;
+        AxisRecord& a = axes[e.axisBase + axis];
+        if constexpr (std::is_void_v<decltype(read(index, e, a))>)
+            read(index, e, a);
+        else if (const int16_t rc = read(index, e, a))
+            return rc;
+        return readerEnd(station);
+    });
 }
 
 using StationLock = std::recursive_mutex StationLocks::*;

@@ -228,6 +228,13 @@ bool stationLinkUp(uint16_t number);
 int16_t openLinkChecks(uint16_t number);
 // The usual checks: open, link, look-up. On success index is the station index.
 int16_t usualChecks(uint16_t number, int& index);
+// The usual checks of a reader whose outputs zero() clears on every failure but an unknown number.
+template <class Zero> int16_t usualChecks(uint16_t number, int& index, Zero zero) {
+    const int16_t rc = usualChecks(number, index);
+    if (rc != 0 && rc != ERR_Beyond_Station_Number)
+        zero();
+    return rc;
+}
 // The axis checks of an axis station: -21 for other types, -16 for an axis beyond the type's axes.
 int16_t axisChecks(const StationEntry& e, uint16_t axis);
 // Whether a wait for the controller may go on for this station index.

@@ -427,11 +427,11 @@ int16_t AXF_LookBack_Disable_Net(void) {
 
 int16_t AXF_Get_Version_Net(uint32_t* version, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (version && rc != ERR_Beyond_Station_Number)
-            *version = 0;
+    if (const int16_t rc = usualChecks(station, index, [&] {
+            if (version)
+                *version = 0;
+        }))
         return rc;
-    }
     uint32_t v = 0;
     Guard lock(stationLocks[index].registerLock);
     readStationRegister(index, 2, &v);
