@@ -396,26 +396,15 @@ int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, ui
 
 int16_t AXF_Buffer_Set_Stop_Profile_Net(uint16_t buffer, double deceleration, double jerk, int16_t kind,
                                         uint16_t station) {
-    return bufferCommand(station, ERR_Buffer_Number,
-                         [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
-                             const double r = cycleRate[station];
-                             if (!(r > 0))
-                                 return ERR_Set_Profile_ERR;
-                             int16_t k = (kind == 0 || kind == 1) ? kind : int16_t(0);
-                             double dm = std::fabs(deceleration) / r / r;
-                             if (dm == 0)
-                                 return ERR_Set_Profile_ERR;
-                             dm = std::min(dm, 10000000.0 / r);
-                             double jm = std::fabs(jerk) / r / r / r;
-                             if (k == 1) {
-                                 if (jm == 0)
-                                     k = 0;
-                                 else
-                                     jm = std::min(jm, dm);
-                             }
-                             return postCommand(index, {(uint32_t(k) << 28) + 0x500000u,
-                                                        floatBits(dm * r * r), floatBits(jm * r * r * r)});
-                         });
+    return bufferCommand(
+        station, ERR_Buffer_Number, [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
+            const double r = cycleRate[station];
+            StopValues v;
+            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, 10000000.0, v))
+                return rc;
+            return postCommand(index, {(uint32_t(v.kind) << 28) + 0x500000u, floatBits(v.dm * r * r),
+                                       floatBits(v.jm * r * r * r)});
+        });
 }
 
 int16_t AXF_Buffer_Stop_Net(uint16_t buffer, uint16_t mode, uint16_t station) {

@@ -386,17 +386,8 @@ struct HomeRun {
             return ERR_Home_Excute;
         case 6:
             return waitThen({0}, 7, 10);
-        case 7:
-            go(searchIndex() == 1 ? 8 : 9);
-            return ERR_Home_Excute;
-        case 8:
-            return waitThen({10}, 9, 10);
-        case 9:
-            moveByOffset();
-            go(10);
-            return ERR_Home_Excute;
         default:
-            return waitFinish();
+            return indexThenOffset(7);
         }
     }
 
@@ -430,34 +421,27 @@ struct HomeRun {
             }
             return s == ERR_Axis_Busy ? int16_t(ERR_Home_Excute) : fail();
         }
-        case 5:
-            go(searchIndex() == 1 ? 6 : 7);
-            return ERR_Home_Excute;
-        case 6:
-            return waitThen({10}, 7, 10);
-        case 7:
-            moveByOffset();
-            go(8);
-            return ERR_Home_Excute;
         default:
-            return waitFinish();
+            return indexThenOffset(5);
         }
     }
 
-    int16_t indexMethod() {
-        switch (int(h.homeStep)) {
-        case 1:
-            go(searchIndex() == 1 ? 2 : 3);
+    // The end every method shares, from step first on: the index search where the method has one, its
+    // wait, the move by the offset, the wait for the end.
+    int16_t indexThenOffset(uint16_t first) {
+        const uint16_t step = h.homeStep;
+        if (step == first) {
+            go(searchIndex() == 1 ? first + 1 : first + 2);
             return ERR_Home_Excute;
-        case 2:
-            return waitThen({10}, 3, 10);
-        case 3:
-            moveByOffset();
-            go(4);
-            return ERR_Home_Excute;
-        default:
-            return waitFinish();
         }
+        if (step == first + 1)
+            return waitThen({10}, first + 2, 10);
+        if (step == first + 2) {
+            moveByOffset();
+            go(first + 3);
+            return ERR_Home_Excute;
+        }
+        return waitFinish();
     }
 
     int16_t waitThen(std::initializer_list<int> expected, uint16_t next, int sleepAfter) {
@@ -483,7 +467,7 @@ struct HomeRun {
         if ((method >= 3 && method <= 14) || (method >= 19 && method <= 30) || method == 60 || method == 61)
             return switchMethod();
         if (method == 33 || method == 34)
-            return indexMethod();
+            return indexThenOffset(1);
         if (method == 35 || method == 37) {
             if (!h.keepPosition)
                 AXF_Set_Position_Net(axis, 0, station);

@@ -11,18 +11,6 @@ Relaxed<uint16_t> emgTriggerMode[kStations];
 
 namespace {
 
-int generalOutputCount(uint16_t type) {
-    switch (type) {
-    case 1:
-    case 8:
-        return 32;
-    case 7:
-        return 12;
-    default:
-        return type <= 6 ? 16 : 0;
-    }
-}
-
 // A steady level for one output bit. Waits only while an earlier request of the bit with another level
 // has not been taken by the cycle.
 int16_t levelRequest(int index, OutputRequest& r, uint16_t level) {
@@ -62,10 +50,7 @@ int16_t timedRequest(int index, OutputRequest& r, uint16_t level, uint16_t timeM
 
 void writeDirectBit(const StationEntry& e, int word, int bit, uint16_t level) {
     uint32_t v = requestWord(e, word);
-    if (level)
-        v |= 1u << bit;
-    else
-        v &= ~(1u << bit);
+    putBit(v, bit, level);
     setRequestWord(e, word, v);
 }
 

@@ -56,46 +56,6 @@ uint32_t packedCodes(uint32_t version, const int32_t* codes) {
     return sum;
 }
 
-int16_t noCheck(const StationEntry&) {
-    return 0;
-}
-
-// The steps every queued sorting command takes: checks, command lock, type 2, the state checks, the
-// ring wait, the range checks, the message.
-template <class StateCheck, class RangeCheck, class Written>
-int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
-                       int n, Written written) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (const int16_t rc = stateCheck(e))
-        return rc;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    if (const int16_t rc = rangeCheck(e))
-        return rc;
-    writeMessage(index, words, n);
-    written(e);
-    return 0;
-}
-
-template <class StateCheck, class RangeCheck>
-int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
-                       int n) {
-    return sortingCommand(station, stateCheck, rangeCheck, words, n, [](const StationEntry&) {});
-}
-
-auto cameraRange(uint16_t camera) {
-    return [camera](const StationEntry& e) -> int16_t {
-        return (camera >= 1 && camera <= sortingConfig[e.number].cameraCount) ? int16_t(0)
-                                                                              : int16_t(ERR_Axis_Number);
-    };
-}
-
 int16_t configStateCheck(uint32_t version, uint16_t running, uint16_t cameras, uint16_t valves) {
     if (running == 1)
         return ERR_Sorting_Running;
@@ -291,13 +251,7 @@ int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t
         return numbered[valve - 1](a, b, c, d, station);
     return remoteOrLocal(OpSortBlowNet, station, {valve, a, b, c, d}, [&] {
         const uint32_t words[6] = {0xa90000u, uint32_t(valve) - 1u, uint32_t(a), b, c, d};
-        return sortingCommand(
-            station, noCheck,
-            [&](const StationEntry& e) -> int16_t {
-                return (valve >= 1 && valve <= sortingConfig[e.number].valveCount) ? int16_t(0)
-                                                                                   : int16_t(ERR_Axis_Number);
-            },
-            words, 6);
+        return sortingCommand(station, noCheck, valveRange(valve), words, 6);
     });
 }
 

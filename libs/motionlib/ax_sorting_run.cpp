@@ -246,40 +246,42 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
     }
 }
 
-template <class Body> int16_t runCommand(uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    return body(index, e);
-}
-
 int16_t trigBlow(RemoteOp op, uint32_t code, int32_t piece, uint16_t station) {
     return remoteOrLocal(op, station, {piece}, [&] {
-        return runCommand(station, [&](int index, const StationEntry&) -> int16_t {
-            const uint32_t words[2] = {code << 16, uint32_t(piece)};
-            writeMessage(index, words, 2);
-            return 0;
-        });
+        const uint32_t words[2] = {code << 16, uint32_t(piece)};
+        return sortingCommand(station, noCheck, noCheck, words, 2);
+    });
+}
+
+// The camera software's calls go to the shared area directly, for a station of this process or of another:
+// a station that is not listed answers unlisted; cameras are 1 to 32. body(station number, camera slot).
+template <class Body> int16_t cameraCall(uint16_t camera, uint16_t station, int16_t unlisted, Body body) {
+    const uint16_t n = localNumber(station);
+    if (!listedNumber(n) || n >= kStations)
+        return unlisted;
+    if (camera < 1 || camera > 32)
+        return ERR_Axis_Number;
+    return body(n, camera - 1);
+}
+
+// A reading of the piece history, which covers stations 0 to 3.
+template <class Read> int16_t pieceHistory(uint16_t camera, uint16_t station, Read read) {
+    return cameraCall(camera, station, 0, [&](uint16_t n, int slot) -> int16_t {
+        if (n >= 4)
+            return ERR_Beyond_Station_Number;
+        read(sharedArea().sorting, n, slot);
+        return 0;
     });
 }
 
 int16_t cameraResult(uint16_t camera, uint16_t station, int32_t value) {
     const int16_t rv = AXF_Get_Link_State_Net(station);
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
+    return cameraCall(camera, station, rv, [&](uint16_t n, int slot) {
+        SortingSharedState& sh = sharedArea().sorting;
+        sh.resultCount[n][slot].fetch_add(1, std::memory_order_relaxed);
+        sh.postedResult[n][slot] = value;
         return rv;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    SortingSharedState& sh = sharedArea().sorting;
-    sh.resultCount[n][camera - 1].fetch_add(1, std::memory_order_relaxed);
-    sh.postedResult[n][camera - 1] = value;
-    return rv;
+    });
 }
 
 int16_t blowResult(int32_t out[2], uint16_t station,
@@ -347,9 +349,7 @@ void refreshSortingCaches() {
         if (a.openTypes[k] != 2)
             continue;
         SortingStatusCache& c = a.sortingCaches[k];
-        int32_t v = 0;
-        c.pass.result = AXF_Sorting_Get_Piece_Pass_Net(c.passKind, &v, s);
-        c.pass.value = v;
+        refreshCache(c.pass, [&](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(c.passKind, v, s); });
         int32_t index = 0, first[10] = {}, second[10] = {}, stateCount = 0;
         c.stateResult = AXF_Sorting_Get_Piece_State_Net(c.stateSel, &index, first, second, &stateCount, s);
         c.stateIndex = index;
@@ -360,29 +360,19 @@ void refreshSortingCaches() {
             }
         c.stateCount = stateCount;
         const int cameras = std::min<int>(sortingConfig[s].cameraCount, 32);
-        for (int cam = 1; cam <= cameras; ++cam) {
-            uint32_t t = 0;
-            c.cameraTriggers[cam - 1].result = AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t(cam), &t, s);
-            c.cameraTriggers[cam - 1].value = t;
-        }
-        v = 0;
-        c.ngTriggers.result = AXF_Sorting_Get_Trig_Blow_NG_Count_Net(&v, s);
-        c.ngTriggers.value = v;
-        v = 0;
-        c.okTriggers.result = AXF_Sorting_Get_Trig_Blow_OK_Count_Net(&v, s);
-        c.okTriggers.value = v;
-        v = 0;
-        c.lostNg.result = AXF_Sorting_Get_Lose_Blow_NG_Count_Net(&v, s);
-        c.lostNg.value = v;
-        v = 0;
-        c.lostOk.result = AXF_Sorting_Get_Lose_Blow_OK_Count_Net(&v, s);
-        c.lostOk.value = v;
+        for (int cam = 1; cam <= cameras; ++cam)
+            refreshCache(c.cameraTriggers[cam - 1], [&](uint32_t* v) {
+                return AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t(cam), v, s);
+            });
+        refreshCache(c.ngTriggers, [&](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_NG_Count_Net(v, s); });
+        refreshCache(c.okTriggers, [&](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, s); });
+        refreshCache(c.lostNg, [&](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_NG_Count_Net(v, s); });
+        refreshCache(c.lostOk, [&](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_OK_Count_Net(v, s); });
         const int valves = std::min<int>(sortingConfig[s].valveCount, 32);
-        for (int valve = 1; valve <= valves; ++valve) {
-            v = 0;
-            c.valveTriggers[valve - 1].result = AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t(valve), &v, s);
-            c.valveTriggers[valve - 1].value = v;
-        }
+        for (int valve = 1; valve <= valves; ++valve)
+            refreshCache(c.valveTriggers[valve - 1], [&](int32_t* v) {
+                return AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t(valve), v, s);
+            });
     }
 }
 
@@ -392,11 +382,12 @@ using namespace axnet;
 
 int16_t AXF_Sorting_Start_Net(uint16_t mode, uint16_t station) {
     return remoteOrLocal(OpSortStart, station, {mode}, [&] {
-        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-            if (mode > 3)
-                return ERR_Axis_Number; // no command word is defined for it
-            const uint32_t words[1] = {mode == 2 ? 0x980000u : 0x800000u};
-            writeMessage(index, words, 1);
+        const uint32_t words[1] = {mode == 2 ? 0x980000u : 0x800000u};
+        // No command word is defined for a mode above 3.
+        const auto modeRange = [&](const StationEntry&) {
+            return mode > 3 ? int16_t(ERR_Axis_Number) : int16_t(0);
+        };
+        return sortingCommand(station, noCheck, modeRange, words, 1, [&](const StationEntry& e) {
             SortingStationConfig& cfg = sortingConfig[e.number];
             SortingSharedState& sh = sharedArea().sorting;
             cfg.runMode = mode;
@@ -415,7 +406,6 @@ int16_t AXF_Sorting_Start_Net(uint16_t mode, uint16_t station) {
                     sh.handleTime[e.number][slot] = 50000.0;
             }
             sh.running[e.number] = 1;
-            return 0;
         });
     });
 }
@@ -426,9 +416,8 @@ int16_t AXF_Sorting_Close_Net(uint16_t station) {
             return rc;
         AXF_Clear_Input_Fall_Bit_Net(0, station);
         AXF_Clear_Input_Fall_Bit_Net(1, station);
-        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-            const uint32_t words[1] = {0x810000u};
-            writeMessage(index, words, 1);
+        const uint32_t words[1] = {0x810000u};
+        return sortingCommand(station, noCheck, noCheck, words, 1, [&](const StationEntry& e) {
             const uint16_t n = e.number;
             SortingStationConfig& cfg = sortingConfig[n];
             SortingSharedState& sh = sharedArea().sorting;
@@ -448,7 +437,6 @@ int16_t AXF_Sorting_Close_Net(uint16_t station) {
                 sh.ngCount[n][g] = 0;
                 sh.okCount[n][g] = 0;
             }
-            return 0;
         });
     });
 }
@@ -473,42 +461,27 @@ int16_t AXF_Sorting_Set_Camera_Result_Data_Net(uint16_t camera, int32_t value, u
 }
 
 int16_t AXF_Sorting_Get_Camera_Result_Updata_Net(uint16_t camera, int32_t* count, uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
+    return cameraCall(camera, station, 0, [&](uint16_t n, int slot) -> int16_t {
+        if (count)
+            *count = sharedArea().sorting.closedCount[n][slot];
         return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (count)
-        *count = sharedArea().sorting.closedCount[n][camera - 1];
-    return 0;
+    });
 }
 
 int16_t AXF_Sorting_Get_Camera_Result_Buffer_Net(uint16_t camera, uint32_t piece, int32_t* result,
                                                  uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
-        return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (n >= 4)
-        return ERR_Beyond_Station_Number; // the piece history covers stations 0 to 3
-    if (result)
-        *result = sharedArea().sorting.pieceResult[n][camera - 1][piece & 0xff];
-    return 0;
+    return pieceHistory(camera, station, [&](const SortingSharedState& sh, uint16_t n, int slot) {
+        if (result)
+            *result = sh.pieceResult[n][slot][piece & 0xff];
+    });
 }
 
 int16_t AXF_Sorting_Get_Camera_Handle_Time_Net(uint16_t camera, uint32_t piece, int32_t* time,
                                                uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
-        return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (n >= 4)
-        return ERR_Beyond_Station_Number;
-    if (time)
-        *time = int32_t(sharedArea().sorting.pieceTime[n][camera - 1][piece & 0xff].get());
-    return 0;
+    return pieceHistory(camera, station, [&](const SortingSharedState& sh, uint16_t n, int slot) {
+        if (time)
+            *time = int32_t(sh.pieceTime[n][slot][piece & 0xff].get());
+    });
 }
 
 int16_t AXF_Sorting_Get_Blow_Result_OK_Net(int32_t out[2], uint16_t station) {
@@ -556,12 +529,7 @@ int16_t AXF_Sorting_Set_Trig_Blow_Net(uint16_t valve, int32_t piece, uint16_t st
     if (valve >= 1 && valve <= 6)
         return numbered[valve - 1](piece, station);
     return remoteOrLocal(OpSortTrigBlowNet, station, {valve, piece}, [&] {
-        return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-            if (valve < 1 || valve > sortingConfig[e.number].valveCount)
-                return ERR_Axis_Number;
-            const uint32_t words[3] = {0xaa0000u, uint32_t(valve) - 1u, uint32_t(piece)};
-            writeMessage(index, words, 3);
-            return 0;
-        });
+        const uint32_t words[3] = {0xaa0000u, uint32_t(valve) - 1u, uint32_t(piece)};
+        return sortingCommand(station, noCheck, valveRange(valve), words, 3);
     });
 }

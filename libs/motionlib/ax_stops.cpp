@@ -7,22 +7,15 @@
 
 namespace axnet {
 
-namespace {
-
-struct StopValues {
-    double dm = 0, jm = 0;
-    int16_t kind = 0;
-};
-
-// dm capped at 20,000,000 / r pulses per cycle squared; a kind-1 jerk at most dm.
-int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_t kind, StopValues& out) {
+int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_t kind, double limit,
+                           StopValues& out) {
     if (!(rate > 0))
         return ERR_Set_Profile_ERR;
     out.kind = (kind == 0 || kind == 1) ? kind : int16_t(0);
     out.dm = std::fabs(deceleration) / rate / rate;
     if (out.dm == 0)
         return ERR_Set_Profile_ERR;
-    out.dm = std::min(out.dm, 20000000.0 / rate);
+    out.dm = std::min(out.dm, limit / rate);
     out.jm = std::fabs(jerk) / rate / rate / rate;
     if (out.kind == 1) {
         if (out.jm == 0)
@@ -33,13 +26,15 @@ int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_
     return 0;
 }
 
+namespace {
+
 int16_t setStopProfile(bool coordinate, uint16_t which, double deceleration, double jerk, int16_t kind,
                        uint16_t station) {
     return axisOrCoordinateCommand(
         coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
             const double r = cycleRate[station];
             StopValues v;
-            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, v))
+            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, 20000000.0, v))
                 return rc;
             const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
                                                 : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;

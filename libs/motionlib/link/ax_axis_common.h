@@ -94,12 +94,25 @@ struct ProfileValues {
 int16_t computeProfile(double rate, double start, double maximum, double acceleration, double jerk,
                        double end, int16_t kind, ProfileValues& out);
 void keepProfile(Profile& p, const ProfileValues& v);
+// A stop profile in per-cycle units: the deceleration at most limit / rate pulses per cycle squared, a
+// kind-1 jerk at most the deceleration. ERR_Set_Profile_ERR for a zero deceleration or no cycle rate.
+struct StopValues {
+    double dm = 0, jm = 0;
+    int16_t kind = 0;
+};
+int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_t kind, double limit,
+                           StopValues& out);
 // The five floats of a profile message: R x Vs, R x Vm, R^2 x A, R^3 x J, R x Ve.
 void profileWords(const ProfileValues& v, double rate, uint32_t* out);
 
 // Servo enable or alarm reset of one axis (remote stations included).
 using ServoLine = ServoRequest (StationOutputs::*)[kStationAxes];
 int16_t servoRequest(RemoteOp op, ServoLine line, uint16_t axis, uint16_t level, uint16_t station);
+
+// A message of a channel (0 to lastChannel) of a type 2 to 4 station that goes out only while the
+// station's command area has room for it: PWM, AD compare.
+int16_t commandAreaMessage(uint16_t channel, uint16_t lastChannel, uint16_t station, const uint32_t* words,
+                           int n);
 
 // The move admission check of one axis (emergency input, servo alarm, limit switches, soft limits); the
 // first test that fires sets the axis state and is returned. 0 when the move may go.

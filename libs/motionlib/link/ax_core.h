@@ -218,7 +218,14 @@ int axisCount(uint16_t type); // 4, 8, 16, 4 for types 2, 3, 4, 5, else 0
 inline bool isAxisType(uint16_t type) {
     return type >= 2 && type <= 5;
 }
-int commandAreaEnd(uint16_t type); // last command-area word: 39 for types 2 and 5, 54 for types 3 and 4
+int commandAreaEnd(uint16_t type);     // last command-area word: 39 for types 2 and 5, 54 for types 3 and 4
+int generalOutputCount(uint16_t type); // 32 for types 1 and 8, 12 for type 7, 16 for the others to 8, else 0
+inline void putBit(uint32_t& word, int bit, uint16_t level) {
+    if (level)
+        word |= 1u << bit;
+    else
+        word &= ~(1u << bit);
+}
 
 // The station index of a station number, or -1.
 int findStation(uint16_t number);

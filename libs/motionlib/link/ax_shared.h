@@ -220,6 +220,12 @@ template <class T> int16_t cachedAnswer(const Cached<T>& c, T* out) {
         *out = c.value;
     return c.result;
 }
+// The owner's side: one cache refreshed from its reader, read(&value) answering the result.
+template <class T, class Read> void refreshCache(Cached<T>& c, Read read) {
+    T v = 0;
+    c.result = read(&v);
+    c.value = v;
+}
 // The caches of a remote station, or null for any other number.
 const StationCache* remoteStationCache(uint16_t station);
 // The caches of an axis of a remote station, or null for any other number or an axis beyond 15.
