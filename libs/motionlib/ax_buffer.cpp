@@ -174,28 +174,21 @@ int16_t stageArc(uint32_t code, const uint16_t* axisList, const int32_t* end, co
 
 // Start, end and inserts: open, link, look-up, buffer lock, type and buffer index.
 template <class Body> int16_t bufferControl(uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = bufferLookup(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].bufferLock);
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    return body(index, motionBuffers[e.bufferIndex]);
+    return stationCall(
+        station, &StationLocks::bufferLock, bufferTypeChecks,
+        [&](int index, const StationEntry& e) { return body(index, motionBuffers[e.bufferIndex]); });
 }
 
 // Execute and the ring messages: open, link, look-up, command lock, type.
 template <class Body> int16_t bufferCommand(uint16_t station, int16_t noBufferCode, Body body) {
-    int index;
-    if (const int16_t rc = bufferLookup(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (!isAxisType(e.type))
-        return ERR_Beyond_Station_Type;
-    if (e.bufferIndex >= kBuffers)
-        return noBufferCode;
-    return body(index, e, motionBuffers[e.bufferIndex]);
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) -> int16_t {
+            if (!isAxisType(e.type))
+                return ERR_Beyond_Station_Type;
+            return e.bufferIndex < kBuffers ? int16_t(0) : noBufferCode;
+        },
+        [&](int index, const StationEntry& e) { return body(index, e, motionBuffers[e.bufferIndex]); });
 }
 
 int16_t execute(uint16_t station, const uint32_t* message, int n) {

@@ -79,14 +79,12 @@ CompareStatus compareStatus(const StationEntry& e, uint16_t channel) {
 
 template <class Body>
 int16_t compareCommand(uint16_t channel, uint16_t station, bool pointChannels, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = pointChannels ? pointChannelCheck(e, channel) : configChannelCheck(e, channel))
-        return rc;
-    return body(index, e);
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) {
+            return pointChannels ? pointChannelCheck(e, channel) : configChannelCheck(e, channel);
+        },
+        body);
 }
 
 template <class Zero, class Body>

@@ -102,25 +102,23 @@ OutputTarget outputTarget(const StationEntry& e, uint16_t output) {
 template <class Request>
 int16_t outputBitRequest(uint16_t output, uint16_t level, uint16_t station, int16_t noExtension,
                          Request request) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    const OutputTarget t = outputTarget(e, output);
-    switch (t.place) {
-    case OutputPlace::General:
-        return request(index, stationOutputs[index].general[t.bit]);
-    case OutputPlace::Second:
-        return request(index, stationOutputs[index].second[t.bit]);
-    case OutputPlace::Word:
-        writeDirectBit(e, t.word, t.bit, level);
-        return 0;
-    case OutputPlace::NoExtension:
-        return noExtension;
-    default:
-        return ERR_Output_Number;
-    }
+    return stationCall(station, &StationLocks::outputLock, noCheck,
+                       [&](int index, const StationEntry& e) -> int16_t {
+                           const OutputTarget t = outputTarget(e, output);
+                           switch (t.place) {
+                           case OutputPlace::General:
+                               return request(index, stationOutputs[index].general[t.bit]);
+                           case OutputPlace::Second:
+                               return request(index, stationOutputs[index].second[t.bit]);
+                           case OutputPlace::Word:
+                               writeDirectBit(e, t.word, t.bit, level);
+                               return 0;
+                           case OutputPlace::NoExtension:
+                               return noExtension;
+                           default:
+                               return ERR_Output_Number;
+                           }
+                       });
 }
 
 uint32_t latchRegister(uint16_t channel) {

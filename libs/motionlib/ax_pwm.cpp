@@ -31,19 +31,19 @@ int16_t waitPendingWords(int index, uint16_t type) {
 
 int16_t commandAreaMessage(uint16_t channel, uint16_t lastChannel, uint16_t station, const uint32_t* words,
                            int n) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type < 2 || e.type > 4)
-        return ERR_Beyond_Station_Type;
-    if (channel > lastChannel)
-        return ERR_Channel_Number;
-    if (const int16_t rc = waitPendingWords(index, e.type))
-        return rc;
-    writeMessage(index, words, n);
-    return 0;
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) -> int16_t {
+            if (e.type < 2 || e.type > 4)
+                return ERR_Beyond_Station_Type;
+            return channel > lastChannel ? int16_t(ERR_Channel_Number) : int16_t(0);
+        },
+        [&](int index, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = waitPendingWords(index, e.type))
+                return rc;
+            writeMessage(index, words, n);
+            return 0;
+        });
 }
 
 namespace {

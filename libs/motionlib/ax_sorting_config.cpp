@@ -111,25 +111,16 @@ int16_t resultInput(RemoteOp op, uint32_t code, uint16_t camera, uint16_t a, uin
 }
 
 template <class Write> int16_t sortingRegisters(uint16_t station, Write write) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].registerLock);
-    if (stationTable.entry[index].type != 2)
-        return ERR_Beyond_Station_Type;
-    write(index);
-    return 0;
+    return stationCall(station, &StationLocks::registerLock, sortingStation,
+                       [&](int index, const StationEntry&) {
+                           write(index);
+                           return int16_t(0);
+                       });
 }
 
 // Readers: checks, type 2, then the read.
 template <class Read> int16_t sortingReader(uint16_t station, Read read) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    return read(e);
+    return stationCall(station, nullptr, sortingStation, [&](int, const StationEntry& e) { return read(e); });
 }
 
 int16_t entryReader(uint16_t station, int offsetFromCameras, int32_t* count) {
@@ -145,6 +136,17 @@ int16_t entryReader(uint16_t station, int offsetFromCameras, int32_t* count) {
 const SortingStatusCache* remoteSortingCache(uint16_t station) {
     const int k = remotePosition(station);
     return k >= 0 ? &sharedArea().sortingCaches[k] : nullptr;
+}
+
+// The count of camera or valve item (1 to the configured count) of the remote station at list position k.
+template <class T>
+int16_t remoteNumberedCount(int k, uint16_t item, Relaxed<uint16_t> SortingStationConfig::*configured,
+                            Cached<T> (SortingStatusCache::*caches)[32], T* count) {
+    const uint16_t n = sharedArea().openNumbers[k];
+    const uint16_t items = n < kStations ? uint16_t(sortingConfig[n].*configured) : uint16_t(0);
+    if (item < 1 || item > items || item > 32)
+        return ERR_Axis_Number;
+    return cachedAnswer((sharedArea().sortingCaches[k].*caches)[item - 1], count);
 }
 
 int16_t numberedValveCount(int n, int32_t* count, uint16_t station) {
@@ -408,19 +410,12 @@ int16_t AXF_Sorting_Set_Input_Source_Net(uint16_t input, uint16_t low, uint16_t 
 
 int16_t AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t camera, uint32_t* count, uint16_t station) {
     const int k = remotePosition(station);
-    if (k >= 0) {
-        const uint16_t n = sharedArea().openNumbers[k];
-        const uint16_t cameras = n < kStations ? uint16_t(sortingConfig[n].cameraCount) : uint16_t(0);
-        if (camera < 1 || camera > cameras || camera > 32)
-            return ERR_Axis_Number;
-        const auto& c = sharedArea().sortingCaches[k].cameraTriggers[camera - 1];
-        if (count)
-            *count = c.value;
-        return c.result;
-    }
+    if (k >= 0)
+        return remoteNumberedCount(k, camera, &SortingStationConfig::cameraCount,
+                                   &SortingStatusCache::cameraTriggers, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
-        if (camera < 1 || camera > sortingConfig[e.number].cameraCount)
-            return ERR_Axis_Number;
+        if (const int16_t rc = cameraRange(camera)(e))
+            return rc;
         uint32_t v;
         if (sortingEntry(e, camera - 1, v) && count)
             *count = v;
@@ -442,19 +437,12 @@ int16_t AXF_Sorting_Get_Trig_Blow_NG_Count_Net(int32_t* count, uint16_t station)
 
 int16_t AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t valve, int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
-    if (k >= 0) {
-        const uint16_t n = sharedArea().openNumbers[k];
-        const uint16_t valves = n < kStations ? uint16_t(sortingConfig[n].valveCount) : uint16_t(0);
-        if (valve < 1 || valve > valves || valve > 32)
-            return ERR_Axis_Number;
-        const auto& c = sharedArea().sortingCaches[k].valveTriggers[valve - 1];
-        if (count)
-            *count = c.value;
-        return c.result;
-    }
+    if (k >= 0)
+        return remoteNumberedCount(k, valve, &SortingStationConfig::valveCount,
+                                   &SortingStatusCache::valveTriggers, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
-        if (valve < 1 || valve > sortingConfig[e.number].valveCount)
-            return ERR_Axis_Number;
+        if (const int16_t rc = valveRange(valve)(e))
+            return rc;
         uint32_t v;
         if (sortingEntry(e, sortingConfig[e.number].cameraCount + 1 + valve, v) && count)
             *count = int32_t(v);

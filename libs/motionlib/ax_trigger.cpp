@@ -15,11 +15,8 @@ InputTrigger g_inputTriggers[256];
 
 // The register lock of the station's index stays held while its registers are written one after another.
 template <class Body> int16_t registerSetting(uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].registerLock);
-    return body(index);
+    return stationCall(station, &StationLocks::registerLock, noCheck,
+                       [&](int index, const StationEntry&) { return body(index); });
 }
 
 } // namespace
@@ -58,15 +55,16 @@ int16_t AXF_Get_Input_Trigger_Net(uint16_t input, uint16_t* axis, uint16_t* mode
 }
 
 int16_t AXF_Set_Compare_Output_Bit_Net(uint16_t output, uint16_t second, int32_t value, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].commandLock);
-    if (!isAxisType(stationTable.entry[index].type))
-        return ERR_Beyond_Station_Type;
-    if (output > 15)
-        return ERR_Input_Number;
-    return postCommand(index, {0x900000u, output, second, uint32_t(value)});
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) -> int16_t {
+            if (!isAxisType(e.type))
+                return ERR_Beyond_Station_Type;
+            return output > 15 ? int16_t(ERR_Input_Number) : int16_t(0);
+        },
+        [&](int index, const StationEntry&) {
+            return postCommand(index, {0x900000u, output, second, uint32_t(value)});
+        });
 }
 
 int16_t AXF_Set_Trigger_Output_Bit_Net(uint16_t first, uint16_t second, uint16_t station) {

@@ -43,21 +43,11 @@ template <class Zero, class Read> int16_t axisReader(uint16_t axis, uint16_t sta
     });
 }
 
-using StationLock = std::recursive_mutex StationLocks::*;
-
-// The start every call on one axis of an axis station shares: open, link, look-up, the station lock the
-// call needs (nullptr: none), the axis checks; then body(index, entry, axis record) under the lock.
+// A call on one axis of an axis station: stationCall with the axis checks; body(index, entry, axis record).
 template <class Body> int16_t axisCall(uint16_t axis, uint16_t station, StationLock lock, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    std::unique_lock<std::recursive_mutex> guard;
-    if (lock)
-        guard = std::unique_lock<std::recursive_mutex>(stationLocks[index].*lock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    return body(index, e, axes[e.axisBase + axis]);
+    return stationCall(
+        station, lock, [&](const StationEntry& e) { return axisChecks(e, axis); },
+        [&](int index, const StationEntry& e) { return body(index, e, axes[e.axisBase + axis]); });
 }
 
 // An axis call that writes into the command ring.
@@ -69,18 +59,12 @@ template <class Body> int16_t axisCommand(uint16_t axis, uint16_t station, Body 
 // station: -21 for another type, -16 or -22 for a number beyond them.
 int16_t axisOrCoordinateChecks(const StationEntry& e, bool coordinate, uint16_t which);
 
-// A command on an axis or a coordinate system: open, link, look-up, the command lock, the checks above;
-// then body(index, entry).
+// A command on an axis or a coordinate system: stationCall with the command lock and the checks above.
 template <class Body>
 int16_t axisOrCoordinateCommand(bool coordinate, uint16_t which, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
-        return rc;
-    return body(index, e);
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) { return axisOrCoordinateChecks(e, coordinate, which); }, body);
 }
 
 // A velocity profile in per-cycle units, clamped as the controller takes it: speeds at most 10,000,000

@@ -242,6 +242,25 @@ template <class Zero> int16_t usualChecks(uint16_t number, int& index, Zero zero
         zero();
     return rc;
 }
+using StationLock = std::recursive_mutex StationLocks::*;
+inline int16_t noCheck(const StationEntry&) {
+    return 0;
+}
+// The start most calls on a station share: the usual checks, the station lock the call needs (nullptr:
+// none), check(entry) (a status stops there); then body(index, entry) under the lock.
+template <class Check, class Body>
+int16_t stationCall(uint16_t number, StationLock lock, Check check, Body body) {
+    int index;
+    if (const int16_t rc = usualChecks(number, index))
+        return rc;
+    const StationEntry& e = stationTable.entry[index];
+    std::unique_lock<std::recursive_mutex> guard;
+    if (lock)
+        guard = std::unique_lock<std::recursive_mutex>(stationLocks[index].*lock);
+    if (const int16_t rc = check(e))
+        return rc;
+    return body(index, e);
+}
 // The axis checks of an axis station: -21 for other types, -16 for an axis beyond the type's axes.
 int16_t axisChecks(const StationEntry& e, uint16_t axis);
 // Whether a wait for the controller may go on for this station index.

@@ -185,19 +185,7 @@ int16_t remoteOrLocal(RemoteOp op, uint16_t station, Fill fill, Local local) {
         return remoteRequest(op, k, fill);
     return local();
 }
-// The same with the arguments as the slot takes them: whole numbers into i, in order.
-template <class Local>
-int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64_t> ints, Local local) {
-    return remoteOrLocal(
-        op, station,
-        [&](RemoteSlot& s) {
-            int j = 0;
-            for (const int64_t v : ints)
-                s.i[j++] = v;
-        },
-        local);
-}
-// Whole numbers into i, the others into d, in order.
+// The same with the arguments as the slot takes them: whole numbers into i, the others into d, in order.
 template <class Local>
 int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64_t> ints,
                       std::initializer_list<double> reals, Local local) {
@@ -212,6 +200,10 @@ int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64
                 s.d[j++] = v;
         },
         local);
+}
+template <class Local>
+int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64_t> ints, Local local) {
+    return remoteOrLocal(op, station, ints, {}, local);
 }
 
 // Readers of a remote station answer from the caches its owner keeps: the value and the owner's result.

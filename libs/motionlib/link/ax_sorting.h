@@ -27,8 +27,9 @@ bool sortingEntry(const StationEntry& e, int entry, uint32_t& value);
 // The trigger count of camera slot (camera - 1) as the camera reader gives it; false when it fails.
 bool cameraTriggerCount(const StationEntry& e, int slot, uint32_t& value);
 
-inline int16_t noCheck(const StationEntry&) {
-    return 0;
+// A sorting station: type 2.
+inline int16_t sortingStation(const StationEntry& e) {
+    return e.type == 2 ? int16_t(0) : int16_t(ERR_Beyond_Station_Type);
 }
 
 // The steps every queued sorting command takes: checks, command lock, type 2, the state checks, the
@@ -36,22 +37,21 @@ inline int16_t noCheck(const StationEntry&) {
 template <class StateCheck, class RangeCheck, class Written>
 int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
                        int n, Written written) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (const int16_t rc = stateCheck(e))
-        return rc;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    if (const int16_t rc = rangeCheck(e))
-        return rc;
-    writeMessage(index, words, n);
-    written(e);
-    return 0;
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) {
+            const int16_t rc = sortingStation(e);
+            return rc ? rc : stateCheck(e);
+        },
+        [&](int index, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = waitRingSpace(index))
+                return rc;
+            if (const int16_t rc = rangeCheck(e))
+                return rc;
+            writeMessage(index, words, n);
+            written(e);
+            return 0;
+        });
 }
 
 template <class StateCheck, class RangeCheck>
