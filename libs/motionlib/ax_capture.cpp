@@ -199,22 +199,22 @@ void captureStep() {
             CaptureBank& bank = g_banks[c.fillBank];
             const int at = c.sampleIndex;
             if (at >= 0 && at < kBankSamples) {
-                if (e.type == 7) {
-                    for (int k = 0; k < 4; ++k) {
-                        const uint32_t v = replyWord(e, first + k);
+                // Analogue channels come two to a word, the even one in the low half.
+                const auto analogPairs = [&](int word, int pairs) {
+                    for (int k = 0; k < pairs; ++k) {
+                        const uint32_t v = replyWord(e, word + k);
                         bank.analog[2 * k][at] = filterAnalogSample(2 * k, int16_t(v & 0xffff));
                         bank.analog[2 * k + 1][at] = filterAnalogSample(2 * k + 1, int16_t(v >> 16));
                     }
+                };
+                if (e.type == 7) {
+                    analogPairs(first, 4);
                 } else {
                     for (int a = 0; a < 4; ++a) {
                         bank.command[a][at] = int32_t(replyWord(e, first + a));
                         bank.encoder[a][at] = int32_t(replyWord(e, first + 4 + a));
                     }
-                    for (int k = 0; k < 2; ++k) {
-                        const uint32_t v = replyWord(e, first + 8 + k);
-                        bank.analog[2 * k][at] = filterAnalogSample(2 * k, int16_t(v & 0xffff));
-                        bank.analog[2 * k + 1][at] = filterAnalogSample(2 * k + 1, int16_t(v >> 16));
-                    }
+                    analogPairs(first + 8, 2);
                 }
             }
             if (at >= length - 1) {

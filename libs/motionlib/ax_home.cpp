@@ -1,6 +1,7 @@
 // Home search and hand wheel: two axis functions that run on the host as small state machines, each
 // advanced by a thread of its own every 10 ms through the library's ordinary calls.
 #include "link/ax_axis_common.h"
+#include "link/ax_loop_thread.h"
 #include "link/ax_steps.h"
 
 #include <cmath>
@@ -481,48 +482,28 @@ struct HomeRun {
     }
 };
 
-class PollThread {
-public:
-    void start() {
-        if (m_thread.joinable())
-            return;
-        m_stop = false;
-        m_thread = std::thread([this] { run(); });
-    }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void run() {
-        while (!m_stop) {
-            const int n = stationTable.count;
-            for (int i = 0; i < n && !m_stop; ++i) {
-                const StationEntry& e = stationTable.entry[i];
-                for (int a = 0; a < axisCount(e.type) && !m_stop; ++a) {
-                    HomeSearchAxis& h = g_home[e.number][a];
-                    if (h.homeStep == 0)
-                        continue;
-                    HomeRun run{e.number, uint16_t(a), h, h.homeMethod};
-                    const uint32_t limit = searchTimeoutMs(h);
-                    if (limit != 0 && monoNs() - h.startNs > int64_t(limit) * 1000000) {
-                        AXF_Axis_Stop_Net(uint16_t(a), 0, e.number);
-                        h.homeState = run.fail();
-                        continue;
-                    }
-                    h.homeState = run.step();
-                }
+// Every 10 ms one step of each running search.
+void homePass(LoopThread& self) {
+    const int n = stationTable.count;
+    for (int i = 0; i < n && !self.stopping(); ++i) {
+        const StationEntry& e = stationTable.entry[i];
+        for (int a = 0; a < axisCount(e.type) && !self.stopping(); ++a) {
+            HomeSearchAxis& h = g_home[e.number][a];
+            if (h.homeStep == 0)
+                continue;
+            HomeRun run{e.number, uint16_t(a), h, h.homeMethod};
+            const uint32_t limit = searchTimeoutMs(h);
+            if (limit != 0 && monoNs() - h.startNs > int64_t(limit) * 1000000) {
+                AXF_Axis_Stop_Net(uint16_t(a), 0, e.number);
+                h.homeState = run.fail();
+                continue;
             }
-            for (int k = 0; k < 10 && !m_stop; ++k)
-                sleepMs(1);
+            h.homeState = run.step();
         }
     }
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-};
-PollThread& g_homePoller = *new PollThread;
+    self.nap(10);
+}
+LoopThread& g_homePoller = *new LoopThread;
 
 // ---- hand wheel
 struct HandWheelStation {
@@ -631,7 +612,7 @@ template <class Set> int16_t wheelSetting(uint16_t station, Set set) {
 } // namespace
 
 void startHomePoller() {
-    g_homePoller.start();
+    g_homePoller.start(homePass);
 }
 
 void stopHomePoller() {

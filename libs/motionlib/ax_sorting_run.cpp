@@ -98,42 +98,45 @@ Outcome decide(uint16_t number, int firstSlot, int lastSlot, uint32_t piece) {
     return ok ? Outcome::Ok : Outcome::Missed;
 }
 
+// The camera groups of a station: the main group (0) from the first camera, and with a bound camera the
+// bound group (1) from it. A piece is decided when the group's last camera closes its window.
+struct CameraGroup {
+    int firstSlot, lastSlot;
+};
+int cameraGroups(const SortingStationConfig& cfg, CameraGroup (&out)[2]) {
+    out[0] = {0, cfg.mainGroupEnd};
+    if (cfg.bindCameraSlot == 0)
+        return 1;
+    out[1] = {cfg.bindCameraSlot, cfg.boundGroupEnd};
+    return 2;
+}
+
+// The main group blows its OK or NG valve, the bound group the bound valve or the one after it.
 void decidePiece(int index, const StationEntry& e, int slot, uint32_t piece) {
     const uint16_t n = e.number;
     const SortingStationConfig& cfg = sortingConfig[n];
     SortingSharedState& sh = sharedArea().sorting;
     if (n >= 4)
         return; // no piece history for this station
-    if (slot == cfg.mainGroupEnd) {
-        const uint32_t arg = piece;
-        switch (decide(n, 0, cfg.mainGroupEnd, piece)) {
-        case Outcome::Ok:
-            queueValveCommand(index, 0x86, &arg, 1);
-            sh.okCount[n][0] = sh.okCount[n][0] + 1;
-            break;
-        case Outcome::Ng:
-            queueValveCommand(index, 0x87, &arg, 1);
-            sh.ngCount[n][0] = sh.ngCount[n][0] + 1;
-            break;
-        case Outcome::Missed:
-            sh.missCount[n][0] = sh.missCount[n][0] + 1;
-            break;
+    CameraGroup groups[2];
+    const int count = cameraGroups(cfg, groups);
+    for (int g = 0; g < count; ++g) {
+        if (slot != groups[g].lastSlot)
+            continue;
+        const Outcome outcome = decide(n, groups[g].firstSlot, groups[g].lastSlot, piece);
+        if (outcome == Outcome::Missed) {
+            sh.missCount[n][g] = sh.missCount[n][g] + 1;
+            continue;
         }
-    }
-    if (cfg.bindCameraSlot != 0 && slot == cfg.boundGroupEnd) {
-        switch (decide(n, cfg.bindCameraSlot, cfg.boundGroupEnd, piece)) {
-        case Outcome::Ok:
-            trackingValve(index, e, uint16_t(cfg.bindValveIndex + 1), int32_t(piece));
-            sh.okCount[n][1] = sh.okCount[n][1] + 1;
-            break;
-        case Outcome::Ng:
-            trackingValve(index, e, uint16_t(cfg.bindValveIndex + 2), int32_t(piece));
-            sh.ngCount[n][1] = sh.ngCount[n][1] + 1;
-            break;
-        case Outcome::Missed:
-            sh.missCount[n][1] = sh.missCount[n][1] + 1;
-            break;
+        const bool ok = outcome == Outcome::Ok;
+        if (g == 0) {
+            const uint32_t arg = piece;
+            queueValveCommand(index, ok ? 0x86 : 0x87, &arg, 1);
+        } else {
+            trackingValve(index, e, uint16_t(cfg.bindValveIndex + (ok ? 1 : 2)), int32_t(piece));
         }
+        Relaxed<int32_t>& counted = ok ? sh.okCount[n][g] : sh.ngCount[n][g];
+        counted = counted + 1;
     }
 }
 
@@ -167,10 +170,11 @@ void recordWindow(int index, const StationEntry& e, int slot, CameraWindow& w, i
         if (!deciding)
             continue;
         if (timedOut) {
-            if (slot == cfg.mainGroupEnd)
-                sh.missCount[n][0] = sh.missCount[n][0] + 1;
-            if (cfg.bindCameraSlot != 0 && slot == cfg.boundGroupEnd)
-                sh.missCount[n][1] = sh.missCount[n][1] + 1;
+            CameraGroup groups[2];
+            const int count = cameraGroups(cfg, groups);
+            for (int g = 0; g < count; ++g)
+                if (slot == groups[g].lastSlot)
+                    sh.missCount[n][g] = sh.missCount[n][g] + 1;
         } else {
             decidePiece(index, e, slot, piece);
         }
@@ -186,14 +190,23 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
         w.currentCount = current;
     const int32_t cur = int32_t(w.currentCount);
     const double elapsedUs = double((now - w.windowStart) / 1000);
+    // New triggers since from: every piece after the window's base waits for a result, the history of the
+    // new ones is cleared, and the handle time runs from now.
+    const auto extendWindow = [&](int32_t from) {
+        w.pending = uint32_t(cur - w.windowBase);
+        clearHistory(n, slot, from, cur);
+        w.windowStart = now;
+    };
+    const auto closeWindow = [&] {
+        w.state = 0;
+        sh.closedCount[n][slot] = cur;
+    };
     switch (w.state) {
     case 0: {
         const int32_t old = w.lastCount;
         if (cur != old) {
             w.windowBase = old;
-            w.pending = uint32_t(cur - old);
-            clearHistory(n, slot, old, cur);
-            w.windowStart = now;
+            extendWindow(old);
             w.armed = 0;
             w.state = 1;
         }
@@ -206,38 +219,30 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
     case 1: {
         const int32_t results = sh.resultCount[n][slot].load(std::memory_order_relaxed) - w.startCount;
         if (cur != w.lastCount) {
-            w.pending = uint32_t(cur - w.windowBase);
-            clearHistory(n, slot, w.lastCount, cur);
-            w.windowStart = now;
+            extendWindow(w.lastCount);
             const int32_t threshold = sh.threshold[n][slot];
             if (threshold != 0) {
                 w.armed = 1;
-                if (w.pending >= uint32_t(threshold)) {
-                    w.state = 0;
-                    sh.closedCount[n][slot] = cur;
-                }
+                if (w.pending >= uint32_t(threshold))
+                    closeWindow();
             }
             w.lastCount = cur;
         } else if (uint32_t(results) != w.pending) {
             if (elapsedUs >= sh.handleTime[n][slot]) {
                 recordWindow(index, e, slot, w, 0, elapsedUs, true);
-                w.state = 0;
-                sh.closedCount[n][slot] = cur;
+                closeWindow();
             }
         } else if (w.armed) {
             w.state = 2;
         } else {
             recordWindow(index, e, slot, w, sh.postedResult[n][slot], elapsedUs, false);
-            w.state = 0;
-            sh.closedCount[n][slot] = cur;
+            closeWindow();
         }
         break;
     }
     default:
         if (cur != w.lastCount) {
-            w.pending = uint32_t(cur - w.windowBase);
-            clearHistory(n, slot, w.lastCount, cur);
-            w.windowStart = now;
+            extendWindow(w.lastCount);
             w.armed = 0;
             w.state = 1;
         }

@@ -1,10 +1,10 @@
 // The threads an open library runs besides the cycle: the reconnect watchdog and the four loops that serve
 // the shared station area. Each is ended and joined by close (or by the next open).
 #include "ax_adapter.h"
+#include "ax_loop_thread.h"
 #include "ax_shared.h"
 #include "ax_steps.h"
 
-#include <thread>
 
 namespace axnet {
 
@@ -14,35 +14,6 @@ void refreshSortingCaches();
 void pollStationStatus();
 
 namespace {
-
-class LoopThread {
-public:
-    template <class Body> void start(Body body) {
-        if (m_thread.joinable())
-            return;
-        m_stop = false;
-        m_thread = std::thread([this, body] {
-            while (!m_stop)
-                body(*this);
-        });
-    }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool stopping() const { return m_stop; }
-    // Sleeps up to ms, waking early when the thread is asked to end.
-    void nap(int ms) {
-        for (int k = 0; k < ms && !m_stop; ++k)
-            sleepMs(1);
-    }
-    ~LoopThread() { stop(); }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-};
 
 // Never destroyed: the library's end stops them, whatever the order in which statics go at exit.
 LoopThread& g_watchdog = *new LoopThread;
