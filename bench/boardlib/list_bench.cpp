@@ -7,6 +7,7 @@
 // The emulator and the wire are the tests' own; compiled in here so the benchmark needs no test library.
 #include "../../tests/boardlib/support/board_emulator.cpp"
 #include "../../tests/support/netns_rig.cpp"
+#include "../../tests/support/rig_socket.cpp"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>

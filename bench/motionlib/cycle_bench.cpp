@@ -8,6 +8,7 @@
 // The emulator and the wire are the tests' own; compiled in here so the benchmark needs no test library.
 #include "../../tests/motionlib/support/controller_emulator.cpp"
 #include "../../tests/support/netns_rig.cpp"
+#include "../../tests/support/rig_socket.cpp"
 
 #include <benchmark/benchmark.h>
 
