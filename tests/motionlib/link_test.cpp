@@ -18,10 +18,6 @@ const Bytes kRawHeader = {0x00, 0x0a, 0x35, 0x01, 0xfe, 0xc0, 0xff, 0xff, 0xff, 
 
 using MotionLinkTest = MotionTest;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 int threadCount() {
     int n = 0;
     if (DIR* d = opendir("/proc/self/task")) {
