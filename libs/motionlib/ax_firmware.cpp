@@ -268,23 +268,34 @@ int16_t AXF_Download_Fpga_Net(const uint8_t* image, uint32_t length, uint16_t st
         return ERR_Beyond_Station_Type;
     Guard lock(stationLocks[index].registerLock);
     auto W = [&](uint32_t reg, uint32_t value) { return writeStationRegister(index, reg, value); };
+    // A flash command (register 3) goes out behind a write to register 0.
+    auto command = [&](uint32_t code) -> int16_t {
+        const int16_t r = W(0, 0);
+        return r ? r : W(3, code);
+    };
+    // The end of the erase and of every page: wait until the flash is ready, then enable the next write.
+    auto readyThenWriteEnable = [&](int pauseMs) -> int16_t {
+        if (const int16_t r = waitFlashReady(index))
+            return r;
+        sleepMs(pauseMs);
+        if (const int16_t r = command(6))
+            return r;
+        sleepMs(pauseMs);
+        return 0;
+    };
     int16_t rc = 0;
     // Write enable, chip erase, wait for the erase, write enable.
-    if ((rc = W(0, 0)) || (rc = W(3, 6)))
+    if ((rc = command(6)))
         return rc;
     sleepMs(2);
-    if ((rc = W(0, 0)) || (rc = W(3, 199)))
+    if ((rc = command(199)))
         return rc;
     sleepMs(200);
-    if ((rc = W(0, 0)) || (rc = W(3, 5)))
+    if ((rc = command(5)))
         return rc;
     sleepMs(2);
-    if ((rc = waitFlashReady(index)))
+    if ((rc = readyThenWriteEnable(2)))
         return rc;
-    sleepMs(2);
-    if ((rc = W(0, 0)) || (rc = W(3, 6)))
-        return rc;
-    sleepMs(2);
     const uint32_t pages = image ? (length + 255) / 256 : 0;
     for (uint32_t p = 0; p < pages; ++p) {
         uint8_t page[256];
@@ -314,12 +325,8 @@ int16_t AXF_Download_Fpga_Net(const uint8_t* image, uint32_t length, uint16_t st
         if ((rc = W(3, 5)))
             return rc;
         sleepMs(1);
-        if ((rc = waitFlashReady(index)))
+        if ((rc = readyThenWriteEnable(1)))
             return rc;
-        sleepMs(1);
-        if ((rc = W(0, 0)) || (rc = W(3, 6)))
-            return rc;
-        sleepMs(1);
     }
     return 0;
 }
