@@ -1,4 +1,5 @@
-// Helpers the axis families share: the reader's checks and the profile clamps.
+// Helpers the function families share: the starts of the readers and of the axis and coordinate calls,
+// the profile clamps, the servo and command-area requests.
 #pragma once
 
 #include "ax_shared.h"

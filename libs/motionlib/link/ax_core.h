@@ -220,6 +220,7 @@ inline bool isAxisType(uint16_t type) {
 }
 int commandAreaEnd(uint16_t type);     // last command-area word: 39 for types 2 and 5, 54 for types 3 and 4
 int generalOutputCount(uint16_t type); // 32 for types 1 and 8, 12 for type 7, 16 for the others to 8, else 0
+// Sets (level 1) or clears one bit of a word.
 inline void putBit(uint32_t& word, int bit, uint16_t level) {
     if (level)
         word |= 1u << bit;
