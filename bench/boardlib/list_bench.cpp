@@ -7,6 +7,8 @@
 // The emulator and the wire are the tests' own; compiled in here so the benchmark needs no test library.
 #include "../../tests/boardlib/support/board_emulator.cpp"
 #include "../../tests/support/netns_rig.cpp"
+#include "../../tests/support/rig_socket.cpp"
+#include "../support/device_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -14,14 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <thread>
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,27 +52,18 @@ Wire& wire() {
             return;
         }
         w.replyDelayUs = new (shared) std::atomic<int>(0);
-        const pid_t parent = getpid();
-        w.child = fork();
-        if (w.child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(0);
+        w.child = vxbench::forkEmulator([rig] {
             vxtest::BoardEmulator board(*rig);
             board.entriesPerMs = 1000000; // the board never holds the stream back
             for (;;) {
                 board.replyDelayUs = w.replyDelayUs->load();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-        }
+        });
         std::atexit(stopChild);
         vxlib::VXSDKHandler::instance().setAdapterName(rig->hostIf);
         VX_SDK sdk;
-        for (int attempt = 0; attempt < 50 && !w.ok; ++attempt) {
-            w.ok = sdk.connectCard(0, nullptr, nullptr) >= 0;
-            if (!w.ok)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        w.ok = vxbench::connectWithRetries([&] { return sdk.connectCard(0, nullptr, nullptr) >= 0; });
         if (!w.ok)
             w.why = "the board emulator did not answer the device probe";
     });
@@ -83,18 +73,11 @@ Wire& wire() {
 void stopChild() {
     Wire& w = wire();
     vxlib::VXSDKHandler::instance().disconnectCard();
-    if (w.child > 0) {
-        kill(w.child, SIGKILL);
-        waitpid(w.child, nullptr, 0);
-        w.child = -1;
-    }
+    vxbench::killEmulator(w.child);
 }
 
 bool ready(benchmark::State& state) {
-    if (wire().ok)
-        return true;
-    state.SkipWithError(("needs the board emulator: " + wire().why).c_str());
-    return false;
+    return vxbench::emulatorReady(state, wire().ok, "board emulator", wire().why);
 }
 
 double processCpuSeconds() {
@@ -168,8 +151,8 @@ void BM_ImmediateCommandLatency(benchmark::State& state) {
     }
     std::sort(us.begin(), us.end());
     if (!us.empty()) {
-        state.counters["median_us"] = us[us.size() / 2];
-        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+        state.counters["median_us"] = vxbench::percentile(us, 50);
+        state.counters["p99_us"] = vxbench::percentile(us, 99);
     }
 }
 BENCHMARK(BM_ImmediateCommandLatency)->Iterations(2000)->UseRealTime();

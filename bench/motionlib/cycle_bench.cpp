@@ -8,21 +8,20 @@
 // The emulator and the wire are the tests' own; compiled in here so the benchmark needs no test library.
 #include "../../tests/motionlib/support/controller_emulator.cpp"
 #include "../../tests/support/netns_rig.cpp"
+#include "../../tests/support/rig_socket.cpp"
+#include "../support/device_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include <sched.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -52,28 +51,19 @@ Wire& wire() {
         w.shm = "/axnet_bench_" + std::to_string(getpid());
         setenv("AXCTL_NET_SHM", w.shm.c_str(), 1);
         setenv("AXCTL_NET_ADAPTER", rig->hostIf.c_str(), 1);
-        const pid_t parent = getpid();
-        w.child = fork();
-        if (w.child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(0);
+        w.child = vxbench::forkEmulator([rig] {
             axtest::ControllerEmulator controller(*rig);
             controller.setStation(0, 5, 0x05003000);
             controller.listWordsPerMs = 1000000; // the controller never holds the stream back
             controller.logList = false;
             for (;;)
                 pause();
-        }
+        });
         std::atexit(stopChild);
         AXF_Set_Card_Number_Net(1);
         const uint16_t numbers[1] = {0};
         const int16_t types[1] = {5};
-        for (int attempt = 0; attempt < 50 && !w.ok; ++attempt) {
-            w.ok = AXF_Open_Net(1, numbers, types) == 0;
-            if (!w.ok)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        w.ok = vxbench::connectWithRetries([&] { return AXF_Open_Net(1, numbers, types) == 0; });
         if (!w.ok)
             w.why = "the controller emulator did not answer the open";
     });
@@ -83,19 +73,12 @@ Wire& wire() {
 void stopChild() {
     Wire& w = wire();
     AXF_Close_Net();
-    if (w.child > 0) {
-        kill(w.child, SIGKILL);
-        waitpid(w.child, nullptr, 0);
-        w.child = -1;
-    }
+    vxbench::killEmulator(w.child);
     shm_unlink(w.shm.c_str());
 }
 
 bool ready(benchmark::State& state) {
-    if (wire().ok)
-        return true;
-    state.SkipWithError(("needs the controller emulator: " + wire().why).c_str());
-    return false;
+    return vxbench::emulatorReady(state, wire().ok, "controller emulator", wire().why);
 }
 
 // Periods between the cycle thread's wake-ups over the last second, in microseconds.
@@ -111,11 +94,8 @@ void measurePeriods(benchmark::State& state) {
     std::sort(periods.begin(), periods.end());
     if (periods.empty())
         return;
-    auto at = [&](double q) {
-        return periods[std::min(periods.size() - 1, size_t(q * double(periods.size())))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
+    state.counters["p50_us"] = vxbench::percentile(periods, 50);
+    state.counters["p99_us"] = vxbench::percentile(periods, 99);
     state.counters["max_us"] = periods.back();
     state.counters["min_us"] = periods.front();
     int16_t link = AXF_Get_Link_State_Net(0);

@@ -3,6 +3,7 @@
 
 #include "board_frame.h"
 #include "entry_queue.h"
+#include "pcap_adapters.h"
 #include "vx_log.h"
 
 #include <pcap.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -60,19 +60,6 @@ int nextFrame(pcap_t* p, pcap_pkthdr** header, const u_char** data) {
             return 0;
     }
     return pcap_next_ex(p, header, data);
-}
-
-std::vector<std::string> splitNames(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-        item.erase(0, item.find_first_not_of(" \t"));
-        item.erase(item.find_last_not_of(" \t") + 1);
-        if (!item.empty())
-            out.push_back(item);
-    }
-    return out;
 }
 
 } // namespace
@@ -175,31 +162,16 @@ int16_t VXSDKHandler::connectCard() {
 
     // The adapters to probe: the chosen ones in their order, else every listed one but "any" and loopback.
     std::vector<pcap_if_t> chosen;
-    const std::vector<std::string> names = splitNames(adapterName());
-    if (!names.empty()) {
-        for (const std::string& n : names) {
-            const pcap_if_t* found = nullptr;
-            for (const pcap_if_t* d = all; d; d = d->next)
-                if (n == d->name)
-                    found = d;
-            pcap_if_t entry{};
-            if (found) {
-                entry = *found;
-            } else {
-                entry.name = const_cast<char*>(n.c_str());
-            }
-            entry.next = nullptr;
-            chosen.push_back(entry);
-        }
-    } else {
-        for (const pcap_if_t* d = all; d; d = d->next) {
-            if (std::strcmp(d->name, "any") == 0 || (d->flags & PCAP_IF_LOOPBACK))
-                continue;
-            pcap_if_t entry = *d;
-            entry.next = nullptr;
-            chosen.push_back(entry);
-        }
-    }
+    const std::vector<std::string> names = vxpcap::splitAdapterNames(adapterName());
+    vxpcap::chooseAdapters(all, names, [&](const char* name, const pcap_if_t* found) {
+        pcap_if_t entry{};
+        if (found)
+            entry = *found;
+        else
+            entry.name = const_cast<char*>(name); // names outlives chosen
+        entry.next = nullptr;
+        chosen.push_back(entry);
+    });
 
     setLastError(std::string());
     bool permissionDenied = false;

@@ -174,28 +174,21 @@ int16_t stageArc(uint32_t code, const uint16_t* axisList, const int32_t* end, co
 
 // Start, end and inserts: open, link, look-up, buffer lock, type and buffer index.
 template <class Body> int16_t bufferControl(uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = bufferLookup(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].bufferLock);
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    return body(index, motionBuffers[e.bufferIndex]);
+    return stationCall(
+        station, &StationLocks::bufferLock, bufferTypeChecks,
+        [&](int index, const StationEntry& e) { return body(index, motionBuffers[e.bufferIndex]); });
 }
 
 // Execute and the ring messages: open, link, look-up, command lock, type.
 template <class Body> int16_t bufferCommand(uint16_t station, int16_t noBufferCode, Body body) {
-    int index;
-    if (const int16_t rc = bufferLookup(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (!isAxisType(e.type))
-        return ERR_Beyond_Station_Type;
-    if (e.bufferIndex >= kBuffers)
-        return noBufferCode;
-    return body(index, e, motionBuffers[e.bufferIndex]);
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) -> int16_t {
+            if (!isAxisType(e.type))
+                return ERR_Beyond_Station_Type;
+            return e.bufferIndex < kBuffers ? int16_t(0) : noBufferCode;
+        },
+        [&](int index, const StationEntry& e) { return body(index, e, motionBuffers[e.bufferIndex]); });
 }
 
 int16_t execute(uint16_t station, const uint32_t* message, int n) {
@@ -352,57 +345,40 @@ int16_t AXF_Buffer_Insert_End_Net(uint16_t buffer, uint16_t station) {
 }
 
 int16_t AXF_Buffer_Get_State_Net(uint16_t buffer, int16_t* status, int16_t* segment, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(status);
-        zeroOut(segment);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    const MotionBuffer& mb = motionBuffers[e.bufferIndex];
-    if (status)
-        *status = mb.reportedStatus;
-    if (segment)
-        *segment = int16_t(mb.executedSegment.get() & 0xffff);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(status, segment); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = bufferTypeChecks(e))
+                return rc;
+            const MotionBuffer& mb = motionBuffers[e.bufferIndex];
+            if (status)
+                *status = mb.reportedStatus;
+            if (segment)
+                *segment = int16_t(mb.executedSegment.get() & 0xffff);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Buffer_Get_Remainder_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station) {
     zeroOut(percent);
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    if (percent)
-        *percent = int16_t(freeShare(motionBuffers[e.bufferIndex]));
-    return readerEnd(station);
+    return stationReader(
+        station, [] {},
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = bufferTypeChecks(e))
+                return rc;
+            if (percent)
+                *percent = int16_t(freeShare(motionBuffers[e.bufferIndex]));
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Buffer_Count_Occupy_Space_Net(uint16_t buffer, int16_t* percent, uint16_t station) {
     zeroOut(percent);
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    if (!stationLinkUp(station))
-        return ERR_Link_Break;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].bufferLock);
-    if (const int16_t rc = bufferTypeChecks(e))
-        return rc;
-    const MotionBuffer& mb = motionBuffers[e.bufferIndex];
-    if (percent && mb.capacity > 0)
-        *percent = int16_t(mb.writeIndex * 100u / mb.capacity);
-    return 0;
+    return bufferControl(station, [&](int, MotionBuffer& mb) -> int16_t {
+        if (percent && mb.capacity > 0)
+            *percent = int16_t(mb.writeIndex * 100u / mb.capacity);
+        return 0;
+    });
 }
 
 int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, uint16_t station) {
@@ -413,26 +389,15 @@ int16_t AXF_Buffer_Change_Velocity_Ratio_Net(uint16_t buffer, uint16_t ratio, ui
 
 int16_t AXF_Buffer_Set_Stop_Profile_Net(uint16_t buffer, double deceleration, double jerk, int16_t kind,
                                         uint16_t station) {
-    return bufferCommand(station, ERR_Buffer_Number,
-                         [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
-                             const double r = cycleRate[station];
-                             if (!(r > 0))
-                                 return ERR_Set_Profile_ERR;
-                             int16_t k = (kind == 0 || kind == 1) ? kind : int16_t(0);
-                             double dm = std::fabs(deceleration) / r / r;
-                             if (dm == 0)
-                                 return ERR_Set_Profile_ERR;
-                             dm = std::min(dm, 10000000.0 / r);
-                             double jm = std::fabs(jerk) / r / r / r;
-                             if (k == 1) {
-                                 if (jm == 0)
-                                     k = 0;
-                                 else
-                                     jm = std::min(jm, dm);
-                             }
-                             return postCommand(index, {(uint32_t(k) << 28) + 0x500000u,
-                                                        floatBits(dm * r * r), floatBits(jm * r * r * r)});
-                         });
+    return bufferCommand(
+        station, ERR_Buffer_Number, [&](int index, const StationEntry&, MotionBuffer&) -> int16_t {
+            const double r = cycleRate[station];
+            StopValues v;
+            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, 10000000.0, v))
+                return rc;
+            return postCommand(index, {(uint32_t(v.kind) << 28) + 0x500000u, floatBits(v.dm * r * r),
+                                       floatBits(v.jm * r * r * r)});
+        });
 }
 
 int16_t AXF_Buffer_Stop_Net(uint16_t buffer, uint16_t mode, uint16_t station) {

@@ -7,7 +7,6 @@ namespace axnet {
 
 Relaxed<uint16_t> captureOn;
 int16_t analogInput(const StationEntry& e, uint16_t channel);
-int16_t waitPendingWords(int index, uint16_t type);
 
 namespace {
 
@@ -89,43 +88,34 @@ int16_t readCapture(CaptureKind kind, uint16_t which, int32_t count, bool custom
     return linkUp ? int16_t(0) : int16_t(ERR_Link_Break);
 }
 
-// Register settings of the analogue functions: open, link, look-up.
-int16_t analogChecks(uint16_t station, int& index) {
-    return usualChecks(station, index);
-}
-
-int16_t analogMaskWrite(const uint16_t (&flags)[8], uint16_t station, uint32_t reg) {
+// A register setting of the analogue functions: open, link, look-up; nothing on a type-0 station, type 2
+// only; ERR_Input_Number when the channel is not valid.
+int16_t analogWrite(uint16_t station, bool validChannel, uint32_t reg, uint32_t value) {
     int index;
-    if (const int16_t rc = analogChecks(station, index))
+    if (const int16_t rc = usualChecks(station, index))
         return rc;
     const uint16_t type = stationTable.entry[index].type;
     if (type == 0)
         return 0;
     if (type != 2)
         return ERR_Beyond_Station_Type;
+    if (!validChannel)
+        return ERR_Input_Number;
+    Guard lock(stationLocks[index].registerLock);
+    writeStationRegister(index, reg, value);
+    return 0;
+}
+
+int16_t analogMaskWrite(const uint16_t (&flags)[8], uint16_t station, uint32_t reg) {
     uint32_t mask = 0;
     for (int k = 0; k < 8; ++k)
         if (flags[k] == 1)
             mask |= 1u << k;
-    Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, reg, mask);
-    return 0;
+    return analogWrite(station, true, reg, mask);
 }
 
 int16_t analogChannelWrite(uint16_t channel, uint32_t value, uint16_t station, uint32_t base) {
-    int index;
-    if (const int16_t rc = analogChecks(station, index))
-        return rc;
-    const uint16_t type = stationTable.entry[index].type;
-    if (type == 0)
-        return 0;
-    if (type != 2)
-        return ERR_Beyond_Station_Type;
-    if (channel > 7)
-        return ERR_Input_Number;
-    Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, base + channel, value);
-    return 0;
+    return analogWrite(station, channel <= 7, base + channel, value);
 }
 
 // The reading start of the register readers: outputs zeroed when not open or the link is down.
@@ -142,6 +132,21 @@ template <class Zero> int16_t analogReaderStart(uint16_t station, int& index, Ze
         return ERR_Link_Break;
     index = findStation(station);
     return index < 0 ? int16_t(ERR_Beyond_Station_Number) : int16_t(0);
+}
+
+// One register of an analogue channel (0 to 7) for a register reader.
+template <class Zero, class Store>
+int16_t analogRegisterRead(uint16_t channel, uint16_t station, uint32_t base, Zero zero, Store store) {
+    int index;
+    if (const int16_t rc = analogReaderStart(station, index, zero))
+        return rc;
+    if (channel > 7)
+        return ERR_Input_Number;
+    Guard lock(stationLocks[index].registerLock);
+    uint32_t v = 0;
+    readStationRegister(index, base + channel, &v);
+    store(v);
+    return 0;
 }
 
 int16_t captureAd(int n, int16_t* value, int32_t* position, uint16_t station) {
@@ -194,22 +199,22 @@ void captureStep() {
             CaptureBank& bank = g_banks[c.fillBank];
             const int at = c.sampleIndex;
             if (at >= 0 && at < kBankSamples) {
-                if (e.type == 7) {
-                    for (int k = 0; k < 4; ++k) {
-                        const uint32_t v = replyWord(e, first + k);
+                // Analogue channels come two to a word, the even one in the low half.
+                const auto analogPairs = [&](int word, int pairs) {
+                    for (int k = 0; k < pairs; ++k) {
+                        const uint32_t v = replyWord(e, word + k);
                         bank.analog[2 * k][at] = filterAnalogSample(2 * k, int16_t(v & 0xffff));
                         bank.analog[2 * k + 1][at] = filterAnalogSample(2 * k + 1, int16_t(v >> 16));
                     }
+                };
+                if (e.type == 7) {
+                    analogPairs(first, 4);
                 } else {
                     for (int a = 0; a < 4; ++a) {
                         bank.command[a][at] = int32_t(replyWord(e, first + a));
                         bank.encoder[a][at] = int32_t(replyWord(e, first + 4 + a));
                     }
-                    for (int k = 0; k < 2; ++k) {
-                        const uint32_t v = replyWord(e, first + 8 + k);
-                        bank.analog[2 * k][at] = filterAnalogSample(2 * k, int16_t(v & 0xffff));
-                        bank.analog[2 * k + 1][at] = filterAnalogSample(2 * k + 1, int16_t(v >> 16));
-                    }
+                    analogPairs(first + 8, 2);
                 }
             }
             if (at >= length - 1) {
@@ -304,34 +309,31 @@ int16_t AXF_Capture_Time_Net(uint16_t time, uint16_t station) {
 }
 
 int16_t AXF_Single_Read_AD_Net(uint16_t channel, int16_t* value, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(value);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    if (value)
-        *value = analogInput(stationTable.entry[index], channel);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(value); },
+        [&](int, const StationEntry& e) {
+            if (value)
+                *value = analogInput(e, channel);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Single_Write_DA_Net(uint16_t channel, uint16_t value, uint16_t station) {
-    if (!stationsOpen)
-        return ERR_Open_Station_Fail;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type == 7 && channel < 4) {
-        // One read-modify-write: a caller writing the other half of the word at the same time keeps it.
-        std::atomic<uint32_t>& word = PayloadTemplate[e.segmentOffset + 5 + channel / 2];
-        const int shift = (channel % 2) * 16;
-        uint32_t old = word.load(std::memory_order_relaxed);
-        while (!word.compare_exchange_weak(old, (old & ~(0xffffu << shift)) | (uint32_t(value) << shift))) {
-        }
-    }
-    return readerEnd(station);
+    return stationReader(
+        station, [] {},
+        [&](int, const StationEntry& e) {
+            if (e.type == 7 && channel < 4) {
+                // One read-modify-write: a caller writing the other half of the word at the same time keeps
+                // it.
+                std::atomic<uint32_t>& word = PayloadTemplate[e.segmentOffset + 5 + channel / 2];
+                const int shift = (channel % 2) * 16;
+                uint32_t old = word.load(std::memory_order_relaxed);
+                while (!word.compare_exchange_weak(old, (old & ~(0xffffu << shift)) |
+                                                            (uint32_t(value) << shift))) {
+                }
+            }
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_AD_Capture_Net(uint16_t channel, int16_t value, uint16_t station) {
@@ -383,51 +385,26 @@ int16_t AXF_Get_Capture_AD_8_Net(int16_t* value, int32_t* position, uint16_t sta
 }
 
 int16_t AXF_Get_Position_Capture_AD_Net(uint16_t channel, int16_t* value, uint16_t station) {
-    int index;
-    if (const int16_t rc = analogReaderStart(station, index, [&] { zeroOut(value); }))
-        return rc;
-    if (channel > 7)
-        return ERR_Input_Number;
-    Guard lock(stationLocks[index].registerLock);
-    uint32_t v = 0;
-    readStationRegister(index, 176u + channel, &v);
-    if (value)
-        *value = int16_t(v & 0xffff);
-    return 0;
+    return analogRegisterRead(
+        channel, station, 176, [&] { zeroOut(value); },
+        [&](uint32_t v) {
+            if (value)
+                *value = int16_t(v & 0xffff);
+        });
 }
 
 int16_t AXF_Get_Limit_AD_Net(uint16_t channel, int16_t* high, int16_t* low, uint16_t station) {
-    int index;
-    if (const int16_t rc = analogReaderStart(station, index, [&] {
-            zeroOut(high);
-            zeroOut(low);
-        }))
-        return rc;
-    if (channel > 7)
-        return ERR_Input_Number;
-    Guard lock(stationLocks[index].registerLock);
-    uint32_t v = 0;
-    readStationRegister(index, 184u + channel, &v);
-    if (high)
-        *high = int16_t(v >> 16);
-    if (low)
-        *low = int16_t(v & 0xffff);
-    return 0;
+    return analogRegisterRead(
+        channel, station, 184, [&] { zeroOut(high, low); },
+        [&](uint32_t v) {
+            if (high)
+                *high = int16_t(v >> 16);
+            if (low)
+                *low = int16_t(v & 0xffff);
+        });
 }
 
 int16_t AXF_Set_AD_Compare_Net(uint16_t channel, int16_t value, uint16_t value2, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type < 2 || e.type > 4)
-        return ERR_Beyond_Station_Type;
-    if (channel > 7)
-        return ERR_Channel_Number;
-    if (const int16_t rc = waitPendingWords(index, e.type))
-        return rc;
     const uint32_t words[3] = {(0x48u << 16) | channel, uint32_t(int32_t(value)), value2};
-    writeMessage(index, words, 3);
-    return 0;
+    return commandAreaMessage(channel, 7, station, words, 3);
 }

@@ -116,11 +116,8 @@ int16_t AXF_Get_REG_Net(int32_t, uint16_t station) {
 
 int16_t AXF_Get_Run_Time_Net(int32_t* runTime, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(runTime);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(runTime); }))
         return rc;
-    }
     Guard lock(stationLocks[index].registerLock);
     uint32_t v = 0;
     readStationRegister(index, 56, &v);
@@ -131,11 +128,8 @@ int16_t AXF_Get_Run_Time_Net(int32_t* runTime, uint16_t station) {
 
 int16_t AXF_Get_Serial_Number_Net(uint64_t* serial, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(serial);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(serial); }))
         return rc;
-    }
     Guard lock(stationLocks[index].registerLock);
     uint32_t high = 0, low = 0;
     const int16_t rcHigh = readStationRegister(index, 55, &high);
@@ -151,11 +145,8 @@ int16_t AXF_Get_DNA_Net(uint64_t* serial, uint16_t station) {
 
 int16_t AXF_Get_Updata_Version_Net(int32_t* version, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (rc != ERR_Beyond_Station_Number)
-            zeroOut(version);
+    if (const int16_t rc = usualChecks(station, index, [&] { zeroOut(version); }))
         return rc;
-    }
     const StationEntry& e = stationTable.entry[index];
     const uint32_t v = e.version;
     if (!version)
@@ -277,23 +268,34 @@ int16_t AXF_Download_Fpga_Net(const uint8_t* image, uint32_t length, uint16_t st
         return ERR_Beyond_Station_Type;
     Guard lock(stationLocks[index].registerLock);
     auto W = [&](uint32_t reg, uint32_t value) { return writeStationRegister(index, reg, value); };
+    // A flash command (register 3) goes out behind a write to register 0.
+    auto command = [&](uint32_t code) -> int16_t {
+        const int16_t r = W(0, 0);
+        return r ? r : W(3, code);
+    };
+    // The end of the erase and of every page: wait until the flash is ready, then enable the next write.
+    auto readyThenWriteEnable = [&](int pauseMs) -> int16_t {
+        if (const int16_t r = waitFlashReady(index))
+            return r;
+        sleepMs(pauseMs);
+        if (const int16_t r = command(6))
+            return r;
+        sleepMs(pauseMs);
+        return 0;
+    };
     int16_t rc = 0;
     // Write enable, chip erase, wait for the erase, write enable.
-    if ((rc = W(0, 0)) || (rc = W(3, 6)))
+    if ((rc = command(6)))
         return rc;
     sleepMs(2);
-    if ((rc = W(0, 0)) || (rc = W(3, 199)))
+    if ((rc = command(199)))
         return rc;
     sleepMs(200);
-    if ((rc = W(0, 0)) || (rc = W(3, 5)))
+    if ((rc = command(5)))
         return rc;
     sleepMs(2);
-    if ((rc = waitFlashReady(index)))
+    if ((rc = readyThenWriteEnable(2)))
         return rc;
-    sleepMs(2);
-    if ((rc = W(0, 0)) || (rc = W(3, 6)))
-        return rc;
-    sleepMs(2);
     const uint32_t pages = image ? (length + 255) / 256 : 0;
     for (uint32_t p = 0; p < pages; ++p) {
         uint8_t page[256];
@@ -323,12 +325,8 @@ int16_t AXF_Download_Fpga_Net(const uint8_t* image, uint32_t length, uint16_t st
         if ((rc = W(3, 5)))
             return rc;
         sleepMs(1);
-        if ((rc = waitFlashReady(index)))
+        if ((rc = readyThenWriteEnable(1)))
             return rc;
-        sleepMs(1);
-        if ((rc = W(0, 0)) || (rc = W(3, 6)))
-            return rc;
-        sleepMs(1);
     }
     return 0;
 }

@@ -77,38 +77,24 @@ CompareStatus compareStatus(const StationEntry& e, uint16_t channel) {
     return {uint16_t(w & 0xffff), uint16_t(w >> 16)};
 }
 
-template <class Body> int16_t gearCommand(uint16_t axis, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    return body(index, axes[e.axisBase + axis]);
-}
-
 template <class Body>
 int16_t compareCommand(uint16_t channel, uint16_t station, bool pointChannels, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = pointChannels ? pointChannelCheck(e, channel) : configChannelCheck(e, channel))
-        return rc;
-    return body(index, e);
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) {
+            return pointChannels ? pointChannelCheck(e, channel) : configChannelCheck(e, channel);
+        },
+        body);
 }
 
-template <class Body> int16_t compareReading(uint16_t channel, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = readerStart(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = pointChannelCheck(e, channel))
-        return rc;
-    body(e, compareStatus(e, channel), g_compareRings[e.number][channel]);
-    return readerEnd(station);
+template <class Zero, class Body>
+int16_t compareReading(uint16_t channel, uint16_t station, Zero zero, Body body) {
+    return stationReader(station, zero, [&](int, const StationEntry& e) -> int16_t {
+        if (const int16_t rc = pointChannelCheck(e, channel))
+            return rc;
+        body(e, compareStatus(e, channel), g_compareRings[e.number][channel]);
+        return readerEnd(station);
+    });
 }
 
 } // namespace
@@ -119,7 +105,7 @@ using namespace axnet;
 
 int16_t AXF_Set_Gear_Net(uint16_t axis, uint16_t master, int32_t numerator, int32_t denominator,
                          uint16_t fourth, uint16_t fifth, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(
                 index, {0x400000u + axis, master, uint32_t(numerator), uint32_t(denominator), fourth, fifth}))
             return rc;
@@ -134,32 +120,24 @@ int16_t AXF_Set_Gear_Net(uint16_t axis, uint16_t master, int32_t numerator, int3
 
 int16_t AXF_Get_Gear_Net(uint16_t axis, uint16_t* master, int32_t* numerator, int32_t* denominator,
                          uint16_t* fourth, uint16_t* fifth, uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
-            zeroOut(master), zeroOut(numerator), zeroOut(denominator), zeroOut(fourth), zeroOut(fifth);
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    const AxisRecord& a = axes[e.axisBase + axis];
-    if (master)
-        *master = a.gearMaster;
-    if (numerator)
-        *numerator = a.gearNumerator;
-    if (denominator)
-        *denominator = a.gearDenominator;
-    if (fourth)
-        *fourth = a.gearFourth;
-    if (fifth)
-        *fifth = a.gearFifth;
-    return readerEnd(station);
+    return axisReader(
+        axis, station, [&] { zeroOut(master, numerator, denominator, fourth, fifth); },
+        [&](int, const StationEntry&, const AxisRecord& a) {
+            if (master)
+                *master = a.gearMaster;
+            if (numerator)
+                *numerator = a.gearNumerator;
+            if (denominator)
+                *denominator = a.gearDenominator;
+            if (fourth)
+                *fourth = a.gearFourth;
+            if (fifth)
+                *fifth = a.gearFifth;
+        });
 }
 
 int16_t AXF_Set_Gear_Enable_Net(uint16_t axis, uint16_t enable, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(index, {(uint32_t(enable) << 28) + 0x410000u + axis}))
             return rc;
         a.gearEnable = enable;
@@ -170,22 +148,16 @@ int16_t AXF_Set_Gear_Enable_Net(uint16_t axis, uint16_t enable, uint16_t station
 }
 
 int16_t AXF_Get_Gear_Enable_Net(uint16_t axis, uint16_t* enable, uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail)
-            zeroOut(enable);
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (enable)
-        *enable = axes[e.axisBase + axis].gearEnable;
-    return readerEnd(station);
+    return axisReader(
+        axis, station, [&] { zeroOut(enable); },
+        [&](int, const StationEntry&, const AxisRecord& a) {
+            if (enable)
+                *enable = a.gearEnable;
+        });
 }
 
 int16_t AXF_Set_Gear_Auto_Disable_Net(uint16_t axis, int32_t value, uint16_t station) {
-    return gearCommand(axis, station, [&](int index, AxisRecord& a) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& a) -> int16_t {
         if (const int16_t rc = postCommand(index, {0x420000u + axis, uint32_t(value)}))
             return rc;
         a.state = value != 0 ? 1 : 0;
@@ -204,22 +176,17 @@ int16_t AXF_Set_Compare_Config_Net(uint16_t channel, uint16_t first, uint16_t se
 }
 
 int16_t AXF_Get_Compare_Config_Net(uint16_t channel, uint16_t* first, uint16_t* second, uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
-            zeroOut(first);
-            zeroOut(second);
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = configChannelCheck(e, channel))
-        return rc;
-    if (first)
-        *first = g_compareConfig[e.number][channel].first;
-    if (second)
-        *second = g_compareConfig[e.number][channel].second;
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(first, second); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = configChannelCheck(e, channel))
+                return rc;
+            if (first)
+                *first = g_compareConfig[e.number][channel].first;
+            if (second)
+                *second = g_compareConfig[e.number][channel].second;
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Clear_Compare_Points_Net(uint16_t channel, uint16_t station) {
@@ -276,35 +243,39 @@ int16_t AXF_Add_Compare_Point_Net(uint16_t channel, int32_t position, uint16_t m
 }
 
 int16_t AXF_Get_Compare_Current_Point_Net(uint16_t channel, int32_t* position, uint16_t station) {
-    if (!stationsOpen)
-        zeroOut(position);
-    return compareReading(channel, station,
-                          [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
-                              const uint16_t slot = s.pending() == 0 ? uint16_t((s.executed - 1) & 0xff)
-                                                                     : uint16_t(s.executed & 0xff);
-                              if (position)
-                                  *position = ring.points[slot].position;
-                          });
+    return compareReading(
+        channel, station, [&] { zeroOut(position); },
+        [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
+            const uint16_t slot =
+                s.pending() == 0 ? uint16_t((s.executed - 1) & 0xff) : uint16_t(s.executed & 0xff);
+            if (position)
+                *position = ring.points[slot].position;
+        });
 }
 
 int16_t AXF_Get_Compare_Points_Runned_Net(uint16_t channel, uint16_t* count, uint16_t station) {
-    return compareReading(channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing&) {
-        if (count)
-            *count = s.executed;
-    });
+    return compareReading(
+        channel, station, [] {},
+        [&](const StationEntry&, CompareStatus s, const CompareRing&) {
+            if (count)
+                *count = s.executed;
+        });
 }
 
 int16_t AXF_Get_Compare_Points_Remained_Net(uint16_t channel, uint16_t* count, uint16_t station) {
-    return compareReading(channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing&) {
-        if (count)
-            *count = uint16_t(s.pending() >= 256 ? 0 : 256 - s.pending());
-    });
+    return compareReading(
+        channel, station, [] {},
+        [&](const StationEntry&, CompareStatus s, const CompareRing&) {
+            if (count)
+                *count = uint16_t(s.pending() >= 256 ? 0 : 256 - s.pending());
+        });
 }
 
 int16_t AXF_Get_Compare_Points_Incomplete_Net(uint16_t channel, uint16_t* count, int32_t positions[256],
                                               uint16_t station) {
     return compareReading(
-        channel, station, [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
+        channel, station, [] {},
+        [&](const StationEntry&, CompareStatus s, const CompareRing& ring) {
             const uint16_t pending = s.pending() > 256 ? uint16_t(256) : s.pending();
             if (count)
                 *count = s.pending();

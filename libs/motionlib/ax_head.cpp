@@ -32,6 +32,22 @@ int16_t alarms(int16_t* a, int16_t* b, uint16_t station, int bitA) {
     return 0;
 }
 
+// The head's position: x and y from one reply word, z from the low half of another (-1: none, z is 0).
+int16_t headPosition(int16_t* x, int16_t* y, int16_t* z, uint16_t station, int xyWord, int zWord) {
+    int index;
+    if (const int16_t rc = markingStation(station, index))
+        return rc;
+    const StationEntry& e = stationTable.entry[index];
+    const uint32_t xy = replyWord(e, xyWord);
+    if (x)
+        *x = int16_t(xy >> 16);
+    if (y)
+        *y = int16_t(xy & 0xffff);
+    if (z)
+        *z = zWord < 0 ? int16_t(0) : int16_t(replyWord(e, zWord) & 0xffff);
+    return 0;
+}
+
 } // namespace
 
 // Analogue input n of types 2, 3, 5 and 7: the low half of its word for even n, the high half for odd.
@@ -99,44 +115,19 @@ int16_t AXF_Marking_Get_XY2_State_Net(int16_t* state, uint16_t station) {
 }
 
 int16_t AXF_Marking_Get_Position_Net(int16_t* x, int16_t* y, int16_t* z, uint16_t station) {
-    int index;
-    if (const int16_t rc = markingStation(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    const uint32_t xy = replyWord(e, 36);
-    if (x)
-        *x = int16_t(xy >> 16);
-    if (y)
-        *y = int16_t(xy & 0xffff);
-    if (z)
-        *z = int16_t(replyWord(e, 40) & 0xffff);
-    return 0;
+    return headPosition(x, y, z, station, 36, 40);
 }
 
 int16_t AXF_Marking_Get_Position_Net_2(int16_t* x, int16_t* y, int16_t* z, uint16_t station) {
-    int index;
-    if (const int16_t rc = markingStation(station, index))
-        return rc;
-    const uint32_t xy = replyWord(stationTable.entry[index], 39);
-    if (x)
-        *x = int16_t(xy >> 16);
-    if (y)
-        *y = int16_t(xy & 0xffff);
-    if (z)
-        *z = 0;
-    return 0;
+    return headPosition(x, y, z, station, 39, -1);
 }
 
 int16_t AXF_Marking_Get_ADC_Net(uint16_t channel, int16_t* value, uint16_t station) {
-    if (!stationsOpen) {
-        zeroOut(value);
-        return ERR_Open_Station_Fail;
-    }
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number; // as every other call for a number that is not open
-    const StationEntry& e = stationTable.entry[index];
-    if (value)
-        *value = e.type == 5 ? analogInput(e, channel) : int16_t(0);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(value); },
+        [&](int, const StationEntry& e) {
+            if (value)
+                *value = e.type == 5 ? analogInput(e, channel) : int16_t(0);
+            return readerEnd(station);
+        });
 }

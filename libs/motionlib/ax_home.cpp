@@ -1,6 +1,7 @@
 // Home search and hand wheel: two axis functions that run on the host as small state machines, each
 // advanced by a thread of its own every 10 ms through the library's ordinary calls.
 #include "link/ax_axis_common.h"
+#include "link/ax_loop_thread.h"
 #include "link/ax_steps.h"
 
 #include <cmath>
@@ -58,11 +59,9 @@ bool supportedMethod(uint16_t m) {
 
 // The checks of set-up and start: open, link, look-up, axis.
 int16_t homeChecks(uint16_t axis, uint16_t station) {
-    if (const int16_t rc = openLinkChecks(station))
+    int index;
+    if (const int16_t rc = usualChecks(station, index))
         return rc;
-    const int index = findStation(station);
-    if (index < 0)
-        return ERR_Beyond_Station_Number;
     return axisChecks(stationTable.entry[index], axis);
 }
 
@@ -388,17 +387,8 @@ struct HomeRun {
             return ERR_Home_Excute;
         case 6:
             return waitThen({0}, 7, 10);
-        case 7:
-            go(searchIndex() == 1 ? 8 : 9);
-            return ERR_Home_Excute;
-        case 8:
-            return waitThen({10}, 9, 10);
-        case 9:
-            moveByOffset();
-            go(10);
-            return ERR_Home_Excute;
         default:
-            return waitFinish();
+            return indexThenOffset(7);
         }
     }
 
@@ -432,34 +422,27 @@ struct HomeRun {
             }
             return s == ERR_Axis_Busy ? int16_t(ERR_Home_Excute) : fail();
         }
-        case 5:
-            go(searchIndex() == 1 ? 6 : 7);
-            return ERR_Home_Excute;
-        case 6:
-            return waitThen({10}, 7, 10);
-        case 7:
-            moveByOffset();
-            go(8);
-            return ERR_Home_Excute;
         default:
-            return waitFinish();
+            return indexThenOffset(5);
         }
     }
 
-    int16_t indexMethod() {
-        switch (int(h.homeStep)) {
-        case 1:
-            go(searchIndex() == 1 ? 2 : 3);
+    // The end every method shares, from step first on: the index search where the method has one, its
+    // wait, the move by the offset, the wait for the end.
+    int16_t indexThenOffset(uint16_t first) {
+        const uint16_t step = h.homeStep;
+        if (step == first) {
+            go(searchIndex() == 1 ? first + 1 : first + 2);
             return ERR_Home_Excute;
-        case 2:
-            return waitThen({10}, 3, 10);
-        case 3:
-            moveByOffset();
-            go(4);
-            return ERR_Home_Excute;
-        default:
-            return waitFinish();
         }
+        if (step == first + 1)
+            return waitThen({10}, first + 2, 10);
+        if (step == first + 2) {
+            moveByOffset();
+            go(first + 3);
+            return ERR_Home_Excute;
+        }
+        return waitFinish();
     }
 
     int16_t waitThen(std::initializer_list<int> expected, uint16_t next, int sleepAfter) {
@@ -485,7 +468,7 @@ struct HomeRun {
         if ((method >= 3 && method <= 14) || (method >= 19 && method <= 30) || method == 60 || method == 61)
             return switchMethod();
         if (method == 33 || method == 34)
-            return indexMethod();
+            return indexThenOffset(1);
         if (method == 35 || method == 37) {
             if (!h.keepPosition)
                 AXF_Set_Position_Net(axis, 0, station);
@@ -499,48 +482,28 @@ struct HomeRun {
     }
 };
 
-class PollThread {
-public:
-    void start() {
-        if (m_thread.joinable())
-            return;
-        m_stop = false;
-        m_thread = std::thread([this] { run(); });
-    }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void run() {
-        while (!m_stop) {
-            const int n = stationTable.count;
-            for (int i = 0; i < n && !m_stop; ++i) {
-                const StationEntry& e = stationTable.entry[i];
-                for (int a = 0; a < axisCount(e.type) && !m_stop; ++a) {
-                    HomeSearchAxis& h = g_home[e.number][a];
-                    if (h.homeStep == 0)
-                        continue;
-                    HomeRun run{e.number, uint16_t(a), h, h.homeMethod};
-                    const uint32_t limit = searchTimeoutMs(h);
-                    if (limit != 0 && monoNs() - h.startNs > int64_t(limit) * 1000000) {
-                        AXF_Axis_Stop_Net(uint16_t(a), 0, e.number);
-                        h.homeState = run.fail();
-                        continue;
-                    }
-                    h.homeState = run.step();
-                }
+// Every 10 ms one step of each running search.
+void homePass(LoopThread& self) {
+    const int n = stationTable.count;
+    for (int i = 0; i < n && !self.stopping(); ++i) {
+        const StationEntry& e = stationTable.entry[i];
+        for (int a = 0; a < axisCount(e.type) && !self.stopping(); ++a) {
+            HomeSearchAxis& h = g_home[e.number][a];
+            if (h.homeStep == 0)
+                continue;
+            HomeRun run{e.number, uint16_t(a), h, h.homeMethod};
+            const uint32_t limit = searchTimeoutMs(h);
+            if (limit != 0 && monoNs() - h.startNs > int64_t(limit) * 1000000) {
+                AXF_Axis_Stop_Net(uint16_t(a), 0, e.number);
+                h.homeState = run.fail();
+                continue;
             }
-            for (int k = 0; k < 10 && !m_stop; ++k)
-                sleepMs(1);
+            h.homeState = run.step();
         }
     }
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-};
-PollThread& g_homePoller = *new PollThread;
+    self.nap(10);
+}
+LoopThread& g_homePoller = *new LoopThread;
 
 // ---- hand wheel
 struct HandWheelStation {
@@ -649,7 +612,7 @@ template <class Set> int16_t wheelSetting(uint16_t station, Set set) {
 } // namespace
 
 void startHomePoller() {
-    g_homePoller.start();
+    g_homePoller.start(homePass);
 }
 
 void stopHomePoller() {
@@ -873,11 +836,7 @@ int16_t AXF_Hand_Wheel_Config_Axis_Net(uint16_t axis, uint16_t input, uint16_t s
 }
 
 int16_t AXF_Hand_Wheel_Config_Filter_Time_Net(uint16_t channel, uint32_t time, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(stationTable.entry[index], channel))
-        return rc;
-    return postCommand(index, {(0x38u << 16) | channel, time});
+    return axisCommand(channel, station, [&](int index, const StationEntry&, AxisRecord&) {
+        return postCommand(index, {(0x38u << 16) | channel, time});
+    });
 }

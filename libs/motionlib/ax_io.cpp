@@ -11,18 +11,6 @@ Relaxed<uint16_t> emgTriggerMode[kStations];
 
 namespace {
 
-int generalOutputCount(uint16_t type) {
-    switch (type) {
-    case 1:
-    case 8:
-        return 32;
-    case 7:
-        return 12;
-    default:
-        return type <= 6 ? 16 : 0;
-    }
-}
-
 // A steady level for one output bit. Waits only while an earlier request of the bit with another level
 // has not been taken by the cycle.
 int16_t levelRequest(int index, OutputRequest& r, uint16_t level) {
@@ -62,10 +50,7 @@ int16_t timedRequest(int index, OutputRequest& r, uint16_t level, uint16_t timeM
 
 void writeDirectBit(const StationEntry& e, int word, int bit, uint16_t level) {
     uint32_t v = requestWord(e, word);
-    if (level)
-        v |= 1u << bit;
-    else
-        v &= ~(1u << bit);
+    putBit(v, bit, level);
     setRequestWord(e, word, v);
 }
 
@@ -112,6 +97,30 @@ OutputTarget outputTarget(const StationEntry& e, uint16_t output) {
                       : OutputTarget{OutputPlace::Beyond, 0, 0};
 }
 
+// One output bit: a request for a general or second-word output (request), or the bit of a word the
+// function writes itself; noExtension is the answer for an extension output the station does not have.
+template <class Request>
+int16_t outputBitRequest(uint16_t output, uint16_t level, uint16_t station, int16_t noExtension,
+                         Request request) {
+    return stationCall(station, &StationLocks::outputLock, noCheck,
+                       [&](int index, const StationEntry& e) -> int16_t {
+                           const OutputTarget t = outputTarget(e, output);
+                           switch (t.place) {
+                           case OutputPlace::General:
+                               return request(index, stationOutputs[index].general[t.bit]);
+                           case OutputPlace::Second:
+                               return request(index, stationOutputs[index].second[t.bit]);
+                           case OutputPlace::Word:
+                               writeDirectBit(e, t.word, t.bit, level);
+                               return 0;
+                           case OutputPlace::NoExtension:
+                               return noExtension;
+                           default:
+                               return ERR_Output_Number;
+                           }
+                       });
+}
+
 uint32_t latchRegister(uint16_t channel) {
     return channel < 4 ? 48u + channel : 96u + (channel - 4u);
 }
@@ -123,351 +132,281 @@ uint32_t latchRegister(uint16_t channel) {
 using namespace axnet;
 
 int16_t AXF_Set_Output_Net(uint32_t levels, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetOutput, k, [&](RemoteSlot& s) { s.i[0] = levels; });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    StationOutputs& so = stationOutputs[index];
-    const int n = generalOutputCount(e.type);
-    for (int b = 0; b < n; ++b)
-        if (const int16_t rc = levelRequest(index, so.general[b], uint16_t((levels >> b) & 1)))
+    return remoteOrLocal(OpSetOutput, station, {levels}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
             return rc;
-    if (e.type == 2) {
-        const IoExtension& x = ioExtension[2][e.number];
-        if (x.outputWordExtension > 0) {
-            setRequestWord(e, 41, levels >> 16);
-        } else if (x.outputBitExtension > 0) {
-            for (int b = 0; b < 16; ++b)
-                if (const int16_t rc = levelRequest(index, so.second[b], uint16_t((levels >> (16 + b)) & 1)))
-                    return rc;
+        const StationEntry& e = stationTable.entry[index];
+        Guard lock(stationLocks[index].outputLock);
+        StationOutputs& so = stationOutputs[index];
+        const int n = generalOutputCount(e.type);
+        for (int b = 0; b < n; ++b)
+            if (const int16_t rc = levelRequest(index, so.general[b], uint16_t((levels >> b) & 1)))
+                return rc;
+        if (e.type == 2) {
+            const IoExtension& x = ioExtension[2][e.number];
+            if (x.outputWordExtension > 0) {
+                setRequestWord(e, 41, levels >> 16);
+            } else if (x.outputBitExtension > 0) {
+                for (int b = 0; b < 16; ++b)
+                    if (const int16_t rc =
+                            levelRequest(index, so.second[b], uint16_t((levels >> (16 + b)) & 1)))
+                        return rc;
+            }
+        } else if ((e.type == 3 || e.type == 4) && ioExtension[e.type][e.number].outputWordExtension > 0) {
+            setRequestWord(e, 56, levels >> 16);
         }
-    } else if ((e.type == 3 || e.type == 4) && ioExtension[e.type][e.number].outputWordExtension > 0) {
-        setRequestWord(e, 56, levels >> 16);
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int16_t AXF_Get_Output_Net(uint32_t* levels, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
-        if (levels)
-            *levels = c.outputs.value;
-        return c.outputs.result;
-    }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (levels && rc == ERR_Open_Station_Fail)
-            *levels = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    const uint32_t w3 = replyWord(e, 3);
-    uint32_t v = 0;
-    bool known = true;
-    switch (e.type) {
-    case 0:
-    case 1:
-    case 7:
-    case 8:
-        v = w3;
-        break;
-    case 5:
-    case 6:
-        v = w3 & 0xffff;
-        break;
-    case 2: {
-        const IoExtension& x = ioExtension[2][e.number];
-        v = w3 & 0xffff;
-        if (x.outputWordExtension > 0)
-            v |= requestWord(e, 41) << 16;
-        else if (x.outputBitExtension > 0)
-            v |= replyWord(e, 4) << 16;
-        break;
-    }
-    case 3:
-    case 4:
-        v = w3 & 0xffff;
-        if (ioExtension[e.type][e.number].outputWordExtension > 0)
-            v |= requestWord(e, 56) << 16;
-        break;
-    default:
-        known = false;
-        break;
-    }
-    if (known && levels)
-        *levels = v;
-    return readerEnd(station);
+    if (const StationCache* c = remoteStationCache(station))
+        return cachedAnswer(c->outputs, levels);
+    return stationReader(
+        station, [&] { zeroOut(levels); },
+        [&](int, const StationEntry& e) -> int16_t {
+            const uint32_t w3 = replyWord(e, 3);
+            uint32_t v = 0;
+            bool known = true;
+            switch (e.type) {
+            case 0:
+            case 1:
+            case 7:
+            case 8:
+                v = w3;
+                break;
+            case 5:
+            case 6:
+                v = w3 & 0xffff;
+                break;
+            case 2: {
+                const IoExtension& x = ioExtension[2][e.number];
+                v = w3 & 0xffff;
+                if (x.outputWordExtension > 0)
+                    v |= requestWord(e, 41) << 16;
+                else if (x.outputBitExtension > 0)
+                    v |= replyWord(e, 4) << 16;
+                break;
+            }
+            case 3:
+            case 4:
+                v = w3 & 0xffff;
+                if (ioExtension[e.type][e.number].outputWordExtension > 0)
+                    v |= requestWord(e, 56) << 16;
+                break;
+            default:
+                known = false;
+                break;
+            }
+            if (known && levels)
+                *levels = v;
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Output_Bit_Net(uint16_t output, uint16_t level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetOutputBit, k, [&](RemoteSlot& s) {
-            s.i[0] = output;
-            s.i[1] = level;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    const OutputTarget t = outputTarget(e, output);
-    switch (t.place) {
-    case OutputPlace::General:
-        return levelRequest(index, stationOutputs[index].general[t.bit], level);
-    case OutputPlace::Second:
-        return levelRequest(index, stationOutputs[index].second[t.bit], level);
-    case OutputPlace::Word:
-        writeDirectBit(e, t.word, t.bit, level);
-        return 0;
-    case OutputPlace::NoExtension:
-        return ERR_Not_Possible;
-    default:
-        return ERR_Output_Number;
-    }
+    return remoteOrLocal(OpSetOutputBit, station, {output, level}, [&] {
+        return outputBitRequest(output, level, station, ERR_Not_Possible,
+                                [&](int index, OutputRequest& r) { return levelRequest(index, r, level); });
+    });
 }
 
 int16_t AXF_Get_Output_Bit_Net(uint16_t output, uint16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (level)
-            *level = uint16_t((c.outputs.value >> (output % 32)) & 1);
-        return c.outputs.result;
+            *level = uint16_t((c->outputs.value >> (output % 32)) & 1);
+        return c->outputs.result;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (level && rc == ERR_Open_Station_Fail)
-            *level = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type > 8)
-        return ERR_Beyond_Station_Type; // no output word is defined for such a station
-    const OutputTarget t = outputTarget(e, output);
-    uint32_t bit = 0;
-    switch (t.place) {
-    case OutputPlace::General:
-        bit = (replyWord(e, 3) >> t.bit) & 1;
-        break;
-    case OutputPlace::Word:
-        bit = (requestWord(e, t.word) >> t.bit) & 1;
-        break;
-    case OutputPlace::Second:
-        bit = (replyWord(e, 4) >> t.bit) & 1;
-        break;
-    default:
-        return ERR_Output_Number;
-    }
-    if (level)
-        *level = uint16_t(bit);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (e.type > 8)
+                return ERR_Beyond_Station_Type; // no output word is defined for such a station
+            const OutputTarget t = outputTarget(e, output);
+            uint32_t bit = 0;
+            switch (t.place) {
+            case OutputPlace::General:
+                bit = (replyWord(e, 3) >> t.bit) & 1;
+                break;
+            case OutputPlace::Word:
+                bit = (requestWord(e, t.word) >> t.bit) & 1;
+                break;
+            case OutputPlace::Second:
+                bit = (replyWord(e, 4) >> t.bit) & 1;
+                break;
+            default:
+                return ERR_Output_Number;
+            }
+            if (level)
+                *level = uint16_t(bit);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Output_Time_Bit_Net(uint16_t output, uint16_t level, uint16_t timeMs, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].outputLock);
-    const OutputTarget t = outputTarget(e, output);
-    switch (t.place) {
-    case OutputPlace::General:
-        return timedRequest(index, stationOutputs[index].general[t.bit], level, timeMs);
-    case OutputPlace::Second:
-        return timedRequest(index, stationOutputs[index].second[t.bit], level, timeMs);
-    case OutputPlace::Word:
-        // A word the function writes itself takes the level at once and keeps it.
-        writeDirectBit(e, t.word, t.bit, level);
-        return 0;
-    default:
-        return ERR_Output_Number;
-    }
+    // A word the function writes itself takes the level at once and keeps it.
+    return outputBitRequest(output, level, station, ERR_Output_Number, [&](int index, OutputRequest& r) {
+        return timedRequest(index, r, level, timeMs);
+    });
 }
 
 int16_t AXF_Get_Input_Net(uint32_t* inputs, uint32_t* inputs2, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (inputs)
-            *inputs = c.input1;
+            *inputs = c->input1;
         if (inputs2)
-            *inputs2 = c.input2;
-        return c.inputResult;
+            *inputs2 = c->input2;
+        return c->inputResult;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
+    return stationReader(
+        station, [&] { zeroOut(inputs, inputs2); },
+        [&](int, const StationEntry& e) -> int16_t {
+            uint32_t a = 0, b = 0;
+            switch (e.type) {
+            case 0:
+            case 1:
+            case 7:
+                a = replyWord(e, 4);
+                b = replyWord(e, 5);
+                break;
+            case 2:
+                a = replyWord(e, 6);
+                if (ioExtension[2][e.number].inputExtension == 0)
+                    a &= 0xffff;
+                break;
+            case 3:
+                a = replyWord(e, 6);
+                if (ioExtension[3][e.number].inputExtension == 0)
+                    a &= 0xfffff;
+                break;
+            case 4:
+            case 5:
+                a = replyWord(e, 6) & 0xffff;
+                break;
+            case 6:
+                a = replyWord(e, 4) & 0xffffff;
+                break;
+            case 8:
+                break;
+            default:
+                return readerEnd(station); // no input word: the values stay as they were
+            }
             if (inputs)
-                *inputs = 0;
+                *inputs = a;
             if (inputs2)
-                *inputs2 = 0;
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    uint32_t a = 0, b = 0;
-    switch (e.type) {
-    case 0:
-    case 1:
-    case 7:
-        a = replyWord(e, 4);
-        b = replyWord(e, 5);
-        break;
-    case 2:
-        a = replyWord(e, 6);
-        if (ioExtension[2][e.number].inputExtension == 0)
-            a &= 0xffff;
-        break;
-    case 3:
-        a = replyWord(e, 6);
-        if (ioExtension[3][e.number].inputExtension == 0)
-            a &= 0xfffff;
-        break;
-    case 4:
-    case 5:
-        a = replyWord(e, 6) & 0xffff;
-        break;
-    case 6:
-        a = replyWord(e, 4) & 0xffffff;
-        break;
-    case 8:
-        break;
-    default:
-        return readerEnd(station); // no input word: the values stay as they were
-    }
-    if (inputs)
-        *inputs = a;
-    if (inputs2)
-        *inputs2 = b;
-    return readerEnd(station);
+                *inputs2 = b;
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Get_Input_Bit_Net(uint16_t input, uint16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const StationCache& c = sharedArea().caches[k];
+    if (const StationCache* c = remoteStationCache(station)) {
         if (level)
-            *level = uint16_t((c.input1.get() >> (input % 32)) & 1);
-        return c.inputResult;
+            *level = uint16_t((c->input1.get() >> (input % 32)) & 1);
+        return c->inputResult;
     }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (level && rc == ERR_Open_Station_Fail)
-            *level = 0;
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    int limit = 0; // inputs 0 .. limit - 1
-    int word = 0;
-    switch (e.type) {
-    case 0:
-    case 6:
-        limit = 24;
-        word = 4;
-        break;
-    case 1:
-        limit = 48;
-        word = 4;
-        break;
-    case 2:
-        limit = 16 + ioExtension[2][e.number].inputExtension;
-        word = 6;
-        break;
-    case 3:
-        limit = 18 + ioExtension[3][e.number].inputExtension;
-        word = 6;
-        break;
-    case 4:
-        limit = 14 + ioExtension[4][e.number].inputExtension;
-        word = 6;
-        break;
-    case 5:
-        limit = 16;
-        word = 6;
-        break;
-    case 7:
-        limit = 12;
-        word = 4;
-        break;
-    case 8:
-        if (level)
-            *level = 0;
-        return readerEnd(station);
-    default:
-        return ERR_Beyond_Station_Type; // no input word is defined for such a station
-    }
-    if (input >= limit)
-        return ERR_Input_Number;
-    const uint32_t w = replyWord(e, word + (input >= 32 ? 1 : 0));
-    if (level)
-        *level = uint16_t((w >> (input % 32)) & 1);
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) -> int16_t {
+            int limit = 0; // inputs 0 .. limit - 1
+            int word = 0;
+            switch (e.type) {
+            case 0:
+            case 6:
+                limit = 24;
+                word = 4;
+                break;
+            case 1:
+                limit = 48;
+                word = 4;
+                break;
+            case 2:
+                limit = 16 + ioExtension[2][e.number].inputExtension;
+                word = 6;
+                break;
+            case 3:
+                limit = 18 + ioExtension[3][e.number].inputExtension;
+                word = 6;
+                break;
+            case 4:
+                limit = 14 + ioExtension[4][e.number].inputExtension;
+                word = 6;
+                break;
+            case 5:
+                limit = 16;
+                word = 6;
+                break;
+            case 7:
+                limit = 12;
+                word = 4;
+                break;
+            case 8:
+                if (level)
+                    *level = 0;
+                return readerEnd(station);
+            default:
+                return ERR_Beyond_Station_Type; // no input word is defined for such a station
+            }
+            if (input >= limit)
+                return ERR_Input_Number;
+            const uint32_t w = replyWord(e, word + (input >= 32 ? 1 : 0));
+            if (level)
+                *level = uint16_t((w >> (input % 32)) & 1);
+            return readerEnd(station);
+        });
 }
 
 int16_t AXF_Set_Input_Filter_Time_Bit_Net(uint16_t channel, uint16_t time, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetInputFilterTime, k, [&](RemoteSlot& s) {
-            s.i[0] = channel;
-            s.i[1] = time;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type == 0)
+    return remoteOrLocal(OpSetInputFilterTime, station, {channel, time}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        const StationEntry& e = stationTable.entry[index];
+        if (e.type == 0)
+            return 0;
+        if (e.type != 2)
+            return ERR_Beyond_Station_Type;
+        if (channel > 3)
+            return ERR_Input_Number;
+        const uint32_t value = uint32_t(time > 100 ? 100 : time) * 25u - 1u;
+        // Mailbox users of a station take turns.
+        Guard lock(stationLocks[index].registerLock);
+        writeStationRegister(index, 72u + channel, value);
         return 0;
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (channel > 3)
-        return ERR_Input_Number;
-    const uint32_t value = uint32_t(time > 100 ? 100 : time) * 25u - 1u;
-    // Mailbox users of a station take turns.
-    Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, 72u + channel, value);
-    return 0;
+    });
 }
 
 int16_t AXF_Set_EMG_Bit_Net(uint16_t inputBit, uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetEmgBit, k, [&](RemoteSlot& s) {
-            s.i[0] = inputBit;
-            s.i[1] = mode;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    int limit;
-    switch (e.type) {
-    case 2:
-    case 5:
-        limit = 16;
-        break;
-    case 3:
-        limit = 18;
-        break;
-    case 4:
-        limit = 14;
-        break;
-    default:
-        return ERR_Beyond_Station_Type;
-    }
-    if (inputBit >= limit)
-        return ERR_Input_Number;
-    if (const int16_t rc = postCommand(index, {0x000f0000u, inputBit, mode}))
-        return rc;
-    emgInputBit[station] = inputBit;
-    emgTriggerMode[station] = mode;
-    return 0;
+    return remoteOrLocal(OpSetEmgBit, station, {inputBit, mode}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        const StationEntry& e = stationTable.entry[index];
+        Guard lock(stationLocks[index].commandLock);
+        int limit;
+        switch (e.type) {
+        case 2:
+        case 5:
+            limit = 16;
+            break;
+        case 3:
+            limit = 18;
+            break;
+        case 4:
+            limit = 14;
+            break;
+        default:
+            return ERR_Beyond_Station_Type;
+        }
+        if (inputBit >= limit)
+            return ERR_Input_Number;
+        if (const int16_t rc = postCommand(index, {0x000f0000u, inputBit, mode}))
+            return rc;
+        emgInputBit[station] = inputBit;
+        emgTriggerMode[station] = mode;
+        return 0;
+    });
 }
 
 int16_t AXF_Open_Input_Lock_Bit_Net(uint16_t mode, uint16_t station) {

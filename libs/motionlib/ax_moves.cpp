@@ -33,18 +33,6 @@ uint32_t modeBits(int16_t mode) {
     return uint32_t(uint16_t(mode)) << 28;
 }
 
-// Checks shared by the single-axis exports: open, link, look-up, command lock, type and axis.
-template <class Body> int16_t singleAxisMove(uint16_t axis, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    return body(index, e, axes[e.axisBase + axis]);
-}
-
 int16_t pathMove(uint16_t coordinate, const uint16_t* axisList, int n, const int32_t* targets, int admitted,
                  uint32_t code, uint32_t topBits, const uint32_t* words, int wordCount, int16_t mode,
                  uint16_t station) {
@@ -169,53 +157,43 @@ void resetChangeWindows() {
 using namespace axnet;
 
 int16_t AXF_JOG_Net(uint16_t axis, double speed, double acceleration, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpJog, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.d[0] = speed;
-            s.d[1] = acceleration;
+    return remoteOrLocal(OpJog, station, {axis}, {speed, acceleration}, [&] {
+        return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
+            if (const int16_t rc = admitMove(index, axis, speed > 0, speed < 0))
+                return rc;
+            if (const int16_t rc = waitRingSpace(index))
+                return rc;
+            Relaxed<uint16_t>& pending = axisPending[index][PendJog][axis];
+            if (pending)
+                return 1;
+            pending = 1;
+            const uint32_t words[3] = {(0x10u << 16) | axis, floatBits(speed), floatBits(acceleration)};
+            writeMessage(index, words, 3);
+            rec.state = 1;
+            return 0;
         });
-    return singleAxisMove(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
-        if (const int16_t rc = admitMove(index, axis, speed > 0, speed < 0))
-            return rc;
-        if (const int16_t rc = waitRingSpace(index))
-            return rc;
-        Relaxed<uint16_t>& pending = axisPending[index][PendJog][axis];
-        if (pending)
-            return 1;
-        pending = 1;
-        const uint32_t words[3] = {(0x10u << 16) | axis, floatBits(speed), floatBits(acceleration)};
-        writeMessage(index, words, 3);
-        rec.state = 1;
-        return 0;
     });
 }
 
 int16_t AXF_Uniaxial_Net(uint16_t axis, int32_t position, int16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpUniaxial, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = mode;
-            s.d[0] = position;
+    return remoteOrLocal(OpUniaxial, station, {axis, mode}, {double(position)}, [&] {
+        return axisCommand(axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
+            if (rec.state == 1)
+                return ERR_Axis_Busy;
+            const int64_t d = mode == 0 ? int64_t(position) - commandPosition(e, axis) : int64_t(position);
+            if (const int16_t rc = admitMove(index, axis, d >= 0, d <= 0))
+                return rc;
+            if (const int16_t rc =
+                    postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
+                return rc;
+            rec.state = 1;
+            return 0;
         });
-    return singleAxisMove(axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
-        if (rec.state == 1)
-            return ERR_Axis_Busy;
-        const int64_t d = mode == 0 ? int64_t(position) - commandPosition(e, axis) : int64_t(position);
-        if (const int16_t rc = admitMove(index, axis, d >= 0, d <= 0))
-            return rc;
-        if (const int16_t rc =
-                postCommand(index, {modeBits(mode) | (0x14u << 16) | axis, uint32_t(position)}))
-            return rc;
-        rec.state = 1;
-        return 0;
     });
 }
 
 int16_t AXF_Uniaxial_dDist_Change_Net(uint16_t axis, int32_t distance, int16_t mode, uint16_t station) {
-    return singleAxisMove(axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry& e, AxisRecord& rec) -> int16_t {
         if (!rec.profile.set) {
             AXF_Set_Axis_Profile_Net(axis, 0, 1000, 100000, 10000000, 0, 0, station);
             rec.profile.set = 1;
@@ -237,7 +215,7 @@ int16_t AXF_Uniaxial_dDist_Change_Net(uint16_t axis, int32_t distance, int16_t m
 }
 
 int16_t AXF_Uniaxial_dMaxV_Change_Net(uint16_t axis, double speed, uint16_t station) {
-    return singleAxisMove(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
+    return axisCommand(axis, station, [&](int index, const StationEntry&, AxisRecord& rec) -> int16_t {
         if (rec.profile.set) {
             double p[5];
             int16_t kind = 0;
@@ -262,7 +240,7 @@ int16_t AXF_Uniaxial_dMaxV_Change_Net(uint16_t axis, double speed, uint16_t stat
 }
 
 int16_t AXF_Uniaxial_dMaxA_Change_Net(uint16_t axis, double acceleration, uint16_t station) {
-    return singleAxisMove(axis, station, [&](int, const StationEntry&, AxisRecord& rec) -> int16_t {
+    return axisCommand(axis, station, [&](int, const StationEntry&, AxisRecord& rec) -> int16_t {
         if (rec.profile.set) {
             double p[5];
             int16_t kind = 0;
@@ -278,13 +256,10 @@ int16_t AXF_Uniaxial_dMaxA_Change_Net(uint16_t axis, double acceleration, uint16
 }
 
 int16_t AXF_Uniaxial_Cycle_Change_Net(uint16_t axis, int16_t cycles, uint16_t station) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
-        return rc;
-    g_changeWindows[index][axis].holdTime = cycles;
-    return 0;
+    return axisCall(axis, station, nullptr, [&](int index, const StationEntry&, AxisRecord&) -> int16_t {
+        g_changeWindows[index][axis].holdTime = cycles;
+        return 0;
+    });
 }
 
 int16_t AXF_Line2_Net(uint16_t coordinate, const uint16_t axes[2], const int32_t targets[2], int16_t mode,

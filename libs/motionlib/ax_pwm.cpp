@@ -12,8 +12,6 @@ struct PwmConfig {
 };
 PwmConfig g_pwmConfig[kStations][2];
 
-} // namespace
-
 // Waits while the station's unsent command words reach the command area's size, and (so that the ring
 // never overruns) while 40 messages are unsent.
 int16_t waitPendingWords(int index, uint16_t type) {
@@ -29,23 +27,32 @@ int16_t waitPendingWords(int index, uint16_t type) {
     return 0;
 }
 
+} // namespace
+
+int16_t commandAreaMessage(uint16_t channel, uint16_t lastChannel, uint16_t station, const uint32_t* words,
+                           int n) {
+    return stationCall(
+        station, &StationLocks::commandLock,
+        [&](const StationEntry& e) -> int16_t {
+            if (e.type < 2 || e.type > 4)
+                return ERR_Beyond_Station_Type;
+            return channel > lastChannel ? int16_t(ERR_Channel_Number) : int16_t(0);
+        },
+        [&](int index, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = waitPendingWords(index, e.type))
+                return rc;
+            writeMessage(index, words, n);
+            return 0;
+        });
+}
+
 namespace {
 
 int16_t pwmMessage(uint16_t channel, uint32_t code, const uint32_t (&values)[3], uint16_t station,
                    bool keep) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type < 2 || e.type > 4)
-        return ERR_Beyond_Station_Type;
-    if (channel > 1)
-        return ERR_Channel_Number;
-    if (const int16_t rc = waitPendingWords(index, e.type))
-        return rc;
     const uint32_t words[4] = {(code << 16) | channel, values[0], values[1], values[2]};
-    writeMessage(index, words, 4);
+    if (const int16_t rc = commandAreaMessage(channel, 1, station, words, 4))
+        return rc;
     if (keep) {
         PwmConfig& c = g_pwmConfig[station][channel];
         c.c1 = uint16_t(values[0]);

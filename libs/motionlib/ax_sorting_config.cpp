@@ -56,46 +56,6 @@ uint32_t packedCodes(uint32_t version, const int32_t* codes) {
     return sum;
 }
 
-int16_t noCheck(const StationEntry&) {
-    return 0;
-}
-
-// The steps every queued sorting command takes: checks, command lock, type 2, the state checks, the
-// ring wait, the range checks, the message.
-template <class StateCheck, class RangeCheck, class Written>
-int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
-                       int n, Written written) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (const int16_t rc = stateCheck(e))
-        return rc;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    if (const int16_t rc = rangeCheck(e))
-        return rc;
-    writeMessage(index, words, n);
-    written(e);
-    return 0;
-}
-
-template <class StateCheck, class RangeCheck>
-int16_t sortingCommand(uint16_t station, StateCheck stateCheck, RangeCheck rangeCheck, const uint32_t* words,
-                       int n) {
-    return sortingCommand(station, stateCheck, rangeCheck, words, n, [](const StationEntry&) {});
-}
-
-auto cameraRange(uint16_t camera) {
-    return [camera](const StationEntry& e) -> int16_t {
-        return (camera >= 1 && camera <= sortingConfig[e.number].cameraCount) ? int16_t(0)
-                                                                              : int16_t(ERR_Axis_Number);
-    };
-}
-
 int16_t configStateCheck(uint32_t version, uint16_t running, uint16_t cameras, uint16_t valves) {
     if (running == 1)
         return ERR_Sorting_Running;
@@ -121,16 +81,10 @@ int16_t bindStateCheck(uint32_t version, uint16_t running, const SortingStationC
 
 int16_t blowSetting(RemoteOp op, uint32_t code, int32_t a, uint16_t b, uint16_t c, uint16_t d,
                     uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(op, k, [&](RemoteSlot& s) {
-            s.i[0] = a;
-            s.i[1] = b;
-            s.i[2] = c;
-            s.i[3] = d;
-        });
-    const uint32_t words[5] = {code << 16, uint32_t(a), b, c, d};
-    return sortingCommand(station, noCheck, noCheck, words, 5);
+    return remoteOrLocal(op, station, {a, b, c, d}, [&] {
+        const uint32_t words[5] = {code << 16, uint32_t(a), b, c, d};
+        return sortingCommand(station, noCheck, noCheck, words, 5);
+    });
 }
 
 int16_t timeoutCodes(RemoteOp op, uint32_t code, int32_t v, const int32_t codes[16], uint16_t station) {
@@ -150,44 +104,23 @@ int16_t timeoutCodes(RemoteOp op, uint32_t code, int32_t v, const int32_t codes[
 }
 
 int16_t resultInput(RemoteOp op, uint32_t code, uint16_t camera, uint16_t a, uint16_t b, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(op, k, [&](RemoteSlot& s) {
-            s.i[0] = camera;
-            s.i[1] = a;
-            s.i[2] = b;
-        });
-    const uint32_t words[4] = {code << 16, uint32_t(camera) - 1u, a, b};
-    return sortingCommand(station, noCheck, cameraRange(camera), words, 4);
+    return remoteOrLocal(op, station, {camera, a, b}, [&] {
+        const uint32_t words[4] = {code << 16, uint32_t(camera) - 1u, a, b};
+        return sortingCommand(station, noCheck, cameraRange(camera), words, 4);
+    });
 }
 
 template <class Write> int16_t sortingRegisters(uint16_t station, Write write) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].registerLock);
-    if (stationTable.entry[index].type != 2)
-        return ERR_Beyond_Station_Type;
-    write(index);
-    return 0;
-}
-
-template <class Fill> int16_t remoteOr(RemoteOp op, uint16_t station, Fill fill, int16_t (*local)()) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(op, k, fill);
-    return local();
+    return stationCall(station, &StationLocks::registerLock, sortingStation,
+                       [&](int index, const StationEntry&) {
+                           write(index);
+                           return int16_t(0);
+                       });
 }
 
 // Readers: checks, type 2, then the read.
 template <class Read> int16_t sortingReader(uint16_t station, Read read) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    return read(e);
+    return stationCall(station, nullptr, sortingStation, [&](int, const StationEntry& e) { return read(e); });
 }
 
 int16_t entryReader(uint16_t station, int offsetFromCameras, int32_t* count) {
@@ -199,21 +132,26 @@ int16_t entryReader(uint16_t station, int offsetFromCameras, int32_t* count) {
     });
 }
 
-template <class Field> int16_t cachedCount(int k, Field field, int32_t* count) {
-    const auto& c = field(sharedArea().sortingCaches[k]);
-    if (count)
-        *count = c.value;
-    return c.result;
+// The counters of a remote sorting station, or null for any other number.
+const SortingStatusCache* remoteSortingCache(uint16_t station) {
+    const int k = remotePosition(station);
+    return k >= 0 ? &sharedArea().sortingCaches[k] : nullptr;
+}
+
+// The count of camera or valve item (1 to the configured count) of the remote station at list position k.
+template <class T>
+int16_t remoteNumberedCount(int k, uint16_t item, Relaxed<uint16_t> SortingStationConfig::*configured,
+                            Cached<T> (SortingStatusCache::*caches)[32], T* count) {
+    const uint16_t n = sharedArea().openNumbers[k];
+    const uint16_t items = n < kStations ? uint16_t(sortingConfig[n].*configured) : uint16_t(0);
+    if (item < 1 || item > items || item > 32)
+        return ERR_Axis_Number;
+    return cachedAnswer((sharedArea().sortingCaches[k].*caches)[item - 1], count);
 }
 
 int16_t numberedValveCount(int n, int32_t* count, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0) {
-        const auto& c = sharedArea().sortingCaches[k].valveTriggers[n - 1];
-        if (count)
-            *count = c.value;
-        return c.result;
-    }
+    if (const SortingStatusCache* c = remoteSortingCache(station))
+        return cachedAnswer(c->valveTriggers[n - 1], count);
     return entryReader(station, 1 + n, count);
 }
 
@@ -258,32 +196,25 @@ int16_t AXF_Sorting_Camera_Blow_Config_Net(uint16_t cameras, uint16_t valves, ui
 
 int16_t AXF_Sorting_Set_Camera_Net(uint16_t camera, int32_t a, uint16_t b, uint16_t enable, uint16_t c,
                                    uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortSetCamera, k, [&](RemoteSlot& s) {
-            s.i[0] = camera;
-            s.i[1] = a;
-            s.i[2] = b;
-            s.i[3] = enable;
-            s.i[4] = c;
+    return remoteOrLocal(OpSortSetCamera, station, {camera, a, b, enable, c}, [&] {
+        const uint32_t words[6] = {0x830000u, uint32_t(camera) - 1u, uint32_t(a), b, enable, c};
+        return sortingCommand(station, noCheck, cameraRange(camera), words, 6, [&](const StationEntry& e) {
+            if (enable == 0)
+                return;
+            // Cameras below the bound camera form the main group, the others the bound group.
+            SortingStationConfig& cfg = sortingConfig[e.number];
+            const uint16_t slot = uint16_t(camera - 1);
+            if (slot > cfg.highestCameraSlot)
+                cfg.highestCameraSlot = slot;
+            if (cfg.bindCameraSlot == 0) {
+                cfg.mainGroupEnd = cfg.highestCameraSlot;
+                cfg.boundGroupEnd = 0;
+            } else {
+                if (slot < cfg.bindCameraSlot && slot > cfg.mainGroupEnd)
+                    cfg.mainGroupEnd = slot;
+                cfg.boundGroupEnd = cfg.highestCameraSlot;
+            }
         });
-    const uint32_t words[6] = {0x830000u, uint32_t(camera) - 1u, uint32_t(a), b, enable, c};
-    return sortingCommand(station, noCheck, cameraRange(camera), words, 6, [&](const StationEntry& e) {
-        if (enable == 0)
-            return;
-        // Cameras below the bound camera form the main group, the others the bound group.
-        SortingStationConfig& cfg = sortingConfig[e.number];
-        const uint16_t slot = uint16_t(camera - 1);
-        if (slot > cfg.highestCameraSlot)
-            cfg.highestCameraSlot = slot;
-        if (cfg.bindCameraSlot == 0) {
-            cfg.mainGroupEnd = cfg.highestCameraSlot;
-            cfg.boundGroupEnd = 0;
-        } else {
-            if (slot < cfg.bindCameraSlot && slot > cfg.mainGroupEnd)
-                cfg.mainGroupEnd = slot;
-            cfg.boundGroupEnd = cfg.highestCameraSlot;
-        }
     });
 }
 
@@ -320,60 +251,38 @@ int16_t AXF_Sorting_Set_Blow_Net(uint16_t valve, int32_t a, uint16_t b, uint16_t
                                      AXF_Sorting_Set_Blow_5_Net, AXF_Sorting_Set_Blow_6_Net};
     if (valve >= 1 && valve <= 6)
         return numbered[valve - 1](a, b, c, d, station);
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortBlowNet, k, [&](RemoteSlot& s) {
-            s.i[0] = valve;
-            s.i[1] = a;
-            s.i[2] = b;
-            s.i[3] = c;
-            s.i[4] = d;
-        });
-    const uint32_t words[6] = {0xa90000u, uint32_t(valve) - 1u, uint32_t(a), b, c, d};
-    return sortingCommand(
-        station, noCheck,
-        [&](const StationEntry& e) -> int16_t {
-            return (valve >= 1 && valve <= sortingConfig[e.number].valveCount) ? int16_t(0)
-                                                                               : int16_t(ERR_Axis_Number);
-        },
-        words, 6);
+    return remoteOrLocal(OpSortBlowNet, station, {valve, a, b, c, d}, [&] {
+        const uint32_t words[6] = {0xa90000u, uint32_t(valve) - 1u, uint32_t(a), b, c, d};
+        return sortingCommand(station, noCheck, valveRange(valve), words, 6);
+    });
 }
 
 int16_t AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(uint16_t camera, double delay, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortTrigCameraDelay, k, [&](RemoteSlot& s) {
-            s.i[0] = camera;
-            s.d[0] = delay;
-        });
-    const uint32_t words[3] = {0x8b0000u, uint32_t(camera) - 1u, scaledTime(delay)};
-    return sortingCommand(station, noCheck, cameraRange(camera), words, 3);
+    return remoteOrLocal(OpSortTrigCameraDelay, station, {camera}, {delay}, [&] {
+        const uint32_t words[3] = {0x8b0000u, uint32_t(camera) - 1u, scaledTime(delay)};
+        return sortingCommand(station, noCheck, cameraRange(camera), words, 3);
+    });
 }
 
 int16_t AXF_Sorting_Set_Camera_Handle_Time_Net(uint16_t camera, double delay, double handleMs,
                                                int32_t threshold, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortCameraHandleTime, k, [&](RemoteSlot& s) {
-            s.i[0] = camera;
-            s.i[1] = threshold;
-            s.d[0] = delay;
-            s.d[1] = handleMs;
+    return remoteOrLocal(
+        OpSortCameraHandleTime, station, {camera, threshold}, {delay, handleMs}, [&]() -> int16_t {
+            int index;
+            if (const int16_t rc = usualChecks(station, index))
+                return rc;
+            if (stationTable.entry[index].type != 2)
+                return ERR_Beyond_Station_Type;
+            if (camera < 1 || camera > sortingConfig[station].cameraCount)
+                return ERR_Axis_Number;
+            const uint32_t words[3] = {0x990000u, uint32_t(camera) - 1u, scaledTime(handleMs)};
+            sortingCommand(station, noCheck, cameraRange(camera), words, 3);
+            AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(camera, delay * 0.5, station);
+            SortingSharedState& sh = sharedArea().sorting;
+            sh.handleTime[station][camera - 1] = handleMs * 1000.0;
+            sh.threshold[station][camera - 1] = threshold;
+            return 0;
         });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    if (stationTable.entry[index].type != 2)
-        return ERR_Beyond_Station_Type;
-    if (camera < 1 || camera > sortingConfig[station].cameraCount)
-        return ERR_Axis_Number;
-    const uint32_t words[3] = {0x990000u, uint32_t(camera) - 1u, scaledTime(handleMs)};
-    sortingCommand(station, noCheck, cameraRange(camera), words, 3);
-    AXF_Sorting_Set_Trig_Camera_Delay_Count_Net(camera, delay * 0.5, station);
-    SortingSharedState& sh = sharedArea().sorting;
-    sh.handleTime[station][camera - 1] = handleMs * 1000.0;
-    sh.threshold[station][camera - 1] = threshold;
-    return 0;
 }
 
 int16_t AXF_Sorting_Set_Input_0_TimeOut_Net(int32_t v, const int32_t codes[16], uint16_t station) {
@@ -450,92 +359,63 @@ int16_t AXF_Sorting_Set_Camera_Result_Input_NG_Net(uint16_t camera, uint16_t a, 
 }
 
 int16_t AXF_Sorting_Set_Piece_Size_Net(int32_t a, int32_t b, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortPieceSize, k, [&](RemoteSlot& s) {
-            s.i[0] = a;
-            s.i[1] = b;
+    return remoteOrLocal(OpSortPieceSize, station, {a, b}, [&] {
+        return sortingRegisters(station, [&](int index) {
+            writeStationRegister(index, 112, uint32_t(a));
+            writeStationRegister(index, 113, uint32_t(b));
         });
-    return sortingRegisters(station, [&](int index) {
-        writeStationRegister(index, 112, uint32_t(a));
-        writeStationRegister(index, 113, uint32_t(b));
     });
 }
 
 int16_t AXF_Sorting_Set_Piece_Place_Net(int32_t a, int32_t b, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortPiecePlace, k, [&](RemoteSlot& s) {
-            s.i[0] = a;
-            s.i[1] = b;
+    return remoteOrLocal(OpSortPiecePlace, station, {a, b}, [&] {
+        return sortingRegisters(station, [&](int index) {
+            writeStationRegister(index, 114, uint32_t(a));
+            writeStationRegister(index, 115, uint32_t(b));
         });
-    return sortingRegisters(station, [&](int index) {
-        writeStationRegister(index, 114, uint32_t(a));
-        writeStationRegister(index, 115, uint32_t(b));
     });
 }
 
 int16_t AXF_Sorting_Set_Input_Logic_Net(uint16_t input, uint16_t logic, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortInputLogic, k, [&](RemoteSlot& s) {
-            s.i[0] = input;
-            s.i[1] = logic;
-        });
-    return sortingRegisters(
-        station, [&](int index) { writeStationRegister(index, 117, (uint32_t(input) << 16) + logic); });
+    return remoteOrLocal(OpSortInputLogic, station, {input, logic}, [&] {
+        return sortingRegisters(
+            station, [&](int index) { writeStationRegister(index, 117, (uint32_t(input) << 16) + logic); });
+    });
 }
 
 int16_t AXF_Sorting_Set_Piece_Keep_Net(int32_t a, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortPieceKeep, k, [&](RemoteSlot& s) { s.i[0] = a; });
-    return sortingRegisters(station, [&](int index) { writeStationRegister(index, 118, uint32_t(a)); });
+    return remoteOrLocal(OpSortPieceKeep, station, {a}, [&] {
+        return sortingRegisters(station, [&](int index) { writeStationRegister(index, 118, uint32_t(a)); });
+    });
 }
 
 int16_t AXF_Sorting_Set_Input_Enable_Net(uint16_t input, uint16_t enable, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortInputEnable, k, [&](RemoteSlot& s) {
-            s.i[0] = input;
-            s.i[1] = enable;
+    return remoteOrLocal(OpSortInputEnable, station, {input, enable}, [&]() -> int16_t {
+        if (input > 15 && station < kRemoteBase)
+            return ERR_Axis_Number; // the enables are kept for inputs 0 to 15
+        return sortingRegisters(station, [&](int index) {
+            sortingConfig[station].inputEnable[input] = enable;
+            writeStationRegister(index, 119, (uint32_t(input) << 16) + enable);
         });
-    if (input > 15 && station < kRemoteBase)
-        return ERR_Axis_Number; // the enables are kept for inputs 0 to 15
-    return sortingRegisters(station, [&](int index) {
-        sortingConfig[station].inputEnable[input] = enable;
-        writeStationRegister(index, 119, (uint32_t(input) << 16) + enable);
     });
 }
 
 int16_t AXF_Sorting_Set_Input_Source_Net(uint16_t input, uint16_t low, uint16_t high, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortInputSource, k, [&](RemoteSlot& s) {
-            s.i[0] = input;
-            s.i[1] = low;
-            s.i[2] = high;
+    return remoteOrLocal(OpSortInputSource, station, {input, low, high}, [&] {
+        return sortingRegisters(station, [&](int index) {
+            writeStationRegister(index, 120, (uint32_t(input) << 16) + (uint32_t(high) << 8) + low);
         });
-    return sortingRegisters(station, [&](int index) {
-        writeStationRegister(index, 120, (uint32_t(input) << 16) + (uint32_t(high) << 8) + low);
     });
 }
 
 int16_t AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t camera, uint32_t* count, uint16_t station) {
     const int k = remotePosition(station);
-    if (k >= 0) {
-        const uint16_t n = sharedArea().openNumbers[k];
-        const uint16_t cameras = n < kStations ? uint16_t(sortingConfig[n].cameraCount) : uint16_t(0);
-        if (camera < 1 || camera > cameras || camera > 32)
-            return ERR_Axis_Number;
-        const auto& c = sharedArea().sortingCaches[k].cameraTriggers[camera - 1];
-        if (count)
-            *count = c.value;
-        return c.result;
-    }
+    if (k >= 0)
+        return remoteNumberedCount(k, camera, &SortingStationConfig::cameraCount,
+                                   &SortingStatusCache::cameraTriggers, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
-        if (camera < 1 || camera > sortingConfig[e.number].cameraCount)
-            return ERR_Axis_Number;
+        if (const int16_t rc = cameraRange(camera)(e))
+            return rc;
         uint32_t v;
         if (sortingEntry(e, camera - 1, v) && count)
             *count = v;
@@ -544,36 +424,25 @@ int16_t AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t camera, uint32_t* count, 
 }
 
 int16_t AXF_Sorting_Get_Trig_Blow_OK_Count_Net(int32_t* count, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return cachedCount(
-            k, [](SortingStatusCache & c) -> auto& { return c.okTriggers; }, count);
+    if (const SortingStatusCache* c = remoteSortingCache(station))
+        return cachedAnswer(c->okTriggers, count);
     return entryReader(station, 0, count);
 }
 
 int16_t AXF_Sorting_Get_Trig_Blow_NG_Count_Net(int32_t* count, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return cachedCount(
-            k, [](SortingStatusCache & c) -> auto& { return c.ngTriggers; }, count);
+    if (const SortingStatusCache* c = remoteSortingCache(station))
+        return cachedAnswer(c->ngTriggers, count);
     return entryReader(station, 1, count);
 }
 
 int16_t AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t valve, int32_t* count, uint16_t station) {
     const int k = remotePosition(station);
-    if (k >= 0) {
-        const uint16_t n = sharedArea().openNumbers[k];
-        const uint16_t valves = n < kStations ? uint16_t(sortingConfig[n].valveCount) : uint16_t(0);
-        if (valve < 1 || valve > valves || valve > 32)
-            return ERR_Axis_Number;
-        const auto& c = sharedArea().sortingCaches[k].valveTriggers[valve - 1];
-        if (count)
-            *count = c.value;
-        return c.result;
-    }
+    if (k >= 0)
+        return remoteNumberedCount(k, valve, &SortingStationConfig::valveCount,
+                                   &SortingStatusCache::valveTriggers, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
-        if (valve < 1 || valve > sortingConfig[e.number].valveCount)
-            return ERR_Axis_Number;
+        if (const int16_t rc = valveRange(valve)(e))
+            return rc;
         uint32_t v;
         if (sortingEntry(e, sortingConfig[e.number].cameraCount + 1 + valve, v) && count)
             *count = int32_t(v);
@@ -601,10 +470,8 @@ int16_t AXF_Sorting_Get_Trig_Blow_6_Count_Net(int32_t* count, uint16_t station) 
 }
 
 int16_t AXF_Sorting_Get_Lose_Blow_OK_Count_Net(int32_t* count, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return cachedCount(
-            k, [](SortingStatusCache & c) -> auto& { return c.lostOk; }, count);
+    if (const SortingStatusCache* c = remoteSortingCache(station))
+        return cachedAnswer(c->lostOk, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
         if (count)
             *count = int32_t(replyWord(e, 21));
@@ -613,10 +480,8 @@ int16_t AXF_Sorting_Get_Lose_Blow_OK_Count_Net(int32_t* count, uint16_t station)
 }
 
 int16_t AXF_Sorting_Get_Lose_Blow_NG_Count_Net(int32_t* count, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return cachedCount(
-            k, [](SortingStatusCache & c) -> auto& { return c.lostNg; }, count);
+    if (const SortingStatusCache* c = remoteSortingCache(station))
+        return cachedAnswer(c->lostNg, count);
     return sortingReader(station, [&](const StationEntry& e) -> int16_t {
         if (count)
             *count = int32_t(replyWord(e, 22));

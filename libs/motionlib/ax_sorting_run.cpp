@@ -98,42 +98,45 @@ Outcome decide(uint16_t number, int firstSlot, int lastSlot, uint32_t piece) {
     return ok ? Outcome::Ok : Outcome::Missed;
 }
 
+// The camera groups of a station: the main group (0) from the first camera, and with a bound camera the
+// bound group (1) from it. A piece is decided when the group's last camera closes its window.
+struct CameraGroup {
+    int firstSlot, lastSlot;
+};
+int cameraGroups(const SortingStationConfig& cfg, CameraGroup (&out)[2]) {
+    out[0] = {0, cfg.mainGroupEnd};
+    if (cfg.bindCameraSlot == 0)
+        return 1;
+    out[1] = {cfg.bindCameraSlot, cfg.boundGroupEnd};
+    return 2;
+}
+
+// The main group blows its OK or NG valve, the bound group the bound valve or the one after it.
 void decidePiece(int index, const StationEntry& e, int slot, uint32_t piece) {
     const uint16_t n = e.number;
     const SortingStationConfig& cfg = sortingConfig[n];
     SortingSharedState& sh = sharedArea().sorting;
     if (n >= 4)
         return; // no piece history for this station
-    if (slot == cfg.mainGroupEnd) {
-        const uint32_t arg = piece;
-        switch (decide(n, 0, cfg.mainGroupEnd, piece)) {
-        case Outcome::Ok:
-            queueValveCommand(index, 0x86, &arg, 1);
-            sh.okCount[n][0] = sh.okCount[n][0] + 1;
-            break;
-        case Outcome::Ng:
-            queueValveCommand(index, 0x87, &arg, 1);
-            sh.ngCount[n][0] = sh.ngCount[n][0] + 1;
-            break;
-        case Outcome::Missed:
-            sh.missCount[n][0] = sh.missCount[n][0] + 1;
-            break;
+    CameraGroup groups[2];
+    const int count = cameraGroups(cfg, groups);
+    for (int g = 0; g < count; ++g) {
+        if (slot != groups[g].lastSlot)
+            continue;
+        const Outcome outcome = decide(n, groups[g].firstSlot, groups[g].lastSlot, piece);
+        if (outcome == Outcome::Missed) {
+            sh.missCount[n][g] = sh.missCount[n][g] + 1;
+            continue;
         }
-    }
-    if (cfg.bindCameraSlot != 0 && slot == cfg.boundGroupEnd) {
-        switch (decide(n, cfg.bindCameraSlot, cfg.boundGroupEnd, piece)) {
-        case Outcome::Ok:
-            trackingValve(index, e, uint16_t(cfg.bindValveIndex + 1), int32_t(piece));
-            sh.okCount[n][1] = sh.okCount[n][1] + 1;
-            break;
-        case Outcome::Ng:
-            trackingValve(index, e, uint16_t(cfg.bindValveIndex + 2), int32_t(piece));
-            sh.ngCount[n][1] = sh.ngCount[n][1] + 1;
-            break;
-        case Outcome::Missed:
-            sh.missCount[n][1] = sh.missCount[n][1] + 1;
-            break;
+        const bool ok = outcome == Outcome::Ok;
+        if (g == 0) {
+            const uint32_t arg = piece;
+            queueValveCommand(index, ok ? 0x86 : 0x87, &arg, 1);
+        } else {
+            trackingValve(index, e, uint16_t(cfg.bindValveIndex + (ok ? 1 : 2)), int32_t(piece));
         }
+        Relaxed<int32_t>& counted = ok ? sh.okCount[n][g] : sh.ngCount[n][g];
+        counted = counted + 1;
     }
 }
 
@@ -167,10 +170,11 @@ void recordWindow(int index, const StationEntry& e, int slot, CameraWindow& w, i
         if (!deciding)
             continue;
         if (timedOut) {
-            if (slot == cfg.mainGroupEnd)
-                sh.missCount[n][0] = sh.missCount[n][0] + 1;
-            if (cfg.bindCameraSlot != 0 && slot == cfg.boundGroupEnd)
-                sh.missCount[n][1] = sh.missCount[n][1] + 1;
+            CameraGroup groups[2];
+            const int count = cameraGroups(cfg, groups);
+            for (int g = 0; g < count; ++g)
+                if (slot == groups[g].lastSlot)
+                    sh.missCount[n][g] = sh.missCount[n][g] + 1;
         } else {
             decidePiece(index, e, slot, piece);
         }
@@ -186,14 +190,23 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
         w.currentCount = current;
     const int32_t cur = int32_t(w.currentCount);
     const double elapsedUs = double((now - w.windowStart) / 1000);
+    // New triggers since from: every piece after the window's base waits for a result, the history of the
+    // new ones is cleared, and the handle time runs from now.
+    const auto extendWindow = [&](int32_t from) {
+        w.pending = uint32_t(cur - w.windowBase);
+        clearHistory(n, slot, from, cur);
+        w.windowStart = now;
+    };
+    const auto closeWindow = [&] {
+        w.state = 0;
+        sh.closedCount[n][slot] = cur;
+    };
     switch (w.state) {
     case 0: {
         const int32_t old = w.lastCount;
         if (cur != old) {
             w.windowBase = old;
-            w.pending = uint32_t(cur - old);
-            clearHistory(n, slot, old, cur);
-            w.windowStart = now;
+            extendWindow(old);
             w.armed = 0;
             w.state = 1;
         }
@@ -206,38 +219,30 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
     case 1: {
         const int32_t results = sh.resultCount[n][slot].load(std::memory_order_relaxed) - w.startCount;
         if (cur != w.lastCount) {
-            w.pending = uint32_t(cur - w.windowBase);
-            clearHistory(n, slot, w.lastCount, cur);
-            w.windowStart = now;
+            extendWindow(w.lastCount);
             const int32_t threshold = sh.threshold[n][slot];
             if (threshold != 0) {
                 w.armed = 1;
-                if (w.pending >= uint32_t(threshold)) {
-                    w.state = 0;
-                    sh.closedCount[n][slot] = cur;
-                }
+                if (w.pending >= uint32_t(threshold))
+                    closeWindow();
             }
             w.lastCount = cur;
         } else if (uint32_t(results) != w.pending) {
             if (elapsedUs >= sh.handleTime[n][slot]) {
                 recordWindow(index, e, slot, w, 0, elapsedUs, true);
-                w.state = 0;
-                sh.closedCount[n][slot] = cur;
+                closeWindow();
             }
         } else if (w.armed) {
             w.state = 2;
         } else {
             recordWindow(index, e, slot, w, sh.postedResult[n][slot], elapsedUs, false);
-            w.state = 0;
-            sh.closedCount[n][slot] = cur;
+            closeWindow();
         }
         break;
     }
     default:
         if (cur != w.lastCount) {
-            w.pending = uint32_t(cur - w.windowBase);
-            clearHistory(n, slot, w.lastCount, cur);
-            w.windowStart = now;
+            extendWindow(w.lastCount);
             w.armed = 0;
             w.state = 1;
         }
@@ -246,41 +251,42 @@ void trackSlot(int index, const StationEntry& e, int slot, int64_t now) {
     }
 }
 
-template <class Body> int16_t runCommand(uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (e.type != 2)
-        return ERR_Beyond_Station_Type;
-    if (const int16_t rc = waitRingSpace(index))
-        return rc;
-    return body(index, e);
+int16_t trigBlow(RemoteOp op, uint32_t code, int32_t piece, uint16_t station) {
+    return remoteOrLocal(op, station, {piece}, [&] {
+        const uint32_t words[2] = {code << 16, uint32_t(piece)};
+        return sortingCommand(station, noCheck, noCheck, words, 2);
+    });
 }
 
-int16_t trigBlow(RemoteOp op, uint32_t code, int32_t piece, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(op, k, [&](RemoteSlot& s) { s.i[0] = piece; });
-    return runCommand(station, [&](int index, const StationEntry&) -> int16_t {
-        const uint32_t words[2] = {code << 16, uint32_t(piece)};
-        writeMessage(index, words, 2);
+// The camera software's calls go to the shared area directly, for a station of this process or of another:
+// a station that is not listed answers unlisted; cameras are 1 to 32. body(station number, camera slot).
+template <class Body> int16_t cameraCall(uint16_t camera, uint16_t station, int16_t unlisted, Body body) {
+    const uint16_t n = localNumber(station);
+    if (!listedNumber(n) || n >= kStations)
+        return unlisted;
+    if (camera < 1 || camera > 32)
+        return ERR_Axis_Number;
+    return body(n, camera - 1);
+}
+
+// A reading of the piece history, which covers stations 0 to 3.
+template <class Read> int16_t pieceHistory(uint16_t camera, uint16_t station, Read read) {
+    return cameraCall(camera, station, 0, [&](uint16_t n, int slot) -> int16_t {
+        if (n >= 4)
+            return ERR_Beyond_Station_Number;
+        read(sharedArea().sorting, n, slot);
         return 0;
     });
 }
 
 int16_t cameraResult(uint16_t camera, uint16_t station, int32_t value) {
     const int16_t rv = AXF_Get_Link_State_Net(station);
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
+    return cameraCall(camera, station, rv, [&](uint16_t n, int slot) {
+        SortingSharedState& sh = sharedArea().sorting;
+        sh.resultCount[n][slot].fetch_add(1, std::memory_order_relaxed);
+        sh.postedResult[n][slot] = value;
         return rv;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    SortingSharedState& sh = sharedArea().sorting;
-    sh.resultCount[n][camera - 1].fetch_add(1, std::memory_order_relaxed);
-    sh.postedResult[n][camera - 1] = value;
-    return rv;
+    });
 }
 
 int16_t blowResult(int32_t out[2], uint16_t station,
@@ -348,9 +354,7 @@ void refreshSortingCaches() {
         if (a.openTypes[k] != 2)
             continue;
         SortingStatusCache& c = a.sortingCaches[k];
-        int32_t v = 0;
-        c.pass.result = AXF_Sorting_Get_Piece_Pass_Net(c.passKind, &v, s);
-        c.pass.value = v;
+        refreshCache(c.pass, [&](int32_t* v) { return AXF_Sorting_Get_Piece_Pass_Net(c.passKind, v, s); });
         int32_t index = 0, first[10] = {}, second[10] = {}, stateCount = 0;
         c.stateResult = AXF_Sorting_Get_Piece_State_Net(c.stateSel, &index, first, second, &stateCount, s);
         c.stateIndex = index;
@@ -361,29 +365,19 @@ void refreshSortingCaches() {
             }
         c.stateCount = stateCount;
         const int cameras = std::min<int>(sortingConfig[s].cameraCount, 32);
-        for (int cam = 1; cam <= cameras; ++cam) {
-            uint32_t t = 0;
-            c.cameraTriggers[cam - 1].result = AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t(cam), &t, s);
-            c.cameraTriggers[cam - 1].value = t;
-        }
-        v = 0;
-        c.ngTriggers.result = AXF_Sorting_Get_Trig_Blow_NG_Count_Net(&v, s);
-        c.ngTriggers.value = v;
-        v = 0;
-        c.okTriggers.result = AXF_Sorting_Get_Trig_Blow_OK_Count_Net(&v, s);
-        c.okTriggers.value = v;
-        v = 0;
-        c.lostNg.result = AXF_Sorting_Get_Lose_Blow_NG_Count_Net(&v, s);
-        c.lostNg.value = v;
-        v = 0;
-        c.lostOk.result = AXF_Sorting_Get_Lose_Blow_OK_Count_Net(&v, s);
-        c.lostOk.value = v;
+        for (int cam = 1; cam <= cameras; ++cam)
+            refreshCache(c.cameraTriggers[cam - 1], [&](uint32_t* v) {
+                return AXF_Sorting_Get_Trig_Camera_Count_Net(uint16_t(cam), v, s);
+            });
+        refreshCache(c.ngTriggers, [&](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_NG_Count_Net(v, s); });
+        refreshCache(c.okTriggers, [&](int32_t* v) { return AXF_Sorting_Get_Trig_Blow_OK_Count_Net(v, s); });
+        refreshCache(c.lostNg, [&](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_NG_Count_Net(v, s); });
+        refreshCache(c.lostOk, [&](int32_t* v) { return AXF_Sorting_Get_Lose_Blow_OK_Count_Net(v, s); });
         const int valves = std::min<int>(sortingConfig[s].valveCount, 32);
-        for (int valve = 1; valve <= valves; ++valve) {
-            v = 0;
-            c.valveTriggers[valve - 1].result = AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t(valve), &v, s);
-            c.valveTriggers[valve - 1].value = v;
-        }
+        for (int valve = 1; valve <= valves; ++valve)
+            refreshCache(c.valveTriggers[valve - 1], [&](int32_t* v) {
+                return AXF_Sorting_Get_Trig_Blow_Count_Net(uint16_t(valve), v, s);
+            });
     }
 }
 
@@ -392,67 +386,63 @@ void refreshSortingCaches() {
 using namespace axnet;
 
 int16_t AXF_Sorting_Start_Net(uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortStart, k, [&](RemoteSlot& s) { s.i[0] = mode; });
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-        if (mode > 3)
-            return ERR_Axis_Number; // no command word is defined for it
+    return remoteOrLocal(OpSortStart, station, {mode}, [&] {
         const uint32_t words[1] = {mode == 2 ? 0x980000u : 0x800000u};
-        writeMessage(index, words, 1);
-        SortingStationConfig& cfg = sortingConfig[e.number];
-        SortingSharedState& sh = sharedArea().sorting;
-        cfg.runMode = mode;
-        const int highest = cfg.highestCameraSlot;
-        for (int slot = 0; slot <= highest && slot < 32; ++slot) {
-            CameraWindow& w = g_cameraWindows[e.number][slot];
-            w.startCount = 0;
-            w.state = 0;
-            sh.resultCount[e.number][slot].store(0, std::memory_order_relaxed);
-            sh.postedResult[e.number][slot] = 0;
-            uint32_t current = 0;
-            cameraTriggerCount(e, slot, current);
-            w.currentCount = current;
-            w.lastCount = int32_t(current);
-            if (sh.handleTime[e.number][slot] == 0)
-                sh.handleTime[e.number][slot] = 50000.0;
-        }
-        sh.running[e.number] = 1;
-        return 0;
+        // No command word is defined for a mode above 3.
+        const auto modeRange = [&](const StationEntry&) {
+            return mode > 3 ? int16_t(ERR_Axis_Number) : int16_t(0);
+        };
+        return sortingCommand(station, noCheck, modeRange, words, 1, [&](const StationEntry& e) {
+            SortingStationConfig& cfg = sortingConfig[e.number];
+            SortingSharedState& sh = sharedArea().sorting;
+            cfg.runMode = mode;
+            const int highest = cfg.highestCameraSlot;
+            for (int slot = 0; slot <= highest && slot < 32; ++slot) {
+                CameraWindow& w = g_cameraWindows[e.number][slot];
+                w.startCount = 0;
+                w.state = 0;
+                sh.resultCount[e.number][slot].store(0, std::memory_order_relaxed);
+                sh.postedResult[e.number][slot] = 0;
+                uint32_t current = 0;
+                cameraTriggerCount(e, slot, current);
+                w.currentCount = current;
+                w.lastCount = int32_t(current);
+                if (sh.handleTime[e.number][slot] == 0)
+                    sh.handleTime[e.number][slot] = 50000.0;
+            }
+            sh.running[e.number] = 1;
+        });
     });
 }
 
 int16_t AXF_Sorting_Close_Net(uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortClose, k, [](RemoteSlot&) {});
-    if (const int16_t rc = openLinkChecks(station))
-        return rc;
-    AXF_Clear_Input_Fall_Bit_Net(0, station);
-    AXF_Clear_Input_Fall_Bit_Net(1, station);
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
+    return remoteOrLocal(OpSortClose, station, {}, [&]() -> int16_t {
+        if (const int16_t rc = openLinkChecks(station))
+            return rc;
+        AXF_Clear_Input_Fall_Bit_Net(0, station);
+        AXF_Clear_Input_Fall_Bit_Net(1, station);
         const uint32_t words[1] = {0x810000u};
-        writeMessage(index, words, 1);
-        const uint16_t n = e.number;
-        SortingStationConfig& cfg = sortingConfig[n];
-        SortingSharedState& sh = sharedArea().sorting;
-        cfg.highestCameraSlot = 0;
-        cfg.mainGroupEnd = 0;
-        cfg.boundGroupEnd = 0;
-        cfg.runMode = 0;
-        sh.running[n] = 0;
-        if (n < 4)
-            for (auto& slot : sh.pieceTime[n])
-                for (auto& t : slot)
-                    t = 0.0;
-        for (auto& c : sh.closedCount[n])
-            c = 0;
-        for (int g = 0; g < 2; ++g) {
-            sh.missCount[n][g] = 0;
-            sh.ngCount[n][g] = 0;
-            sh.okCount[n][g] = 0;
-        }
-        return 0;
+        return sortingCommand(station, noCheck, noCheck, words, 1, [&](const StationEntry& e) {
+            const uint16_t n = e.number;
+            SortingStationConfig& cfg = sortingConfig[n];
+            SortingSharedState& sh = sharedArea().sorting;
+            cfg.highestCameraSlot = 0;
+            cfg.mainGroupEnd = 0;
+            cfg.boundGroupEnd = 0;
+            cfg.runMode = 0;
+            sh.running[n] = 0;
+            if (n < 4)
+                for (auto& slot : sh.pieceTime[n])
+                    for (auto& t : slot)
+                        t = 0.0;
+            for (auto& c : sh.closedCount[n])
+                c = 0;
+            for (int g = 0; g < 2; ++g) {
+                sh.missCount[n][g] = 0;
+                sh.ngCount[n][g] = 0;
+                sh.okCount[n][g] = 0;
+            }
+        });
     });
 }
 
@@ -476,42 +466,27 @@ int16_t AXF_Sorting_Set_Camera_Result_Data_Net(uint16_t camera, int32_t value, u
 }
 
 int16_t AXF_Sorting_Get_Camera_Result_Updata_Net(uint16_t camera, int32_t* count, uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
+    return cameraCall(camera, station, 0, [&](uint16_t n, int slot) -> int16_t {
+        if (count)
+            *count = sharedArea().sorting.closedCount[n][slot];
         return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (count)
-        *count = sharedArea().sorting.closedCount[n][camera - 1];
-    return 0;
+    });
 }
 
 int16_t AXF_Sorting_Get_Camera_Result_Buffer_Net(uint16_t camera, uint32_t piece, int32_t* result,
                                                  uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
-        return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (n >= 4)
-        return ERR_Beyond_Station_Number; // the piece history covers stations 0 to 3
-    if (result)
-        *result = sharedArea().sorting.pieceResult[n][camera - 1][piece & 0xff];
-    return 0;
+    return pieceHistory(camera, station, [&](const SortingSharedState& sh, uint16_t n, int slot) {
+        if (result)
+            *result = sh.pieceResult[n][slot][piece & 0xff];
+    });
 }
 
 int16_t AXF_Sorting_Get_Camera_Handle_Time_Net(uint16_t camera, uint32_t piece, int32_t* time,
                                                uint16_t station) {
-    const uint16_t n = localNumber(station);
-    if (!listedNumber(n) || n >= kStations)
-        return 0;
-    if (camera < 1 || camera > 32)
-        return ERR_Axis_Number;
-    if (n >= 4)
-        return ERR_Beyond_Station_Number;
-    if (time)
-        *time = int32_t(sharedArea().sorting.pieceTime[n][camera - 1][piece & 0xff].get());
-    return 0;
+    return pieceHistory(camera, station, [&](const SortingSharedState& sh, uint16_t n, int slot) {
+        if (time)
+            *time = int32_t(sh.pieceTime[n][slot][piece & 0xff].get());
+    });
 }
 
 int16_t AXF_Sorting_Get_Blow_Result_OK_Net(int32_t out[2], uint16_t station) {
@@ -558,17 +533,8 @@ int16_t AXF_Sorting_Set_Trig_Blow_Net(uint16_t valve, int32_t piece, uint16_t st
                                      AXF_Sorting_Set_Trig_Blow_5_Net, AXF_Sorting_Set_Trig_Blow_6_Net};
     if (valve >= 1 && valve <= 6)
         return numbered[valve - 1](piece, station);
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSortTrigBlowNet, k, [&](RemoteSlot& s) {
-            s.i[0] = valve;
-            s.i[1] = piece;
-        });
-    return runCommand(station, [&](int index, const StationEntry& e) -> int16_t {
-        if (valve < 1 || valve > sortingConfig[e.number].valveCount)
-            return ERR_Axis_Number;
+    return remoteOrLocal(OpSortTrigBlowNet, station, {valve, piece}, [&] {
         const uint32_t words[3] = {0xaa0000u, uint32_t(valve) - 1u, uint32_t(piece)};
-        writeMessage(index, words, 3);
-        return 0;
+        return sortingCommand(station, noCheck, valveRange(valve), words, 3);
     });
 }

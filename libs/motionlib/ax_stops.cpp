@@ -7,22 +7,15 @@
 
 namespace axnet {
 
-namespace {
-
-struct StopValues {
-    double dm = 0, jm = 0;
-    int16_t kind = 0;
-};
-
-// dm capped at 20,000,000 / r pulses per cycle squared; a kind-1 jerk at most dm.
-int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_t kind, StopValues& out) {
+int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_t kind, double limit,
+                           StopValues& out) {
     if (!(rate > 0))
         return ERR_Set_Profile_ERR;
     out.kind = (kind == 0 || kind == 1) ? kind : int16_t(0);
     out.dm = std::fabs(deceleration) / rate / rate;
     if (out.dm == 0)
         return ERR_Set_Profile_ERR;
-    out.dm = std::min(out.dm, 20000000.0 / rate);
+    out.dm = std::min(out.dm, limit / rate);
     out.jm = std::fabs(jerk) / rate / rate / rate;
     if (out.kind == 1) {
         if (out.jm == 0)
@@ -33,87 +26,54 @@ int16_t computeStopProfile(double rate, double deceleration, double jerk, int16_
     return 0;
 }
 
-// Common start of the stop exports: checks, the command lock, the axis or coordinate test.
-template <class Body> int16_t stopCommand(bool coordinate, uint16_t which, uint16_t station, Body body) {
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    const StationEntry& e = stationTable.entry[index];
-    Guard lock(stationLocks[index].commandLock);
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
-        return rc;
-    }
-    return body(index, e);
-}
+namespace {
 
 int16_t setStopProfile(bool coordinate, uint16_t which, double deceleration, double jerk, int16_t kind,
                        uint16_t station) {
-    return stopCommand(coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
-        const double r = cycleRate[station];
-        StopValues v;
-        if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, v))
-            return rc;
-        const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
-                                            : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;
-        if (const int16_t rc =
-                postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
-            return rc;
-        StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
-                                    : axes[e.axisBase + which].stopProfile;
-        p.dm = v.dm;
-        p.jm = v.jm;
-        p.kind = v.kind;
-        return 0;
-    });
+    return axisOrCoordinateCommand(
+        coordinate, which, station, [&](int index, const StationEntry& e) -> int16_t {
+            const double r = cycleRate[station];
+            StopValues v;
+            if (const int16_t rc = computeStopProfile(r, deceleration, jerk, kind, 20000000.0, v))
+                return rc;
+            const uint32_t command = coordinate ? ((uint32_t(v.kind * 16 + which)) << 24) + (0x26u << 16)
+                                                : (uint32_t(v.kind) << 28) + (0x15u << 16) + which;
+            if (const int16_t rc =
+                    postCommand(index, {command, floatBits(v.dm * r * r), floatBits(v.jm * r * r * r)}))
+                return rc;
+            StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
+                                        : axes[e.axisBase + which].stopProfile;
+            p.dm = v.dm;
+            p.jm = v.jm;
+            p.kind = v.kind;
+            return 0;
+        });
 }
 
 int16_t getStopProfile(bool coordinate, uint16_t which, double* deceleration, double* jerk, int16_t* kind,
                        uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail) {
-            zeroOut(deceleration);
-            zeroOut(jerk);
-            zeroOut(kind);
-        }
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (coordinate) {
-        if (!isAxisType(e.type))
-            return ERR_Beyond_Station_Type;
-        if (which > 1)
-            return ERR_Coordinate_Number;
-    } else if (const int16_t rc = axisChecks(e, which)) {
-        return rc;
-    }
-    const StopProfile& p =
-        coordinate ? coordinates[e.coordinateBase + which].stopProfile : axes[e.axisBase + which].stopProfile;
-    const double r = cycleRate[station];
-    if (deceleration)
-        *deceleration = p.dm * r * r;
-    if (jerk)
-        *jerk = p.jm * r * r * r;
-    if (kind)
-        *kind = p.kind;
-    return readerEnd(station);
+    return stationReader(
+        station, [&] { zeroOut(deceleration, jerk, kind); },
+        [&](int, const StationEntry& e) -> int16_t {
+            if (const int16_t rc = axisOrCoordinateChecks(e, coordinate, which))
+                return rc;
+            const StopProfile& p = coordinate ? coordinates[e.coordinateBase + which].stopProfile
+                                              : axes[e.axisBase + which].stopProfile;
+            const double r = cycleRate[station];
+            if (deceleration)
+                *deceleration = p.dm * r * r;
+            if (jerk)
+                *jerk = p.jm * r * r * r;
+            if (kind)
+                *kind = p.kind;
+            return readerEnd(station);
+        });
 }
 
 enum class StatusInput { NegativeLimit, PositiveLimit, Home, Alarm, InPosition, Index };
 
-int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16_t station) {
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail)
-            zeroOut(level);
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
+int16_t statusInput(StatusInput which, const StationEntry& e, uint16_t axis, int16_t* level,
+                    uint16_t station) {
     if (const int16_t rc = axisChecks(e, axis))
         return rc;
     const bool four = e.type == 4;
@@ -149,6 +109,12 @@ int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16
     return readerEnd(station);
 }
 
+int16_t readStatusInput(StatusInput which, uint16_t axis, int16_t* level, uint16_t station) {
+    return stationReader(
+        station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e) { return statusInput(which, e, axis, level, station); });
+}
+
 } // namespace
 
 } // namespace axnet
@@ -157,15 +123,8 @@ using namespace axnet;
 
 int16_t AXF_Set_Axis_Stop_Profile_Net(uint16_t axis, double deceleration, double jerk, int16_t kind,
                                       uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetAxisStopProfile, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = kind;
-            s.d[0] = deceleration;
-            s.d[1] = jerk;
-        });
-    return setStopProfile(false, axis, deceleration, jerk, kind, station);
+    return remoteOrLocal(OpSetAxisStopProfile, station, {axis, kind}, {deceleration, jerk},
+                         [&] { return setStopProfile(false, axis, deceleration, jerk, kind, station); });
 }
 
 int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double deceleration, double jerk,
@@ -175,16 +134,14 @@ int16_t AXF_Set_Coordinate_Stop_Profile_Net(uint16_t coordinate, double decelera
 
 int16_t AXF_Get_Axis_Stop_Profile_Net(uint16_t axis, double* deceleration, double* jerk, int16_t* kind,
                                       uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
+    if (const AxisCache* c = remoteAxisCache(station, axis)) {
         if (deceleration)
-            *deceleration = c.stopDeceleration;
+            *deceleration = c->stopDeceleration;
         if (jerk)
-            *jerk = c.stopJerk;
+            *jerk = c->stopJerk;
         if (kind)
-            *kind = c.stopKind;
-        return c.stopResult;
+            *kind = c->stopKind;
+        return c->stopResult;
     }
     return getStopProfile(false, axis, deceleration, jerk, kind, station);
 }
@@ -195,25 +152,21 @@ int16_t AXF_Get_Coordinate_Stop_Profile_Net(uint16_t coordinate, double* deceler
 }
 
 int16_t AXF_Axis_Stop_Net(uint16_t axis, uint16_t mode, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpAxisStop, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = mode;
+    return remoteOrLocal(OpAxisStop, station, {axis, mode}, [&] {
+        return axisOrCoordinateCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
+            return postCommand(index, {(uint32_t(mode) << 28) + (0x16u << 16) + axis});
         });
-    return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
-        return postCommand(index, {(uint32_t(mode) << 28) + (0x16u << 16) + axis});
     });
 }
 
 int16_t AXF_Axis_Stop_Pluse_Net(uint16_t axis, uint16_t pulses, uint16_t station) {
-    return stopCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
+    return axisOrCoordinateCommand(false, axis, station, [&](int index, const StationEntry&) -> int16_t {
         return postCommand(index, {(0x17u << 16) + axis, uint32_t(pulses)});
     });
 }
 
 int16_t AXF_Coordinate_Stop_Net(uint16_t coordinate, uint16_t mode, uint16_t station) {
-    return stopCommand(true, coordinate, station, [&](int index, const StationEntry&) -> int16_t {
+    return axisOrCoordinateCommand(true, coordinate, station, [&](int index, const StationEntry&) -> int16_t {
         return postCommand(index, {(uint32_t(mode * 16 + coordinate) << 24) + (0x27u << 16)});
     });
 }
@@ -228,13 +181,8 @@ int16_t AXF_Get_Home_Net(uint16_t axis, int16_t* level, uint16_t station) {
     return readStatusInput(StatusInput::Home, axis, level, station);
 }
 int16_t AXF_Get_Servo_Alarm_Net(uint16_t axis, int16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (level)
-            *level = c.alarm.value;
-        return c.alarm.result;
-    }
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->alarm, level);
     return readStatusInput(StatusInput::Alarm, axis, level, station);
 }
 int16_t AXF_Get_Servo_INP_Net(uint16_t axis, int16_t* level, uint16_t station) {
@@ -245,42 +193,16 @@ int16_t AXF_Get_Z_Net(uint16_t axis, int16_t* level, uint16_t station) {
 }
 
 int16_t AXF_Set_Servo_Alarm_Reset_Net(uint16_t axis, uint16_t level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetServoAlarmReset, k, [&](RemoteSlot& s) {
-            s.i[0] = axis;
-            s.i[1] = level;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].outputLock);
-    if (const int16_t rc = axisChecks(stationTable.entry[index], axis))
-        return rc;
-    ServoRequest& r = stationOutputs[index].alarmReset[axis];
-    r.level = level;
-    r.flag.v.store(1, std::memory_order_release);
-    return 0;
+    return servoRequest(OpSetServoAlarmReset, &StationOutputs::alarmReset, axis, level, station);
 }
 
 int16_t AXF_Get_Servo_Alarm_Reset_Net(uint16_t axis, int16_t* level, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0 && axis < kStationAxes) {
-        const AxisCache& c = sharedArea().caches[k].axis[axis];
-        if (level)
-            *level = c.alarmReset.value;
-        return c.alarmReset.result;
-    }
-    int index;
-    if (const int16_t rc = readerStart(station, index)) {
-        if (rc == ERR_Open_Station_Fail)
-            zeroOut(level);
-        return rc;
-    }
-    const StationEntry& e = stationTable.entry[index];
-    if (const int16_t rc = axisChecks(e, axis))
-        return rc;
-    if (level)
-        *level = e.type == 4 ? int16_t(0) : int16_t((requestWord(e, 3) >> (24 + axis)) & 1);
-    return readerEnd(station);
+    if (const AxisCache* c = remoteAxisCache(station, axis))
+        return cachedAnswer(c->alarmReset, level);
+    return axisReader(
+        axis, station, [&] { zeroOut(level); },
+        [&](int, const StationEntry& e, AxisRecord&) {
+            if (level)
+                *level = e.type == 4 ? int16_t(0) : int16_t((requestWord(e, 3) >> (24 + axis)) & 1);
+        });
 }

@@ -12,15 +12,6 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<uint8_t> hex(const std::string& text) {
-    std::vector<uint8_t> out;
-    std::istringstream in(text);
-    std::string b;
-    while (in >> b)
-        out.push_back(uint8_t(std::stoul(b, nullptr, 16)));
-    return out;
-}
-
 struct SetterCase {
     const char* name;
     uint8_t code;
@@ -36,11 +27,6 @@ void waitCacheStale() {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     ASSERT_TRUE(
         BoardEmulator::waitUntil([] { return vxlib::monoMs() - engine().m_statusTime.load() > 55; }, 2000));
-}
-
-int64_t msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-        .count();
 }
 
 } // namespace

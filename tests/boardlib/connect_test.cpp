@@ -15,15 +15,6 @@ protected:
     VxlibConnectTest() { connectInSetUp = false; }
 };
 
-std::vector<uint8_t> hex(const char* text) {
-    std::vector<uint8_t> out;
-    std::istringstream in(text);
-    std::string b;
-    while (in >> b)
-        out.push_back(uint8_t(std::stoul(b, nullptr, 16)));
-    return out;
-}
-
 } // namespace
 
 TEST_F(VxlibConnectTest, ConnectReturnsTheDeviceTypeAndLeavesTheArgumentsAlone) {

@@ -13,18 +13,10 @@
 
 using namespace vxlib;
 using vxtest::engine;
+using vxtest::hex;
 using vxtest::LogCapture;
 
 namespace {
-
-std::vector<uint8_t> hex(const std::string& text) {
-    std::vector<uint8_t> out;
-    std::istringstream in(text);
-    std::string b;
-    while (in >> b)
-        out.push_back(uint8_t(std::stoul(b, nullptr, 16)));
-    return out;
-}
 
 std::vector<uint8_t> bytes(const uint8_t* p, size_t n) {
     return std::vector<uint8_t>(p, p + n);

@@ -13,20 +13,6 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<uint8_t> hex(const std::string& text) {
-    std::vector<uint8_t> out;
-    std::istringstream in(text);
-    std::string b;
-    while (in >> b)
-        out.push_back(uint8_t(std::stoul(b, nullptr, 16)));
-    return out;
-}
-
-int64_t msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-        .count();
-}
-
 class VxlibListTest : public BoardTest {
 protected:
     // Appends n distinct entries, mostly points, and returns them as the board should run them; numbering

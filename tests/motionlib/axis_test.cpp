@@ -13,16 +13,6 @@ namespace {
 
 using MotionAxisTest = MotionTest;
 
-uint32_t f32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 struct MessageCase {
     const char* name;
     std::function<int16_t()> call;

@@ -13,12 +13,6 @@ namespace {
 
 using MotionBufferTest = MotionTest;
 
-uint32_t f32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
-
 int16_t bufferStatus(uint16_t station) {
     int16_t status = -1, segment = -1;
     AXF_Buffer_Get_State_Net(0, &status, &segment, station);

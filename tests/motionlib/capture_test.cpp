@@ -17,13 +17,6 @@ bool bankDone() {
     return AXF_Capture_State_Net(&done) == 0 && done == 1;
 }
 
-std::vector<std::pair<uint32_t, uint32_t>> writesOf(ControllerEmulator* ctl, uint16_t station) {
-    std::vector<std::pair<uint32_t, uint32_t>> out;
-    for (const RegisterAccess& r : ctl->registerWrites(station))
-        out.emplace_back(r.reg, r.value);
-    return out;
-}
-
 } // namespace
 
 TEST_F(MotionCaptureTest, ABankHoldsItsTimeOfContiguousSamplesOfTheFirstStation) {

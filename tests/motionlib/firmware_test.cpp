@@ -12,13 +12,6 @@ namespace {
 
 using MotionFirmwareTest = MotionTest;
 
-std::vector<std::pair<uint32_t, uint32_t>> writesOf(ControllerEmulator* ctl, uint16_t station) {
-    std::vector<std::pair<uint32_t, uint32_t>> out;
-    for (const RegisterAccess& r : ctl->registerWrites(station))
-        out.emplace_back(r.reg, r.value);
-    return out;
-}
-
 } // namespace
 
 TEST_F(MotionFirmwareTest, TheCurrentVersionComesFromTheTypeAndTheVersionRead) {

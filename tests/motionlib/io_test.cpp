@@ -12,10 +12,6 @@ namespace {
 
 using MotionIoTest = MotionTest;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // Output word +3 of station 3 in every logged request, in order.
 std::vector<uint32_t> outputWords(ControllerEmulator* ctl, int word = 3) {
     std::vector<uint32_t> out;

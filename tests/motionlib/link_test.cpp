@@ -2,6 +2,7 @@
 // the controller emulator: exact words and bytes of the station set-up, and the exchange through dropped,
 // late, duplicated and missing replies.
 #include "support/motion_fixture.h"
+#include "../support/netns_rig.h"
 
 #include "link/ax_core.h"
 
@@ -17,10 +18,6 @@ namespace {
 const Bytes kRawHeader = {0x00, 0x0a, 0x35, 0x01, 0xfe, 0xc0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x88, 0xa4};
 
 using MotionLinkTest = MotionTest;
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 int threadCount() {
     int n = 0;
@@ -137,6 +134,28 @@ TEST_F(MotionLinkTest, RefusedOpensSendNothingOrFailCleanly) {
     ctl->silent = true;
     EXPECT_EQ(openStations({{3, 0}}), ERR_Open_Station_Fail);
     EXPECT_EQ(AXF_Get_Link_State_Net(3), ERR_Open_Station_Fail);
+}
+
+// The adapter list keeps its order: a name no adapter carries keeps its place (and fails to open), blanks
+// around names and empty names are dropped.
+TEST_F(MotionLinkTest, TheAdapterListKeepsItsOrderWithNamesNoAdapterCarries) {
+    const std::string wire = vxtest::NetnsRig::get()->hostIf;
+    setenv("AXCTL_NET_ADAPTER", (" axnoif0 , ," + wire + " ").c_str(), 1);
+    AXF_Set_Card_Number_Net(1);
+    EXPECT_EQ(openStations({{3, 0}}), ERR_Open_Station_Fail);
+    AXF_Set_Card_Number_Net(3);
+    EXPECT_EQ(openStations({{3, 0}}), ERR_Open_Station_Fail);
+    AXF_Set_Card_Number_Net(2);
+    EXPECT_EQ(openStations({{3, 0}}), 0);
+    uint16_t card = 0;
+    AXF_Get_Card_Number_Net(&card);
+    EXPECT_EQ(card, 2);
+    EXPECT_EQ(AXF_Close_Net(), 0);
+    // Every listed adapter in turn: the second one answers.
+    AXF_Set_Card_Number_Net(0);
+    EXPECT_EQ(openStations({{3, 0}}), 0);
+    AXF_Get_Card_Number_Net(&card);
+    EXPECT_EQ(card, 2);
 }
 
 TEST_F(MotionLinkTest, CloseKeepsTheOpenListAndASecondCloseDoesNothing) {

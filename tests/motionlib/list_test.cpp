@@ -15,10 +15,6 @@ using MotionListTest = MotionTest;
 constexpr uint32_t kEnd = 0xff000000;
 constexpr uint32_t kOpeningDelay = 0x10000000 | 3000;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // A fresh list: stop first, as the marking thread does before a new job.
 void freshList() {
     ASSERT_EQ(AXF_Marking_Buffer_Stop_Net(0), 0);

@@ -15,16 +15,6 @@ namespace {
 
 using MotionMoveTest = MotionTest;
 
-uint32_t f32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 uint16_t stateOf(uint16_t axis, uint16_t station) {
     uint16_t s = 0xffff;
     AXF_Get_Axis_State_Net(axis, &s, station);

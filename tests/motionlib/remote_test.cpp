@@ -20,10 +20,6 @@ namespace {
 
 using MotionRemoteTest = MotionTest;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // A process of its own that waits for go(), runs its body and hands back a list of numbers.
 class Requester {
 public:

@@ -15,10 +15,6 @@ namespace {
 
 using MotionSortingTest = MotionTest;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 constexpr uint32_t kFamily42 = 0x42003040; // firmware number 0x3040
 
 } // namespace

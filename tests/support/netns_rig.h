@@ -3,6 +3,8 @@
 // id, so test processes running side by side never share a wire.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace vxtest {
@@ -26,5 +28,16 @@ public:
     std::string hostIf; // in the test's own namespace: the library's adapter
     std::string devIf;  // inside nsName: the emulator's end, with the configured address
 };
+
+// The process's one emulator of a kind on its rig, made on first use; null when there is no rig.
+template <class Emulator> Emulator* rigEmulator() {
+    static std::unique_ptr<Emulator> emulator;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (NetnsRig* rig = NetnsRig::get())
+            emulator = std::make_unique<Emulator>(*rig);
+    });
+    return emulator.get();
+}
 
 } // namespace vxtest

@@ -1,12 +1,13 @@
 #include "ax_adapter.h"
 
+#include "pcap_adapters.h"
+
 #include <pcap.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace axnet {
@@ -27,19 +28,6 @@ bool g_scanned = false;
 std::string g_filter;
 std::string g_scannedFilter;
 char g_errorText[PCAP_ERRBUF_SIZE] = {};
-
-std::vector<std::string> splitAdapterNames(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-        item.erase(0, item.find_first_not_of(" \t"));
-        item.erase(item.find_last_not_of(" \t") + 1);
-        if (!item.empty())
-            out.push_back(item);
-    }
-    return out;
-}
 
 std::string effectiveFilter() {
     if (!g_filter.empty())
@@ -77,22 +65,9 @@ void scanAdapters() {
         std::fprintf(stderr, "Error in pcap_findalldevs_ex: %s\n", err);
         return;
     }
-    const std::vector<std::string> names = splitAdapterNames(filter);
-    if (!names.empty()) {
-        for (const std::string& n : names) {
-            const pcap_if_t* found = nullptr;
-            for (const pcap_if_t* d = all; d; d = d->next)
-                if (n == d->name)
-                    found = d;
-            keepAdapter(n.c_str(), found ? found->description : nullptr);
-        }
-    } else {
-        for (const pcap_if_t* d = all; d; d = d->next) {
-            if (std::strcmp(d->name, "any") == 0 || (d->flags & PCAP_IF_LOOPBACK))
-                continue;
-            keepAdapter(d->name, d->description);
-        }
-    }
+    vxpcap::chooseAdapters(all, vxpcap::splitAdapterNames(filter), [](const char* name, const pcap_if_t* d) {
+        keepAdapter(name, d ? d->description : nullptr);
+    });
     pcap_freealldevs(all);
 }
 

@@ -95,6 +95,18 @@ int commandAreaEnd(uint16_t type) {
     return (type == 3 || type == 4) ? 54 : 39;
 }
 
+int generalOutputCount(uint16_t type) {
+    switch (type) {
+    case 1:
+    case 8:
+        return 32;
+    case 7:
+        return 12;
+    default:
+        return type <= 8 ? 16 : 0;
+    }
+}
+
 int findStation(uint16_t number) {
     const int n = stationTable.count;
     for (int i = 0; i < n && i < kStations; ++i)

@@ -218,7 +218,15 @@ int axisCount(uint16_t type); // 4, 8, 16, 4 for types 2, 3, 4, 5, else 0
 inline bool isAxisType(uint16_t type) {
     return type >= 2 && type <= 5;
 }
-int commandAreaEnd(uint16_t type); // last command-area word: 39 for types 2 and 5, 54 for types 3 and 4
+int commandAreaEnd(uint16_t type);     // last command-area word: 39 for types 2 and 5, 54 for types 3 and 4
+int generalOutputCount(uint16_t type); // 32 for types 1 and 8, 12 for type 7, 16 for the others to 8, else 0
+// Sets (level 1) or clears one bit of a word.
+inline void putBit(uint32_t& word, int bit, uint16_t level) {
+    if (level)
+        word |= 1u << bit;
+    else
+        word &= ~(1u << bit);
+}
 
 // The station index of a station number, or -1.
 int findStation(uint16_t number);
@@ -228,6 +236,32 @@ bool stationLinkUp(uint16_t number);
 int16_t openLinkChecks(uint16_t number);
 // The usual checks: open, link, look-up. On success index is the station index.
 int16_t usualChecks(uint16_t number, int& index);
+// The usual checks of a reader whose outputs zero() clears on every failure but an unknown number.
+template <class Zero> int16_t usualChecks(uint16_t number, int& index, Zero zero) {
+    const int16_t rc = usualChecks(number, index);
+    if (rc != 0 && rc != ERR_Beyond_Station_Number)
+        zero();
+    return rc;
+}
+using StationLock = std::recursive_mutex StationLocks::*;
+inline int16_t noCheck(const StationEntry&) {
+    return 0;
+}
+// The start most calls on a station share: the usual checks, the station lock the call needs (nullptr:
+// none), check(entry) (a status stops there); then body(index, entry) under the lock.
+template <class Check, class Body>
+int16_t stationCall(uint16_t number, StationLock lock, Check check, Body body) {
+    int index;
+    if (const int16_t rc = usualChecks(number, index))
+        return rc;
+    const StationEntry& e = stationTable.entry[index];
+    std::unique_lock<std::recursive_mutex> guard;
+    if (lock)
+        guard = std::unique_lock<std::recursive_mutex>(stationLocks[index].*lock);
+    if (const int16_t rc = check(e))
+        return rc;
+    return body(index, e);
+}
 // The axis checks of an axis station: -21 for other types, -16 for an axis beyond the type's axes.
 int16_t axisChecks(const StationEntry& e, uint16_t axis);
 // Whether a wait for the controller may go on for this station index.

@@ -16,25 +16,6 @@ bool g_latchSeen[kStations];
 int64_t g_lastVelocityNs = 0;
 int g_velocityTicks = 0;
 
-int generalOutputBits(uint16_t type) {
-    switch (type) {
-    case 1:
-    case 8:
-        return 32;
-    case 7:
-        return 12;
-    default:
-        return type <= 8 ? 16 : 0;
-    }
-}
-
-void putBit(uint32_t& word, int bit, uint16_t level) {
-    if (level)
-        word |= 1u << bit;
-    else
-        word &= ~(1u << bit);
-}
-
 // One output bit by its request: the steady level, the start of a timed level, or the end of one.
 void applyOutputRequest(OutputRequest& r, uint32_t& levels, uint32_t& toggles, int bit, int64_t nowNs) {
     uint16_t st = r.state.v.load(std::memory_order_acquire);
@@ -65,7 +46,7 @@ void applyStationOutputs(int i, int64_t nowNs) {
     StationOutputs& so = stationOutputs[i];
     uint32_t levels = requestWord(e, 3);
     uint32_t toggles = requestWord(e, 4);
-    const int n = generalOutputBits(e.type);
+    const int n = generalOutputCount(e.type);
     for (int b = 0; b < n; ++b)
         applyOutputRequest(so.general[b], levels, toggles, b, nowNs);
     const int servoAxes = e.type == 4 ? 16 : ((e.type == 2 || e.type == 3 || e.type == 5) ? 8 : 0);

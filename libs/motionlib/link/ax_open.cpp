@@ -368,19 +368,15 @@ int16_t AXF_Get_Open_Net(uint16_t* count, uint16_t numbers[64], uint16_t types[6
 }
 
 int16_t AXF_Set_Link_TimeOut_Net(uint32_t timeout, uint32_t second, uint16_t station) {
-    const int k = remotePosition(station);
-    if (k >= 0)
-        return remoteRequest(OpSetLinkTimeOut, k, [&](RemoteSlot& s) {
-            s.i[0] = timeout;
-            s.i[1] = second;
-        });
-    int index;
-    if (const int16_t rc = usualChecks(station, index))
-        return rc;
-    Guard lock(stationLocks[index].registerLock);
-    writeStationRegister(index, 10, timeout * 25000u);
-    writeStationRegister(index, 11, second);
-    return 0;
+    return remoteOrLocal(OpSetLinkTimeOut, station, {timeout, second}, [&]() -> int16_t {
+        int index;
+        if (const int16_t rc = usualChecks(station, index))
+            return rc;
+        Guard lock(stationLocks[index].registerLock);
+        writeStationRegister(index, 10, timeout * 25000u);
+        writeStationRegister(index, 11, second);
+        return 0;
+    });
 }
 
 int16_t AXF_Get_Link_State_Net(uint16_t station) {
@@ -431,11 +427,11 @@ int16_t AXF_LookBack_Disable_Net(void) {
 
 int16_t AXF_Get_Version_Net(uint32_t* version, uint16_t station) {
     int index;
-    if (const int16_t rc = usualChecks(station, index)) {
-        if (version && rc != ERR_Beyond_Station_Number)
-            *version = 0;
+    if (const int16_t rc = usualChecks(station, index, [&] {
+            if (version)
+                *version = 0;
+        }))
         return rc;
-    }
     uint32_t v = 0;
     Guard lock(stationLocks[index].registerLock);
     readStationRegister(index, 2, &v);

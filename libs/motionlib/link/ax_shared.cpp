@@ -116,6 +116,16 @@ int remotePosition(uint16_t number) {
     return -1;
 }
 
+const StationCache* remoteStationCache(uint16_t station) {
+    const int k = remotePosition(station);
+    return k >= 0 ? &sharedArea().caches[k] : nullptr;
+}
+
+const AxisCache* remoteAxisCache(uint16_t station, uint16_t axis) {
+    const int k = remotePosition(station);
+    return k >= 0 && axis < kStationAxes ? &sharedArea().caches[k].axis[axis] : nullptr;
+}
+
 bool ownerServing() {
     SharedStationArea& a = sharedArea();
     return a.libraryOpen == 1 && processAlive(a.ownerPid);

@@ -6,6 +6,8 @@
 
 #include "ax_core.h"
 
+#include <initializer_list>
+
 #include <unistd.h>
 
 namespace axnet {
@@ -173,6 +175,53 @@ template <class Fill> int16_t remoteRequest(RemoteOp op, int k, Fill fill) {
     s.flag.store(RemotePosted, std::memory_order_release);
     return remoteAwait(s);
 }
+
+// A call with a remote station number is posted to the process that holds the stations (fill writes its
+// arguments into the slot); any other call runs here (local).
+template <class Fill, class Local>
+int16_t remoteOrLocal(RemoteOp op, uint16_t station, Fill fill, Local local) {
+    const int k = remotePosition(station);
+    if (k >= 0)
+        return remoteRequest(op, k, fill);
+    return local();
+}
+// The same with the arguments as the slot takes them: whole numbers into i, the others into d, in order.
+template <class Local>
+int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64_t> ints,
+                      std::initializer_list<double> reals, Local local) {
+    return remoteOrLocal(
+        op, station,
+        [&](RemoteSlot& s) {
+            int j = 0;
+            for (const int64_t v : ints)
+                s.i[j++] = v;
+            j = 0;
+            for (const double v : reals)
+                s.d[j++] = v;
+        },
+        local);
+}
+template <class Local>
+int16_t remoteOrLocal(RemoteOp op, uint16_t station, std::initializer_list<int64_t> ints, Local local) {
+    return remoteOrLocal(op, station, ints, {}, local);
+}
+
+// Readers of a remote station answer from the caches its owner keeps: the value and the owner's result.
+template <class T> int16_t cachedAnswer(const Cached<T>& c, T* out) {
+    if (out)
+        *out = c.value;
+    return c.result;
+}
+// The owner's side: one cache refreshed from its reader, read(&value) answering the result.
+template <class T, class Read> void refreshCache(Cached<T>& c, Read read) {
+    T v = 0;
+    c.result = read(&v);
+    c.value = v;
+}
+// The caches of a remote station, or null for any other number.
+const StationCache* remoteStationCache(uint16_t station);
+// The caches of an axis of a remote station, or null for any other number or an axis beyond 15.
+const AxisCache* remoteAxisCache(uint16_t station, uint16_t axis);
 
 // The owner's side: serves every posted slot of the listed stations for the given operations.
 void serveRemoteOps(RemoteOp first, RemoteOp last);

@@ -1,10 +1,10 @@
 // The threads an open library runs besides the cycle: the reconnect watchdog and the four loops that serve
 // the shared station area. Each is ended and joined by close (or by the next open).
 #include "ax_adapter.h"
+#include "ax_loop_thread.h"
 #include "ax_shared.h"
 #include "ax_steps.h"
 
-#include <thread>
 
 namespace axnet {
 
@@ -14,35 +14,6 @@ void refreshSortingCaches();
 void pollStationStatus();
 
 namespace {
-
-class LoopThread {
-public:
-    template <class Body> void start(Body body) {
-        if (m_thread.joinable())
-            return;
-        m_stop = false;
-        m_thread = std::thread([this, body] {
-            while (!m_stop)
-                body(*this);
-        });
-    }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool stopping() const { return m_stop; }
-    // Sleeps up to ms, waking early when the thread is asked to end.
-    void nap(int ms) {
-        for (int k = 0; k < ms && !m_stop; ++k)
-            sleepMs(1);
-    }
-    ~LoopThread() { stop(); }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-};
 
 // Never destroyed: the library's end stops them, whatever the order in which statics go at exit.
 LoopThread& g_watchdog = *new LoopThread;
@@ -122,9 +93,7 @@ void pollStationStatus() {
         const uint16_t s = a.openNumbers[k];
         StationCache& c = a.caches[k];
         c.linkState = AXF_Get_Link_State_Net(s);
-        uint32_t out = 0;
-        c.outputs.result = AXF_Get_Output_Net(&out, s);
-        c.outputs.value = out;
+        refreshCache(c.outputs, [&](uint32_t* v) { return AXF_Get_Output_Net(v, s); });
         uint32_t in1 = 0, in2 = 0;
         c.inputResult = AXF_Get_Input_Net(&in1, &in2, s);
         c.input1 = in1;
@@ -132,32 +101,17 @@ void pollStationStatus() {
         const int axesHere = a.axisCounts[k] < kStationAxes ? a.axisCounts[k] : kStationAxes;
         for (uint16_t x = 0; x < axesHere; ++x) {
             AxisCache& ac = c.axis[x];
-            uint16_t u16v = 0;
-            int16_t i16v = 0;
-            int32_t i32v = 0;
-            ac.servoEnable.result = AXF_Get_Servo_Enable_Net(x, &u16v, s);
-            ac.servoEnable.value = u16v;
-            i16v = 0;
-            ac.alarmReset.result = AXF_Get_Servo_Alarm_Reset_Net(x, &i16v, s);
-            ac.alarmReset.value = i16v;
-            i16v = 0;
-            ac.alarm.result = AXF_Get_Servo_Alarm_Net(x, &i16v, s);
-            ac.alarm.value = i16v;
-            ac.pulseMode.result = AXF_Get_Pulse_Mode_Net(x, &i32v, s);
-            ac.pulseMode.value = i32v;
-            i32v = 0;
-            ac.position.result = AXF_Get_Position_Net(x, &i32v, s);
-            ac.position.value = i32v;
-            i32v = 0;
-            ac.encoder.result = AXF_Get_Encoder_Net(x, &i32v, s);
-            ac.encoder.value = i32v;
+            refreshCache(ac.servoEnable, [&](uint16_t* v) { return AXF_Get_Servo_Enable_Net(x, v, s); });
+            refreshCache(ac.alarmReset, [&](int16_t* v) { return AXF_Get_Servo_Alarm_Reset_Net(x, v, s); });
+            refreshCache(ac.alarm, [&](int16_t* v) { return AXF_Get_Servo_Alarm_Net(x, v, s); });
+            refreshCache(ac.pulseMode, [&](int32_t* v) { return AXF_Get_Pulse_Mode_Net(x, v, s); });
+            refreshCache(ac.position, [&](int32_t* v) { return AXF_Get_Position_Net(x, v, s); });
+            refreshCache(ac.encoder, [&](int32_t* v) { return AXF_Get_Encoder_Net(x, v, s); });
             double cv = 0, ev = 0;
             ac.velocityResult = AXF_Get_Vel_Net(x, &cv, &ev, s);
             ac.commandVelocity = cv;
             ac.encoderVelocity = ev;
-            u16v = 0;
-            ac.state.result = AXF_Get_Axis_State_Net(x, &u16v, s);
-            ac.state.value = u16v;
+            refreshCache(ac.state, [&](uint16_t* v) { return AXF_Get_Axis_State_Net(x, v, s); });
             double p[5] = {0, 0, 0, 0, 0};
             int16_t kind = 0;
             ac.profileResult = AXF_Get_Axis_Profile_Net(x, &p[0], &p[1], &p[2], &p[3], &p[4], &kind, s);

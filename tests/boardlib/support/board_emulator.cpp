@@ -1,21 +1,8 @@
 #include "board_emulator.h"
 
-#include "../../support/netns_rig.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <linux/if_packet.h>
-#include <net/ethernet.h>
-#include <net/if.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vxtest {
 
@@ -63,42 +50,7 @@ bool interpolationCode(uint8_t c) {
 } // namespace
 
 BoardEmulator::BoardEmulator(const NetnsRig& rig) {
-    // The socket is made by a thread that entered the namespace; it stays bound there afterwards.
-    std::thread maker([&] {
-        const int ns = open(("/var/run/netns/" + rig.nsName).c_str(), O_RDONLY | O_CLOEXEC);
-        if (ns < 0) {
-            m_error = "cannot open the namespace " + rig.nsName;
-            return;
-        }
-        if (setns(ns, CLONE_NEWNET) != 0) {
-            m_error = "setns failed";
-            close(ns);
-            return;
-        }
-        close(ns);
-        const int fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(0x88A4));
-        if (fd < 0) {
-            m_error = "cannot open a packet socket";
-            return;
-        }
-        m_ifindex = int(if_nametoindex(rig.devIf.c_str()));
-        sockaddr_ll addr{};
-        addr.sll_family = AF_PACKET;
-        addr.sll_protocol = htons(0x88A4);
-        addr.sll_ifindex = m_ifindex;
-        if (m_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            m_error = "cannot bind to " + rig.devIf;
-            close(fd);
-            return;
-        }
-        int one = 1;
-        setsockopt(fd, SOL_PACKET, PACKET_IGNORE_OUTGOING, &one, sizeof one);
-        int buf = 4 * 1024 * 1024;
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buf, sizeof buf);
-        m_fd = fd;
-    });
-    maker.join();
-    if (m_fd < 0)
+    if (!m_socket.open(rig, 0x88A4))
         return;
     m_rx = std::thread([this] { receiveLoop(); });
     m_runner = std::thread([this] { runLoop(); });
@@ -117,8 +69,6 @@ BoardEmulator::~BoardEmulator() {
     }
     if (m_lateSender.joinable())
         m_lateSender.join();
-    if (m_fd >= 0)
-        close(m_fd);
 }
 
 void BoardEmulator::reset() {
@@ -250,34 +200,8 @@ int32_t BoardEmulator::axisPosition(uint16_t axis) const {
     return it == m_axisPos.end() ? 0 : it->second;
 }
 
-bool BoardEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return pred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 void BoardEmulator::receiveLoop() {
-    // A real board answers within its own time, whatever the host's load: keep this thread from being
-    // starved by parallel test processes (refused without root; then it runs at normal priority).
-    sched_param sp{};
-    sp.sched_priority = 10;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
-    uint8_t buf[2048];
-    while (!m_stop) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, 5) <= 0)
-            continue;
-        sockaddr_ll from{};
-        socklen_t fl = sizeof from;
-        const ssize_t n = recvfrom(m_fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
-        if (n <= 0 || from.sll_pkttype == PACKET_OUTGOING)
-            continue;
-        handle(buf, size_t(n));
-    }
+    m_socket.receive(m_stop, 5, 2048, [this](const uint8_t* f, size_t n) { handle(f, n); });
 }
 
 Bytes BoardEmulator::replyFrame(uint16_t kind) const {
@@ -317,12 +241,7 @@ void BoardEmulator::sendFrame(Bytes frame, bool isCommandReply) {
 }
 
 void BoardEmulator::sendNow(const Bytes& frame) {
-    sockaddr_ll to{};
-    to.sll_family = AF_PACKET;
-    to.sll_ifindex = m_ifindex;
-    to.sll_halen = 6;
-    std::memcpy(to.sll_addr, frame.data(), 6);
-    sendto(m_fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    m_socket.send(frame.data(), frame.size());
 }
 
 void BoardEmulator::lateLoop() {

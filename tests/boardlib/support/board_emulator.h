@@ -9,6 +9,8 @@
 // also when it is already queued or has run. A slot flag is set from the slot's opening until its run ends.
 #pragma once
 
+#include "../../support/rig_socket.h"
+
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -37,8 +39,8 @@ public:
     BoardEmulator(const BoardEmulator&) = delete;
     BoardEmulator& operator=(const BoardEmulator&) = delete;
 
-    bool ok() const { return m_fd >= 0; }
-    std::string error() const { return m_error; }
+    bool ok() const { return m_socket.isOpen(); }
+    std::string error() const { return m_socket.error(); }
 
     // Back to a fresh board: default knobs, empty logs, no list, no stored settings.
     void reset();
@@ -82,7 +84,9 @@ public:
     int32_t axisPosition(uint16_t axis) const;
 
     // Polls until pred is true or timeoutMs passes.
-    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs);
+    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+        return vxtest::waitUntil(pred, timeoutMs);
+    }
 
 private:
     void receiveLoop();
@@ -97,9 +101,7 @@ private:
     Bytes replyFrame(uint16_t kind) const;
     void statusBytes(Bytes& r) const;
 
-    int m_fd = -1;
-    int m_ifindex = 0;
-    std::string m_error;
+    RigSocket m_socket;
     std::atomic<bool> m_stop{false};
     std::thread m_rx;
     std::thread m_runner;

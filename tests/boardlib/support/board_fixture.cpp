@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace vxtest {
@@ -68,14 +69,22 @@ std::vector<uint8_t> slice(const Bytes& f, size_t from, size_t to) {
     return std::vector<uint8_t>(f.begin() + long(from), f.begin() + long(to) + 1);
 }
 
+std::vector<uint8_t> hex(const std::string& text) {
+    std::vector<uint8_t> out;
+    std::istringstream in(text);
+    std::string b;
+    while (in >> b)
+        out.push_back(uint8_t(std::stoul(b, nullptr, 16)));
+    return out;
+}
+
+int64_t msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+        .count();
+}
+
 BoardEmulator* BoardTest::emulator() {
-    static std::unique_ptr<BoardEmulator> emu;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (NetnsRig* rig = NetnsRig::get())
-            emu = std::make_unique<BoardEmulator>(*rig);
-    });
-    return emu.get();
+    return rigEmulator<BoardEmulator>();
 }
 
 void BoardTest::SetUp() {

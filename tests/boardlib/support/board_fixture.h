@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline vxlib::VXSDKHandler& engine() {
 
 // Bytes [from, to] of a frame, for comparing with a pinned list.
 std::vector<uint8_t> slice(const Bytes& f, size_t from, size_t to);
+// Bytes written as hexadecimal pairs apart, e.g. "88 a4 00 02".
+std::vector<uint8_t> hex(const std::string& text);
+int64_t msSince(std::chrono::steady_clock::time_point t0);
 
 class BoardTest : public ::testing::Test {
 protected:

@@ -1,23 +1,12 @@
 #include "controller_emulator.h"
 
-#include "../../support/netns_rig.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <linux/if_packet.h>
-#include <net/ethernet.h>
-#include <net/if.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/socket.h>
+#include <linux/if_ether.h>
 #include <time.h>
-#include <unistd.h>
 
 namespace axtest {
 
@@ -196,42 +185,7 @@ struct ControllerEmulator::Station {
 };
 
 ControllerEmulator::ControllerEmulator(const vxtest::NetnsRig& rig) {
-    // The socket is made by a thread that entered the namespace; it stays bound there afterwards.
-    std::thread maker([&] {
-        const int ns = open(("/var/run/netns/" + rig.nsName).c_str(), O_RDONLY | O_CLOEXEC);
-        if (ns < 0) {
-            m_error = "cannot open the namespace " + rig.nsName;
-            return;
-        }
-        if (setns(ns, CLONE_NEWNET) != 0) {
-            m_error = "setns failed";
-            close(ns);
-            return;
-        }
-        close(ns);
-        const int fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_ALL));
-        if (fd < 0) {
-            m_error = "cannot open a packet socket";
-            return;
-        }
-        m_ifindex = int(if_nametoindex(rig.devIf.c_str()));
-        sockaddr_ll addr{};
-        addr.sll_family = AF_PACKET;
-        addr.sll_protocol = htons(ETH_P_ALL);
-        addr.sll_ifindex = m_ifindex;
-        if (m_ifindex == 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            m_error = "cannot bind to " + rig.devIf;
-            close(fd);
-            return;
-        }
-        int one = 1;
-        setsockopt(fd, SOL_PACKET, PACKET_IGNORE_OUTGOING, &one, sizeof one);
-        int buf = 4 * 1024 * 1024;
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buf, sizeof buf);
-        m_fd = fd;
-    });
-    maker.join();
-    if (m_fd < 0)
+    if (!m_socket.open(rig, ETH_P_ALL))
         return;
     m_lastSimNs = nowNs();
     m_rx = std::thread([this] { receiveLoop(); });
@@ -245,8 +199,6 @@ ControllerEmulator::~ControllerEmulator() {
         m_rx.join();
     if (m_tx.joinable())
         m_tx.join();
-    if (m_fd >= 0)
-        close(m_fd);
     for (auto& s : m_stations)
         delete s.second;
 }
@@ -436,36 +388,14 @@ void ControllerEmulator::clearLogs() {
     m_executed.clear();
 }
 
-bool ControllerEmulator::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return pred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 void ControllerEmulator::receiveLoop() {
-    // A controller answers within its own time, whatever the host's load.
-    sched_param sp{};
-    sp.sched_priority = 10;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
-    uint8_t buf[4096];
-    while (!m_stop) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, 1) <= 0) {
+    // The simulated axes move on between frames too.
+    m_socket.receive(
+        m_stop, 1, 4096, [this](const uint8_t* f, size_t n) { handle(f, n); },
+        [this] {
             std::lock_guard<std::mutex> lock(m_lock);
             simulate(nowNs());
-            continue;
-        }
-        sockaddr_ll from{};
-        socklen_t fl = sizeof from;
-        const ssize_t n = recvfrom(m_fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
-        if (n <= 0 || from.sll_pkttype == PACKET_OUTGOING)
-            continue;
-        handle(buf, size_t(n));
-    }
+        });
 }
 
 void ControllerEmulator::senderLoop() {
@@ -489,14 +419,9 @@ void ControllerEmulator::senderLoop() {
 }
 
 void ControllerEmulator::send(Bytes frame) {
-    sockaddr_ll to{};
-    to.sll_family = AF_PACKET;
-    to.sll_ifindex = m_ifindex;
-    to.sll_halen = 6;
-    std::memcpy(to.sll_addr, frame.data(), 6);
     const int copies = duplicateReplies ? 2 : 1;
     for (int i = 0; i < copies; ++i)
-        sendto(m_fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        m_socket.send(frame.data(), frame.size());
 }
 
 void ControllerEmulator::handle(const uint8_t* f, size_t len) {

@@ -5,6 +5,8 @@
 // on: drop, delay, duplicate or stale replies, silence, one transport not answered.
 #pragma once
 
+#include "../../support/rig_socket.h"
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -56,8 +58,8 @@ public:
     ControllerEmulator(const ControllerEmulator&) = delete;
     ControllerEmulator& operator=(const ControllerEmulator&) = delete;
 
-    bool ok() const { return m_fd >= 0; }
-    std::string error() const { return m_error; }
+    bool ok() const { return m_socket.isOpen(); }
+    std::string error() const { return m_socket.error(); }
 
     // Back to a fresh controller: default knobs, no stations, empty logs.
     void reset();
@@ -109,7 +111,9 @@ public:
     uint64_t badLengthWords() const { return m_badLengthWords; }
     void clearLogs();
 
-    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs);
+    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+        return vxtest::waitUntil(pred, timeoutMs);
+    }
 
 private:
     struct Axis;
@@ -136,9 +140,7 @@ private:
     Station& station(uint16_t number, int segmentWords);
     void send(Bytes frame);
 
-    int m_fd = -1;
-    int m_ifindex = 0;
-    std::string m_error;
+    vxtest::RigSocket m_socket;
     std::atomic<bool> m_stop{false};
     std::thread m_rx;
     std::thread m_tx;

@@ -2,10 +2,13 @@
 
 #include "../../support/netns_rig.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 #include <sys/mman.h>
@@ -86,14 +89,25 @@ bool eventually(const std::function<bool()>& pred, int timeoutMs) {
     return ControllerEmulator::waitUntil(pred, timeoutMs);
 }
 
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+uint32_t f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return bits;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> writesOf(ControllerEmulator* ctl, uint16_t station) {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (const RegisterAccess& r : ctl->registerWrites(station))
+        out.emplace_back(r.reg, r.value);
+    return out;
+}
+
 ControllerEmulator* MotionTest::emulator() {
-    static std::unique_ptr<ControllerEmulator> emu;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (vxtest::NetnsRig* rig = vxtest::NetnsRig::get())
-            emu = std::make_unique<ControllerEmulator>(*rig);
-    });
-    return emu.get();
+    return vxtest::rigEmulator<ControllerEmulator>();
 }
 
 void MotionTest::SetUp() {

@@ -40,4 +40,10 @@ protected:
 // Polls until pred holds or timeoutMs passes.
 bool eventually(const std::function<bool()>& pred, int timeoutMs = 2000);
 
+void sleepMs(int ms);
+// The bits of a float as a message word carries them.
+uint32_t f32(float v);
+// The (register, value) pairs the station's register writes carried, in order.
+std::vector<std::pair<uint32_t, uint32_t>> writesOf(ControllerEmulator* ctl, uint16_t station);
+
 } // namespace axtest
