@@ -127,13 +127,7 @@ void DW_CanvasManager::showDocumentWindow(DW_MDIWindow* w) {
     if (QMdiSubWindow* current = mdiAreaCAD->currentSubWindow()) current->showMaximized();
     slotWindowActivated(w);
 
-    const double s = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
-    if (DW_MDIWindow* active = getMDIWindow()) {
-        if (DV_GraphicView* v = active->getView()) {
-            DV_Vector a(-0.55 * s, -0.55 * s), b(0.55 * s, 0.55 * s);
-            v->zoomWindow(a, b, true);
-        }
-    }
+    zoomToMarkScope();
 }
 
 DW_MDIWindow* DW_CanvasManager::findWindowByFileName(const QString& fileName) const {
@@ -436,8 +430,8 @@ void DW_CanvasManager::slotWindowActivated(QMdiSubWindow* sub) {
         actionHandler->setDocument(doc);
     }
     doc->updateUndoState();
-    DW_UIManager::instance()->activateMarkRecordDocument(doc);
     callIfPresent(this, "onObjectListUpdate", false);
+    DW_UIManager::instance()->activateDocument(doc);
     for (DW_MDIWindow* other : drawingWindows()) {
         if (DV_GraphicView* v = other->getView())
             if (DV_ActionInterface* a = v->getCurrentAction()) a->hideOptions();
