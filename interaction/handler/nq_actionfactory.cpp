@@ -336,10 +336,24 @@ QString translated(const char* text) {
     return QCoreApplication::translate("NQ_ActionFactory", text);
 }
 
-void refuseCommand(const QString& key) {
+// The command as the operator knows it: its menu text, else its tip, else its name in words.
+QString commandWords(const QAction* action, const QString& key) {
+    QString words = action ? action->text() : QString();
+    if (words.isEmpty() && action) words = action->toolTip();
+    words.remove(QLatin1Char('&'));
+    if (!words.trimmed().isEmpty()) return words.trimmed();
+    QString spaced;
+    for (int i = 0; i < key.size(); ++i) {
+        if (i > 0 && key[i].isUpper() && key[i - 1].isLower()) spaced += QLatin1Char(' ');
+        spaced += i > 0 ? key[i].toLower() : key[i];
+    }
+    return spaced;
+}
+
+void refuseCommand(const QAction* action, const QString& key) {
     NQ_ShellHooks::refuse("NQ_ActionFactory",
                           QCoreApplication::translate("NQ_ActionFactory", "Command not available: %1")
-                              .arg(key));
+                              .arg(commandWords(action, key)));
 }
 
 }  // namespace
@@ -397,9 +411,9 @@ void NQ_ActionFactory::connectEntry(const Entry& e, QAction* action) {
     // A receiver that is not there yet gets a refusal the user sees, never a dead button.
     auto refusal = [action, key](bool toggled) {
         if (toggled)
-            QObject::connect(action, &QAction::toggled, action, [key] { refuseCommand(key); });
+            QObject::connect(action, &QAction::toggled, action, [action, key] { refuseCommand(action, key); });
         else
-            QObject::connect(action, &QAction::triggered, action, [key] { refuseCommand(key); });
+            QObject::connect(action, &QAction::triggered, action, [action, key] { refuseCommand(action, key); });
     };
 
     switch (e.receiver) {
@@ -426,14 +440,17 @@ void NQ_ActionFactory::connectEntry(const Entry& e, QAction* action) {
         else
             refusal(true);
         return;
-    case Entry::Ui:
-        if (NQ_UiManagerInterface* ui = NQ_ShellHooks::uiManager()) {
-            auto call = e.uiCall;
-            connect(action, &QAction::triggered, action, [ui, call] { call(ui); });
-        } else {
-            refusal(false);
-        }
+    case Entry::Ui: {
+        // The dialog manager is installed after the actions are made: found when triggered.
+        auto call = e.uiCall;
+        connect(action, &QAction::triggered, action, [action, key, call] {
+            if (NQ_UiManagerInterface* ui = NQ_ShellHooks::uiManager())
+                call(ui);
+            else
+                refuseCommand(action, key);
+        });
         return;
+    }
     case Entry::Window: {
         const QByteArray slot = QMetaObject::normalizedSignature(e.windowSlot);
         if (mainWindow && mainWindow->metaObject()->indexOfSlot(slot.constData()) >= 0) {
@@ -463,7 +480,7 @@ void NQ_ActionFactory::addModuleActions(QMap<QString, QAction*>& actionMap,
             connect(action, &QAction::triggered, actionHandler, &PW_ActionHandler::ShowAppDlg);
         } else {
             const QString key = info.appName;
-            connect(action, &QAction::triggered, action, [key] { refuseCommand(key); });
+            connect(action, &QAction::triggered, action, [action, key] { refuseCommand(action, key); });
         }
         action->setEnabled(false);
         action->setObjectName(info.appName);
@@ -515,7 +532,7 @@ void NQ_ActionFactory::addCommonActions(QMap<QString, QAction*>& actionMap,
         // Node editing lives in the document windows; without them only its switch refuses.
         QAction* nodeEdit = actionMap.value("NodeEditMode");
         connect(pointer, &QActionGroup::triggered, pointer, [nodeEdit](QAction* a) {
-            if (a == nodeEdit) refuseCommand(QStringLiteral("NodeEditMode"));
+            if (a == nodeEdit) refuseCommand(a, QStringLiteral("NodeEditMode"));
         });
     }
 }
