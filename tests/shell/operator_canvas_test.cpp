@@ -12,17 +12,21 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QFile>
 
 #include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/pw_graphicview.h"
+#include "app/shell/startup/dw_messages.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "fileio/filter/dv_filtervxq.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
 #include "ui/widgets/twostackedlabels.h"
@@ -242,5 +246,58 @@ TEST(OperatorCanvas, PenPanelAndStripShowTheActiveDrawingsOwnValues) {
     EXPECT_EQ(panel->getLaserPowerValue(), "80");
     EXPECT_EQ(ui->markModeIndex(), 1);
     EXPECT_FALSE(fresh->getDocument()->isModified());
+    closeAll();
+}
+
+TEST(OperatorCanvas, ADamagedDrawingSaysWhyAndWaitsForTheWindow) {
+    closeAll();
+    QTemporaryDir dir;
+    const QString good = dir.filePath("job.vxq");
+    {
+        DV_Graphic g;
+        g.newDocument();
+        g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(10, 0)));
+        ASSERT_TRUE(g.saveAs(good, DV2::FormatVXQ, true));
+    }
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const int at = bytes.indexOf("LASERPARAM");
+    ASSERT_GT(at, 0);
+    const QString broken = dir.filePath("broken.vxq");
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(at + 300));
+    out.close();
+    // The reader's own account of the file, taken directly.
+    QString cause;
+    {
+        DV_Graphic probe;
+        DV_FilterVXQ filter;
+        ASSERT_FALSE(filter.fileImport(probe, broken, DV2::FormatVXQ));
+        cause = filter.lastErrorText();
+    }
+    ASSERT_FALSE(cause.isEmpty());
+
+    QStringList shown;
+    dwMessageSink() = [&shown](QMessageBox::Icon, const QString&, const QString& text) { shown << text; };
+    // A start-up: the main window is not shown yet.
+    QWidget* main = cm()->getMainWindow();
+    main->hide();
+    cm()->setStartupFinished(false);
+    EXPECT_FALSE(cm()->openFile(broken, DV2::FormatUnknown, true));
+    EXPECT_TRUE(shown.isEmpty()) << "a box before the main window";
+    main->show();
+    cm()->showPendingOpenMessages();
+    cm()->setStartupFinished(true);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(broken));
+    EXPECT_TRUE(shown[0].contains(cause)) << shown[0].toStdString();
+
+    // Once running, the message comes at once.
+    shown.clear();
+    EXPECT_FALSE(cm()->openFile(broken, DV2::FormatUnknown, true));
+    EXPECT_EQ(shown.size(), 1);
+    dwMessageSink() = nullptr;
     closeAll();
 }
