@@ -29,6 +29,7 @@
 #include "fileio/filter/dv_filtervxq.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
+#include "ui/widgets/pw_objectproperty.h"
 #include "ui/widgets/twostackedlabels.h"
 
 namespace {
@@ -299,5 +300,45 @@ TEST(OperatorCanvas, ADamagedDrawingSaysWhyAndWaitsForTheWindow) {
     EXPECT_FALSE(cm()->openFile(broken, DV2::FormatUnknown, true));
     EXPECT_EQ(shown.size(), 1);
     dwMessageSink() = nullptr;
+    closeAll();
+}
+
+TEST(OperatorCanvas, ClosingTheDrawingClearsThePropertyPanel) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    DV_Document* doc = w->getDocument();
+    auto* line = new DV_Line(doc, DV_Vector(10, 20), DV_Vector(30, 20));
+    doc->addEntity(line);
+    line->setSelected(true);
+    QThread::msleep(120);
+    cm()->onObjectListUpdate(false);
+    settle();
+    PW_ObjectProperty* panel = DW_UIManager::instance()->objectProperty();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->value(PW_ObjectProperty::GroupBase, 0), "20.000");
+    closeAll();
+    QThread::msleep(120);
+    settle();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(panel->value(PW_ObjectProperty::GroupBase, row), "0.000") << row;
+    EXPECT_EQ(panel->currentEntity(), nullptr);
+}
+
+TEST(OperatorCanvas, PenPanelFollowsTheSelectedObjectsPen) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    DV_Document* doc = w->getDocument();
+    auto* line = new DV_Line(doc, DV_Vector(0, 0), DV_Vector(10, 0));
+    line->setPenIndex(7);
+    doc->addEntity(line);
+    QListWidget* pens = DW_UIManager::instance()->dazivEzurWidget()->penListWidget();
+    pens->setCurrentRow(2);
+    line->setSelected(true);
+    QThread::msleep(120);
+    cm()->onObjectListUpdate(false);
+    settle();
+    EXPECT_EQ(pens->currentRow(), 7);
+    // The followed pen is the one the next drawn object gets.
+    EXPECT_EQ(doc->penIndex(), 7);
     closeAll();
 }

@@ -369,6 +369,8 @@ private:
     QAction* snapAction(const QString& name);
     void showStatus(const QString& text, int timeout = 0);
     void showOpenMessage(const QString& title, const QString& text);
+    // The property panel's part of onObjectPropertyShow.
+    void showObjectProperties(const QList<DV_Entity*>& entities, bool showInterface);
     void titleAfterSave(DW_MDIWindow* w);
     bool checkUserLevel(int minLevel, const QString& what) const;
     void addRecentFile(const QString& fileName);
