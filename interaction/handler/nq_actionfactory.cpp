@@ -119,12 +119,12 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::File, "FilePrint", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Print..."), ":/icons/print.svg").canvas([](NQ_CanvasManagerInterface* c) { c->slotFilePrint(); }).theme("document-print").common();
     add(NQ_ActionGroupManager::File, "FileNewTemplate", QT_TRANSLATE_NOOP("NQ_ActionFactory", "New From &Template"), ":/icons/new_from_template.svg").canvas([](NQ_CanvasManagerInterface* c) { c->fileOpenByDlg(); }).theme("document-new").common();
     add(NQ_ActionGroupManager::File, "FileQuit", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Quit"), ":/icons/quit.svg").window("slotAppQuit()", false).theme("application-exit").common();
-    add(NQ_ActionGroupManager::View, "Fullscreen", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Fullscreen"), "").checkable().window("toggleFullscreen(bool)", true);
+    add(NQ_ActionGroupManager::View, "Fullscreen", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Fullscreen"), ":/icons/fullscreen.svg").checkable().window("toggleFullscreen(bool)", true);
     add(NQ_ActionGroupManager::View, "ViewGrid", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Grid"), ":/res/vxqico/gridshow.svg").checkedBy("ShowGrid").canvasToggled(&NQ_CanvasManagerInterface::slotViewGrid);
     add(NQ_ActionGroupManager::View, "ViewRuler", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Ruler"), ":/res/vxqico/rulershow.svg").checkedBy("ShowRulers").canvasToggled(&NQ_CanvasManagerInterface::slotViewRuler);
     add(NQ_ActionGroupManager::View, "ViewTool", QT_TRANSLATE_NOOP("NQ_ActionFactory", "DrawTools"), ":/res/vxqico/drawtool.svg").checkedBy("ShowDrawtool").canvasToggled(&NQ_CanvasManagerInterface::slotViewTool);
     add(NQ_ActionGroupManager::View, "ViewDraft", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Draft"), ":/icons/draft.svg").checkable().canvasToggled(&NQ_CanvasManagerInterface::slotViewDraft);
-    add(NQ_ActionGroupManager::View, "ViewStatusBar", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Statusbar"), "").checkable().checked().canvasToggled(&NQ_CanvasManagerInterface::slotViewStatusBar);
+    add(NQ_ActionGroupManager::View, "ViewStatusBar", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Statusbar"), ":/icons/statusbar.svg").checkable().checked().canvasToggled(&NQ_CanvasManagerInterface::slotViewStatusBar);
     add(NQ_ActionGroupManager::View, "ZoomIn", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Zoom &In"), ":/res/vxqico/zoomin.svg").handler(&PW_ActionHandler::slotZoomIn).theme("zoom-in").common();
     add(NQ_ActionGroupManager::View, "ZoomOut", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Zoom &Out"), ":/res/vxqico/zoomout.svg").handler(&PW_ActionHandler::slotZoomOut).theme("zoom-out").common();
     add(NQ_ActionGroupManager::View, "ZoomAuto", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Auto Zoom"), ":/res/vxqico/zoomauto.svg").handler(&PW_ActionHandler::slotZoomAuto).theme("zoom-fit-best").common();
@@ -137,7 +137,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Widgets, "FloatingDockwidgetsToggle", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Floating"), ":/icons/dockwidgets_floating.svg").checkable().canvasToggled(&NQ_CanvasManagerInterface::toggleFloatingDockwidgets);
     add(NQ_ActionGroupManager::Options, "OptionsGeneral", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Application Preferences"), ":/icons/settings.svg").noMenuRole().noConnection();
     add(NQ_ActionGroupManager::Options, "OptionsDrawing", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Current &Drawing Preferences"), ":/icons/drawing_settings.svg").handler(&PW_ActionHandler::slotOptionsDrawing);
-    add(NQ_ActionGroupManager::Options, "ReloadStyleSheet", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Reload Style Sheet"), "").window("reloadStyleSheet()", false);
+    add(NQ_ActionGroupManager::Options, "ReloadStyleSheet", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Reload Style Sheet"), ":/icons/reload_style_sheet.svg").window("reloadStyleSheet()", false);
     add(NQ_ActionGroupManager::Select, "SelectWindow", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Select Window"), ":/icons/select_window.svg").handler(&PW_ActionHandler::slotSelectWindow);
     add(NQ_ActionGroupManager::Select, "DeselectWindow", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Deselect Window"), ":/icons/deselect_window.svg").handler(&PW_ActionHandler::slotDeselectWindow);
     add(NQ_ActionGroupManager::Select, "SelectContour", QT_TRANSLATE_NOOP("NQ_ActionFactory", "(De-)Select &Contour"), ":/icons/deselect_contour.svg").handler(&PW_ActionHandler::slotSelectContour);
@@ -212,7 +212,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Dimension, "SymmetricDifference", QT_TRANSLATE_NOOP("NQ_ActionFactory", "SymmetricDifference"), ":/icons/SymmetricDifference.svg").handler(&PW_ActionHandler::slotSymmetricDifference);
     add(NQ_ActionGroupManager::Modify, "ModifyAttributes", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Attributes"), ":/icons/attributes.svg").data("modifyattr, attr, ma").handler(&PW_ActionHandler::slotModifyAttributes);
     add(NQ_ActionGroupManager::Modify, "ModifyDelete", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Delete"), ":/icons/delete.svg").handler(&PW_ActionHandler::slotModifyDelete);
-    add(NQ_ActionGroupManager::Modify, "ModifyDeleteFree", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Delete Freehand"), "").handler(&PW_ActionHandler::slotModifyDeleteFree);
+    add(NQ_ActionGroupManager::Modify, "ModifyDeleteFree", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Delete Freehand"), ":/icons/delete_freehand.svg").handler(&PW_ActionHandler::slotModifyDeleteFree);
     add(NQ_ActionGroupManager::Modify, "ModifyMove", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Move / Copy"), ":/res/vxqico/modifymove.svg").data("move, mv").handler(&PW_ActionHandler::slotModifyMove);
     add(NQ_ActionGroupManager::Modify, "AutoConn", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Auto Connect"), ":/res/vxqico/autoconnect.svg").handler(&PW_ActionHandler::slotAutoConn);
     add(NQ_ActionGroupManager::Modify, "RemoveDup", QT_TRANSLATE_NOOP("NQ_ActionFactory", "RemoveDup"), ":/res/vxqico/derepeat.svg").handler(&PW_ActionHandler::slotRemoveDup);
@@ -255,7 +255,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Modify, "OrderIsometricWidth", "", ":/res/vxqico/isometricwidth.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "isometric width align")).handler(&PW_ActionHandler::slotOrderIsometricWidth);
     add(NQ_ActionGroupManager::Modify, "OrderIsometricHeight", "", ":/res/vxqico/isometricheight.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "isometric height align")).handler(&PW_ActionHandler::slotOrderIsometricHeight);
     add(NQ_ActionGroupManager::Modify, "EntityStitch", "", ":/res/vxqico/isometricheight.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "stitch")).handler(&PW_ActionHandler::slotEntityStitch);
-    add(NQ_ActionGroupManager::Info, "InfoInside", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Point inside contour"), "").handler(&PW_ActionHandler::slotInfoInside);
+    add(NQ_ActionGroupManager::Info, "InfoInside", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Point inside contour"), ":/icons/point_inside_contour.svg").handler(&PW_ActionHandler::slotInfoInside);
     add(NQ_ActionGroupManager::Info, "InfoDist", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Distance Point to Point"), ":/icons/distance_point_to_point.svg").handler(&PW_ActionHandler::slotInfoDist);
     add(NQ_ActionGroupManager::Info, "InfoDist2", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Distance Entity to Point"), ":/icons/distance_point_to_entity.svg").handler(&PW_ActionHandler::slotInfoDist2);
     add(NQ_ActionGroupManager::Info, "InfoAngle", QT_TRANSLATE_NOOP("NQ_ActionFactory", "An&gle between two lines"), ":/icons/angle_line_to_line.svg").handler(&PW_ActionHandler::slotInfoAngle);
