@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -59,6 +60,12 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
     QSize sizeHint() const override { return widget()->sizeHint(); }
+    // The controls' texts come after the strip is laid out: pass their new size on.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
     QSize minimumSizeHint() const override {
         const int bar = horizontalScrollBar()->sizeHint().height();
         return {bar * 3, widget()->minimumSizeHint().height() + bar};
@@ -170,6 +177,11 @@ void PW_JiagongWidget::languageChange() {
         cbox_markmode->addItems(
             {tr("single mode"), tr("trigger mode"), tr("intermittent mode"), tr("continuous mode")});
         cbox_markmode->setCurrentIndex(index < 0 ? 0 : index);
+        // The office style sizes a combo box without room for its arrow: keep every name whole.
+        int widest = 0;
+        for (int i = 0; i < cbox_markmode->count(); ++i)
+            widest = qMax(widest, cbox_markmode->fontMetrics().horizontalAdvance(cbox_markmode->itemText(i)));
+        cbox_markmode->setMinimumWidth(widest + 3 * cbox_markmode->fontMetrics().height());
         applying = was;
     }
     marking_toolButton->setShortcut(QKeySequence(QStringLiteral("F2")));
