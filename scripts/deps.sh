@@ -13,6 +13,8 @@ PACKAGES=(
   libpolyclipping-dev libmuparser-dev libqcustomplot-dev libzint-dev libqrcodegencpp-dev
   zlib1g-dev libpcap-dev libspdlog-dev libfmt-dev libconcurrentqueue-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev
+  # standard icons, copied into the program's resources at build time (licence kept)
+  breeze-icon-theme
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # outside checks used by tests, and a display for the GUI

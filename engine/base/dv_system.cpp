@@ -1,5 +1,7 @@
 #include "engine/base/dv_system.h"
 
+#include "engine/base/dv_inifile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +60,8 @@ double round2(double v) {
 bool reachedFile(QSettings* settings, const QList<QPair<QString, QString>>& written) {
     settings->sync();
     if (settings->status() == QSettings::NoError) return true;
-    if (settings->format() != QSettings::IniFormat) return false;
+    if (settings->format() != QSettings::IniFormat && settings->format() != DV_IniFile::format())
+        return false;
     QSettings check(settings->fileName(), QSettings::IniFormat);
     check.setIniCodec("UTF-8");
     if (check.status() != QSettings::NoError) return false;
@@ -130,11 +133,16 @@ bool DV_System::init(const QString& name, const QString& version, const QString&
     const QString iniPath = appDir + "/dazivezurparam.ini";
     if (!QFileInfo(iniPath).isFile()) return false;
 
-    if (!QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadUser | QFileDevice::WriteUser))
+    // Read and write for the owner, added to what the file allows already: the file keeps the
+    // rest of its mode.
+    const QFileDevice::Permissions needed =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions now = QFile::permissions(iniPath);
+    if ((now & needed) != needed && !QFile::setPermissions(iniPath, now | needed))
         qDebug() << "dazivezurparamfile setPermissions fail";
 
-    st.store = new QSettings(iniPath, QSettings::IniFormat);
+    // Qt's INI format, but a write touches only the lines of changed keys.
+    st.store = new QSettings(iniPath, DV_IniFile::format());
     st.store->setIniCodec("UTF_8");
     initialised = true;
 
@@ -170,7 +178,10 @@ void DV_System::setLaserParam(const QString& group, const QString& key, const QS
                                     group.toLatin1().constData(), key.toLatin1().constData());
         return;
     }
-    s->setValue(keyPath(group, key), QVariant(value));
+    // An unchanged value is not written: the file is rewritten only when something changed.
+    const QString path = keyPath(group, key);
+    if (!s->contains(path) || s->value(path) != QVariant(value))
+        s->setValue(path, QVariant(value));
 
     // Only one production mode or process module may be enabled at a time.
     if (key != "enable" || value != "1") return;
@@ -213,6 +224,8 @@ void DV_System::removeLaserParam(const QString& group, const QString& key) {
                                     "DV_System::removeLaserParam: empty group ignored");
         return;
     }
+    if (!key.isEmpty() && !s->contains(keyPath(group, key)))
+        return;
     s->remove(key.isEmpty() ? group : keyPath(group, key));
 }
 

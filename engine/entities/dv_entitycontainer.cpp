@@ -864,7 +864,8 @@ void DV_EntityContainer::draw(DV_Painter* painter, DV_ViewPort* view, double&) {
             if (mx.y > hi.y + kBoxSlack) hi.y = mx.y + kSelectionMargin;
         }
     }
-    if (!shown || view->isNodeEditMode())
+    // The frame is an editing aid of the screen: paper and PDF never show it.
+    if (!shown || view->isNodeEditMode() || view->isPrinting() || view->isPrintPreview())
         return;
     if (!(lo.x <= hi.x && lo.y <= hi.y))
         return;

@@ -65,12 +65,14 @@ DV_FilterInterface* DV_FileIO::findExportFilter(const QString& fileName, DV2::Fo
 
 bool DV_FileIO::fileImport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType type) {
     DV_DEBUG::instance()->printDebug("Trying to import file '%s'...", fileName.toLatin1().constData());
+    m_lastImportError.clear();
     if (type == DV2::FormatUnknown) {
         type = detectFormat(fileName, true);
         if (type == DV2::FormatUnknown) {
             DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                         "DV_FileIO::fileImport: failed to detect file format: %s",
                                         fileName.toLatin1().constData());
+            m_lastImportError = QCoreApplication::translate("DV_FileIO", "The file type is not known.");
             return false;
         }
     }
@@ -78,6 +80,7 @@ bool DV_FileIO::fileImport(DV_Graphic& graphic, const QString& fileName, DV2::Fo
     if (!filter) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FileIO::fileImport: failed to import file: %s",
                                     fileName.toLatin1().constData());
+        m_lastImportError = QCoreApplication::translate("DV_FileIO", "Files of this type cannot be read.");
         return false;
     }
     if (fileName.endsWith(".dwg", Qt::CaseInsensitive) && m_confirm) {
@@ -87,7 +90,11 @@ bool DV_FileIO::fileImport(DV_Graphic& graphic, const QString& fileName, DV2::Fo
         if (!m_confirm(title, text))
             return false;
     }
-    return filter->fileImport(graphic, fileName, type);
+    const bool ok = filter->fileImport(graphic, fileName, type);
+    // The filter goes with this call: its cause is kept for the caller's message.
+    if (!ok)
+        m_lastImportError = filter->lastErrorText();
+    return ok;
 }
 
 bool DV_FileIO::fileExport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType type) {

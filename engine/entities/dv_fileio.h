@@ -70,10 +70,14 @@ public:
     // The caller owns the filter; null when none answers.
     DV_FilterInterface* findImportFilter(const QString& fileName, DV2::FormatType type) const;
     DV_FilterInterface* findExportFilter(const QString& fileName, DV2::FormatType type) const;
+    // Why the last import failed, in words for the operator (the reader's own cause when it
+    // gave one); empty after a successful import.
+    QString lastImportError() const { return m_lastImportError; }
 
 private:
     DV_FileIO() = default;
 
     QList<Factory> m_factories;
     ConfirmHook m_confirm;
+    QString m_lastImportError;
 };

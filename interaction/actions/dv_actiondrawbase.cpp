@@ -161,10 +161,16 @@ void DV_ActionDrawBase::commit(const QList<DV_Entity*>& entities) {
         e->setParentPointer(container);
         e->setLayerToActive();
         e->setPenToActive();
+        // Built without a parent, so it still has pen 0: it gets the laser pen of the container
+        // it is placed in, as an entity made inside it would.
+        e->setPenIndex(container->penIndex());
         container->addEntity(e);
         scope.addUndoable(e);
     }
-    if (graphicView) graphicView->redraw(DV_GraphicView::RedrawDrawing);
+    if (graphicView) {
+        graphicView->redraw(DV_GraphicView::RedrawDrawing);
+        graphicView->notifyEntityListChanged(false);
+    }
 }
 
 void DV_ActionDrawBase::message(const QString& text) const {

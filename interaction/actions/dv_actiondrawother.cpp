@@ -331,6 +331,7 @@ void DV_ActionDrawHatch::trigger() {
     h->initContour(0);
     h->setLayerToActive();
     h->setPenToActive();
+    h->setPenIndex(container->penIndex());
     container->addEntity(h);
     scope.addUndoable(h);
     for (DV_Entity* b : boundary) {
@@ -339,7 +340,10 @@ void DV_ActionDrawHatch::trigger() {
         b->changeUndoState();
     }
     h->update();
-    if (graphicView) graphicView->redraw(DV_GraphicView::RedrawDrawing);
+    if (graphicView) {
+        graphicView->redraw(DV_GraphicView::RedrawDrawing);
+        graphicView->notifyEntityListChanged(false);
+    }
 }
 
 // ---- boolean operations ----
@@ -384,5 +388,8 @@ void DV_ActionOpionsBoolean::trigger() {
         scope.addUndoable(e);
         e->changeUndoState();
     }
-    if (graphicView) graphicView->redraw(DV_GraphicView::RedrawDrawing);
+    if (graphicView) {
+        graphicView->redraw(DV_GraphicView::RedrawDrawing);
+        graphicView->notifyEntityListChanged(false);
+    }
 }

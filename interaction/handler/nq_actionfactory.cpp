@@ -119,12 +119,12 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::File, "FilePrint", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Print..."), ":/icons/print.svg").canvas([](NQ_CanvasManagerInterface* c) { c->slotFilePrint(); }).theme("document-print").common();
     add(NQ_ActionGroupManager::File, "FileNewTemplate", QT_TRANSLATE_NOOP("NQ_ActionFactory", "New From &Template"), ":/icons/new_from_template.svg").canvas([](NQ_CanvasManagerInterface* c) { c->fileOpenByDlg(); }).theme("document-new").common();
     add(NQ_ActionGroupManager::File, "FileQuit", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Quit"), ":/icons/quit.svg").window("slotAppQuit()", false).theme("application-exit").common();
-    add(NQ_ActionGroupManager::View, "Fullscreen", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Fullscreen"), "").checkable().window("toggleFullscreen(bool)", true);
+    add(NQ_ActionGroupManager::View, "Fullscreen", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Fullscreen"), ":/icons/fullscreen.svg").checkable().window("toggleFullscreen(bool)", true);
     add(NQ_ActionGroupManager::View, "ViewGrid", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Grid"), ":/res/vxqico/gridshow.svg").checkedBy("ShowGrid").canvasToggled(&NQ_CanvasManagerInterface::slotViewGrid);
     add(NQ_ActionGroupManager::View, "ViewRuler", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Ruler"), ":/res/vxqico/rulershow.svg").checkedBy("ShowRulers").canvasToggled(&NQ_CanvasManagerInterface::slotViewRuler);
     add(NQ_ActionGroupManager::View, "ViewTool", QT_TRANSLATE_NOOP("NQ_ActionFactory", "DrawTools"), ":/res/vxqico/drawtool.svg").checkedBy("ShowDrawtool").canvasToggled(&NQ_CanvasManagerInterface::slotViewTool);
     add(NQ_ActionGroupManager::View, "ViewDraft", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Draft"), ":/icons/draft.svg").checkable().canvasToggled(&NQ_CanvasManagerInterface::slotViewDraft);
-    add(NQ_ActionGroupManager::View, "ViewStatusBar", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Statusbar"), "").checkable().checked().canvasToggled(&NQ_CanvasManagerInterface::slotViewStatusBar);
+    add(NQ_ActionGroupManager::View, "ViewStatusBar", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Statusbar"), ":/icons/statusbar.svg").checkable().checked().canvasToggled(&NQ_CanvasManagerInterface::slotViewStatusBar);
     add(NQ_ActionGroupManager::View, "ZoomIn", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Zoom &In"), ":/res/vxqico/zoomin.svg").handler(&PW_ActionHandler::slotZoomIn).theme("zoom-in").common();
     add(NQ_ActionGroupManager::View, "ZoomOut", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Zoom &Out"), ":/res/vxqico/zoomout.svg").handler(&PW_ActionHandler::slotZoomOut).theme("zoom-out").common();
     add(NQ_ActionGroupManager::View, "ZoomAuto", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Auto Zoom"), ":/res/vxqico/zoomauto.svg").handler(&PW_ActionHandler::slotZoomAuto).theme("zoom-fit-best").common();
@@ -137,7 +137,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Widgets, "FloatingDockwidgetsToggle", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Floating"), ":/icons/dockwidgets_floating.svg").checkable().canvasToggled(&NQ_CanvasManagerInterface::toggleFloatingDockwidgets);
     add(NQ_ActionGroupManager::Options, "OptionsGeneral", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Application Preferences"), ":/icons/settings.svg").noMenuRole().noConnection();
     add(NQ_ActionGroupManager::Options, "OptionsDrawing", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Current &Drawing Preferences"), ":/icons/drawing_settings.svg").handler(&PW_ActionHandler::slotOptionsDrawing);
-    add(NQ_ActionGroupManager::Options, "ReloadStyleSheet", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Reload Style Sheet"), "").window("reloadStyleSheet()", false);
+    add(NQ_ActionGroupManager::Options, "ReloadStyleSheet", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Reload Style Sheet"), ":/icons/reload_style_sheet.svg").window("reloadStyleSheet()", false);
     add(NQ_ActionGroupManager::Select, "SelectWindow", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Select Window"), ":/icons/select_window.svg").handler(&PW_ActionHandler::slotSelectWindow);
     add(NQ_ActionGroupManager::Select, "DeselectWindow", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Deselect Window"), ":/icons/deselect_window.svg").handler(&PW_ActionHandler::slotDeselectWindow);
     add(NQ_ActionGroupManager::Select, "SelectContour", QT_TRANSLATE_NOOP("NQ_ActionFactory", "(De-)Select &Contour"), ":/icons/deselect_contour.svg").handler(&PW_ActionHandler::slotSelectContour);
@@ -212,7 +212,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Dimension, "SymmetricDifference", QT_TRANSLATE_NOOP("NQ_ActionFactory", "SymmetricDifference"), ":/icons/SymmetricDifference.svg").handler(&PW_ActionHandler::slotSymmetricDifference);
     add(NQ_ActionGroupManager::Modify, "ModifyAttributes", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Attributes"), ":/icons/attributes.svg").data("modifyattr, attr, ma").handler(&PW_ActionHandler::slotModifyAttributes);
     add(NQ_ActionGroupManager::Modify, "ModifyDelete", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Delete"), ":/icons/delete.svg").handler(&PW_ActionHandler::slotModifyDelete);
-    add(NQ_ActionGroupManager::Modify, "ModifyDeleteFree", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Delete Freehand"), "").handler(&PW_ActionHandler::slotModifyDeleteFree);
+    add(NQ_ActionGroupManager::Modify, "ModifyDeleteFree", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Delete Freehand"), ":/icons/delete_freehand.svg").handler(&PW_ActionHandler::slotModifyDeleteFree);
     add(NQ_ActionGroupManager::Modify, "ModifyMove", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Move / Copy"), ":/res/vxqico/modifymove.svg").data("move, mv").handler(&PW_ActionHandler::slotModifyMove);
     add(NQ_ActionGroupManager::Modify, "AutoConn", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Auto Connect"), ":/res/vxqico/autoconnect.svg").handler(&PW_ActionHandler::slotAutoConn);
     add(NQ_ActionGroupManager::Modify, "RemoveDup", QT_TRANSLATE_NOOP("NQ_ActionFactory", "RemoveDup"), ":/res/vxqico/derepeat.svg").handler(&PW_ActionHandler::slotRemoveDup);
@@ -255,7 +255,7 @@ QVector<Entry> buildCatalogue() {
     add(NQ_ActionGroupManager::Modify, "OrderIsometricWidth", "", ":/res/vxqico/isometricwidth.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "isometric width align")).handler(&PW_ActionHandler::slotOrderIsometricWidth);
     add(NQ_ActionGroupManager::Modify, "OrderIsometricHeight", "", ":/res/vxqico/isometricheight.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "isometric height align")).handler(&PW_ActionHandler::slotOrderIsometricHeight);
     add(NQ_ActionGroupManager::Modify, "EntityStitch", "", ":/res/vxqico/isometricheight.svg").tip(QT_TRANSLATE_NOOP("NQ_ActionFactory", "stitch")).handler(&PW_ActionHandler::slotEntityStitch);
-    add(NQ_ActionGroupManager::Info, "InfoInside", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Point inside contour"), "").handler(&PW_ActionHandler::slotInfoInside);
+    add(NQ_ActionGroupManager::Info, "InfoInside", QT_TRANSLATE_NOOP("NQ_ActionFactory", "Point inside contour"), ":/icons/point_inside_contour.svg").handler(&PW_ActionHandler::slotInfoInside);
     add(NQ_ActionGroupManager::Info, "InfoDist", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Distance Point to Point"), ":/icons/distance_point_to_point.svg").handler(&PW_ActionHandler::slotInfoDist);
     add(NQ_ActionGroupManager::Info, "InfoDist2", QT_TRANSLATE_NOOP("NQ_ActionFactory", "&Distance Entity to Point"), ":/icons/distance_point_to_entity.svg").handler(&PW_ActionHandler::slotInfoDist2);
     add(NQ_ActionGroupManager::Info, "InfoAngle", QT_TRANSLATE_NOOP("NQ_ActionFactory", "An&gle between two lines"), ":/icons/angle_line_to_line.svg").handler(&PW_ActionHandler::slotInfoAngle);
@@ -336,10 +336,24 @@ QString translated(const char* text) {
     return QCoreApplication::translate("NQ_ActionFactory", text);
 }
 
-void refuseCommand(const QString& key) {
+// The command as the operator knows it: its menu text, else its tip, else its name in words.
+QString commandWords(const QAction* action, const QString& key) {
+    QString words = action ? action->text() : QString();
+    if (words.isEmpty() && action) words = action->toolTip();
+    words.remove(QLatin1Char('&'));
+    if (!words.trimmed().isEmpty()) return words.trimmed();
+    QString spaced;
+    for (int i = 0; i < key.size(); ++i) {
+        if (i > 0 && key[i].isUpper() && key[i - 1].isLower()) spaced += QLatin1Char(' ');
+        spaced += i > 0 ? key[i].toLower() : key[i];
+    }
+    return spaced;
+}
+
+void refuseCommand(const QAction* action, const QString& key) {
     NQ_ShellHooks::refuse("NQ_ActionFactory",
                           QCoreApplication::translate("NQ_ActionFactory", "Command not available: %1")
-                              .arg(key));
+                              .arg(commandWords(action, key)));
 }
 
 }  // namespace
@@ -397,9 +411,9 @@ void NQ_ActionFactory::connectEntry(const Entry& e, QAction* action) {
     // A receiver that is not there yet gets a refusal the user sees, never a dead button.
     auto refusal = [action, key](bool toggled) {
         if (toggled)
-            QObject::connect(action, &QAction::toggled, action, [key] { refuseCommand(key); });
+            QObject::connect(action, &QAction::toggled, action, [action, key] { refuseCommand(action, key); });
         else
-            QObject::connect(action, &QAction::triggered, action, [key] { refuseCommand(key); });
+            QObject::connect(action, &QAction::triggered, action, [action, key] { refuseCommand(action, key); });
     };
 
     switch (e.receiver) {
@@ -426,14 +440,17 @@ void NQ_ActionFactory::connectEntry(const Entry& e, QAction* action) {
         else
             refusal(true);
         return;
-    case Entry::Ui:
-        if (NQ_UiManagerInterface* ui = NQ_ShellHooks::uiManager()) {
-            auto call = e.uiCall;
-            connect(action, &QAction::triggered, action, [ui, call] { call(ui); });
-        } else {
-            refusal(false);
-        }
+    case Entry::Ui: {
+        // The dialog manager is installed after the actions are made: found when triggered.
+        auto call = e.uiCall;
+        connect(action, &QAction::triggered, action, [action, key, call] {
+            if (NQ_UiManagerInterface* ui = NQ_ShellHooks::uiManager())
+                call(ui);
+            else
+                refuseCommand(action, key);
+        });
         return;
+    }
     case Entry::Window: {
         const QByteArray slot = QMetaObject::normalizedSignature(e.windowSlot);
         if (mainWindow && mainWindow->metaObject()->indexOfSlot(slot.constData()) >= 0) {
@@ -463,7 +480,7 @@ void NQ_ActionFactory::addModuleActions(QMap<QString, QAction*>& actionMap,
             connect(action, &QAction::triggered, actionHandler, &PW_ActionHandler::ShowAppDlg);
         } else {
             const QString key = info.appName;
-            connect(action, &QAction::triggered, action, [key] { refuseCommand(key); });
+            connect(action, &QAction::triggered, action, [action, key] { refuseCommand(action, key); });
         }
         action->setEnabled(false);
         action->setObjectName(info.appName);
@@ -515,7 +532,7 @@ void NQ_ActionFactory::addCommonActions(QMap<QString, QAction*>& actionMap,
         // Node editing lives in the document windows; without them only its switch refuses.
         QAction* nodeEdit = actionMap.value("NodeEditMode");
         connect(pointer, &QActionGroup::triggered, pointer, [nodeEdit](QAction* a) {
-            if (a == nodeEdit) refuseCommand(QStringLiteral("NodeEditMode"));
+            if (a == nodeEdit) refuseCommand(a, QStringLiteral("NodeEditMode"));
         });
     }
 }

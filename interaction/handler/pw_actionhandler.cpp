@@ -42,6 +42,18 @@ void deselectAll(DV_EntityContainer* container) {
     }
 }
 
+// A tool as the operator would name it: "ActionModifyMove" gives "Modify move".
+QString toolInWords(const NQ_ActionRow* row) {
+    QString name = QLatin1String(row && row->name ? row->name : "");
+    if (name.startsWith(QLatin1String("Action"))) name.remove(0, 6);
+    QString words;
+    for (int i = 0; i < name.size(); ++i) {
+        if (i > 0 && name[i].isUpper() && !name[i - 1].isUpper()) words += QLatin1Char(' ');
+        words += i > 0 ? name[i].toLower() : name[i];
+    }
+    return words;
+}
+
 }  // namespace
 
 PW_ActionHandler::PW_ActionHandler(QObject* parent) : QObject(parent) {
@@ -159,10 +171,8 @@ DV_ActionInterface* PW_ActionHandler::setCurrentAction(int id) {
     }
 
     int builderId = id;
-    const char* toolClass = row->toolClass;
     if (selectFirst) {
         builderId = DV2::ActionSelect;
-        toolClass = "DV_ActionSelect";
         ctx.followUp = row->followUp;
         // Only the offset row hands its filter on; the text explode row counts with one.
         if (row->filter == NQ_ActionRow::FilterCurves) ctx.typeFilter = row->filterTypes();
@@ -172,7 +182,7 @@ DV_ActionInterface* PW_ActionHandler::setCurrentAction(int id) {
     DV_ActionInterface* tool = build ? build(ctx) : nullptr;
     if (!tool) {
         NQ_ShellHooks::refuse("PW_ActionHandler::setCurrentAction",
-                              trHandler("Tool not available: %1").arg(QLatin1String(toolClass)));
+                              trHandler("Tool not available: %1").arg(toolInWords(row)));
         refuse(id, RefusedToolMissing);
         return nullptr;
     }
@@ -368,8 +378,7 @@ void PW_ActionHandler::toggleLayer(int id, DV_Layer* layer) {
     if (!tool) {
         const NQ_ActionRow* row = NQ_ActionRow::find(id);
         NQ_ShellHooks::refuse("PW_ActionHandler::toggleLayer",
-                              trHandler("Tool not available: %1")
-                                  .arg(QLatin1String(row ? row->toolClass : "")));
+                              trHandler("Tool not available: %1").arg(toolInWords(row)));
         refuse(id, RefusedToolMissing);
         return;
     }

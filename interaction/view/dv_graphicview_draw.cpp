@@ -54,7 +54,12 @@ void DV_GraphicView::drawOverlay(DV_Painter* painter) {
         // A copy: drawing may not change the list, but a tool reacting to it might.
         const DV_EntityContainer::EntityList children = c->getEntityList();
         for (DV_Entity* e : children) {
-            setPenForEntity(painter, e);
+            // The snap indicator keeps its own pen (dashed, in the indicator colour): in a
+            // laser pen's colour its cross-hair would hide the preview edges it runs along.
+            if (kv.first == OverlaySnapper)
+                painter->setPen(e->getPen(false));
+            else
+                setPenForEntity(painter, e);
             double offset = 0.0;
             e->draw(painter, this, offset);
         }

@@ -315,8 +315,12 @@ TEST_F(ActionMap, MissingShellRefusesVisibly) {
     map["LaserConfig"]->trigger();
     map["NodeEditMode"]->trigger();
     ASSERT_EQ(factory.messages.size(), 5);
-    EXPECT_TRUE(factory.messages[0].contains("FileSave"));
-    EXPECT_TRUE(factory.messages[4].contains("NodeEditMode"));
+    // Named as the operator sees them, by their menu texts.
+    EXPECT_EQ(factory.messages[0], "Command not available: Save");
+    EXPECT_EQ(factory.messages[3], "Command not available: Laser Setting");
+    EXPECT_EQ(factory.messages[4], "Command not available: " + map["NodeEditMode"]->text().remove('&'));
+    for (const QString& m : factory.messages)
+        EXPECT_FALSE(m.contains("FileSave") || m.contains("NodeEditMode")) << m.toStdString();
 }
 
 TEST_F(ActionMap, ThemeIconsOnlyWhenAskedAndPresent) {

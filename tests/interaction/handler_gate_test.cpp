@@ -130,7 +130,8 @@ TEST_F(HandlerGateFixture, MissingToolIsRefusedVisiblyAndNamed) {
     NQ_ToolRegistry::unregisterTool(DV2::ActionDrawSpline);
     EXPECT_EQ(handler.setCurrentAction(DV2::ActionDrawSpline), nullptr);
     ASSERT_EQ(factory.messages.size(), 1);
-    EXPECT_TRUE(factory.messages[0].contains("DV_ActionDrawSpline"));
+    // In words, never the class name.
+    EXPECT_EQ(factory.messages[0], "Tool not available: Draw spline");
     ASSERT_EQ(refusals.list.size(), 1u);
     EXPECT_EQ(refusals.list[0], std::make_pair(int(DV2::ActionDrawSpline),
                                                int(PW_ActionHandler::RefusedToolMissing)));
@@ -141,7 +142,7 @@ TEST_F(HandlerGateFixture, MissingToolIsRefusedVisiblyAndNamed) {
                                   [](const NQ_ToolContext&) -> DV_ActionInterface* { return nullptr; });
     EXPECT_EQ(handler.setCurrentAction(DV2::ActionDrawScrew), nullptr);
     ASSERT_EQ(factory.messages.size(), 2);
-    EXPECT_TRUE(factory.messages[1].contains("DV_ActionScrewAdd"));
+    EXPECT_EQ(factory.messages[1], "Tool not available: Draw screw");
 }
 
 TEST_F(HandlerGateFixture, NoViewOrUnknownIdBuildsNothing) {

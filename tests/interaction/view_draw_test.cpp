@@ -14,6 +14,10 @@
 #include "interaction/input/dv_previewactioninterface.h"
 #include "tests/engine/entity_fixture.h"
 #include "view_testutil.h"
+#include <QImage>
+#include "interaction/view/dv_painterqt.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_overlay.h"
 
 namespace {
 
@@ -250,6 +254,36 @@ TEST_F(DrawTest, OverlaysDrawInKindOrderAndNotInPrintPreview) {
     view.setPrintPreview(true);
     view.drawLayer3(&painter);
     EXPECT_EQ(a->drawn, 1);
+}
+
+TEST_F(DrawTest, SnapCrossHairKeepsItsOwnPenOverThePreview) {
+    // A preview edge and the snapper's cross-hair on the same pixel column, as when a rectangle
+    // corner follows the mouse.
+    auto* edge = new DV_Line(nullptr, DV_Vector(100, 20), DV_Vector(100, 280));
+    view.getOverlayContainer(DV_GraphicView::OverlayPreview)->addEntity(edge);
+    auto* cross = new DV_OverlayLine(nullptr, DV_LineData(DV_Vector(100, 0), DV_Vector(100, 300)));
+    DV_Pen dashed(DV_Color(255, 194, 0), DV2::Width000, DV2::DashLine2);
+    dashed.setScreenWidth(0.0);
+    cross->setPen(dashed);
+    view.getOverlayContainer(DV_GraphicView::OverlaySnapper)->addEntity(cross);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        DV_PainterQt p(&image);
+        view.drawLayer3(&p);
+    }
+    int indicator = 0, edgeInk = 0;
+    const QColor pen0 = DV_Entity::penColor(0);
+    for (int y = 40; y < 260; ++y) {
+        const QColor c(image.pixel(100, y));
+        if (c.red() > 200 && c.green() > 150 && c.blue() < 80)
+            ++indicator;
+        else if (std::abs(c.red() - pen0.red()) + std::abs(c.green() - pen0.green()) +
+                     std::abs(c.blue() - pen0.blue()) < 60)
+            ++edgeInk;
+    }
+    EXPECT_GT(indicator, 20) << "the cross-hair is drawn in the indicator colour";
+    EXPECT_GT(edgeInk, 20) << "the preview edge shows between the dashes";
 }
 
 TEST_F(DrawTest, LineTypePatterns) {

@@ -153,6 +153,24 @@ TEST_F(PrintExportTest, PdfOnLandscapeCustomPaper) {
     EXPECT_GE(pdf.count("/Type /Page"), 1);
 }
 
+TEST_F(PrintExportTest, PdfPageOfAPaperInTheWrongUnitIsTheRealPaper) {
+    // An A3 paper written in millimetres in a drawing whose unit is the metre.
+    g.setUnit(6);
+    g.setPaperSize(DV_Vector(420, 297));
+    QPrinter printer(QPrinter::HighResolution);
+    DW_PrintExport::setupPrinter(printer, &g);
+    const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    EXPECT_NEAR(page.width(), 1190.55, 1.0);
+    EXPECT_NEAR(page.height(), 841.89, 1.0);
+
+    // A metre-sized drawing on a paper that fits a PDF keeps its size.
+    g.setPaperSize(DV_Vector(1.0, 2.0));
+    DW_PrintExport::setupPrinter(printer, &g);
+    const QSizeF large = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    EXPECT_NEAR(large.width(), 1000.0, 1.0);
+    EXPECT_NEAR(large.height(), 2000.0, 1.0);
+}
+
 TEST_F(PrintExportTest, ImageOptionsFollowTheDrawingsSize) {
     PW_ImageOptionsDialog d;
     d.setGraphicSize(DV_Vector(200, 100));

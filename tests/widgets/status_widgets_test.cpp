@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -162,6 +163,45 @@ TEST_F(StatusWidgets, TwoStackedLabelsHoldTwoCentredTexts) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->contentsMargins(), QMargins(3, 3, 3, 1));
     EXPECT_EQ(layout->spacing(), 0);
+}
+
+namespace {
+// The empty pixel columns between the last ink of `left` and the first ink of `right`, both
+// children of the rendered widget w.
+int inkGap(QWidget* w, QLabel* left, QLabel* right) {
+    w->adjustSize();
+    const QImage image = w->grab().toImage();
+    const QRgb paper = image.pixel(0, image.height() / 2);
+    auto inkColumns = [&](QLabel* l) {
+        QList<int> xs;
+        const QRect r(l->mapTo(w, QPoint(0, 0)), l->size());
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (image.pixel(x, y) != paper) {
+                    xs << x;
+                    break;
+                }
+        return xs;
+    };
+    const QList<int> a = inkColumns(left);
+    const QList<int> b = inkColumns(right);
+    if (a.isEmpty() || b.isEmpty())
+        return -1;
+    return b.first() - a.last() - 1;
+}
+} // namespace
+
+TEST_F(StatusWidgets, StatusWordsStayApart) {
+    PW_SelectionWidget selection(nullptr, "selections");
+    selection.setNumber(0);
+    EXPECT_GE(inkGap(&selection, selection.lLabel, selection.lEntities), 3);
+    EXPECT_GE(inkGap(&selection, selection.lEntities, selection.lLabelLength), 6);
+    TwoStackedLabels grid(nullptr);
+    grid.setFirstText("Grid Status");
+    grid.setSecondText("10 / 10");
+    const QList<QLabel*> labels = grid.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_GE(inkGap(&grid, labels[0], labels[1]), 3);
 }
 
 TEST_F(StatusWidgets, CommandHistoryActionsFollowTextAndSelection) {

@@ -217,6 +217,14 @@ void setCellEditable(QTableWidgetItem* item, bool editable) {
     item->setBackground(editable ? QBrush(Qt::white) : QBrush(QColor(220, 220, 220)));
 }
 
+// A button spanning both columns: it claims no width of its own, so the label column is sized
+// by the labels alone and the values keep their room in a narrow panel.
+class SpanningButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return {0, QPushButton::sizeHint().height()}; }
+};
+
 } // namespace
 
 PW_DazivEzurWidget::PW_DazivEzurWidget(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -301,7 +309,7 @@ void PW_DazivEzurWidget::buildTable() {
         const QString label = tr(s.label);
         switch (s.kind) {
         case PenRowKind::Section: {
-            auto* button = new QPushButton(params);
+            auto* button = new SpanningButton(params);
             button->setObjectName(QStringLiteral("sectionButton%1").arg(s.row));
             auto* lay = new QHBoxLayout(button);
             lay->setContentsMargins(4, 0, 4, 0);
@@ -331,7 +339,7 @@ void PW_DazivEzurWidget::buildTable() {
             break;
         }
         case PenRowKind::Button: {
-            auto* button = new QPushButton(label, params);
+            auto* button = new SpanningButton(label, params);
             button->setObjectName(QStringLiteral("rowButton%1").arg(s.row));
             params->setSpan(s.row, 0, 1, 2);
             params->setCellWidget(s.row, 0, button);

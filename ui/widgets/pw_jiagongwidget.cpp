@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,32 @@ QToolButton* bigStripButton(QWidget* parent, const char* name) {
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return b;
 }
+
+// Asks for the whole width of its controls, yet can be squeezed down to a scroll bar; its
+// height always leaves room for that bar.
+class StripScroll : public QScrollArea {
+public:
+    StripScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("strip_scroll"));
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidgetResizable(true);
+        setWidget(content);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    // The controls' texts come after the strip is laid out: pass their new size on.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    QSize minimumSizeHint() const override {
+        const int bar = horizontalScrollBar()->sizeHint().height();
+        return {bar * 3, widget()->minimumSizeHint().height() + bar};
+    }
+};
 
 } // namespace
 
@@ -77,9 +106,15 @@ PW_JiagongWidget::PW_JiagongWidget(QWidget* parent) : QFrame(parent) {
     lineEdit_8->setText(QStringLiteral("00:00:00"));
     marking_toolButton = bigStripButton(this, "marking_toolButton");
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->addWidget(redlight_toolButton);
+    // The two big buttons stay on screen; the controls between them scroll sideways when the
+    // window is too narrow for all of them (a small screen), instead of widening the window.
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->addWidget(redlight_toolButton);
+    auto* middle = new QWidget(this);
+    middle->setObjectName(QStringLiteral("strip_controls"));
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* red = new QVBoxLayout;
     red->addWidget(cb_redlightcontour);
     red->addWidget(cb_redlightkeepshow);
@@ -103,7 +138,8 @@ PW_JiagongWidget::PW_JiagongWidget(QWidget* parent) : QFrame(parent) {
     mode->addWidget(checkBox_6, 1, 0);
     mode->addWidget(lineEdit_8, 1, 1);
     row->addLayout(mode);
-    row->addWidget(marking_toolButton);
+    outer->addWidget(new StripScroll(middle, this));
+    outer->addWidget(marking_toolButton);
 
     languageChange();
 
@@ -141,6 +177,11 @@ void PW_JiagongWidget::languageChange() {
         cbox_markmode->addItems(
             {tr("single mode"), tr("trigger mode"), tr("intermittent mode"), tr("continuous mode")});
         cbox_markmode->setCurrentIndex(index < 0 ? 0 : index);
+        // The office style sizes a combo box without room for its arrow: keep every name whole.
+        int widest = 0;
+        for (int i = 0; i < cbox_markmode->count(); ++i)
+            widest = qMax(widest, cbox_markmode->fontMetrics().horizontalAdvance(cbox_markmode->itemText(i)));
+        cbox_markmode->setMinimumWidth(widest + 3 * cbox_markmode->fontMetrics().height());
         applying = was;
     }
     marking_toolButton->setShortcut(QKeySequence(QStringLiteral("F2")));

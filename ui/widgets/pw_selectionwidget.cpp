@@ -47,6 +47,8 @@ PW_SelectionWidget::PW_SelectionWidget(QWidget* parent, const char* name, Qt::Wi
     for (QLabel* value : {lEntities, lTotalLength}) {
         value->setText("0");
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The layout has no spacing: without a margin "Selected0Total Length0" runs together.
+        value->setContentsMargins(4, 0, 10, 0);
     }
 }
 

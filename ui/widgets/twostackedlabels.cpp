@@ -11,6 +11,8 @@ TwoStackedLabels::TwoStackedLabels(QWidget* parent) : QFrame(parent) {
     second = new QLabel(this);
     first->setAlignment(Qt::AlignCenter);
     second->setAlignment(Qt::AlignCenter);
+    // No spacing in the layout: the margin keeps "Grid Status" and its value apart.
+    second->setContentsMargins(6, 0, 0, 0);
     layout->addWidget(first);
     layout->addWidget(second);
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -118,6 +119,8 @@ public:
     DW_MDIWindow* findWindowByFileName(const QString& fileName) const;
     QList<DW_MDIWindow*> drawingWindows() const;
     void openStartupFiles(const QStringList& files);
+    // Shows the open-failure messages that came while the main window was not yet shown.
+    void showPendingOpenMessages();
     void showDocumentWindow(DW_MDIWindow* w);
     // Result: 0 cancel, 1 close without saving, 2 save, 3 save all; -1 when nothing to ask.
     int askSaveOnClose(DW_MDIWindow* w, bool several);
@@ -365,6 +368,9 @@ private:
 
     QAction* snapAction(const QString& name);
     void showStatus(const QString& text, int timeout = 0);
+    void showOpenMessage(const QString& title, const QString& text);
+    // The property panel's part of onObjectPropertyShow.
+    void showObjectProperties(const QList<DV_Entity*>& entities, bool showInterface);
     void titleAfterSave(DW_MDIWindow* w);
     bool checkUserLevel(int minLevel, const QString& what) const;
     void addRecentFile(const QString& fileName);
@@ -402,4 +408,5 @@ private:
     QTimer* autoSaveTimer = nullptr;
     QTimer* snTimer = nullptr;
     unsigned documentCounter = 0;
+    QList<QPair<QString, QString>> pendingOpenMessages;
 };

@@ -115,6 +115,24 @@ void DW_CanvasManager::slotFileNewNew() {
     showDocumentWindow(fileNew(nullptr));
 }
 
+void DW_CanvasManager::showOpenMessage(const QString& title, const QString& text) {
+    // A file named on the command line fails before the main window is shown: its message
+    // waits for the window instead of standing alone in front of it.
+    QWidget* main = getMainWindow();
+    if (!startupFinished && main && !main->isVisible()) {
+        pendingOpenMessages << qMakePair(title, text);
+        return;
+    }
+    dwMessage(QMessageBox::Information, title, text, main);
+}
+
+void DW_CanvasManager::showPendingOpenMessages() {
+    const QList<QPair<QString, QString>> pending = pendingOpenMessages;
+    pendingOpenMessages.clear();
+    for (const auto& m : pending)
+        dwMessage(QMessageBox::Information, m.first, m.second, getMainWindow());
+}
+
 void DW_CanvasManager::showDocumentWindow(DW_MDIWindow* w) {
     if (!mdiAreaCAD) return;
     if (w) {
@@ -127,13 +145,7 @@ void DW_CanvasManager::showDocumentWindow(DW_MDIWindow* w) {
     if (QMdiSubWindow* current = mdiAreaCAD->currentSubWindow()) current->showMaximized();
     slotWindowActivated(w);
 
-    const double s = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
-    if (DW_MDIWindow* active = getMDIWindow()) {
-        if (DV_GraphicView* v = active->getView()) {
-            DV_Vector a(-0.55 * s, -0.55 * s), b(0.55 * s, 0.55 * s);
-            v->zoomWindow(a, b, true);
-        }
-    }
+    zoomToMarkScope();
 }
 
 DW_MDIWindow* DW_CanvasManager::findWindowByFileName(const QString& fileName) const {
@@ -167,11 +179,15 @@ bool DW_CanvasManager::openFile(QString fileName, DV2::FormatType type, bool msg
         }
         if (!ok) {
             delete graphic;
-            if (msg)
-                dwMessage(QMessageBox::Information, QMessageBox::tr("Warning"),
-                          tr("Cannot open the file\n%1\nPlease check its existence and permissions.")
-                              .arg(fileName),
-                          getMainWindow());
+            if (msg) {
+                QString text =
+                    tr("Cannot open the file\n%1\nPlease check its existence and permissions.").arg(fileName);
+                // The reader knows what is wrong with a file that exists: the operator sees it.
+                const QString cause = DV_FileIO::instance()->lastImportError();
+                if (!cause.isEmpty() && QFileInfo::exists(fileName))
+                    text += "\n\n" + tr("Reason: %1").arg(cause);
+                showOpenMessage(QMessageBox::tr("Warning"), text);
+            }
             DW_MDIWindow* active = getMDIWindow();
             if (active && active->getView() && active->getView()->isPrintPreview()) doClose(active, true);
             return false;
@@ -436,8 +452,8 @@ void DW_CanvasManager::slotWindowActivated(QMdiSubWindow* sub) {
         actionHandler->setDocument(doc);
     }
     doc->updateUndoState();
-    DW_UIManager::instance()->activateMarkRecordDocument(doc);
     callIfPresent(this, "onObjectListUpdate", false);
+    DW_UIManager::instance()->activateDocument(doc);
     for (DW_MDIWindow* other : drawingWindows()) {
         if (DV_GraphicView* v = other->getView())
             if (DV_ActionInterface* a = v->getCurrentAction()) a->hideOptions();

@@ -265,13 +265,9 @@ void DW_CanvasManager::slotViewStatusBar(bool toggle) {
 }
 
 void DW_CanvasManager::zoomToMarkScope() {
-    double x = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
     DW_MDIWindow* w = getMDIWindow();
-    DV_GraphicView* v = w ? w->getView() : nullptr;
-    if (!v) return;
-    x *= 0.55;
-    DV_Vector a(-x, -x), b(x, x);
-    v->zoomWindow(a, b, true);
+    if (PW_GraphicView* v = w ? w->getGraphicView() : nullptr)
+        v->zoomToMarkingField();
 }
 
 void DW_CanvasManager::zoomPage() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
@@ -156,6 +157,8 @@ void DW_CanvasManager::onObjectListUpdate(bool showInterface) {
         ui->setObjectListDocument(nullptr);
         ui->setPropertyEntity(nullptr);
         ui->hideAllPropertyGroups();
+        // Nor the values of an object of a closed drawing.
+        ui->setPropertyGeometry(0, 0, 0, 0, true);
         return;
     }
     QElapsedTimer timer;
@@ -193,6 +196,16 @@ void DW_CanvasManager::onObjectListUpdate(bool showInterface) {
 }
 
 void DW_CanvasManager::onObjectPropertyShow(QList<DV_Entity*> entities, bool showInterface) {
+    showObjectProperties(entities, showInterface);
+    // The pen panel follows the (last) selected object's pen.
+    if (entities.isEmpty() || !entities.last())
+        return;
+    const int pen = static_cast<std::int8_t>(entities.last()->penIndex());
+    if (pen >= 0 && pen < DV_System::penCount())
+        DW_UIManager::instance()->onPenItemChanged(pen);
+}
+
+void DW_CanvasManager::showObjectProperties(const QList<DV_Entity*>& entities, bool showInterface) {
     Q_UNUSED(showInterface);
     DW_UIManager* ui = DW_UIManager::instance();
     ui->hideAllPropertyGroups();

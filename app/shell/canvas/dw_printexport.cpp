@@ -1,6 +1,7 @@
 #include "app/shell/canvas/dw_printexport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QCoreApplication>
@@ -143,14 +144,29 @@ bool exportDrawing(DV_Graphic* graphic, const QString& fileName, const QString& 
     return ok;
 }
 
+namespace {
+DV_Vector paperInMillimetres(const DV_Graphic* graphic) {
+    const DV_Vector paper = graphic->getPaperSize();
+    const DV_Vector mm = DV_Units::convert(paper, graphic->getUnit(), kMillimetre);
+    // No page is larger than a PDF can hold (200 inches a side). Such a paper comes from a file
+    // whose paper is in millimetres while its unit says otherwise (a DXF in metres with an A3
+    // paper): its numbers are millimetres.
+    const double pdfLimit = 200 * 25.4;
+    if (std::fabs(mm.x) > pdfLimit || std::fabs(mm.y) > pdfLimit)
+        return DV_Vector(paper.x, paper.y, 0.0);
+    return DV_Vector(mm.x, mm.y, 0.0);
+}
+} // namespace
+
 void setupPrinter(QPrinter& printer, DV_Graphic* graphic) {
     if (!graphic)
         return;
-    bool landscape = false;
-    const int format = graphic->getPaperFormat(&landscape);
+    const DV_Vector paper = paperInMillimetres(graphic);
+    const bool landscape = paper.x > paper.y;
+    const int format = DV_Units::paperSizeToFormat(paper);
     const QPageSize::PageSizeId id = DV2::paperFormatToPageSize(format);
     if (id == QPageSize::Custom) {
-        DV_Vector s = DV_Units::convert(graphic->getPaperSize(), graphic->getUnit(), kMillimetre);
+        DV_Vector s = paper;
         if (landscape)
             std::swap(s.x, s.y);
         printer.setPageSize(QPageSize(QSizeF(s.x, s.y), QPageSize::Millimeter));

@@ -1,13 +1,17 @@
 #include "app/shell/canvas/pw_graphicview.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QPalette>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/view/dv_painterqt.h"
@@ -15,7 +19,7 @@
 PW_GraphicView::PW_GraphicView(QWidget* parent, Qt::WindowFlags flags, DV_Document* doc)
     : DV_GraphicView(parent, flags), document(doc) {
     setContainer(doc);
-    setBackground(DV_Color(0, 0, 0));
+    setBackground(DV_Color(255, 255, 255));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -28,30 +32,112 @@ PW_GraphicView::~PW_GraphicView() {
     if (document && document->getGraphicView() == this) document->setGraphicView(nullptr);
 }
 
+void PW_GraphicView::setBackground(const DV_Color& c) {
+    DV_GraphicView::setBackground(c);
+    QPalette p = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setBrush(g, backgroundRole(), QBrush(QColor(c), Qt::SolidPattern));
+    setPalette(p);
+}
+
 void PW_GraphicView::redraw(int flags) {
     pendingRedraw |= flags;
     update();
 }
 
+namespace {
+constexpr int scrollBarThickness = 14;
+} // namespace
+
+int PW_GraphicView::getWidth() const { return hScroll ? width() - scrollBarThickness : width(); }
+int PW_GraphicView::getHeight() const { return hScroll ? height() - scrollBarThickness : height(); }
+
+void PW_GraphicView::fitLayerPixmap(QPixmap& pixmap) const {
+    const QSize wanted(std::max(1, getWidth()), std::max(1, getHeight()));
+    if (pixmap.size() != wanted)
+        pixmap = QPixmap(wanted);
+}
+
 void PW_GraphicView::paintEvent(QPaintEvent*) {
-    if (drawingCache.size() != size() || (pendingRedraw & (RedrawGrid | RedrawDrawing))) {
-        drawingCache = QPixmap(size().expandedTo(QSize(1, 1)));
-        DV_PainterQt painter(&drawingCache);
-        painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+    fitLayerPixmap(backgroundLayer);
+    fitLayerPixmap(drawingLayer);
+    fitLayerPixmap(overlayLayer);
+    // A new pixmap holds garbage: every layer is filled before it is painted, so nothing of an
+    // earlier frame (or of other memory) shows through.
+    if (pendingRedraw & RedrawGrid) {
+        backgroundLayer.fill(background);
+        DV_PainterQt painter(&backgroundLayer);
         drawLayer1(&painter);
+    }
+    if (pendingRedraw & RedrawDrawing) {
+        QElapsedTimer timer;
+        timer.start();
+        setViewRect(NQ_RectArea(screenToGraph(0, 0), screenToGraph(getWidth(), getHeight())));
+        drawingLayer.fill(Qt::transparent);
+        DV_PainterQt painter(&drawingLayer);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setDrawingMode(getDrawingMode());
+        painter.setDrawSelectedOnly(false);
         drawLayer2(&painter);
+        if (timer.elapsed() > 100)
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "paint entities cost: %lld ms",
+                                        static_cast<long long>(timer.elapsed()));
+    }
+    if (pendingRedraw & RedrawOverlay) {
+        overlayLayer.fill(Qt::transparent);
+        DV_PainterQt painter(&overlayLayer);
+        painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+        drawLayer3(&painter);
     }
     pendingRedraw = 0;
     QPainter out(this);
-    out.drawPixmap(0, 0, drawingCache);
-    out.end();
-    DV_PainterQt overlay(this);
-    drawLayer3(&overlay);
+    // The corner between the scroll bars belongs to no layer.
+    if (hScroll)
+        out.fillRect(QRect(getWidth(), getHeight(), width() - getWidth(), height() - getHeight()),
+                     background);
+    out.drawPixmap(0, 0, backgroundLayer);
+    out.drawPixmap(0, 0, drawingLayer);
+    out.drawPixmap(0, 0, overlayLayer);
 }
 
 void PW_GraphicView::resizeEvent(QResizeEvent*) {
     adjustOffsetControls();
+    adjustZoomControls();
+    if (followMarkingField && getWidth() > 0 && getHeight() > 0) {
+        refitting = true;
+        const double h = 0.55 * markingFieldSize();
+        DV_Vector a(-h, -h), b(h, h);
+        zoomWindow(a, b, true);
+        refitting = false;
+    }
+    getOverlayContainer(OverlaySnapper)->clear();
     redraw(RedrawAll);
+}
+
+void PW_GraphicView::zoomToMarkingField() {
+    const double h = 0.55 * markingFieldSize();
+    DV_Vector a(-h, -h), b(h, h);
+    zoomWindow(a, b, true);
+    followMarkingField = true;
+}
+
+void PW_GraphicView::saveView() {
+    // Any zoom of the user's (they all pass through here) ends the following of the field; the
+    // refit after a size change adds no history entry of its own.
+    if (refitting)
+        return;
+    followMarkingField = false;
+    DV_GraphicView::saveView();
+}
+
+void PW_GraphicView::zoomPan(int dx, int dy) {
+    followMarkingField = false;
+    DV_GraphicView::zoomPan(dx, dy);
+}
+
+void PW_GraphicView::zoomScroll(int direction) {
+    followMarkingField = false;
+    DV_GraphicView::zoomScroll(direction);
 }
 
 void PW_GraphicView::addScrollbars() {
@@ -67,9 +153,11 @@ void PW_GraphicView::addScrollbars() {
 }
 
 void PW_GraphicView::adjustOffsetControls() {
+    // Every zoom and pan ends here: the layers were painted for the old offsets and factor.
+    redraw(RedrawAll);
     if (!hScroll) return;
     adjusting = true;
-    const int sb = 14;
+    const int sb = scrollBarThickness;
     hScroll->setGeometry(0, height() - sb, width() - sb, sb);
     vScroll->setGeometry(width() - sb, 0, sb, height() - sb);
     hScroll->setValue(-getOffsetX());
@@ -79,6 +167,7 @@ void PW_GraphicView::adjustOffsetControls() {
 
 void PW_GraphicView::scrolled() {
     if (adjusting) return;
+    followMarkingField = false;
     setOffset(-hScroll->value(), vScroll->value());
     redraw(RedrawAll);
 }

@@ -23,15 +23,25 @@ public:
     PW_GraphicView(QWidget* parent, Qt::WindowFlags flags, DV_Document* doc);
     ~PW_GraphicView() override;
 
-    int getWidth() const override { return width(); }
-    int getHeight() const override { return height(); }
+    // The drawing area: the widget without its scroll bars.
+    int getWidth() const override;
+    int getHeight() const override;
     void redraw(int flags = RedrawAll) override;
+    // Also paints the widget's own background in the colour (seen before the first paint).
+    void setBackground(const DV_Color& c) override;
     void adjustOffsetControls() override;
     void adjustZoomControls() override {}
     void notifyEntityListChanged(bool added) override { emit entityListChanged(added); }
     void setMouseCursor(int cursorType) override;
     DV_Vector getMousePosition() const override;
     void showGridStatus(const QString& text) override { emit gridStatusChanged(text); }
+
+    // Zooms to the laser marking field (square, centred on the origin, 10 % margin). Until the
+    // user zooms, pans or scrolls, every later size change of the view zooms to it again: at
+    // start-up the window reaches its final size only after the first zoom.
+    void zoomToMarkingField();
+    bool isFollowingMarkingField() const { return followMarkingField; }
+    void saveView() override;
 
     void addScrollbars();
     bool hasScrollbars() const { return hScroll != nullptr; }
@@ -66,6 +76,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void zoomPan(int dx, int dy) override;
+    void zoomScroll(int direction) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
@@ -78,8 +90,16 @@ private:
     QMap<QString, QMenu*> activatorMenus;
     QList<QAction*> recent;
     QAction* currentAction = nullptr;
-    QPixmap drawingCache;
+    // Keeps the layer image when it has the drawing area's size, else replaces it.
+    void fitLayerPixmap(QPixmap& pixmap) const;
+
+    // The three layers of the view: grid or paper, entities, tool overlays.
+    QPixmap backgroundLayer;
+    QPixmap drawingLayer;
+    QPixmap overlayLayer;
     int pendingRedraw = RedrawAll;
     bool antialiasing = false;
     bool adjusting = false;
+    bool followMarkingField = false;
+    bool refitting = false;
 };

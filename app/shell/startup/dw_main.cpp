@@ -32,6 +32,7 @@
 #include "engine/text/dv_hatchpattern.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "resources/vx_icons.h"
 #include "ui/settings/pw_userlevels.h"
 
 #if __has_include("platform/ribbon/ribbonstyle.h")
@@ -113,6 +114,8 @@ bool appSetup(const QString& appDirIn) {
     QCoreApplication::setApplicationVersion(VX_VERSION);
     QGuiApplication::setDesktopFileName(QString(appName) + ".desktop");
     DV_SettingsStore::instance()->init(appName, appName);
+    // Before anything loads an image: the system's pen icons are made in its init.
+    vxInitIcons();
 
     DV_System* sys = DV_System::instance();
     if (!sys->init(appName, VX_VERSION, appName, appDir)) {

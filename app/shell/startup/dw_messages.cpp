@@ -11,7 +11,16 @@ bool dwCanShowDialogs() {
     return platform != "offscreen" && platform != "minimal";
 }
 
+DW_MessageSink& dwMessageSink() {
+    static DW_MessageSink sink;
+    return sink;
+}
+
 void dwMessage(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent) {
+    if (dwMessageSink()) {
+        dwMessageSink()(icon, title, text);
+        return;
+    }
     if (!dwCanShowDialogs()) {
         std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
         std::fflush(stderr);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -872,9 +873,33 @@ CorrectionTestSettings DW_UIManager::getCorrectionTestSettings() const {
 
 void DW_UIManager::setDazivEzurWidget(PW_DazivEzurWidget* w) {
     penPanel = w;
-    if (w)
-        connect(w, &PW_DazivEzurWidget::updateContainerLaserparam, this,
-                &DW_UIManager::applyCurrentPenToDocument, Qt::UniqueConnection);
+    if (!w)
+        return;
+    connect(w, &PW_DazivEzurWidget::updateContainerLaserparam, this,
+            &DW_UIManager::applyCurrentPenToDocument, Qt::UniqueConnection);
+    // Whether the operator clicks a pen or the pen follows a selected object: new objects
+    // get the pen the panel highlights.
+    if (QListWidget* pens = w->penListWidget())
+        connect(pens, &QListWidget::currentRowChanged, this,
+                [this] { applyActivePen(DW_CanvasManager::instance()->getDocument()); });
+}
+
+void DW_UIManager::activateDocument(DV_Document* doc) {
+    if (!doc)
+        return;
+    setPenParamList(doc->getLaserParams());
+    setMarkPanelState(doc->getMarkSettings());
+    activateMarkRecordDocument(doc);
+    applyActivePen(doc);
+}
+
+void DW_UIManager::applyActivePen(DV_Document* doc) {
+    if (!doc || !penPanel)
+        return;
+    const int row = penPanel->currentRow();
+    // The document's own number only: the container's setter would re-pen every object.
+    if (row >= 0 && row < DV_System::penCount())
+        doc->DV_Entity::setPenIndex(row);
 }
 void DW_UIManager::setObjectList(PW_ObjectList* w) {
     objectListPanel = w;

@@ -225,6 +225,12 @@ public:
     static bool applyPenToDocument(DV_Document* doc, int row, const DV_LaserParams& params);
     void checkLaserFrenqcy();
     void setPenParamList(const DV_PenParamsList& list);
+    // A document window became active: the pen panel shows the document's own pens, the
+    // marking strip its record, and the pen highlighted in the panel becomes the document's
+    // pen for new objects.
+    void activateDocument(DV_Document* doc);
+    // The laser pen new objects of the document get: the pen panel's highlighted pen.
+    void applyActivePen(DV_Document* doc);
     int getMarkTimesValue() const;
     int currentPenRow() const;
     void setPenPanelEnabled(bool on);

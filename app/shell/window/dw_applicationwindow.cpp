@@ -136,6 +136,7 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     QCoreApplication::processEvents();
 
     cm->zoomToMarkScope();
+    cm->showPendingOpenMessages();
     cm->execWhenCadrun();
     DW_ControlcardManager* card = DW_ControlcardManager::Instance();
     if (DW_ControlcardManager::isBackgroundRun())

@@ -346,7 +346,12 @@ void NQ_WidgetFactory::createJiagongDock() {
 }
 
 void NQ_WidgetFactory::createMenus(QMenuBar* menu_bar) {
-    auto add = [this](QMenu* m, const char* name) { m->addAction(a_map[QString::fromLatin1(name)]); };
+    // A name without an action (the options menu names two forms nothing registers) gives no
+    // entry; the map still remembers the name.
+    auto add = [this](QMenu* m, const char* name) {
+        if (QAction* a = a_map[QString::fromLatin1(name)])
+            m->addAction(a);
+    };
     auto top = [menu_bar](const QString& title, const char* objectName) {
         auto* m = new QMenu(title, menu_bar);
         if (objectName)

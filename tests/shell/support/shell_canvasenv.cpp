@@ -8,12 +8,14 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "fileio/filter/dv_filtervxq.h"
+#include "resources/vx_icons.h"
 
 ShellCanvasEnv& shellCanvasEnv(const char* appName) {
     static ShellCanvasEnv* e = nullptr;
     if (e)
         return *e;
     e = new ShellCanvasEnv;
+    vxInitIcons();
     qputenv("XDG_CONFIG_HOME", e->config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", e->config.path().toLocal8Bit());
     QCoreApplication::setOrganizationName("VX-CAD-test");
