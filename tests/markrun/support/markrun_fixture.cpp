@@ -114,14 +114,59 @@ std::vector<std::string> laserTexts(const std::vector<Op>& ops) {
     return out;
 }
 
-vxtest::BoardEmulator* MarkRunTest::emulator() {
+vxtest::BoardEmulator* BoardWire::emulator(std::string* why) {
     static std::unique_ptr<vxtest::BoardEmulator> emu;
     static std::once_flag once;
     std::call_once(once, [] {
         if (vxtest::NetnsRig* rig = vxtest::NetnsRig::get())
             emu = std::make_unique<vxtest::BoardEmulator>(*rig);
     });
+    vxtest::NetnsRig* rig = vxtest::NetnsRig::get();
+    if (!rig) {
+        if (why)
+            *why = vxtest::NetnsRig::skipReason();
+        return nullptr;
+    }
+    if (!emu || !emu->ok()) {
+        if (why)
+            *why = emu ? emu->error() : std::string("no emulator");
+        return nullptr;
+    }
     return emu.get();
+}
+
+bool BoardWire::open(vxtest::BoardEmulator* board, uint16_t deviceType, QString* failure) {
+    board->reset();
+    board->deviceType = deviceType;
+    setenv("VXLIB_ADAPTER", vxtest::NetnsRig::get()->hostIf.c_str(), 1);
+    QStringList messages;
+    if (!DW_ControlcardManager::Instance()->initCard(messages)) {
+        if (failure)
+            *failure = messages.join('\n');
+        return false;
+    }
+    DW_ControlcardManager::Instance()->createMarkThreads();
+    DW_ControlcardManager::Instance()->createStateTimers();
+    if (!vxtest::BoardEmulator::waitUntil([&] { return board->heartbeats() > 2; }, 3000)) {
+        if (failure)
+            *failure = QStringLiteral("no heartbeats");
+        return false;
+    }
+    // The lists of the start-up (laser at rest, pointer) run before the test begins.
+    MarkRunTest::waitFor([] { return VXCoreLib::instance().getBufferListStat(); }, 3000);
+    QThread::msleep(50);
+    board->clearLogs();
+    return true;
+}
+
+void BoardWire::close(vxtest::BoardEmulator* board) {
+    DW_ControlcardManager::Instance()->closeCard();
+    board->reset();
+    QThread::msleep(20);
+}
+
+vxtest::BoardEmulator* MarkRunTest::emulator() {
+    return BoardWire::emulator(nullptr);
 }
 
 void MarkRunTest::ini(const char* group, const char* key, const QString& value) {
@@ -150,38 +195,25 @@ void MarkRunTest::SetUp() {
     QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
     ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
-    vxtest::NetnsRig* rig = vxtest::NetnsRig::get();
-    if (!rig)
-        GTEST_SKIP() << "board emulator unavailable: " << vxtest::NetnsRig::skipReason();
-    board = emulator();
-    if (!board || !board->ok())
-        GTEST_SKIP() << "board emulator unavailable: " << (board ? board->error() : std::string("no rig"));
+    std::string why;
+    board = BoardWire::emulator(&why);
+    if (!board)
+        GTEST_SKIP() << "board emulator unavailable: " << why;
     board->reset();
-    setenv("VXLIB_ADAPTER", rig->hostIf.c_str(), 1);
+    setenv("VXLIB_ADAPTER", vxtest::NetnsRig::get()->hostIf.c_str(), 1);
     host.document = nullptr;
     if (openInSetUp)
         openCard();
 }
 
 void MarkRunTest::openCard() {
-    board->deviceType = deviceType;
-    QStringList messages;
-    ASSERT_TRUE(DW_ControlcardManager::Instance()->initCard(messages)) << messages.join('\n').toStdString();
-    DW_ControlcardManager::Instance()->createMarkThreads();
-    DW_ControlcardManager::Instance()->createStateTimers();
-    ASSERT_TRUE(vxtest::BoardEmulator::waitUntil([&] { return board->heartbeats() > 2; }, 3000));
-    // The lists of the start-up (laser at rest, pointer) run before the test begins.
-    waitFor([] { return VXCoreLib::instance().getBufferListStat(); }, 3000);
-    QThread::msleep(50);
-    board->clearLogs();
+    QString failure;
+    ASSERT_TRUE(BoardWire::open(board, deviceType, &failure)) << failure.toStdString();
 }
 
 void MarkRunTest::TearDown() {
-    if (!board)
-        return;
-    DW_ControlcardManager::Instance()->closeCard();
-    board->reset();
-    QThread::msleep(20);
+    if (board)
+        BoardWire::close(board);
 }
 
 } // namespace mrtest

@@ -31,7 +31,22 @@ std::vector<std::string> texts(const std::vector<Op>& ops);
 // The laser and delay entries only (moves left out).
 std::vector<std::string> laserTexts(const std::vector<Op>& ops);
 
+// The board emulator on the test wire, and the program's stations opened on it.
+class BoardWire {
+public:
+    // The process's emulator; null with the reason when no wire can be made here.
+    static vxtest::BoardEmulator* emulator(std::string* why);
+    // Points the board library at the wire and opens the stations as the program starts
+    // them; returns once the start-up lists have run. False with the messages otherwise.
+    static bool open(vxtest::BoardEmulator* board, uint16_t deviceType, QString* failure);
+    static void close(vxtest::BoardEmulator* board);
+};
+
 class MarkRunTest : public ::testing::Test {
+public:
+    // Processes events until pred holds or timeoutMs passes.
+    static bool waitFor(const std::function<bool()>& pred, int timeoutMs);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -40,8 +55,6 @@ protected:
     void openCard();
     // Sets keys of the machine ini.
     static void ini(const char* group, const char* key, const QString& value);
-    // Processes events until pred holds or timeoutMs passes.
-    static bool waitFor(const std::function<bool()>& pred, int timeoutMs);
     // The executed entries once the board has run everything sent so far.
     std::vector<Op> executedWhenIdle(int timeoutMs = 10000);
     static vxtest::BoardEmulator* emulator();
