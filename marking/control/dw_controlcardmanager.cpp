@@ -61,7 +61,9 @@ bool DW_ControlcardManager::initCard(QStringList& messages) {
     MSTParamPr::instance().load();
     if (!YdkzMgr().open(messages))
         return false;
-    for (int i = 0; i < MSTParamPr::instance().axisCount(); ++i) {
+    // A laser board without axes (the 440) has nothing to take them.
+    const bool axes = !VXCoreLib::instance().anyBoard() || VXCoreLib::instance().card441;
+    for (int i = 0; axes && i < MSTParamPr::instance().axisCount(); ++i) {
         const MSTAxisParam& a = MSTParamPr::instance().axisParam(i);
         YdkzApi api(i);
         api.setPulseMode(a.pulseMode);
