@@ -79,8 +79,11 @@ void BigEntityMarkThread::slotCloseBuffer(bool flag) {
     qDebug() << "slotCloseBuffer Thread ID: " << QThread::currentThreadId();
     bmLog(DV_DEBUG::D_INFORMATIONAL, "slotCloseBuffer start");
     SDKRunThread& t = bmSdkRun();
-    if (t.isRunning())
+    if (t.isRunning()) {
         qDebug() << "error!!!m_sdkrun.isRunning(), threadID: " << QThread::currentThreadId();
+        // The request is not dropped: the call in progress returns at once, then this one runs.
+        t.wait(1000);
+    }
     t.flag = flag;
     t.start(QThread::TimeCriticalPriority);
 }

@@ -575,8 +575,11 @@ bool DW_LaserManager::markTimerValid() {
 }
 
 void DW_LaserManager::slotCloseBuffer440(bool flag) {
-    if (m_laser440run.isRunning())
+    if (m_laser440run.isRunning()) {
         qDebug() << "error!!!m_laser440run.isRunning(), threadID: " << QThread::currentThreadId();
+        // The request is not dropped: the call in progress returns at once, then this one runs.
+        m_laser440run.wait(1000);
+    }
     m_laser440run.flag = flag;
     m_laser440run.start(QThread::TimeCriticalPriority);
 }

@@ -49,11 +49,6 @@ const FxName fxNames[] = {
     {0x58, "aloneENLow4Buffer", 0}, {0x59, "aloneREDHigh4Buffer", 0}, {0x5A, "aloneREDLow4Buffer", 0},
 };
 
-vxtest::BoardEmulator*& fxEmulator() {
-    static vxtest::BoardEmulator* emu = nullptr;
-    return emu;
-}
-
 } // namespace
 
 std::string Op::text() const {
