@@ -15,6 +15,7 @@
 #include "marking/control/dw_iostatthread.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
+#include "marking/control/markprocessthread.h"
 #include "marking/control/ydkzapi.h"
 #include "marking/corelib/vxcorelib.h"
 #include "motion/core/mstparampr.h"
@@ -45,6 +46,8 @@ DW_ControlcardManager::~DW_ControlcardManager() {
     stopIOStatThread();
     delete m_bigThread;
     m_bigThread = nullptr;
+    delete m_processThread;
+    m_processThread = nullptr;
 }
 
 QString DW_ControlcardManager::noCardMessage() {
@@ -98,6 +101,17 @@ void DW_ControlcardManager::createMarkThreads() {
     connect(t, &BigEntityMarkThread::batchMarkFinished, this, &DW_ControlcardManager::slotBatchMarkFinished,
             Qt::QueuedConnection);
     connect(t, &BigEntityMarkThread::messSafetyDoorOpen, this, &DW_ControlcardManager::slotSafetyDoorOpen,
+            Qt::QueuedConnection);
+
+    m_processThread = new MarkProcessThread;
+    MarkProcessThread* m = m_processThread;
+    connect(m, &MarkProcessThread::messWorkingDlgShowContent, this,
+            [host](int kind, QString text) { host()->showWorkingContent(kind, text); }, Qt::QueuedConnection);
+    connect(m, &MarkProcessThread::messDocmentsMarkFinish, this, [host] { host()->documentsMarkFinished(); },
+            Qt::QueuedConnection);
+    connect(m, &MarkProcessThread::messHighlightBatch, this, [host](int i) { host()->highlightBatch(i); },
+            Qt::QueuedConnection);
+    connect(m, &MarkProcessThread::messHideWorkDlg, this, &DW_ControlcardManager::hideWorkingDlg,
             Qt::QueuedConnection);
 }
 
@@ -175,7 +189,15 @@ bool DW_ControlcardManager::isBigEntityMarkRunning() const {
 }
 
 bool DW_ControlcardManager::isMarkRunning() const {
-    return isBigEntityMarkRunning();
+    return isBigEntityMarkRunning() || isMarkProcessRunning();
+}
+
+bool DW_ControlcardManager::isMarkProcessRunning() const {
+    return m_processThread && m_processThread->isRunning();
+}
+
+bool DW_ControlcardManager::isMarkProcessContinuing() const {
+    return m_processThread && !m_processThread->interrupted();
 }
 
 bool DW_ControlcardManager::isBigEntityMarkContinuing() const {
@@ -288,6 +310,10 @@ bool DW_ControlcardManager::handlePPRVCommand(DV_Document* document, const DV_Ve
 }
 
 void DW_ControlcardManager::stopKeepShow() {
+    if (isMarkProcessRunning() && m_processThread->runMode() == 2) {
+        m_processThread->cancel();
+        m_processThread->wait(cancelJoinMs);
+    }
     if (isBigEntityMarkRunning()) {
         m_bigThread->cancel();
         m_bigThread->wait(cancelJoinMs);

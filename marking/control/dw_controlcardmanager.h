@@ -15,9 +15,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/dv_vector.h"
 #include "engine/entities/dv_document.h"
+#include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markrun.h"
 
 class BigEntityMarkThread;
@@ -26,6 +29,7 @@ class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
 class DW_IOStatThread;
+class MarkProcessThread;
 class QTimer;
 
 class DW_ControlcardManager : public QObject {
@@ -64,6 +68,9 @@ public:
     bool isBigEntityMarkRunning() const;
     bool isMarkRunning() const;
     bool isBigEntityMarkContinuing() const;
+    // The mark-process thread exists and no stop has been asked of it.
+    bool isMarkProcessContinuing() const;
+    bool isMarkProcessRunning() const;
     static bool isBackgroundRun();
 
     // ---- the road of a mark
@@ -71,6 +78,11 @@ public:
     int markCurrentDocument();
     int containerMark(DV_EntityContainer* container);
     bool startBigentityMarkThread(DV_EntityContainer* container, int runKind, bool setOptions);
+    // The mark-process road: the prepared point list marked segment by segment (run mode 0).
+    bool startMarkProcess();
+    // Starts the mark-process thread in a run mode on the point list prepared last; false while
+    // it runs or when there is no thread.
+    bool startMarkProcessMode(int mode);
     quint8 prepareMarkOptions(DV_EntityContainer* container, int runKind, const MarkPanelState& state, bool keep);
     // Stops both marking threads and the device's list; true. Joins each thread for at most
     // cancelJoinMs (a thread that ignores the stop is logged and left).
@@ -98,6 +110,17 @@ public:
     bool setInputDebug(bool on);
     bool setOutputDebug(bool on);
 
+    // ---- the point list of the mark-process road (GUI thread, before its thread starts)
+    bool prepareMarkPoints(DV_EntityContainer* container);
+    bool entityExpandInterpolation(DV_EntityContainer* container, bool redLight, bool selectedOnly);
+    void expandEntity(DV_Entity* entity, bool redLight);
+    int interpolateSegment(const DV_Vector& from, const DV_Vector& to, int pen, std::vector<MarkPoint>& list,
+                           bool jump);
+    void writePointList(const DV_VectorSolutions& points, int pen, double power, bool interpolate);
+    void jumpTo(const DV_Vector& point, int pen, bool redLight);
+    void redlightFrame(DV_EntityContainer* container, bool redLight);
+    void correctionTestPattern(bool redLight);
+
     // ---- variable data
     bool refreshMarkData(DV_EntityContainer* container, bool& changed, bool preview, bool selectedOnly);
     bool recordMarkedTexts(DV_EntityContainer* container);
@@ -111,6 +134,7 @@ public:
     // The threads (for the shell's end steps and for tests).
     BigEntityMarkThread* bigEntityThread() const { return m_bigThread; }
     DW_IOStatThread* ioStatThread() const { return m_ioThread.get(); }
+    MarkProcessThread* markProcessThread() const { return m_processThread; }
 
 signals:
     void mstBufferReady();
@@ -138,7 +162,13 @@ private:
     std::unique_ptr<DV_EntityContainer> snapshotOf(DV_EntityContainer* container) const;
     DV_PenParamsList pensOf(DV_EntityContainer* container) const;
 
+    void expandChildren(DV_EntityContainer* container, bool redLight);
+    std::unordered_map<int, quint16>& delaysOf(const std::vector<MarkPoint>& list);
+
     BigEntityMarkThread* m_bigThread = nullptr;
+    MarkProcessThread* m_processThread = nullptr;
+    // What the expansion reads of the run's view (the mark offset, the test pattern, the return jump).
+    DW_MarkRunView m_expandView;
     std::unique_ptr<DW_IOStatThread> m_ioThread;
     bool linkErrorShown = false;
     bool alertShown = false;

@@ -23,6 +23,7 @@
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
+#include "marking/control/markprocessthread.h"
 #include "marking/corelib/vxcorelib.h"
 #include "marking/objects/dv_screw.h"
 #include "motion/core/ydkzmgr.h"
@@ -444,7 +445,45 @@ bool DW_ControlcardManager::hasLiveVariableText(DV_EntityContainer* container, b
     return false;
 }
 
+bool DW_ControlcardManager::startMarkProcess() {
+    DW_LaserManager::Instance().outputIO_markstat(1);
+    if (!m_processThread)
+        return false;
+    if (m_processThread->isRunning() && !m_processThread->interrupted())
+        return false;
+    prepareMarkOptions(nullptr, DW_RunKind::Mark, csHost()->markPanelState(), false);
+    if (m_processThread->isRunning()) {
+        m_processThread->setRunMode(0);
+        return true;
+    }
+    if (!csHost()->isWorkingDlgVisible())
+        return false;
+    m_processThread->startRun(0);
+    return true;
+}
+
+bool DW_ControlcardManager::startMarkProcessMode(int mode) {
+    if (!m_processThread || m_processThread->isRunning() || isBigEntityMarkRunning())
+        return false;
+    m_processThread->startRun(mode);
+    return true;
+}
+
 bool DW_ControlcardManager::cancelMarkThread() {
+    if (isMarkProcessRunning()) {
+        m_processThread->setRunMode(-1);
+        m_processThread->cancel();
+        if (!m_processThread->wait(cancelJoinMs))
+            DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
+                                        "cancelMarkThread: the mark-process thread did not end in %lu ms", cancelJoinMs);
+        if (VXCoreLib::instance().anyBoard()) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "DW_ControlcardManager1::VXCORELIB.stopBuffer()");
+            VXCoreLib::instance().stopBuffer();
+        } else {
+            AXF_Marking_Buffer_Stop_Net(0);
+            DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "cancelMarkThread stopBuffer1");
+        }
+    }
     if (isBigEntityMarkRunning()) {
         m_bigThread->cancel();
         if (!m_bigThread->wait(cancelJoinMs))

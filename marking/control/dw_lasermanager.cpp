@@ -176,15 +176,42 @@ void DW_LaserManager::resetRedlightMove() {
 
 void DW_LaserManager::initRedlightParam() {
     redlightChanged.exchange(false);
+    int keepSize = 0;
+    int firstPen = -1;
+    {
+        QMutexLocker lock(&m_keepLock);
+        {
+            QMutexLocker markLock(&m_markLock);
+            m_keep = m_markpoints;
+        }
+        keepSize = int(m_keep.size());
+        if (!m_keep.empty())
+            firstPen = m_keep.front().pennum;
+    }
+    {
+        QMutexLocker lock(&m_leadinLock);
+        if (!m_leadin.empty())
+            firstPen = m_leadin.front().pennum;
+    }
     busy = true;
     loadCorrectionParams();
     resetRedlightMove();
+    if (firstPen < 0)
+        return;
     const double speed = lmParam("redlight", "speed").toDouble();
-    const DV_LaserParams pen = getPen(0);
+    // A pen outside the list keeps the previous delay.
+    if (firstPen >= pens().size())
+        return;
+    const DV_LaserParams pen = getPen(firstPen);
     m_redlightPointDelay = pointDwellUs(pen.mark_step.toDouble(), speed);
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
                                 "initRedlightParam::redlightSinglepointDelay:%lf speed:%lf keepredlightpoints.size:%d",
-                                m_redlightPointDelay, speed, 0);
+                                m_redlightPointDelay, speed, keepSize);
+}
+
+std::vector<MarkPoint> DW_LaserManager::keepredlightpoints() const {
+    QMutexLocker lock(&m_keepLock);
+    return m_keep;
 }
 
 void DW_LaserManager::rememberRedlightState() {
@@ -294,7 +321,7 @@ DV_Vector DW_LaserManager::galvoPosition(const CorrectionParams& p) {
 }
 
 void DW_LaserManager::readGalvoPosition() {
-    galvoPosition(jzParam());
+    currentPoint = galvoPosition(jzParam());
     markCostMs = 0;
     emptyMs = 0;
     runIncomplete = true;

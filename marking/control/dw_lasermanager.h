@@ -13,10 +13,14 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
+#include <QList>
+#include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/dv_laserparams.h"
 #include "engine/base/dv_vector.h"
@@ -26,6 +30,45 @@
 #include "marking/lasercore/dw_laserdevice.h"
 
 class DV_EntityContainer;
+
+// One point of the laser manager's point lists.
+struct MarkPoint {
+    enum Type : quint8 {
+        Middle = 0,
+        Start = 1,
+        End = 2,
+        Dot = 3,
+        Jump = 5,
+        Delay = 6, // x holds the delay in ms
+        Input = 7,
+        Output = 8,
+        Axis = 9,
+        AxisXY = 10
+    };
+    quint8 type = Middle;
+    qint8 pennum = 0;
+    quint16 power = 0;       // a power word already converted; 0: the pen's
+    qint16 angleValue = 180; // corner angle (degrees) where a start joins the previous end
+    double x = 0.0;
+    double y = 0.0;
+
+    bool drawable() const { return type < Delay; }
+    bool startsLaser() const { return type == Start || type == Dot; }
+    bool isControl() const { return type >= Input && type <= AxisXY; }
+};
+
+// The step an IO-control point stands for.
+struct ControlPoint {
+    quint8 port = 0;
+    quint8 modeIndex = 0;
+    qint16 level = -1; // input level or output time (ms); the batch highlighted by an axis step
+    QString text;
+    double position1 = 0.0;
+    double position2 = 0.0;
+    qint8 axis = 4;
+    quint8 motionType = 0;
+    quint8 moveMode = 0;
+};
 
 // One VX_SDK::closeBuffer off the calling thread.
 class Laser440RunThread : public QThread {
@@ -127,6 +170,61 @@ public:
     // a finished run from one the user stopped).
     std::atomic<bool> runActive{false};
 
+    // ---- the point lists of the run-loop thread
+    std::vector<MarkPoint>& getmarkpoints() { return m_markpoints; }
+    std::vector<MarkPoint>& leadinpoints() { return m_leadin; }
+    std::vector<MarkPoint>& returnpoints() { return m_return; }
+    std::unordered_map<int, quint16>& markpointdelays() { return m_markDelays; }
+    std::unordered_map<int, quint16>& leadinpointdelays() { return m_leadinDelays; }
+    std::unordered_map<int, quint16>& returnpointdelays() { return m_returnDelays; }
+    std::unordered_map<int, ControlPoint>& controlPoints() { return m_controlPoints; }
+    QList<int> controlPointIndexs;
+    bool isSingleClosedEntity = false;
+    void clearMarkPoints();
+    void clearLeadInPoints();
+    void clearReturnPoints();
+    // Where the point-list builder is: the last position, the run's first point and the start of
+    // the previous marked run (for corner angles).
+    DV_Vector lastPoint{false};
+    DV_Vector firstPoint{false};
+    bool firstPointSet = false;
+    DV_Vector previousRunStart{false};
+    bool previousRunStartKnown = false;
+    qint64 jumpTimeEstimateMs = 0;
+
+    // The continuous red light's copy of markpoints (filled by initRedlightParam).
+    std::vector<MarkPoint> keepredlightpoints() const;
+    // Where the galvanometer was when readGalvoPosition last asked (mm).
+    DV_Vector currentPoint{false};
+
+    // ---- red-light previews of the point lists (the pointer traces the job, the laser stays off)
+    // One preview from startPointIndex; with keep the preview repeats. On the board always true.
+    bool redlightPoints(int startPointIndex, bool keep);
+    bool redlightPointsVX(int startPointIndex, bool keep);
+    // Controller: one stretch up to the next control point; with keep, passes follow until stopped.
+    bool redlightPointsWithControl(int startPointIndex, bool keep);
+    // One call of the continuous preview (the run-loop thread calls it again and again).
+    bool redlightKeepShow(bool first);
+    bool redlightKeepShowVX(bool first);
+
+    // Marks markpoints [start, end) on the device; true when the stretch was handed over (also
+    // when it ended at a control point), false when the list was empty or the run was stopped.
+    bool markPoints(int startPointIndex, int endPointIndex, bool haveControlPoint, bool testMode);
+    bool markPointsVX(int startPointIndex, int endPointIndex, bool haveControlPoint, bool testMode);
+    // The field transform of a point (red-light scale and offset when asked; the preview move
+    // while the running dialog nudges), as two board words. It uses the correction taken by the
+    // last refreshTransform of the calling run (one copy per call, not per point).
+    void refreshTransform();
+    void toGalvo(double x, double y, bool redLight, quint16& outX, quint16& outY) const;
+    static void toGalvoWords(double x, double y, const DW_FieldCorrection& correction, bool redLight,
+                             quint16& outX, quint16& outY);
+    // One timed move (dwell in us).
+    void emitPoint(double dwellUs, quint16 x, quint16 y);
+    void parkGalvo();
+    // One parameter of a pen of the run by key; param_name and unknown keys change nothing.
+    void setPenParam(int pen, const QString& key, const QString& value);
+    qint64 total_laserdelay = 0;
+
     // Scratch entities of previews (the red-light frame, the rectangle preview).
     DV_EntityContainer* scratchContainer() const { return m_scratch.get(); }
     double bigareaOffsetX = 0.0;
@@ -159,4 +257,27 @@ private:
     QElapsedTimer m_markTimer;
     std::unique_ptr<DV_EntityContainer> m_scratch;
     Laser440RunThread m_laser440run;
+
+    QMutex m_markLock;
+    QMutex m_leadinLock;
+    QMutex m_returnLock;
+    mutable QMutex m_keepLock;
+    std::vector<MarkPoint> m_markpoints;
+    std::vector<MarkPoint> m_leadin;
+    std::vector<MarkPoint> m_return;
+    std::vector<MarkPoint> m_keep;
+    std::unordered_map<int, quint16> m_markDelays;
+    std::unordered_map<int, quint16> m_leadinDelays;
+    std::unordered_map<int, quint16> m_returnDelays;
+    std::unordered_map<int, ControlPoint> m_controlPoints;
+    bool runWanted() const;
+    struct PreviewSetup {
+        double pointDelay = 10.0;
+        quint32 finishDelay = 0;
+        quint32 cornerDelay = 0;
+        bool pointerOn = false;
+    };
+    DW_FieldCorrection m_transform; // the run-loop thread's copy
+    PreviewSetup beginPreview(const char* what, bool testSpeed);
+    void previewJumpIn(double pointDelay);
 };

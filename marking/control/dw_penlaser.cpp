@@ -260,7 +260,7 @@ void DW_PenLaser::paOpen(qint32 openDelay, quint16 power8, double pwmCycle) {
         }
         break;
     case DW_LaserType::Analog:
-        if (board) {
+        if (board && m_analogBranch) {
             auto volts = [p](int minV, int maxV) {
                 return dwWord16((minV + p / 255.0 * (maxV - minV)) * 4095.0 / 10000.0);
             };
@@ -284,7 +284,9 @@ void DW_PenLaser::paOpen(qint32 openDelay, quint16 power8, double pwmCycle) {
         break;
     }
     // A negative open delay is a wait after opening; a positive one went to the command.
-    L::blockDelay(openDelay > 0 ? 1u : quint32(std::abs(openDelay) / 10));
+    const quint32 wait = openDelay > 0 ? 1u : quint32(std::abs(openDelay) / 10);
+    L::blockDelay(wait);
+    m_delayTotalUs += qint64(wait) * 10;
 }
 
 void DW_PenLaser::changePower(quint16 value, double pwmCycle, double frequency, quint32 pulseWidth) {
@@ -369,7 +371,7 @@ void DW_PenLaser::closeLight(quint32 closeDelay) {
         paIdle(1);
         break;
     case DW_LaserType::Analog:
-        if (L::board()) {
+        if (L::board() && m_analogBranch) {
             if (c.dac1enable == 1)
                 L::aloneDACOutputEnable4Buffer(0, 0);
             if (c.dac2enable == 1)
@@ -382,6 +384,7 @@ void DW_PenLaser::closeLight(quint32 closeDelay) {
         break;
     }
     L::blockDelay(closeDelay / 10);
+    m_delayTotalUs += closeDelay;
 }
 
 void DW_PenLaser::stopLaser() {

@@ -40,6 +40,10 @@ public:
     // Run flags read by loadPenParams.
     bool m_redlight = false;
     bool m_testRun = false;
+    // The laser manager's point marking opens and closes an analog source by its delays only.
+    bool m_analogBranch = true;
+    // Every delay the sequences append, in us (the laser manager's estimate of a run).
+    qint64 m_delayTotalUs = 0;
 
     qint8 m_loadedPen = 100;
     qint8 m_currentLaserPen = 100;
