@@ -1,0 +1,192 @@
+// The mark-process road on the board emulator: a drawing expanded into the laser manager's point
+// list and run by the mark-process thread, marked (beam on the drawing, each pen's power word),
+// traced by the red pointer (beam shut, points shifted by the red-light offset), and stopped
+// mid-run. Expected positions come from the drawing's geometry, not from the marking code.
+
+#include "support/markrun_fixture.h"
+
+#include <QThread>
+
+#include <cmath>
+
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_polyline.h"
+#include "marking/control/dw_controlcardmanager.h"
+#include "marking/control/dw_laserconfig.h"
+#include "marking/control/dw_lasermanager.h"
+#include "marking/control/markprocessthread.h"
+#include "marking/corelib/vxcorelib.h"
+
+namespace {
+
+using mrtest::MarkRunTest;
+using mrtest::Op;
+
+DV_LaserParams mpPen(const char* power, const char* frequency, const char* speed) {
+    DV_LaserParams p;
+    for (int i = 1; i < DV_LaserParams::FieldCount; ++i)
+        p.setValue(i, DV_LaserParams::defaultValue(i));
+    p.laser_power = power;
+    p.laser_frequency = frequency;
+    p.mark_speed = speed;
+    p.mark_step = "0.05";
+    p.openlight_delay = "-100";
+    p.closelight_delay = "150";
+    p.finish_delay = "100";
+    p.corner_delay = "50";
+    p.minskip_delay = "200";
+    p.maxskip_delay = "500";
+    p.maxskip_distance = "10";
+    p.mark_times = "1";
+    return p;
+}
+
+// mm of a board word (field of 100 mm, neutral model).
+double mpMm(long long word) {
+    return (double(word) - 32767.0) / 512.0;
+}
+
+// Distance of p to the outline of the square [0,10]x[0,10].
+double mpSquareDistance(const DV_Vector& p) {
+    const double dx = std::max({-p.x, 0.0, p.x - 10.0});
+    const double dy = std::max({-p.y, 0.0, p.y - 10.0});
+    if (dx > 0 || dy > 0)
+        return std::hypot(dx, dy);
+    return std::min({p.x, 10.0 - p.x, p.y, 10.0 - p.y});
+}
+
+// Distance of p to the line (-30,-20)-(-10,-20).
+double mpLineDistance(const DV_Vector& p) {
+    const double x = std::clamp(p.x, -30.0, -10.0);
+    return std::hypot(p.x - x, p.y + 20.0);
+}
+
+class MarkProcess : public MarkRunTest {
+protected:
+    void SetUp() override {
+        MarkRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* key : {"x_reverse", "y_reverse", "xy_swap", "zazuziviz_enable"})
+            ini("zazuziviz", key, "0");
+        for (const char* key : {"xaxis_scale", "yaxis_scale"})
+            ini("zazuziviz", key, "100");
+        for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
+            ini("zazuziviz", key, "1");
+        ini("zazuziviz", "mark_scope", "100");
+        ini("laserconfig", "activelasertype", "0");
+        ini("redlight", "enableposition", "0");
+        ini("redlight", "speed", "2000");
+        ini("redlight", "scalex", "1");
+        ini("redlight", "scaley", "1");
+        ini("redlight", "offsetx", "0");
+        ini("redlight", "offsety", "0");
+        for (int i = 0; i <= 10; ++i)
+            DV_System::instance()->setPowerCalibration(i, 10.0 * i);
+
+        g.newDocument();
+        DV_PenParamsList pens = g.getLaserParams();
+        pens[0] = mpPen("50", "30", "1000");
+        pens[1] = mpPen("80", "20", "500");
+        g.setLaserParams(pens);
+        auto* square = new DV_Polyline(&g);
+        for (const DV_Vector& v : {DV_Vector(0, 0), DV_Vector(10, 0), DV_Vector(10, 10), DV_Vector(0, 10)})
+            square->addVertex(v);
+        square->setClosed(true);
+        square->setPenIndex(0);
+        g.addEntity(square);
+        auto* line = new DV_Line(&g, DV_Vector(-30, -20), DV_Vector(-10, -20));
+        line->setPenIndex(1);
+        g.addEntity(line);
+        host.document = &g;
+        host.panel.markMode = 0;
+        DW_LaserManager::Instance().setPens(pens);
+    }
+
+    // Expands the drawing, stores the run options and runs the thread in a mode to its end.
+    void runMode(int mode, int kind) {
+        DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+        ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+        mgr->prepareMarkOptions(nullptr, kind, host.panel, false);
+        board->clearLogs();
+        ASSERT_TRUE(mgr->startMarkProcessMode(mode));
+        ASSERT_TRUE(waitFor([&] { return !mgr->isMarkProcessRunning(); }, 30000)) << "the thread never ended";
+    }
+
+    DV_Graphic g;
+};
+
+TEST_F(MarkProcess, MarkedPointsLieOnTheDrawingWithTheirPensPower) {
+    runMode(0, DW_RunKind::Mark);
+    const std::vector<Op> ops = executedWhenIdle();
+    const long long power0 = calibratePower(50.0, false), power1 = calibratePower(80.0, false);
+    bool beamOn = false;
+    long long power = -1;
+    int onSquare = 0, onLine = 0;
+    for (const Op& op : ops) {
+        if (op.name == "setLaserPower")
+            power = op.args[0];
+        else if (op.name == "paHigh")
+            beamOn = true;
+        else if (op.name == "paLow")
+            beamOn = false;
+        if (op.name != "markXY2" || !beamOn)
+            continue;
+        const DV_Vector p(mpMm(op.args[1]), mpMm(op.args[2]));
+        const double ds = mpSquareDistance(p), dl = mpLineDistance(p);
+        ASSERT_LT(std::min(ds, dl), 0.01) << "marked off the drawing at " << p.x << "," << p.y;
+        if (ds < dl) {
+            ++onSquare;
+            EXPECT_EQ(power, power0) << p.x << "," << p.y;
+        } else {
+            ++onLine;
+            EXPECT_EQ(power, power1) << p.x << "," << p.y;
+        }
+    }
+    // 40 mm of outline and 20 mm of line at 0.05 mm a step.
+    EXPECT_GE(onSquare, 790);
+    EXPECT_GE(onLine, 390);
+    EXPECT_FALSE(beamOn) << "the run ends with the beam closed";
+}
+
+TEST_F(MarkProcess, ARedLightPassTracesTheJobShiftedWithTheBeamShut) {
+    ini("redlight", "offsetx", "5");
+    ini("redlight", "offsety", "-2");
+    runMode(1, DW_RunKind::RedlightOnce);
+    const std::vector<Op> ops = executedWhenIdle();
+    int traced = 0;
+    for (const Op& op : ops) {
+        EXPECT_NE(op.name, "paHigh") << "the beam never opens in a preview";
+        if (op.name != "markXY2")
+            continue;
+        const DV_Vector p(mpMm(op.args[1]) - 5.0, mpMm(op.args[2]) + 2.0);
+        if (std::min(mpSquareDistance(p), mpLineDistance(p)) < 0.01)
+            ++traced;
+    }
+    EXPECT_GE(traced, 1100) << "the pointer traces the outline and the line at the red-light offset";
+}
+
+TEST_F(MarkProcess, AStopMidRunEndsTheThreadAndTheBoardsList) {
+    // A long outline (many passes) keeps the run going until the stop.
+    DV_PenParamsList pens = g.getLaserParams();
+    pens[0].mark_times = "200";
+    pens[0].mark_speed = "100";
+    g.setLaserParams(pens);
+    DW_LaserManager::Instance().setPens(pens);
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    mgr->prepareMarkOptions(nullptr, DW_RunKind::Mark, host.panel, false);
+    ASSERT_TRUE(mgr->startMarkProcessMode(0));
+    ASSERT_TRUE(waitFor([&] { return board->executed().size() > 100; }, 10000)) << "the board never started";
+    EXPECT_TRUE(mgr->cancelMarkThread());
+    EXPECT_FALSE(mgr->isMarkProcessRunning());
+    ASSERT_TRUE(waitFor([] { return VXCoreLib::instance().getBufferListStat(); }, 5000))
+        << "the board's list still runs after the stop";
+    const size_t after = board->executed().size();
+    QThread::msleep(100);
+    EXPECT_EQ(board->executed().size(), after) << "nothing runs after the stop";
+}
+
+} // namespace
