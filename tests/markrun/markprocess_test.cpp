@@ -1,10 +1,12 @@
 // The mark-process road on the board emulator: a drawing expanded into the laser manager's point
 // list and run by the mark-process thread, marked (beam on the drawing, each pen's power word),
-// traced by the red pointer (beam shut, points shifted by the red-light offset), and stopped
-// mid-run. Expected positions come from the drawing's geometry, not from the marking code.
+// traced by the red pointer (beam shut, points shifted by the red-light offset), held at an input
+// wait until its edge with an output set after it, and stopped
+// mid-run or mid-wait. Expected positions come from the drawing's geometry, not from the marking code.
 
 #include "support/markrun_fixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "marking/control/dw_laserconfig.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/markprocessthread.h"
+#include "marking/objects/dv_iocontrol.h"
 #include "marking/corelib/vxcorelib.h"
 
 namespace {
@@ -187,6 +190,68 @@ TEST_F(MarkProcess, AStopMidRunEndsTheThreadAndTheBoardsList) {
     const size_t after = board->executed().size();
     QThread::msleep(100);
     EXPECT_EQ(board->executed().size(), after) << "nothing runs after the stop";
+}
+
+TEST_F(MarkProcess, AnInputWaitHoldsTheRunUntilItsEdgeAndAnOutputFollows) {
+    // A line, then a wait for a rising edge on input 2, then output 3 set, then a second line.
+    g.clear();
+    auto* first = new DV_Line(&g, DV_Vector(0, 0), DV_Vector(10, 0));
+    g.addEntity(first);
+    g.addEntity(new DV_IOControl(&g, DV_IOControlData(DV_Vector(0, 0), 2, DV_IOControl::Input, 0, -1, "press", 0, 0, 2,
+                                                      1, 4)));
+    g.addEntity(new DV_IOControl(&g, DV_IOControlData(DV_Vector(0, 0), 3, DV_IOControl::Output, 0, -1, "", 0, 0, 2,
+                                                      1, 4)));
+    auto* second = new DV_Line(&g, DV_Vector(-30, -20), DV_Vector(-10, -20));
+    second->setPenIndex(1);
+    g.addEntity(second);
+    board->inputByte = 0x05; // input 2 low
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    ASSERT_EQ(DW_LaserManager::Instance().controlPointIndexs.size(), 3);
+    mgr->prepareMarkOptions(nullptr, DW_RunKind::Mark, host.panel, false);
+    board->clearLogs();
+    ASSERT_TRUE(mgr->startMarkProcessMode(0));
+
+    auto linePoints = [&] {
+        int n = 0;
+        for (const Op& op : mrtest::decode(board->executed()))
+            if (op.name == "markXY2" && mpLineDistance(DV_Vector(mpMm(op.args[1]), mpMm(op.args[2]))) < 0.01)
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return host.contents.contains(QStringLiteral("3:press")); }, 10000))
+        << "the wait shows its text";
+    QThread::msleep(150);
+    EXPECT_TRUE(mgr->isMarkProcessRunning()) << "the run waits for the edge";
+    EXPECT_EQ(linePoints(), 0) << "nothing after the wait is marked before the edge";
+    EXPECT_TRUE(board->commands(0x12).empty()) << "nor is the output set";
+
+    board->inputByte = 0x07; // input 2 rises
+    ASSERT_TRUE(waitFor([&] { return !mgr->isMarkProcessRunning(); }, 10000)) << "the edge never ended the wait";
+    executedWhenIdle();
+    EXPECT_TRUE(host.contents.contains(QStringLiteral("0:"))) << "the text goes once the edge came";
+    const std::vector<vxtest::Bytes> outputs = board->commands(0x12);
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(int(outputs[0][24]) << 8 | outputs[0][25], 4) << "output 3";
+    EXPECT_EQ(int(outputs[0][26]) << 8 | outputs[0][27], 1) << "set";
+    EXPECT_GE(linePoints(), 390) << "the line after the control points is marked";
+}
+
+TEST_F(MarkProcess, AStopEndsAnInputWait) {
+    g.clear();
+    g.addEntity(new DV_IOControl(&g, DV_IOControlData(DV_Vector(0, 0), 2, DV_IOControl::Input, 0, -1, "press", 0, 0, 2,
+                                                      1, 4)));
+    g.addEntity(new DV_Line(&g, DV_Vector(-30, -20), DV_Vector(-10, -20)));
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    mgr->prepareMarkOptions(nullptr, DW_RunKind::Mark, host.panel, false);
+    ASSERT_TRUE(mgr->startMarkProcessMode(0));
+    ASSERT_TRUE(waitFor([&] { return host.contents.contains(QStringLiteral("3:press")); }, 10000));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(mgr->cancelMarkThread());
+    EXPECT_FALSE(mgr->isMarkProcessRunning());
+    EXPECT_LT(t.elapsed(), 2000) << "the stop ends the wait at once";
 }
 
 } // namespace
