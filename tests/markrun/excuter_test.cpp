@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/base/dv_system.h"
 #include "marking/control/baseexcuter.h"
+#include "marking/control/bufferexcuter.h"
+#include "marking/corelib/vxcorelib.h"
+#include "motion/core/mstparampr.h"
 #include "marking/control/dw_laserconfig.h"
 #include "marking/control/markingbuffer.h"
 
@@ -172,6 +176,55 @@ TEST_F(ExcuterRun, LongDwellsGoOutInChunksAlongTheMotion) {
     add(2, 100, 32767 + 512, 32767);
     add(12, 100, 32767, 32767 + 2560);
     EXPECT_EQ(got, want);
+}
+
+class ExcuterAxisBoard : public MarkRunTest {
+protected:
+    void SetUp() override {
+        deviceType = 441;
+        MarkRunTest::SetUp();
+    }
+};
+
+uint32_t exrBig(const vxtest::Entry& e, int at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | e[size_t(at + i)];
+    return v;
+}
+
+TEST_F(ExcuterAxisBoard, AHomingMoveWithoutAHomeSwitchGoesIntoTheBoardsList) {
+    ASSERT_TRUE(VXCoreLib::instance().card441);
+    MSTAxisParam r = MSTParamPr::instance().axisParam(1);
+    r.zeroHard = false;
+    r.zeroHigh = 20000.0;
+    r.unitType = 0;
+    MSTParamPr::instance().setAxisParam(1, r);
+    BufferExcuter ex;
+    ASSERT_TRUE(ex.reset());
+    board->clearLogs();
+    ex.addZero(1);
+    EXPECT_TRUE(ex.axisUsed());
+    MarkingBuffer::bufferStart();
+    executedWhenIdle();
+    std::vector<vxtest::Entry> speeds, moves;
+    for (const vxtest::Entry& e : board->executed()) {
+        if (e[1] == 0x28)
+            speeds.push_back(e);
+        if (e[1] == 0x2B)
+            moves.push_back(e);
+    }
+    ASSERT_EQ(speeds.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    // A float goes as its low word, then its high word.
+    const uint32_t bits = exrBig(speeds[0], 10, 2) << 16 | exrBig(speeds[0], 8, 2);
+    float speed = 0;
+    std::memcpy(&speed, &bits, sizeof speed);
+    EXPECT_EQ(exrBig(speeds[0], 2, 2), r.axiss);
+    EXPECT_FLOAT_EQ(speed, 20000.0f) << "the homing speed, in pulses";
+    EXPECT_EQ(exrBig(moves[0], 2, 2), r.axiss);
+    EXPECT_EQ(int32_t(exrBig(moves[0], 4, 4)), 0) << "to 0";
+    EXPECT_EQ(exrBig(moves[0], 8, 2), 0u) << "by a relative move";
 }
 
 } // namespace
