@@ -47,7 +47,8 @@ public:
         TakenByProduction = 5,
         TargetReached = 6,
         DoorOpen = 7,
-        NothingToMark = 8
+        NothingToMark = 8,
+        PreviewRefused = 19 // a named-entity preview that did not start
     };
 
     // ---- start-up and shutdown
@@ -97,6 +98,8 @@ public:
     // ---- previews, alarms and counters
     void startRedLightPreview();
     void startRedLightPreviewTest(DV_EntityContainer* container);
+    // The current drawing (or only its entity of that name) traced once; Started or PreviewRefused.
+    int redLightPreviewEntity(const QString& name, bool contour);
     int previewRectangle(DV_Document* document, double width, double height, double cx, double cy);
     void keepRedLightShow(DV_EntityContainer* container);
     void addPreviewOffset(double dx, double dy);
@@ -104,6 +107,8 @@ public:
     void showLaserAlert(int type);
     void resetSerialNumbers(DV_EntityContainer* container);
     void askResetProduction();
+    // The counters of a finished run, and the document's record of it.
+    void updateMarkTimes(DV_EntityContainer* container);
     void remarkSingleRecord(DV_Document* document, const QString& name, const QString& content);
     void stopKeepShow();
     bool handlePPRVCommand(DV_Document* document, const DV_Vector& point);

@@ -255,6 +255,19 @@ void DW_ControlcardManager::sendMarkFinishedSignal(DV_EntityContainer* container
     DW_LaserManager::Instance().outputIO_markfinish(1);
 }
 
+void DW_ControlcardManager::updateMarkTimes(DV_EntityContainer* container) {
+    DW_MarkingHost* host = ceHost();
+    host->addMarkCount(host->markTimesValue());
+    if (!container)
+        return;
+    if (DV_Document* doc = container->getDocument())
+        if (!doc->getFilename().isEmpty() && !doc->isModified())
+            doc->setModified(true);
+    const DV_MarkRecordSettings& rec = container->markRecordSettings();
+    if (rec.enabled && rec.recordMode == 0 && !DW_LaserManager::Instance().markOptions().remark)
+        recordMarkedTexts(container);
+}
+
 void DW_ControlcardManager::askResetProduction() {
     if (ceHost()->ask(DW_MarkingHost::Icon::Question, tr("Notice"),
                       tr("The production has completed,reset actual achievements?")))
@@ -415,6 +428,37 @@ void DW_ControlcardManager::startRedLightPreviewTest(DV_EntityContainer* contain
     startPreviewDialog(false);
     if (!startBigentityMarkThread(container, DW_RunKind::RedlightKeep, true))
         host->acceptWorkingDlg();
+}
+
+int DW_ControlcardManager::redLightPreviewEntity(const QString& name, bool contour) {
+    DW_MarkingHost* host = ceHost();
+    DV_EntityContainer* doc = host->currentDocument();
+    if (!doc || !YdkzMgr().isOpen() || host->isPortConfigDlgVisible())
+        return PreviewRefused;
+    cancelMarkThread();
+    DW_LaserManager::Instance().setPens(pensOf(doc));
+    if (host->isWorkingDlgVisible())
+        return PreviewRefused;
+    startPreviewDialog(true);
+    if (!name.isEmpty()) {
+        for (DV_Entity* e : doc->getEntityList())
+            if (e && e->isSelected())
+                e->setSelected(false);
+        DV_Entity* found = doc->findByName(name);
+        // The dialog stays up: the operator sees that nothing is traced.
+        if (!found)
+            return PreviewRefused;
+        if (!found->isLocked())
+            found->toggleSelected();
+    }
+    MarkPanelState state = host->markPanelState();
+    state.redLightContour = contour ? 1 : 0;
+    state.selectedMarkOnly = 1;
+    prepareMarkOptions(doc, DW_RunKind::RedlightOnce, state, false);
+    if (startBigentityMarkThread(doc, DW_RunKind::RedlightOnce, false))
+        return Started;
+    host->acceptWorkingDlg();
+    return PreviewRefused;
 }
 
 int DW_ControlcardManager::previewRectangle(DV_Document* document, double width, double height, double cx,

@@ -153,6 +153,22 @@ TEST_F(ManagerDecisions, TheEndOfARunShowsItsTime) {
     EXPECT_EQ(host.timeCost, "00:00:010") << "a run shorter than 10 ms shows 10 ms";
 }
 
+TEST_F(ManagerDecisions, CountersGrowByTheMarkCountAndAStoredDrawingIsModified) {
+    drawing.setFilename(dir.path() + "/job.vxq");
+    drawing.setModified(false);
+    manager()->updateMarkTimes(nullptr);
+    EXPECT_EQ(host.marked, 1);
+    manager()->updateMarkTimes(&drawing);
+    EXPECT_EQ(host.marked, 2);
+    EXPECT_TRUE(drawing.isModified()) << "the counts are stored with the drawing";
+}
+
+TEST_F(ManagerDecisions, ANamedPreviewWithoutStationsIsRefused) {
+    host.document = &drawing;
+    EXPECT_EQ(manager()->redLightPreviewEntity("any", false), DW_ControlcardManager::PreviewRefused);
+    EXPECT_FALSE(host.dialogVisible);
+}
+
 TEST_F(ManagerDecisions, TriggerModeKeepsTheDialogWaiting) {
     host.document = &drawing;
     host.panel.markMode = 1;

@@ -237,6 +237,35 @@ TEST_F(MarkProcess, AnInputWaitHoldsTheRunUntilItsEdgeAndAnOutputFollows) {
     EXPECT_GE(linePoints(), 390) << "the line after the control points is marked";
 }
 
+TEST_F(MarkProcess, ANamedPreviewTracesThatEntityOnly) {
+    ini("redlight", "enablekeepshow", "0");
+    g.getEntityList()[1]->setName("bar");
+    host.panel.redLightContinuous = 0;
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    EXPECT_EQ(mgr->redLightPreviewEntity("nothing", false), DW_ControlcardManager::PreviewRefused);
+    EXPECT_TRUE(host.dialogVisible) << "the dialog stays up when no entity has the name";
+    host.acceptWorkingDlg();
+    board->clearLogs();
+    ASSERT_EQ(mgr->redLightPreviewEntity("bar", false), DW_ControlcardManager::Started);
+    EXPECT_EQ(host.dialogMode, 1);
+    ASSERT_TRUE(waitFor([&] { return !mgr->isBigEntityMarkRunning(); }, 10000));
+    int onLine = 0, onSquare = 0;
+    for (const Op& op : executedWhenIdle()) {
+        EXPECT_NE(op.name, "paHigh");
+        if (op.name != "markXY2")
+            continue;
+        const DV_Vector p(mpMm(op.args[1]), mpMm(op.args[2]));
+        onLine += mpLineDistance(p) < 0.01;
+        // The field centre, where the pointer rests, is a corner of the square.
+        onSquare += mpSquareDistance(p) < 0.01 && std::hypot(p.x, p.y) > 0.05;
+    }
+    EXPECT_GT(onLine, 0) << "the named line is traced";
+    EXPECT_EQ(onSquare, 0) << "the other entity is not";
+    EXPECT_TRUE(g.getEntityList()[1]->isSelected());
+    mgr->cancelMarkThread();
+    host.acceptWorkingDlg();
+}
+
 TEST_F(MarkProcess, AStopEndsAnInputWait) {
     g.clear();
     g.addEntity(new DV_IOControl(&g, DV_IOControlData(DV_Vector(0, 0), 2, DV_IOControl::Input, 0, -1, "press", 0, 0, 2,
