@@ -10,6 +10,9 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_combine.h"
+#include "engine/entities/dv_graphic.h"
+#include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
 #include "marking/control/markingbuffer.h"
@@ -49,6 +52,58 @@ BaseExcuter::BaseExcuter(QObject* parent) : QObject(parent) {
 
 BaseExcuter::~BaseExcuter() {
     m_monitor.stop();
+}
+
+bool BaseExcuter::startBigentityMarkThread1(int pen, const std::vector<PointPath>& paths, bool mode3,
+                                            double powerScale) {
+    if (paths.empty() || paths[0].empty())
+        return false;
+    std::vector<DV_VectorSolutions> lists;
+    lists.reserve(paths.size());
+    for (const PointPath& path : paths)
+        lists.emplace_back(path);
+    if (!m_scratch)
+        m_scratch = std::make_unique<DV_Graphic>();
+    m_scratch->clear();
+    auto* combine = new DV_Combine(m_scratch.get());
+    combine->addPointLists(lists, pen);
+    m_scratch->addEntity(combine);
+    DV_PenParamsList pens;
+    for (const PenBoardRecord& r : m_pens) {
+        DV_LaserParams p = r.pen;
+        if (std::fabs(powerScale) > 1e-5)
+            p.laser_power = QString::number(qint64(p.laser_power.toDouble() * (powerScale + 1.0)));
+        pens << p;
+    }
+    m_scratch->setLaserParams(pens);
+    MarkPanelState state;
+    state.syncRowPointer = 0;
+    state.productionTarget = -1;
+    state.completedTotal = 0;
+    state.achievedCount = 0;
+    state.markMode = mode3 ? DW_MarkMode::Continuous : DW_MarkMode::Single;
+    state.redLightContinuous = 1;
+    state.redLightContour = 0;
+    state.selectedMarkOnly = 0;
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    mgr->prepareMarkOptions(m_scratch.get(), DW_RunKind::Mark, state, false);
+    if (mgr->startBigentityMarkThread(m_scratch.get(), DW_RunKind::Mark, false))
+        return true;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "BaseExcuter::startBigentityMarkThread1 fail");
+    m_scratch->clear();
+    return false;
+}
+
+void BaseExcuter::waitBuffer2() {
+    while (m_monitor.isRunning()) {
+        if (!DW_ControlcardManager::Instance()->isBigEntityMarkRunning()) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "waitBuffer2::startBigentityMarkThread end");
+            stopMonitor();
+            return;
+        }
+        QThread::msleep(100);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
 }
 
 void BaseExcuter::reloadSettings() {

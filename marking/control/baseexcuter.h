@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/dv_laserparams.h"
@@ -38,6 +39,8 @@ struct MarkSample {
 
 // "e_ipt_nomal" ... "e_ipt_time"; null for other values.
 const char* sampleKindName(int kind);
+
+class DV_Graphic;
 
 class BaseExcuter : public QObject {
     Q_OBJECT
@@ -90,6 +93,12 @@ public:
     void stopMonitor() { m_monitor.stop(); }
     StateMonitor* monitor() { return &m_monitor; }
 
+    // The paths marked as one combined entity by the big-entity mark thread (the marking panel's
+    // mode 3 or single), pens scaled by powerScale; false when nothing could be started.
+    bool startBigentityMarkThread1(int pen, const std::vector<PointPath>& paths, bool mode3, double powerScale);
+    // Waits while the recipe runs beside a big-entity mark; stops the recipe when the mark ends.
+    void waitBuffer2();
+
     // Monitor thread: the samples to the marking list.
     bool pushSamples(double powerScale, const std::vector<MarkSample>& samples, qint64 startTick,
                      const DV_Vector& velocity, double radius);
@@ -112,4 +121,6 @@ protected:
     DW_FieldCorrection m_correction;
     LaserConfig m_laserConfig;
     DW_MarkRunView m_view;
+    // The drawing a big-entity mark of point lists is started from.
+    std::unique_ptr<DV_Graphic> m_scratch;
 };

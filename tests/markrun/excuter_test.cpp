@@ -13,6 +13,7 @@
 #include "engine/base/dv_system.h"
 #include "marking/control/baseexcuter.h"
 #include "marking/control/bufferexcuter.h"
+#include "marking/control/dw_controlcardmanager.h"
 #include "marking/corelib/vxcorelib.h"
 #include "motion/core/mstparampr.h"
 #include "marking/control/dw_laserconfig.h"
@@ -176,6 +177,37 @@ TEST_F(ExcuterRun, LongDwellsGoOutInChunksAlongTheMotion) {
     add(2, 100, 32767 + 512, 32767);
     add(12, 100, 32767, 32767 + 2560);
     EXPECT_EQ(got, want);
+}
+
+TEST_F(ExcuterRun, PointListsGoToTheBigEntityThreadWithScaledPens) {
+    BaseExcuter ex;
+    ASSERT_TRUE(ex.reset());
+    DV_PenParamsList pens;
+    pens << exrPen();
+    ex.setPens(pens);
+    EXPECT_FALSE(ex.startBigentityMarkThread1(0, {}, false, 0.5));
+    board->clearLogs();
+    ASSERT_TRUE(ex.startBigentityMarkThread1(0, {{DV_Vector(-5, 2), DV_Vector(5, 2)}}, false, 0.5));
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    ASSERT_TRUE(waitFor([&] { return !mgr->isBigEntityMarkRunning(); }, 10000));
+    const long long scaled = (long long)calibratePower(75, false); // 50 % raised by half
+    bool beamOn = false;
+    long long power = -1;
+    int lit = 0;
+    for (const Op& op : executedWhenIdle()) {
+        if (op.name == "setLaserPower")
+            power = op.args[0];
+        if (op.name == "paHigh")
+            beamOn = true;
+        if (op.name == "paLow")
+            beamOn = false;
+        if (op.name == "markXY2" && beamOn) {
+            ++lit;
+            EXPECT_NEAR(exrMm(op.args[2]), 2.0, 0.01);
+            EXPECT_EQ(power, scaled);
+        }
+    }
+    EXPECT_GE(lit, 100) << "10 mm at 0.1 mm a step";
 }
 
 class ExcuterAxisBoard : public MarkRunTest {
