@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr qint64 bxPieceTicks = 60000;
+constexpr qint64 bxSplitTicks = 60000;
 
 const char* const bxKindNames[] = {"e_ipt_nomal", "e_ipt_start", "e_ipt_end",  "e_ipt_single",
                                    "e_ipt_flect", "e_ipt_jump",  "e_ipt_time"};
@@ -204,12 +204,12 @@ void BaseExcuter::appendDwell(quint8 kind, int pen, quint16 power, qint64 ticks,
     s.kind = kind;
     s.power = power;
     ticks = std::max<qint64>(ticks, 1);
-    // Counts are 16-bit: long dwells go out as pieces of 60000 and the rest.
-    while (ticks > bxPieceTicks) {
-        s.count = quint16(bxPieceTicks);
+    // Counts are 16-bit: long dwells go out as dwells of 60000 and the rest.
+    while (ticks > bxSplitTicks) {
+        s.count = quint16(bxSplitTicks);
         m_samples.push_back(s);
         s.power = 0;
-        ticks -= bxPieceTicks;
+        ticks -= bxSplitTicks;
     }
     s.count = quint16(ticks);
     m_samples.push_back(s);
@@ -445,7 +445,7 @@ bool BaseExcuter::pushSample(double powerScale, qint64 startTick, const MarkSamp
     }
     if (n <= 0)
         return true;
-    const qint64 piece = qint64(std::max<quint32>(m_batchTicks, 1));
+    const qint64 chunkTicks = qint64(std::max<quint32>(m_batchTicks, 1));
     auto chunk = [&](qint64 T, qint64 m) {
         double X = velocity.x * double(T) + s.x;
         double Y = velocity.y * double(T) + s.y;
@@ -457,10 +457,10 @@ bool BaseExcuter::pushSample(double powerScale, qint64 startTick, const MarkSamp
         }
         MarkingBuffer::markPointRepeat(m_redLight, m_correction, X, Y, int(m), &m_monitor);
     };
-    if (n > piece && s.kind != SampleKind::Jump) {
+    if (n > chunkTicks && s.kind != SampleKind::Jump) {
         qint64 offset = 0;
-        for (; offset + piece < n; offset += piece)
-            chunk(startTick + offset, piece);
+        for (; offset + chunkTicks < n; offset += chunkTicks)
+            chunk(startTick + offset, chunkTicks);
         chunk(startTick + offset, n - offset);
     } else {
         chunk(startTick, n);

@@ -28,7 +28,7 @@ public:
     // The controller's refill while the list runs: 1 written on, 0 nothing to do yet, -1 the
     // monitor stopped, -2 the list could not be reopened. A board returns 1 at once.
     static int checkInsert(StateMonitor* monitor);
-    // A dwell of ticks at the last point, in pieces of at most 100.
+    // A dwell of ticks at the last point, in chunks of at most 100.
     static void writePoints(int ticks, StateMonitor* monitor);
     // A dwell of ticks at (x, y) mm, through the field correction (without the preview move).
     static void markPointRepeat(bool redLight, const DW_FieldCorrection& correction, double x, double y, int ticks,

@@ -1,5 +1,5 @@
 // The step executors without a device: the samples a point list turns into (steps along a
-// segment, corners, jumps, path starts, long dwells cut into pieces) against counts computed
+// segment, corners, jumps, path starts, long dwells cut into chunks) against counts computed
 // here from the pen's values, and the recipe the buffer executor builds for axis moves.
 
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST_F(ExcuterSamples, APathStartsWithThePensPowerAndItsOpenDelay) {
     }
 }
 
-TEST_F(ExcuterSamples, ASinglePointDwellIsCutIntoPiecesOf60000) {
+TEST_F(ExcuterSamples, ASinglePointDwellIsCutIntoDwellsOf60000) {
     ex.enableSinglePointDwell();
     ASSERT_TRUE(ex.addPathSamples(0, {{DV_Vector(3, 3)}}, 1));
     const qint64 total = ex.pen(0).pointDwellTicks;

@@ -1,4 +1,4 @@
-// The executors' marking-list operations on the board emulator: timed points in pieces of 100
+// The executors' marking-list operations on the board emulator: timed points in chunks of 100
 // ticks, the list handed to the board while it is written, and a MOPA pulse width sent once.
 
 #include "support/markrun_fixture.h"
@@ -16,7 +16,7 @@ using mrtest::MarkRunTest;
 
 class ExecutorList : public MarkRunTest {};
 
-TEST_F(ExecutorList, ADwellGoesOutInPiecesAtTheCorrectedPoint) {
+TEST_F(ExecutorList, ADwellGoesOutInChunksAtTheCorrectedPoint) {
     CorrectionParams p;
     p.markScope = 100;
     DW_FieldCorrection correction;
@@ -37,7 +37,7 @@ TEST_F(ExecutorList, ALongDwellStartsTheBoardWhileItIsWritten) {
     StateMonitor monitor;
     MarkingBuffer::bufferOpen();
     MarkingBuffer::writePoints(100 * 25000, &monitor);
-    EXPECT_TRUE(MarkingBuffer::listSent()) << "the board list goes out after 20000 pieces";
+    EXPECT_TRUE(MarkingBuffer::listSent()) << "the board list goes out after 20000 chunks";
     MarkingBuffer::bufferStart(); // nothing more to send
     QThread::msleep(30);
     EXPECT_EQ(executedWhenIdle(30000).size(), 25000u);

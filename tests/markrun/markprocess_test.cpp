@@ -1,8 +1,9 @@
 // The mark-process road on the board emulator: a drawing expanded into the laser manager's point
 // list and run by the mark-process thread, marked (beam on the drawing, each pen's power word),
 // traced by the red pointer (beam shut, points shifted by the red-light offset), held at an input
-// wait until its edge with an output set after it, and stopped
-// mid-run or mid-wait. Expected positions come from the drawing's geometry, not from the marking code.
+// wait until its edge with an output set after it, and stopped mid-run or mid-wait; and the
+// red-light preview of one named entity. Expected positions come from the drawing's geometry, not
+// from the marking code.
 
 #include "support/markrun_fixture.h"
 
