@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
@@ -217,6 +218,63 @@ TEST_F(Expansion, ClocksAndIOControlsBecomeDelaysAndControlPoints) {
     // The record after the control point starts the second line (after its jump).
     ASSERT_GT(int(pts.size()), controlAt + 1);
     EXPECT_EQ(pts[size_t(controlAt) + 1].type, MarkPoint::Jump);
+}
+
+TEST_F(Expansion, TheCrossPatternMarksAFourMillimetreCrossAtEachGridPoint) {
+    host.correctionVisible = true;
+    host.view.testPattern.kind = 1;
+    host.view.testPattern.pointCount = 9;
+    host.view.testPattern.crossSize = 5;
+    host.view.testPattern.ownField = true;
+    host.view.testPattern.ownFieldSize = 100;
+    ASSERT_TRUE(mgr->prepareMarkPoints(nullptr)) << "the pattern needs no drawing";
+    std::vector<std::pair<DV_Vector, DV_Vector>> strokes;
+    DV_Vector start;
+    for (const MarkPoint& p : DW_LaserManager::Instance().getmarkpoints()) {
+        if (p.type == MarkPoint::Start)
+            start = DV_Vector(p.x, p.y);
+        else if (p.type == MarkPoint::End)
+            strokes.emplace_back(start, DV_Vector(p.x, p.y));
+    }
+    ASSERT_EQ(strokes.size(), 18u) << "two strokes for each of the 3 x 3 points";
+    std::set<std::pair<int, int>> centres;
+    for (const auto& [a, b] : strokes) {
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 4.0, 1e-6) << "half length int(5 / 2)";
+        const DV_Vector m = (a + b) / 2.0;
+        EXPECT_TRUE(std::fabs(a.x - b.x) < 1e-9 || std::fabs(a.y - b.y) < 1e-9) << "along an axis";
+        centres.insert({int(std::lround(m.x)), int(std::lround(m.y))});
+    }
+    std::set<std::pair<int, int>> grid;
+    for (int x : {-50, 0, 50})
+        for (int y : {-50, 0, 50})
+            grid.insert({x, y});
+    EXPECT_EQ(centres, grid);
+}
+
+TEST_F(Expansion, TheRedLightFrameIsTheBoundingRectangleAsOneRun) {
+    g.addEntity(new DV_Line(&g, DV_Vector(-3, -1), DV_Vector(4, 2)));
+    g.addEntity(new DV_Line(&g, DV_Vector(1, 5), DV_Vector(2, -2)));
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    DW_LaserManager& lm = DW_LaserManager::Instance();
+    lm.clearMarkPoints();
+    mgr->redlightFrame(&g, true);
+    EXPECT_EQ(countOf(MarkPoint::Start), 1);
+    EXPECT_EQ(countOf(MarkPoint::End), 1);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const MarkPoint& p : lm.getmarkpoints()) {
+        if (p.type == MarkPoint::Jump)
+            continue;
+        const double d = std::min({std::fabs(p.x + 3), std::fabs(p.x - 4), std::fabs(p.y + 2), std::fabs(p.y - 5)});
+        EXPECT_LT(d, 1e-3) << p.x << "," << p.y;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(minX, -3, 1e-3);
+    EXPECT_NEAR(maxX, 4, 1e-3);
+    EXPECT_NEAR(minY, -2, 1e-3);
+    EXPECT_NEAR(maxY, 5, 1e-3);
 }
 
 TEST_F(Expansion, NothingToExpandIsRefused) {
