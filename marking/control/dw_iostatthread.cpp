@@ -151,7 +151,11 @@ void DW_IOStatThread::sampleInputs() {
     const bool board = VXCoreLib::instance().anyBoard() && !m_linkLost;
     if (board) {
         uint16_t w = 0;
-        VXCoreLib::instance().readInputIOPort(&w);
+        // Inputs that cannot be read hold nothing down: a running jog stops.
+        if (VXCoreLib::instance().readInputIOPort(&w) != 0) {
+            stopJogs();
+            return;
+        }
         word = w;
     } else {
         uint32_t in = 0, in2 = 0;

@@ -125,6 +125,33 @@ protected:
     }
 };
 
+TEST_F(BoardAxis, AJogHeldByAnInputStopsWhenTheInputsCannotBeRead) {
+    DV_System::addIoRole("axisup", 3, 0); // jog up while input 3 is high
+    DW_IOStatThread poller;
+    board->inputByte = 0x07;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            uint16_t v = 0;
+            VXCoreLib::instance().readInputIOPort(&v);
+            return (v & 0xFF) == 0x07;
+        },
+        3000));
+    board->clearLogs();
+    poller.tick(100);
+    ASSERT_EQ(board->commands(0x31).size(), 1u) << "the held input starts a jog";
+    EXPECT_TRUE(board->commands(0x3D).empty());
+    // No status from the board and no answer to the input read.
+    board->answerHeartbeats = false;
+    board->setSilentCode(0x0A, true);
+    QThread::msleep(200);
+    poller.tick(105);
+    EXPECT_EQ(board->commands(0x3D).size(), 1u) << "a failed read stops the jog";
+    poller.tick(110);
+    EXPECT_EQ(board->commands(0x3D).size(), 1u) << "once";
+    board->setSilentCode(0x0A, false);
+    board->answerHeartbeats = true;
+}
+
 TEST_F(BoardAxis, APointMoveGoesToTheBoardInWholePulses) {
     ASSERT_TRUE(VXCoreLib::instance().card441);
     MSTAxisParam r = MSTParamPr::instance().axisParam(1);
