@@ -1,9 +1,9 @@
 // The mark-process road on the board emulator: a drawing expanded into the laser manager's point
 // list and run by the mark-process thread, marked (beam on the drawing, each pen's power word),
 // traced by the red pointer (beam shut, points shifted by the red-light offset), held at an input
-// wait until its edge with an output set after it, and stopped mid-run or mid-wait; and the
-// red-light preview of one named entity. Expected positions come from the drawing's geometry, not
-// from the marking code.
+// wait until its edge with an output set after it, and stopped mid-run or mid-wait; a continuous
+// red light that follows the nudges; and the red-light preview of one named entity. Expected
+// positions come from the drawing's geometry, not from the marking code.
 
 #include "support/markrun_fixture.h"
 
@@ -264,6 +264,43 @@ TEST_F(MarkProcess, ANamedPreviewTracesThatEntityOnly) {
     EXPECT_EQ(onSquare, 0) << "the other entity is not";
     EXPECT_TRUE(g.getEntityList()[1]->isSelected());
     mgr->cancelMarkThread();
+    host.acceptWorkingDlg();
+}
+
+TEST_F(MarkProcess, AContinuousRedLightFollowsTheNudges) {
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    DW_LaserManager& lm = DW_LaserManager::Instance();
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    mgr->prepareMarkOptions(nullptr, DW_RunKind::RedlightKeep, host.panel, true);
+    lm.initRedlightParam();
+    ASSERT_FALSE(lm.keepredlightpoints().empty());
+    host.dialogVisible = true;
+    host.dialogMode = 1;
+    board->clearLogs();
+    ASSERT_TRUE(mgr->startMarkProcessMode(2));
+    // Traced points of the line, and those only a line moved 3 mm to the right has.
+    auto traced = [&](bool beyondTheLine) {
+        int n = 0;
+        for (const Op& op : mrtest::decode(board->executed())) {
+            if (op.name != "markXY2")
+                continue;
+            const DV_Vector p(mpMm(op.args[1]), mpMm(op.args[2]));
+            if (std::fabs(p.y + 20.0) > 0.01)
+                continue;
+            if (beyondTheLine ? (p.x > -9.9 && p.x < -6.99) : mpLineDistance(p) < 0.01)
+                ++n;
+        }
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return traced(false) >= 800; }, 10000)) << "the job is traced again and again";
+    EXPECT_EQ(traced(true), 0);
+    mgr->addPreviewOffset(3.0, 0.0);
+    ASSERT_TRUE(waitFor([&] { return traced(true) >= 40; }, 10000)) << "the nudge moves the traced job";
+    EXPECT_TRUE(mgr->isMarkProcessRunning()) << "until it is stopped";
+    EXPECT_TRUE(mgr->cancelMarkThread());
+    EXPECT_FALSE(mgr->isMarkProcessRunning());
+    for (const Op& op : mrtest::decode(board->executed()))
+        EXPECT_NE(op.name, "paHigh");
     host.acceptWorkingDlg();
 }
 
