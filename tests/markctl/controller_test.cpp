@@ -1,6 +1,7 @@
-// The mark-process road on the motion controller's emulator: the controller's marking list
-// carries the drawing's line with the beam on at the pen's power, a red-light pass with the
-// pointer and the beam shut, and a stop that ends the run and the list. Expected positions come from the
+// Marking on the motion controller's emulator: a mark of the drawing through the marking-control
+// manager, and the mark-process road (the line with the beam on at the pen's power, a red-light
+// pass with the pointer and the beam shut, a stop that ends the run and the list), all read from
+// the controller's executed marking list. Expected positions come from the
 // drawing's geometry.
 
 #include "support/markctl_fixture.h"
@@ -116,6 +117,34 @@ TEST_F(ControllerMarkProcess, TheLineIsMarkedWithTheBeamOnAtThePensPower) {
     }
     EXPECT_GE(lit, 390) << "20 mm at 0.05 mm a step";
     EXPECT_FALSE(beamOn) << "the run ends with the beam closed";
+}
+
+TEST_F(ControllerMarkProcess, AMarkOfTheDrawingGoesThroughTheControllersList) {
+    host.panel.markMode = 0;
+    ctl->clearLogs();
+    ASSERT_EQ(DW_ControlcardManager::Instance()->slotDazivEzur(&g), 0);
+    ASSERT_TRUE(waitFor([&] { return host.accepted > 0; }, 20000)) << "the run never ended";
+    waitFor([&] { return DW_LaserManager::Instance().isDeviceFree(); }, 5000);
+    const uint32_t word = uint32_t(calibratePower(50, false));
+    bool beamOn = false;
+    uint32_t power = 0;
+    int lit = 0;
+    for (const ListOp& op : mctltest::decodeList(ctl->executedListWords())) {
+        if (op.code == 0x34)
+            power = op.value;
+        if (op.code == 0x35)
+            beamOn = true;
+        if (op.code == 0x36)
+            beamOn = false;
+        if (!op.isMove() || !beamOn)
+            continue;
+        ++lit;
+        ASSERT_LT(ctLineDistance(ctMm(op.x), ctMm(op.y)), 0.01) << ctMm(op.x) << "," << ctMm(op.y);
+        EXPECT_EQ(power, word);
+    }
+    EXPECT_GE(lit, 390);
+    EXPECT_FALSE(beamOn);
+    EXPECT_EQ(host.marked, 1);
 }
 
 TEST_F(ControllerMarkProcess, ARedLightPassTracesWithThePointerAndTheBeamShut) {
