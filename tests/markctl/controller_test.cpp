@@ -1,7 +1,8 @@
 // Marking on the motion controller's emulator: a mark of the drawing through the marking-control
 // manager, and the mark-process road (the line with the beam on at the pen's power, a red-light
-// pass with the pointer and the beam shut, a stop that ends the run and the list), all read from
-// the controller's executed marking list. Expected positions come from the
+// pass with the pointer and the beam shut, a stop that ends the run and the list, the
+// intermittent mode's repetition), and a step executor's batch, all read from the controller's
+// executed marking list. Expected positions come from the
 // drawing's geometry.
 
 #include "support/markctl_fixture.h"
@@ -14,9 +15,11 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "marking/control/baseexcuter.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_laserconfig.h"
 #include "marking/control/dw_lasermanager.h"
+#include "marking/control/markingbuffer.h"
 
 namespace {
 
@@ -183,6 +186,71 @@ TEST_F(ControllerMarkProcess, AStopMidRunEndsTheThreadAndTheList) {
     EXPECT_EQ(ctl->executedListWords().size(), after) << "the stopped list runs no further";
     EXPECT_LT(after, 40000u) << "stopped well before the end of the job";
     ctl->listWordsPerMs = 1000;
+}
+
+TEST_F(ControllerMarkProcess, TheIntermittentModeRepeatsTheJobUntilStopped) {
+    host.panel.markMode = 2;
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    ASSERT_TRUE(mgr->prepareMarkPoints(&g));
+    mgr->prepareMarkOptions(nullptr, DW_RunKind::Mark, host.panel, false);
+    ctl->clearLogs();
+    ASSERT_TRUE(mgr->startMarkProcessMode(0));
+    auto starts = [&] {
+        int n = 0;
+        for (const ListOp& op : mctltest::decodeList(ctl->executedListWords()))
+            n += op.code == 0x35;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return starts() >= 5; }, 20000)) << "the line is marked again and again";
+    EXPECT_TRUE(mgr->isMarkProcessRunning());
+    EXPECT_TRUE(mgr->cancelMarkThread());
+    EXPECT_FALSE(mgr->isMarkProcessRunning());
+    // Every lit move of every pass lies on the line.
+    bool beamOn = false;
+    for (const ListOp& op : mctltest::decodeList(ctl->executedListWords())) {
+        if (op.code == 0x35)
+            beamOn = true;
+        if (op.code == 0x36)
+            beamOn = false;
+        if (op.isMove() && beamOn)
+            ASSERT_LT(ctLineDistance(ctMm(op.x), ctMm(op.y)), 0.01) << ctMm(op.x) << "," << ctMm(op.y);
+    }
+}
+
+TEST_F(ControllerMarkProcess, AnExecutorsBatchGoesIntoTheControllersList) {
+    BaseExcuter ex;
+    ASSERT_TRUE(ex.reset());
+    DV_PenParamsList pens;
+    pens << ctPen();
+    ex.setPens(pens);
+    StateMonitor* m = ex.monitor();
+    m->addStep([] {
+        MarkingBuffer::bufferOpen();
+        return true;
+    });
+    ASSERT_TRUE(ex.addPointBatchNoJump(0, {{DV_Vector(-30, -20), DV_Vector(-10, -20)}}, 1, 0.0));
+    ex.addLaserCloseStep(false);
+    m->addStep([m] {
+        MarkingBuffer::bufferCombieOp(true, m);
+        return true;
+    });
+    ctl->clearLogs();
+    ASSERT_TRUE(ex.execSteps(1, false, true));
+    waitFor([&] { return DW_LaserManager::Instance().isDeviceFree(); }, 5000);
+    bool beamOn = false;
+    int lit = 0;
+    for (const ListOp& op : mctltest::decodeList(ctl->executedListWords())) {
+        if (op.code == 0x35)
+            beamOn = true;
+        if (op.code == 0x36)
+            beamOn = false;
+        if (!op.isMove() || !beamOn)
+            continue;
+        ++lit;
+        ASSERT_LT(ctLineDistance(ctMm(op.x), ctMm(op.y)), 0.01) << ctMm(op.x) << "," << ctMm(op.y);
+    }
+    EXPECT_GE(lit, 390) << "20 mm at 0.05 mm a step";
+    EXPECT_FALSE(beamOn) << "the close step shuts the beam";
 }
 
 } // namespace
