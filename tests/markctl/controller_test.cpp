@@ -1,9 +1,8 @@
 // Marking on the motion controller's emulator: a mark of the drawing through the marking-control
-// manager, and the mark-process road (the line with the beam on at the pen's power, a red-light
-// pass with the pointer and the beam shut, a stop that ends the run and the list, the
-// intermittent mode's repetition), and a step executor's batch, all read from the controller's
-// executed marking list. Expected positions come from the
-// drawing's geometry.
+// manager, the mark-process road (the line with the beam on at the pen's power, a red-light pass
+// with the pointer and the beam shut, a stop that ends the run and the list, the intermittent
+// mode's repetition) and a step executor's batch, all read from the controller's executed marking
+// list. Expected positions come from the drawing's geometry.
 
 #include "support/markctl_fixture.h"
 
