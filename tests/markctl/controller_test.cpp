@@ -2,7 +2,7 @@
 // manager, the mark-process road (the line with the beam on at the pen's power, a red-light pass
 // with the pointer and the beam shut, a stop that ends the run and the list, the intermittent
 // mode's repetition) and a step executor's batch, all read from the controller's executed marking
-// list. Expected positions come from the drawing's geometry.
+// list; and an axis moved through the buffer executor's axis buffer. Expected positions come from the drawing's geometry.
 
 #include "support/markctl_fixture.h"
 
@@ -15,10 +15,12 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "marking/control/baseexcuter.h"
+#include "marking/control/bufferexcuter.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_laserconfig.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/markingbuffer.h"
+#include "motion/core/mstparampr.h"
 
 namespace {
 
@@ -250,6 +252,21 @@ TEST_F(ControllerMarkProcess, AnExecutorsBatchGoesIntoTheControllersList) {
     }
     EXPECT_GE(lit, 390) << "20 mm at 0.05 mm a step";
     EXPECT_FALSE(beamOn) << "the close step shuts the beam";
+}
+
+TEST_F(ControllerMarkProcess, TheBufferExecutorMovesAnAxisThroughItsBuffer) {
+    MSTAxisParam r = MSTParamPr::instance().axisParam(1);
+    r.unitType = 0; // a thousand pulses a unit
+    r.zeroHard = false;
+    MSTParamPr::instance().setAxisParam(1, r);
+    BufferExcuter ex;
+    ASSERT_TRUE(ex.reset());
+    ASSERT_TRUE(ex.addAxisSingle(10.0, 1, {5.0}, false, false));
+    ASSERT_TRUE(ex.exec(false, true, false));
+    EXPECT_FALSE(ex.isMonitorRunning());
+    EXPECT_TRUE(waitFor([&] { return std::fabs(ctl->axisPosition(uint16_t(r.station), r.axiss) - 5000.0) < 0.5; },
+                        10000))
+        << "the axis stands at 5 units: " << ctl->axisPosition(uint16_t(r.station), r.axiss);
 }
 
 } // namespace
