@@ -1,139 +1,156 @@
 #include "motion/ydkz_station.h"
 
-#include <QComboBox>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
-#include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-#include "engine/base/dv_debug.h"
-#include "engine/base/dv_system.h"
-
 namespace {
-const char* const kStationGroup = "station";
 
-bool isIPv4(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch()) return false;
-    for (int i = 1; i <= 4; ++i)
-        if (m.captured(i).toInt() > 255) return false;
-    return true;
+QSpinBox* ysSpin(QWidget* parent, int lo, int hi) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    return s;
 }
-}  // namespace
+
+} // namespace
 
 YD_StationSettings YD_StationSettings::load() {
-    DV_System* sys = DV_System::instance();
+    MSTParamPr& pr = MSTParamPr::instance();
+    pr.load();
     YD_StationSettings s;
-    bool ok = false;
-    int v = sys->getLaserParam(kStationGroup, "cardtype", s.cardType).toInt(&ok);
-    if (ok && v >= NoCard && v <= MotionController) s.cardType = v;
-    s.address = sys->getLaserParam(kStationGroup, "address", s.address);
-    v = sys->getLaserParam(kStationGroup, "axiscount", s.axisCount).toInt(&ok);
-    if (ok && v >= 0 && v <= maxAxes) s.axisCount = v;
-    for (int i = 0; i < maxAxes; ++i) {
-        const double p =
-            sys->getLaserParam(kStationGroup, QString("pulse%1").arg(i), s.pulsesPerUnit[i]).toDouble(&ok);
-        if (ok && std::isfinite(p) && p > 0.0) s.pulsesPerUnit[i] = p;
-    }
+    s.stations = pr.stations();
+    for (int i = 0; i < pr.axisCount(); ++i)
+        s.axes.append(pr.axisParam(i));
+    s.currentAxis = pr.currentAxis();
     return s;
 }
 
 void YD_StationSettings::save() const {
-    DV_System* sys = DV_System::instance();
-    sys->setLaserParam(kStationGroup, "cardtype", QString::number(cardType));
-    sys->setLaserParam(kStationGroup, "address", address);
-    sys->setLaserParam(kStationGroup, "axiscount", QString::number(axisCount));
-    for (int i = 0; i < maxAxes && i < pulsesPerUnit.size(); ++i)
-        sys->setLaserParam(kStationGroup, QString("pulse%1").arg(i), QString::number(pulsesPerUnit[i]));
-    if (!sys->sync())
-        DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR,
-                                    "YD_StationSettings::save: machine ini not written");
+    MSTParamPr& pr = MSTParamPr::instance();
+    pr.setStations(stations);
+    for (int i = 0; i < axes.size(); ++i)
+        pr.setAxisParam(i, axes[i]);
+    pr.setCurrentAxis(currentAxis);
+    pr.save();
 }
 
 QString YD_StationSettings::validate() const {
-    if (cardType < NoCard || cardType > MotionController) return QObject::tr("Unknown card type");
-    if (axisCount < 0 || axisCount > maxAxes) return QObject::tr("Axis count out of range");
-    if (cardType == MotionController) {
-        if (!isIPv4(address.trimmed())) return QObject::tr("Invalid controller address");
+    if (stations.isEmpty())
+        return QObject::tr("At least one station is needed");
+    QSet<int> numbers;
+    for (const MSTStation& s : stations) {
+        if (s.number >= 64)
+            return QObject::tr("Station numbers run from 0 to 63");
+        if (numbers.contains(s.number))
+            return QObject::tr("Station %1 is listed twice").arg(s.number);
+        numbers.insert(s.number);
     }
-    for (int i = 0; i < axisCount; ++i) {
-        if (i >= pulsesPerUnit.size() || !std::isfinite(pulsesPerUnit[i]) ||
-            pulsesPerUnit[i] <= 0.0)
-            return QObject::tr("Pulses per unit of axis %1 must be above 0").arg(i + 1);
+    if (axes.size() < MSTParamPr::minimumAxes)
+        return QObject::tr("At least %1 axes are needed").arg(MSTParamPr::minimumAxes);
+    for (int i = 0; i < axes.size(); ++i) {
+        const MSTAxisParam& a = axes[i];
+        if (!numbers.contains(a.station))
+            return QObject::tr("Axis %1 is on a station that is not listed").arg(i);
+        if (a.unitType != 0 && !(std::isfinite(a.pulseUnit) && a.pulseUnit > 0.0))
+            return QObject::tr("Pulses per unit of axis %1 must be above 0").arg(i);
     }
+    if (currentAxis < 0 || currentAxis >= axes.size())
+        return QObject::tr("The current axis must be one of the axes");
     return QString();
 }
 
-ydkz_station::ydkz_station(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QDialog(parent, flags) {
-    if (name) setObjectName(QString::fromLatin1(name));
+ydkz_station::ydkz_station(QWidget* parent, const char* name, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    if (name)
+        setObjectName(QString::fromLatin1(name));
     setWindowTitle(tr("CardConfig"));
-
-    m_cardType = new QComboBox(this);
-    m_cardType->addItems({tr("None"), tr("Laser board axes"), tr("Motion controller")});
-    m_address = new QLineEdit(this);
-    m_axisCount = new QSpinBox(this);
-    m_axisCount->setRange(0, YD_StationSettings::maxAxes);
-    m_axes = new QTableWidget(YD_StationSettings::maxAxes, 1, this);
-    m_axes->setHorizontalHeaderLabels({tr("Pulses per unit")});
+    m_stations = new QTableWidget(0, 2, this);
+    m_stations->setObjectName(QStringLiteral("stations"));
+    m_stations->setHorizontalHeaderLabels({tr("Station"), tr("Type")});
+    m_stations->horizontalHeader()->setStretchLastSection(true);
+    m_axes = new QTableWidget(0, 5, this);
+    m_axes->setObjectName(QStringLiteral("axes"));
+    m_axes->setHorizontalHeaderLabels(
+        {tr("Station"), tr("Axis"), tr("Own unit"), tr("Pulses per unit"), tr("Hardware homing")});
     m_axes->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < YD_StationSettings::maxAxes; ++i) {
-        auto* spin = new QDoubleSpinBox(m_axes);
-        spin->setRange(0.0, 1e9);
-        spin->setDecimals(4);
-        m_axes->setCellWidget(i, 0, spin);
-    }
+    m_current = ysSpin(this, 0, 63);
+    m_current->setObjectName(QStringLiteral("currentAxis"));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Card type"), m_cardType);
-    form->addRow(tr("Controller address"), m_address);
-    form->addRow(tr("Axes"), m_axisCount);
+    form->addRow(tr("Current axis"), m_current);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &ydkz_station::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(new QLabel(tr("Stations"), this));
+    layout->addWidget(m_stations);
+    layout->addWidget(new QLabel(tr("Axes"), this));
     layout->addWidget(m_axes);
+    layout->addLayout(form);
     layout->addWidget(buttons);
-
-    connect(m_cardType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { updateAxisRows(); });
-    connect(m_axisCount, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this] { updateAxisRows(); });
     setValues(YD_StationSettings::load());
 }
 
-YD_StationSettings ydkz_station::values() const {
-    YD_StationSettings s;
-    s.cardType = m_cardType->currentIndex();
-    s.address = m_address->text().trimmed();
-    s.axisCount = m_axisCount->value();
-    for (int i = 0; i < YD_StationSettings::maxAxes; ++i)
-        s.pulsesPerUnit[i] = static_cast<QDoubleSpinBox*>(m_axes->cellWidget(i, 0))->value();
-    return s;
-}
-
 void ydkz_station::setValues(const YD_StationSettings& s) {
-    m_cardType->setCurrentIndex(s.cardType);
-    m_address->setText(s.address);
-    m_axisCount->setValue(s.axisCount);
-    for (int i = 0; i < YD_StationSettings::maxAxes && i < s.pulsesPerUnit.size(); ++i)
-        static_cast<QDoubleSpinBox*>(m_axes->cellWidget(i, 0))->setValue(s.pulsesPerUnit[i]);
-    updateAxisRows();
+    m_shown = s;
+    m_stations->setRowCount(s.stations.size());
+    for (int i = 0; i < s.stations.size(); ++i) {
+        QSpinBox* number = ysSpin(m_stations, 0, 99);
+        number->setValue(s.stations[i].number);
+        QSpinBox* type = ysSpin(m_stations, 0, 99);
+        type->setValue(s.stations[i].type);
+        m_stations->setCellWidget(i, 0, number);
+        m_stations->setCellWidget(i, 1, type);
+    }
+    m_axes->setRowCount(s.axes.size());
+    for (int i = 0; i < s.axes.size(); ++i) {
+        const MSTAxisParam& a = s.axes[i];
+        QSpinBox* station = ysSpin(m_axes, 0, 99);
+        station->setValue(a.station);
+        QSpinBox* axis = ysSpin(m_axes, 0, 65535);
+        axis->setValue(a.axiss);
+        auto* own = new QCheckBox(m_axes);
+        own->setChecked(a.unitType != 0);
+        auto* pulses = new QDoubleSpinBox(m_axes);
+        pulses->setRange(0.0, 1e9);
+        pulses->setDecimals(4);
+        pulses->setValue(a.pulseUnit);
+        auto* hard = new QCheckBox(m_axes);
+        hard->setChecked(a.zeroHard);
+        m_axes->setCellWidget(i, 0, station);
+        m_axes->setCellWidget(i, 1, axis);
+        m_axes->setCellWidget(i, 2, own);
+        m_axes->setCellWidget(i, 3, pulses);
+        m_axes->setCellWidget(i, 4, hard);
+    }
+    m_current->setValue(s.currentAxis);
 }
 
-void ydkz_station::updateAxisRows() {
-    m_address->setEnabled(m_cardType->currentIndex() == YD_StationSettings::MotionController);
-    for (int i = 0; i < YD_StationSettings::maxAxes; ++i)
-        m_axes->setRowHidden(i, i >= m_axisCount->value());
+YD_StationSettings ydkz_station::values() const {
+    YD_StationSettings s = m_shown;
+    for (int i = 0; i < s.stations.size(); ++i) {
+        s.stations[i].number = quint16(static_cast<QSpinBox*>(m_stations->cellWidget(i, 0))->value());
+        s.stations[i].type = qint16(static_cast<QSpinBox*>(m_stations->cellWidget(i, 1))->value());
+    }
+    for (int i = 0; i < s.axes.size(); ++i) {
+        MSTAxisParam& a = s.axes[i];
+        a.station = static_cast<QSpinBox*>(m_axes->cellWidget(i, 0))->value();
+        a.axiss = quint16(static_cast<QSpinBox*>(m_axes->cellWidget(i, 1))->value());
+        a.unitType = static_cast<QCheckBox*>(m_axes->cellWidget(i, 2))->isChecked() ? 1 : 0;
+        a.pulseUnit = static_cast<QDoubleSpinBox*>(m_axes->cellWidget(i, 3))->value();
+        a.zeroHard = static_cast<QCheckBox*>(m_axes->cellWidget(i, 4))->isChecked();
+    }
+    s.currentAxis = m_current->value();
+    return s;
 }
 
 void ydkz_station::accept() {

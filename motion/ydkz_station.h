@@ -1,29 +1,27 @@
 #pragma once
-// The card settings dialog: which controller drives the axes, where it is reached and how
-// many pulses move each axis by one unit. Stored in group "station" of the machine ini,
-// written only when the user accepts valid values.
+// The card settings dialog: the motion stations the program opens and, per axis, the station
+// it is on, its number there and how many pulses move it by one unit. The values are the
+// motion manager's (MSTParamPr, group "YunDongKongZhi" of the machine ini) and are written
+// only when the user accepts valid values.
 
 #include <QDialog>
 #include <QVector>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
+#include "motion/core/mstparampr.h"
+
 class QSpinBox;
 class QTableWidget;
 
 struct YD_StationSettings {
-    enum CardType { NoCard = 0, LaserBoard = 1, MotionController = 2 };
-    static constexpr int maxAxes = 4;
+    QVector<MSTStation> stations;
+    QVector<MSTAxisParam> axes;
+    int currentAxis = 4;
 
-    int cardType = NoCard;
-    QString address = QStringLiteral("192.168.1.100");  // motion controller only
-    int axisCount = 0;
-    QVector<double> pulsesPerUnit = QVector<double>(maxAxes, 1000.0);
-
+    // The motion manager's records as stored.
     static YD_StationSettings load();
+    // Into the motion manager and the machine ini.
     void save() const;
-    // Empty when the record can be stored; otherwise the reason.
+    // Empty when the records can be stored; otherwise the reason.
     QString validate() const;
 };
 
@@ -47,10 +45,8 @@ protected:
     virtual void showWarning(const QString& text);
 
 private:
-    void updateAxisRows();
-
-    QComboBox* m_cardType = nullptr;
-    QLineEdit* m_address = nullptr;
-    QSpinBox* m_axisCount = nullptr;
+    QTableWidget* m_stations = nullptr;
     QTableWidget* m_axes = nullptr;
+    QSpinBox* m_current = nullptr;
+    YD_StationSettings m_shown; // the fields the dialog does not show are kept as loaded
 };

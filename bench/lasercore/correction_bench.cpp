@@ -1,11 +1,32 @@
 // The field correction runs once per marked point on the marking thread: a million points
 // through the full pipeline (five grid tables, red-light alignment, reversal and swap), and
-// through the parametric model.
+// through the parametric model, each point then made the board's word as the mark thread makes
+// it. Every allocation of the program is counted: the loop over the points makes none.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 #include "marking/lasercore/dw_fieldcorrection.h"
 
@@ -40,16 +61,20 @@ void correctAll(benchmark::State& state, const CorrectionParams& p, bool red) {
     DW_FieldCorrection fc;
     fc.setup(p, maps);
     const std::vector<DV_Vector> pts = fieldPoints(p.markScope);
+    long long allocations = 0;
     for (auto _ : state) {
         double sum = 0;
+        const long long before = g_allocations.load();
         for (const DV_Vector& in : pts) {
             DV_Vector v = in;
             fc.correctPoint(v, red);
-            sum += int(v.x) + int(v.y);
+            sum += CorrectionParams::toBoardWord(v.x) + CorrectionParams::toBoardWord(v.y);
         }
+        allocations += g_allocations.load() - before;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * pointCount);
+    state.counters["allocs_per_point"] = double(allocations) / (double(state.iterations()) * pointCount);
     state.counters["ns_per_point"] = benchmark::Counter(
         double(state.iterations()) * pointCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

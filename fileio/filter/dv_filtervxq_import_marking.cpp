@@ -263,6 +263,9 @@ void DV_FilterVXQ::addHatchVxq(const DRW_HatchVxq& data) {
         }
     }
     hatch->setOriginalEntities(boundary);
+    // The contours are copies of the boundary made now: without them the hatch would neither
+    // show nor mark its fill. Boundary texts are taken as read, not evaluated again.
+    hatch->initContour(-1);
     DV_DEBUG::instance()->printDebug("hatch->update()");
     hatch->update();
 }

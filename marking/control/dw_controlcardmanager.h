@@ -1,107 +1,184 @@
 #pragma once
-// The marking-control manager: opens the laser board, owns the marking and input-polling
-// threads, and refuses every run while no board answers (demonstration mode). The board
-// drivers are not part of this build, so openCard never finds one; the threads and their
-// orderly end are real so that the shell's end steps behave as with a board.
+// The marking-control manager: the one object through which every marking run is started,
+// stopped and finished. It opens the motion stations at start-up (the laser board, else the
+// motion controller), owns the big-entity mark thread and the input-polling thread, checks the
+// machine's state in a fixed order before a mark (refusing with a code), hands pens, options
+// and a snapshot of the drawing to the run, and at the end of a run advances counters and
+// variable texts, drives the finished and status outputs and puts the laser to rest.
+//
+// Everything here runs on the GUI thread; the threads report back through queued signals.
+// What the manager needs of windows goes through DW_MarkingHost.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
-#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
-#include "interaction/handler/nq_shellhooks.h"
+#include "engine/base/dv_vector.h"
+#include "engine/entities/dv_document.h"
+#include "marking/control/dw_lasermanager.h"
+#include "marking/control/dw_markrun.h"
 
+class BigEntityMarkThread;
 class DV_Document;
+class DV_Entity;
 class DV_EntityContainer;
-class QStatusBar;
+class DV_Graphic;
+class DW_IOStatThread;
+class MarkProcessThread;
 class QTimer;
 
-// A worker thread that runs until interrupted; the input poller and the mark threads.
-class DW_StoppableThread : public QThread {
-    Q_OBJECT
-public:
-    explicit DW_StoppableThread(const QString& name, QObject* parent = nullptr);
-    void interrupt() { stopRequested = true; }
-    bool isInterrupted() const { return stopRequested; }
-    // Interrupts and joins; false when the thread did not end within timeoutMs.
-    bool stopAndWait(unsigned long timeoutMs);
-    void resetStop() { stopRequested = false; }
-
-protected:
-    void run() override;
-
-private:
-    std::atomic<bool> stopRequested{false};
-};
-
-class DW_ControlcardManager : public QObject, public NQ_MarkingControlInterface {
+class DW_ControlcardManager : public QObject {
     Q_OBJECT
 public:
     static DW_ControlcardManager* Instance();
     ~DW_ControlcardManager() override;
 
-    // How long the end of the program waits for a thread before giving up on it.
-    static constexpr unsigned long threadJoinTimeoutMs = 3000;
+    // The refusal codes of a mark request.
+    enum MarkCode {
+        Started = 0,
+        StartFailed = 2,
+        NoStation = 3,
+        Busy = 4,
+        TakenByProduction = 5,
+        TargetReached = 6,
+        DoorOpen = 7,
+        NothingToMark = 8,
+        PreviewRefused = 19 // a named-entity preview that did not start
+    };
 
-    // Appends the connection messages; true when a board answered.
-    bool openCard(QStringList& messages);
-    void closeCard();
-    bool isCardOpen() const { return cardOpen; }
+    // ---- start-up and shutdown
+    // Opens the stations and the laser; false (demonstration mode) with the reasons in
+    // messages when no device answered.
+    bool initCard(QStringList& messages);
     void createMarkThreads();
     void createStateTimers();
-    void disableServos();
-    // Interrupts and joins the input-polling thread (bounded); true when it has ended.
+    void connectIOStatSignals();
+    void releaseServos();
+    // Interrupts and joins the input-polling thread; false when it did not end in time.
     bool stopIOStatThread();
-    void cancelMarkThread() override;
-    bool isMarking() const override { return isMarkRunning(); }
-    bool isMarkRunning() const;
-    static bool isBackgroundRun();
-
-    // Marking requests: refused with a message while no board is open.
-    bool slotDazivEzur(DV_EntityContainer* container);
-    // Marks the texts named entityName with code as their content; needs a board.
-    bool singleRecordRemark(DV_EntityContainer* container, const QString& entityName, const QString& code);
-    void startRedLightPreview();
-    bool handlePPRVCommand(DV_Document* doc, double x, double y);
-    int handleRPRVCommand(DV_Document* doc, double width, double height, double cx, double cy);
-    bool setInputDebug(bool on);
-    bool setOutputDebug(bool on);
-    void moveRedlightOffset(double dx, double dy);
-    double redlightOffsetX() const { return redOffsetX; }
-    double redlightOffsetY() const { return redOffsetY; }
-    void laserAlarm(int alertId);
-    void slotLinkErrorDlg(QStatusBar* statusBar);
-
-    // Which threads exist (for the shell's end and for tests).
-    DW_StoppableThread* ioStatThread() const { return ioThread; }
-    DW_StoppableThread* markProcessThread() const { return markThread; }
-    DW_StoppableThread* bigEntityThread() const { return bigThread; }
-    // Starts the input poller; done by openCard when a board answers.
-    void startIOStatThread();
-
+    void closeCard();
+    bool startIOStatThread();
     static QString noCardMessage();
 
+    // ---- run state (read from the threads themselves)
+    bool isBigEntityMarkRunning() const;
+    bool isMarkRunning() const;
+    bool isBigEntityMarkContinuing() const;
+    // The mark-process thread exists and no stop has been asked of it.
+    bool isMarkProcessContinuing() const;
+    bool isMarkProcessRunning() const;
+    static bool isBackgroundRun();
+
+    // ---- the road of a mark
+    int slotDazivEzur(DV_EntityContainer* container);
+    int markCurrentDocument();
+    int containerMark(DV_EntityContainer* container);
+    bool startBigentityMarkThread(DV_EntityContainer* container, int runKind, bool setOptions);
+    // The mark-process road: the prepared point list marked segment by segment (run mode 0).
+    bool startMarkProcess();
+    // Starts the mark-process thread in a run mode on the point list prepared last; false while
+    // it runs or when there is no thread.
+    bool startMarkProcessMode(int mode);
+    quint8 prepareMarkOptions(DV_EntityContainer* container, int runKind, const MarkPanelState& state, bool keep);
+    // Stops both marking threads and the device's list; true. Joins each thread for at most
+    // cancelJoinMs (a thread that ignores the stop is logged and left).
+    bool cancelMarkThread();
+    static constexpr unsigned long cancelJoinMs = 5000;
+    bool checkCanvasBoundary(DV_EntityContainer* container, bool preview, bool selectedOnly);
+    bool isSingleClosedContour(DV_EntityContainer* container, bool selectedOnly) const;
+    bool hasLiveVariableText(DV_EntityContainer* container, bool selectedOnly) const;
+    // Pen values no run can take (a division by zero): the reason, or empty when fine.
+    QString refusedPenValues(DV_EntityContainer* container, bool preview) const;
+
+    // ---- previews, alarms and counters
+    void startRedLightPreview();
+    void startRedLightPreviewTest(DV_EntityContainer* container);
+    // The current drawing (or only its entity of that name) traced once; Started or PreviewRefused.
+    int redLightPreviewEntity(const QString& name, bool contour);
+    int previewRectangle(DV_Document* document, double width, double height, double cx, double cy);
+    void keepRedLightShow(DV_EntityContainer* container);
+    void addPreviewOffset(double dx, double dy);
+    void applyPreviewOffset(DV_EntityContainer* container);
+    void showLaserAlert(int type);
+    void resetSerialNumbers(DV_EntityContainer* container);
+    void askResetProduction();
+    // The counters of a finished run, and the document's record of it.
+    void updateMarkTimes(DV_EntityContainer* container);
+    void remarkSingleRecord(DV_Document* document, const QString& name, const QString& content);
+    void stopKeepShow();
+    bool handlePPRVCommand(DV_Document* document, const DV_Vector& point);
+    bool setInputDebug(bool on);
+    bool setOutputDebug(bool on);
+
+    // ---- the point list of the mark-process road (GUI thread, before its thread starts)
+    bool prepareMarkPoints(DV_EntityContainer* container);
+    bool entityExpandInterpolation(DV_EntityContainer* container, bool redLight, bool selectedOnly);
+    void expandEntity(DV_Entity* entity, bool redLight);
+    int interpolateSegment(const DV_Vector& from, const DV_Vector& to, int pen, std::vector<MarkPoint>& list,
+                           bool jump);
+    void writePointList(const DV_VectorSolutions& points, int pen, double power, bool interpolate);
+    void jumpTo(const DV_Vector& point, int pen, bool redLight);
+    void redlightFrame(DV_EntityContainer* container, bool redLight);
+    void correctionTestPattern(bool redLight);
+
+    // ---- variable data
+    bool refreshMarkData(DV_EntityContainer* container, bool& changed, bool preview, bool selectedOnly);
+    bool recordMarkedTexts(DV_EntityContainer* container);
+
+    // ---- end of a run
+    void hideWorkingDlg();
+    void closeWorkingDlg();
+    void advanceVariableTexts(DV_EntityContainer* container, bool selectedOnly);
+    bool signalMarkFinished(DV_EntityContainer* container);
+
+    // The threads (for the shell's end steps and for tests).
+    BigEntityMarkThread* bigEntityThread() const { return m_bigThread; }
+    DW_IOStatThread* ioStatThread() const { return m_ioThread.get(); }
+    MarkProcessThread* markProcessThread() const { return m_processThread; }
+
 signals:
+    void mstBufferReady();
+    void mstAxisReady();
+    // A run ended normally (the remote commands answer their pending mark).
+    void runFinished();
+    // A mark request was refused with a reason the operator should read.
     void markRefused(QString reason);
-    void messWorkingDlgShowContent(int mode, QString tips);
-    void messDocmentsMarkFinish();
-    void messHighlightBatch(int batchIndex);
-    void messHideWorkDlg();
+
+public slots:
+    void slotCheckMstBufferState();
+    void slotCheckMstAxisState();
+    void slotBatchMarkFinished();
+    void slotLinkErrorDlg();
+    void slotStopMark();
+    void sendMarkFinishedSignal(DV_EntityContainer* container);
+
+private slots:
+    void slotSafetyDoorOpen();
 
 private:
     DW_ControlcardManager();
-    bool refuseWithoutCard(const char* where);
+    bool waitBufferReady();
+    void startPreviewDialog(bool modeOneOnly);
+    std::unique_ptr<DV_EntityContainer> snapshotOf(DV_EntityContainer* container) const;
+    DV_PenParamsList pensOf(DV_EntityContainer* container) const;
 
-    bool cardOpen = false;
-    bool alarmShown = false;
-    int ioDebugFlags = 0;
-    double redOffsetX = 0.0;
-    double redOffsetY = 0.0;
-    DW_StoppableThread* ioThread = nullptr;
-    DW_StoppableThread* markThread = nullptr;
-    DW_StoppableThread* bigThread = nullptr;
-    QTimer* bufferStateTimer = nullptr;
+    void expandChildren(DV_EntityContainer* container, bool redLight);
+    std::unordered_map<int, quint16>& delaysOf(const std::vector<MarkPoint>& list);
+
+    BigEntityMarkThread* m_bigThread = nullptr;
+    MarkProcessThread* m_processThread = nullptr;
+    // What the expansion reads of the run's view (the mark offset, the test pattern, the return jump).
+    DW_MarkRunView m_expandView;
+    std::unique_ptr<DW_IOStatThread> m_ioThread;
+    bool linkErrorShown = false;
+    bool alertShown = false;
+    QTimer* mstBufferStateTimer = nullptr;
     QTimer* axisStateTimer = nullptr;
+    std::unique_ptr<DV_Graphic> m_previewDrawing;
+    bool m_threadsCreated = false;
 };

@@ -8,7 +8,11 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "axctl_net.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "marking/control/dw_laserconfig.h"
+#include "marking/corelib/vxcorelib.h"
+#include "motion/core/ydkzmgr.h"
 
 namespace {
 
@@ -109,6 +113,9 @@ void ltlSetReason(QString* reason, const QString& text) {
 
 } // namespace
 
+// The laser test reads its keys with rules of its own: an absent key is "another value" (a
+// laser type or a pre-ionisation switch left empty sends no laser command), where the marking
+// runs' configuration reads it as 0. So it keeps its own reading of the texts.
 DW_LaserTestSettings DW_LaserTestSettings::fromIni() {
     DW_LaserTestSettings s;
     const QString type = ltlParam("laserconfig", "activelasertype");
@@ -143,22 +150,6 @@ DW_LaserTestSettings DW_LaserTestSettings::fromIni() {
     return s;
 }
 
-double DW_LaserTestList::calibratePower(double percent, bool sixteenBit, const double table[11]) {
-    const int segment = std::clamp(static_cast<int>(std::floor(percent / 10.0)), 0, 9);
-    const double t = (percent - 10.0 * segment) / 10.0;
-    double v = table[segment] + (table[segment + 1] - table[segment]) * t;
-    v = std::min(v, 99.99999);
-    v *= sixteenBit ? 655.35 : 2.55;
-    return std::max(v, 1.0);
-}
-
-double DW_LaserTestList::calibratePower(double percent, bool sixteenBit) {
-    double table[11];
-    for (int i = 0; i < 11; ++i)
-        table[i] = DV_System::instance()->getPowerCalibration(i);
-    return calibratePower(percent, sixteenBit, table);
-}
-
 bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily family, double kilohertz,
                                  int power, DW_LaserList& list, QString* reason) {
     double table[11];
@@ -174,7 +165,7 @@ bool DW_LaserTestList::buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily f
     const int type = (s.laserType >= 0 && s.laserType <= 3) ? s.laserType : -1;
     const double f = std::floor(kilohertz);
     const double P = static_cast<quint16>(power);
-    const qint64 W = static_cast<qint64>(calibratePower(P, s.sixteenBit == 1, table)) & 0xFFFF;
+    const qint64 W = static_cast<qint64>(::calibratePower(P, s.sixteenBit == 1, table)) & 0xFFFF;
     const double powerWordFraction = W / 255.0;
 
     // Values for which the board would get no defined pulse train are refused up front.
@@ -440,43 +431,107 @@ QString DW_LaserTestList::callName(const DW_LaserListEntry& e, DW_LaserFamily fa
     return QString();
 }
 
-namespace {
-DW_LaserListLink*& ltlInstalledLink() {
-    static DW_LaserListLink* link = nullptr;
-    return link;
+bool DW_LaserTestList::deviceConnected() {
+    return YdkzMgr().isOpen();
 }
+
+DW_LaserFamily DW_LaserTestList::deviceFamily() {
+    return VXCoreLib::instance().anyBoard() ? DW_LaserFamily::VxBoard : DW_LaserFamily::AxController;
+}
+
+namespace {
+
+// One entry on the device the family names.
+void ltlExecute(const DW_LaserListEntry& e, bool board) {
+    VXCoreLib& b = VXCoreLib::instance();
+    const quint32 v = quint32(e.value);
+    const quint16 w = quint16(e.value);
+    if (board) {
+        switch (e.op) {
+        case E::StopBuffer: b.stopBuffer(); break;
+        case E::StartBuffer: b.startBuffer(e.value != 0); break;
+        case E::CloseBuffer: b.closeBuffer(e.value != 0); break;
+        case E::RedLightHigh: b.redlightHigh(); break;
+        case E::RedLightLow: b.redlightLow(); break;
+        case E::PwmCycle: b.setPWMCycleTime(v); break;
+        case E::PwmStart: b.setPWMStartTime(v); break;
+        case E::PwmAdder: b.setPWMAddTime(v); break;
+        case E::PwmCount: b.setPWMAddNumber(v); break;
+        case E::PwmOpen: b.pwmOpen(v); break;
+        case E::PwmClose: b.pwmClose(v); break;
+        case E::PaHigh: b.paHigh(v); break;
+        case E::PaLow: b.paLow(v); break;
+        case E::MoHigh: b.moHigh(); break;
+        case E::MoLow: b.moLow(); break;
+        case E::Power: b.setLaserPower(w); break;
+        case E::LatchHigh: b.powerLockHigh(); break;
+        case E::LatchLow: b.powerLockLow(); break;
+        case E::LaserEnable: b.laserEnable(); break;
+        case E::LaserDisable: b.laserDisenable(); break;
+        case E::FirstPulse: b.setFPKHigh(v); break;
+        case E::Delay: b.blockDelay(v); break;
+        case E::SetPulsewidth: b.setPulsewidth(w); break;
+        case E::AloneDac: b.aloneDACOutputEnable4Buffer(quint16(e.channel), w); break;
+        case E::AloneCycle: b.aloneSetPWMCycleTime4Buffer(v); break;
+        case E::AloneStart: b.aloneSetPWMStartTime4Buffer(v); break;
+        case E::AloneAdder: b.aloneSetPWMAdderTime4Buffer(v); break;
+        case E::AloneCount: b.aloneSetPWMAdderNumber4Buffer(v); break;
+        case E::AlonePwmOpen: b.alonePWMOpen4Buffer(v); break;
+        case E::AlonePwmClose: b.alonePWMClose4Buffer(v); break;
+        case E::AloneEnHigh: b.aloneENHigh4Buffer(); break;
+        case E::AloneEnLow: b.aloneENLow4Buffer(); break;
+        case E::AloneRedHigh: b.aloneREDHigh4Buffer(); break;
+        case E::AloneRedLow: b.aloneREDLow4Buffer(); break;
+        default: break; // the controller's frame
+        }
+        return;
+    }
+    switch (e.op) {
+    case E::BufferStop: AXF_Marking_Buffer_Stop_Net(0); break;
+    case E::BufferClose: AXF_Marking_Buffer_Close_Net(0); break;
+    case E::BufferOpen: AXF_Marking_Buffer_Open_Net(0); break;
+    case E::BufferStart: AXF_Marking_Buffer_Start_Net(0); break;
+    case E::RedLightHigh: AXF_Marking_Buffer_1DW_Light_High_Net(0); break;
+    case E::RedLightLow: AXF_Marking_Buffer_1DW_Light_Low_Net(0); break;
+    case E::PwmCycle: AXF_Marking_Buffer_1DW_Laser_PWM_Cycle_Net(v, 0); break;
+    case E::PwmStart: AXF_Marking_Buffer_1DW_Laser_PWM_Strart_Time_Net(v, 0); break;
+    case E::PwmAdder: AXF_Marking_Buffer_1DW_Laser_PWM_Adder_Time_Net(v, 0); break;
+    case E::PwmCount: AXF_Marking_Buffer_1DW_Laser_PWM_Adder_Number_Net(v, 0); break;
+    case E::PwmOpen: AXF_Marking_Buffer_1DW_Laser_PWM_Open_Net(v, 0); break;
+    case E::PwmClose: AXF_Marking_Buffer_1DW_Laser_PWM_Close_Net(v, 0); break;
+    case E::PaHigh: AXF_Marking_Buffer_1DW_Laser_PA_High_Net(v, 0); break;
+    case E::PaLow: AXF_Marking_Buffer_1DW_Laser_PA_Low_Net(v, 0); break;
+    case E::MoHigh: AXF_Marking_Buffer_1DW_Laser_MO_High_Net(0); break;
+    case E::MoLow: AXF_Marking_Buffer_1DW_Laser_MO_Low_Net(0); break;
+    case E::Power: AXF_Marking_Buffer_1DW_Laser_Power_Bus_Net(w, 0); break;
+    case E::LatchHigh: AXF_Marking_Buffer_1DW_Laser_Lock_High_Net(0); break;
+    case E::LatchLow: AXF_Marking_Buffer_1DW_Laser_Lock_Low_Net(0); break;
+    case E::LaserEnable: AXF_Marking_Buffer_1DW_Laser_Enable_Net(0); break;
+    case E::LaserDisable: AXF_Marking_Buffer_1DW_Laser_Disable_Net(0); break;
+    case E::FirstPulse: AXF_Marking_Buffer_1DW_Laser_FPK_High_Pluse_Net(v, 0); break;
+    case E::Delay: AXF_Marking_Buffer_1DW_Delay_Net(v, 0); break;
+    case E::PowerSpi: AXF_Marking_Buffer_1DW_Laser_Power_SPI_Net(w, 0); break;
+    default: break; // the board's frame and its analog entries
+    }
+}
+
 } // namespace
 
-DW_LaserListLink* DW_LaserListLink::installed() {
-    return ltlInstalledLink();
-}
-
-void DW_LaserListLink::install(DW_LaserListLink* link) {
-    ltlInstalledLink() = link;
-}
-
-DW_LaserListLink* DW_LaserListLink::connected() {
-    DW_LaserListLink* link = ltlInstalledLink();
-    return link && link->isConnected() ? link : nullptr;
-}
-
-bool DW_LaserListLink::run(const DW_LaserList& list) {
-    DW_LaserListLink* link = connected();
-    if (!link) {
-        DV_DEBUG::instance()->print(
-            DV_DEBUG::D_INFORMATIONAL,
-            "DW_LaserListLink::run: no laser board connected, list of %d entries not sent",
-            static_cast<int>(list.size()));
+bool DW_LaserTestList::send(const DW_LaserList& list) {
+    if (!deviceConnected()) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                    "DW_LaserTestList::send: no laser board connected, list of %d entries not sent",
+                                    static_cast<int>(list.size()));
         return false;
     }
     // The test list replaces whatever the board is running.
     DW_ControlcardManager::Instance()->cancelMarkThread();
-    const DW_LaserFamily family = link->family();
+    const DW_LaserFamily family = deviceFamily();
+    const bool board = family == DW_LaserFamily::VxBoard;
     for (const DW_LaserListEntry& e : list) {
-        const QString name = DW_LaserTestList::callName(e, family);
-        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s(%lld)", qPrintable(name),
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s(%lld)", qPrintable(callName(e, family)),
                                     static_cast<long long>(e.value));
+        ltlExecute(e, board);
     }
-    link->send(list);
     return true;
 }

@@ -101,11 +101,6 @@ struct DW_LaserTestSettings {
 
 class DW_LaserTestList {
 public:
-    // The power word for a pen power in percent over the eleven-point calibration table.
-    static double calibratePower(double percent, bool sixteenBit);
-    // The table itself, entries 0..10 (for calibratePower without the system ini).
-    static double calibratePower(double percent, bool sixteenBit, const double table[11]);
-
     // Open sequence at whole kilohertz f and power percent; false with a reason when the
     // values give no defined emission (then the list is left empty).
     static bool buildOpen(const DW_LaserTestSettings& s, DW_LaserFamily family, double kilohertz, int power,
@@ -119,22 +114,11 @@ public:
 
     // The device call an entry stands for, as the debug log names it.
     static QString callName(const DW_LaserListEntry& e, DW_LaserFamily family);
-};
 
-// The board behind the lists; installed by the marking control once a device answers. With
-// none installed (or none connected) every list is refused and nothing is sent.
-class DW_LaserListLink {
-public:
-    virtual ~DW_LaserListLink() = default;
-    virtual bool isConnected() const = 0;
-    virtual DW_LaserFamily family() const = 0;
-    virtual void send(const DW_LaserList& list) = 0;
-
-    static DW_LaserListLink* installed();
-    static void install(DW_LaserListLink* link);
-    // The installed link when it is connected, else null.
-    static DW_LaserListLink* connected();
-    // Cancels any running mark, writes one debug line per entry and sends; false when no
-    // device is connected (nothing is cancelled or sent then).
-    static bool run(const DW_LaserList& list);
+    // Whether a device answered at start-up, and which family it is.
+    static bool deviceConnected();
+    static DW_LaserFamily deviceFamily();
+    // Cancels any running mark, writes one debug line per entry and sends the list to the
+    // device; false when none is connected (nothing is cancelled or sent then).
+    static bool send(const DW_LaserList& list);
 };

@@ -477,19 +477,19 @@ void PW_DlgLaserConfig::on_checkBox_enablemopa_fiber_toggled(bool checked) {
 }
 
 void PW_DlgLaserConfig::on_cb_openpahigh_yag_toggled(bool checked) {
-    DW_LaserListLink* link = DW_LaserListLink::connected();
-    if (!link) {
+    if (!DW_LaserTestList::deviceConnected()) {
         // Stored with the dialog; the card sets the level when it connects.
         DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
                                     "PW_DlgLaserConfig: no laser board connected, PA level not sent");
         return;
     }
-    const bool board = link->family() == DW_LaserFamily::VxBoard;
+    const DW_LaserFamily family = DW_LaserTestList::deviceFamily();
+    const bool board = family == DW_LaserFamily::VxBoard;
     DV_DEBUG::instance()->print(
         DV_DEBUG::D_DEBUGGING, "%s",
         checked ? (board ? "paLow(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_Low_Net(1,0)")
                 : (board ? "paHigh(1,0)" : "AXF_Marking_Buffer_1DW_Laser_PA_High_Net(1,0)"));
-    DW_LaserListLink::run(DW_LaserTestList::buildPaSwitch(checked, link->family()));
+    DW_LaserTestList::send(DW_LaserTestList::buildPaSwitch(checked, family));
 }
 
 void PW_DlgLaserConfig::on_cb_plusereverse_co2_toggled(bool checked) {
@@ -570,7 +570,7 @@ DW_LaserTestSettings PW_DlgLaserConfig::testSettings() const {
 }
 
 void PW_DlgLaserConfig::on_pb_lasertest_clicked() {
-    if (!DW_LaserListLink::connected()) {
+    if (!DW_LaserTestList::deviceConnected()) {
         PW_LaserMessages::warn(this, DW_ControlcardManager::noCardMessage());
         return;
     }

@@ -39,26 +39,24 @@ bool runOpen(QWidget* parent, const DW_LaserTestSettings& settings, double kiloh
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "PW_LaserConfigTest::openLaser");
     if (!safetyDoorClosed(parent))
         return false;
-    DW_LaserListLink* link = DW_LaserListLink::connected();
-    if (!link) {
+    if (!DW_LaserTestList::deviceConnected()) {
         warn(parent, DW_ControlcardManager::noCardMessage());
         return false;
     }
     DW_LaserList list;
     QString reason;
-    if (!DW_LaserTestList::buildOpen(settings, link->family(), kilohertz, power, list, &reason)) {
+    if (!DW_LaserTestList::buildOpen(settings, DW_LaserTestList::deviceFamily(), kilohertz, power, list, &reason)) {
         warn(parent, reason);
         return false;
     }
-    return DW_LaserListLink::run(list);
+    return DW_LaserTestList::send(list);
 }
 
 bool runClose(const DW_LaserTestSettings& settings) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "PW_LaserConfigTest::closeLaser");
-    DW_LaserListLink* link = DW_LaserListLink::connected();
-    if (!link)
+    if (!DW_LaserTestList::deviceConnected())
         return false;
-    return DW_LaserListLink::run(DW_LaserTestList::buildClose(settings, link->family()));
+    return DW_LaserTestList::send(DW_LaserTestList::buildClose(settings, DW_LaserTestList::deviceFamily()));
 }
 
 } // namespace PW_LaserMessages

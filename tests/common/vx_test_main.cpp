@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #if VX_TEST_APP == 1
 #include <QCoreApplication>
 #elif VX_TEST_APP == 2
@@ -122,6 +124,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the private test folders\n");
         return 1;
     }
+    // Device libraries probe only the adapters a test names (a rig's wire), never the machine's
+    // own network, and the motion library's shared area is the process's own.
+    setenv("VXLIB_ADAPTER", "vxtest-no-adapter", 0);
+    setenv("AXCTL_NET_ADAPTER", "vxtest-no-adapter", 0);
+    setenv("AXCTL_NET_SHM", ("/vxtest-" + std::to_string(getpid())).c_str(), 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new vx_test::FileEnvironmentStarter);
     ::testing::AddGlobalTestEnvironment(new vx_test::FileEnvironmentEnder);

@@ -527,3 +527,41 @@ TEST_F(FilterVxqTest, AnInsertInsideAHatchKeepsItsOwnValue) {
     EXPECT_EQ(insBack->getData().updateMode, 3);
     EXPECT_EQ(insBack->getData().name, "glyph");
 }
+
+namespace {
+
+// A hatch read from a file fills its boundary again: without contours it would neither show
+// nor mark anything.
+TEST_F(FilterVxqTest, AReopenedHatchFillsItsBoundaryAgain) {
+    DV_Graphic g;
+    g.newDocument();
+    auto* boundary = new DV_Polyline(&g);
+    for (const DV_Vector& v : {DV_Vector(0, 0), DV_Vector(10, 0), DV_Vector(10, 10), DV_Vector(0, 10)})
+        boundary->addVertex(v);
+    boundary->setClosed(true);
+    g.addEntity(boundary);
+    DV_HatchData set(false, 1.0, 0.0, "iso03w100");
+    set.enable = true;
+    set.spacing = 1.0;
+    auto* hatch = new DV_Hatch(&g, {set});
+    hatch->setOriginalEntities({boundary});
+    hatch->initContour(0);
+    boundary->changeUndoState();
+    g.addEntity(hatch);
+    hatch->update();
+    const size_t lines = hatch->hatchSets()[0].result.parts().size();
+    ASSERT_GT(lines, 5u);
+    ASSERT_TRUE(save(g, path("filled.vxq")));
+
+    DV_Graphic back;
+    ASSERT_TRUE(load(back, path("filled.vxq")));
+    DV_Hatch* hb = nullptr;
+    for (DV_Entity* e : back)
+        if (e->entityType() == DV2::EntityHatch)
+            hb = static_cast<DV_Hatch*>(e);
+    ASSERT_TRUE(hb);
+    EXPECT_EQ(hb->count(), hatch->count()) << "the contour copies";
+    EXPECT_EQ(hb->hatchSets()[0].result.parts().size(), lines) << "the fill lines";
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -22,6 +23,9 @@
 #include "marking/laserparams/dw_lasertestlist.h"
 #include "marking/laserparams/pw_dlglaserconfig.h"
 #include "marking/laserparams/pw_laserconfigtest.h"
+#include "marking/corelib/vxcorelib.h"
+
+#include "../markrun/support/markrun_fixture.h"
 
 namespace {
 
@@ -34,14 +38,65 @@ public:
 };
 const ::testing::Environment* const laserDlgEnv = vx_test::AddFileEnvironment(__FILE__, new LaserDlgEnv);
 
-// A board that records what it is sent.
-class RecordingLink : public DW_LaserListLink {
+// The board emulator on a wire of the test's own, opened as the program opens its card: what
+// the laser dialogs send is what the board runs.
+class LaserBoard {
 public:
-    bool isConnected() const override { return true; }
-    DW_LaserFamily family() const override { return fam; }
-    void send(const DW_LaserList& list) override { sent.append(list); }
-    DW_LaserFamily fam = DW_LaserFamily::VxBoard;
-    QVector<DW_LaserList> sent;
+    // False (the caller skips) where no wire can be made.
+    bool open() {
+        std::string why;
+        board = mrtest::BoardWire::emulator(&why);
+        if (!board) {
+            skipReason = why;
+            return false;
+        }
+        QString failure;
+        opened = mrtest::BoardWire::open(board, 440, &failure);
+        EXPECT_TRUE(opened) << failure.toStdString();
+        return opened;
+    }
+    ~LaserBoard() {
+        if (opened)
+            mrtest::BoardWire::close(board);
+    }
+    // The entries the board ran, once it has run everything sent.
+    std::vector<std::string> ran() {
+        // The library hands a closed list to its sender thread: let it start first.
+        QThread::msleep(50);
+        mrtest::MarkRunTest::waitFor([] { return DW_LaserTestList::deviceConnected() &&
+                                                 VXCoreLib::instance().getBufferListStat(); },
+                                     3000);
+        return mrtest::texts(mrtest::decode(board->executed()));
+    }
+    // The same entries written as the list names them (its frame left out).
+    static std::vector<std::string> asRun(const DW_LaserList& list) {
+        using E = DW_LaserListEntry;
+        std::vector<std::string> out;
+        for (const E& e : list) {
+            if (e.op == E::StopBuffer || e.op == E::StartBuffer || e.op == E::CloseBuffer)
+                continue;
+            const std::string name = DW_LaserTestList::callName(e, DW_LaserFamily::VxBoard).toStdString();
+            switch (e.op) {
+            case E::RedLightHigh: case E::RedLightLow: case E::MoHigh: case E::MoLow: case E::LatchHigh:
+            case E::LatchLow: case E::LaserEnable: case E::LaserDisable: case E::AloneEnHigh:
+            case E::AloneEnLow: case E::AloneRedHigh: case E::AloneRedLow:
+                out.push_back(name + "()");
+                break;
+            case E::AloneDac:
+                out.push_back(name + "(" + std::to_string(e.channel) + "," + std::to_string(e.value) + ")");
+                break;
+            default:
+                out.push_back(name + "(" + std::to_string(e.value) + ")");
+            }
+        }
+        return out;
+    }
+    static bool contains(const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+    vxtest::BoardEmulator* board = nullptr;
+    bool opened = false;
+    std::string skipReason;
 };
 
 // Each test gets a machine ini of its own; message boxes are answered and recorded.
@@ -50,12 +105,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         NQ_DialogRunner::setRunner([this](QDialog* d) { return answer(d); });
-        DW_LaserListLink::install(nullptr);
     }
-    void TearDown() override {
-        NQ_DialogRunner::setRunner(nullptr);
-        DW_LaserListLink::install(nullptr);
-    }
+    void TearDown() override { NQ_DialogRunner::setRunner(nullptr); }
 
     QString iniPath() const { return dir.path() + "/dazivezurparam.ini"; }
     void start(const QMap<QString, QString>& values = {}) {
@@ -404,12 +455,13 @@ TEST_F(LaserDlgTest, MopaNoticeConfirmsOrPutsTheBoxBack) {
 }
 
 TEST_F(LaserDlgTest, LoadingNeverAsksOrSends) {
-    RecordingLink link;
-    DW_LaserListLink::install(&link);
     start({{"fiberconfig/enablemopa", "1"}, {"yagconfig/openpahigh", "0"}});
+    LaserBoard link;
+    if (!link.open())
+        GTEST_SKIP() << link.skipReason;
     dlg->init();
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_TRUE(link.ran().empty());
     EXPECT_TRUE(dlg->checkBox_enablemopa_fiber->isChecked());
     EXPECT_FALSE(dlg->cb_openpahigh_yag->isChecked());
 }
@@ -418,12 +470,11 @@ TEST_F(LaserDlgTest, PaSwitchGoesToTheBoardAtOnceOrNowhere) {
     start();
     dlg->cb_openpahigh_yag->setChecked(false); // no board: nothing sent, nothing asked
     EXPECT_TRUE(boxes.isEmpty());
-    RecordingLink link;
-    link.fam = DW_LaserFamily::AxController;
-    DW_LaserListLink::install(&link);
+    LaserBoard link;
+    if (!link.open())
+        GTEST_SKIP() << link.skipReason;
     dlg->cb_openpahigh_yag->setChecked(true);
-    ASSERT_EQ(link.sent.size(), 1);
-    EXPECT_EQ(link.sent[0], DW_LaserTestList::buildPaSwitch(true, DW_LaserFamily::AxController));
+    EXPECT_EQ(link.ran(), LaserBoard::asRun(DW_LaserTestList::buildPaSwitch(true, DW_LaserFamily::VxBoard)));
     EXPECT_FALSE(hasKey("yagconfig/openpahigh")); // the key waits for the dialog's accept
 }
 
@@ -449,34 +500,35 @@ TEST_F(LaserDlgTest, LaserTestUsesTheControlsOnScreen) {
         ini[QString("laserconfig/power%1").arg(10 * i)] =
             QString::number(PW_DlgLaserConfig::factoryPowerTable[i]);
     start(ini);
-    RecordingLink link;
-    DW_LaserListLink::install(&link);
+    LaserBoard link;
+    if (!link.open())
+        GTEST_SKIP() << link.skipReason;
     dlg->rb_yag->click(); // chosen, not accepted
     dlg->rb_modepower_yag->setChecked(true);
     dlg->cb_plusereverse_yag->setChecked(false);
     dlg->cb_fpulseable_yag->setChecked(false);
-    onTestDialog = [](PW_LaserConfigTest* t) {
+    std::vector<std::string> ran;
+    onTestDialog = [&](PW_LaserConfigTest* t) {
         t->sb_freq->setValue(20500);
         t->sb_power->setValue(30);
         t->tb_openlaser->click();
         EXPECT_TRUE(t->isEmitting());
+        ran = link.ran();
         t->tb_closelaser->click();
         t->tb_closelaser->click(); // a second press ends nothing more
         EXPECT_FALSE(t->isEmitting());
     };
     dlg->on_pb_lasertest_clicked();
     EXPECT_EQ(testDialogs, 1);
-    ASSERT_EQ(link.sent.size(), 2);
-    const DW_LaserList& opened = link.sent[0];
-    EXPECT_TRUE(opened.contains(DW_LaserListEntry{DW_LaserListEntry::PwmCycle, 1250, 0}));
-    EXPECT_TRUE(opened.contains(DW_LaserListEntry{DW_LaserListEntry::PwmStart, 186, 0}));
-    EXPECT_TRUE(link.sent[1].contains(DW_LaserListEntry{DW_LaserListEntry::PwmClose, 1, 0}));
+    EXPECT_TRUE(LaserBoard::contains(ran, "setPWMCycleTime(1250)"));
+    EXPECT_TRUE(LaserBoard::contains(ran, "setPWMStartTime(186)"));
+    EXPECT_TRUE(LaserBoard::contains(link.ran(), "pwmClose(1)"));
     EXPECT_EQ(stored("laserconfig/activelasertype"), "0");
 
     // A frequency below 1 kHz is refused with a message and nothing is sent.
-    link.sent.clear();
+    link.board->clearLogs();
     dlg->openLaser(0, 50);
-    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_TRUE(link.ran().empty());
     EXPECT_EQ(boxes.size(), 1);
 }
 
@@ -495,19 +547,22 @@ TEST_F(LaserDlgTest, TestDialogsOwnSlotsUseTheStoredKeys) {
     EXPECT_TRUE(s.redlightOn);
     EXPECT_FALSE(s.fromDialog);
 
-    RecordingLink link;
-    DW_LaserListLink::install(&link);
+    LaserBoard link;
+    if (!link.open())
+        GTEST_SKIP() << link.skipReason;
     PW_LaserConfigTest t(nullptr, false);
     t.sb_power->setValue(30);
     t.openLaser();
-    t.closeLaser();
-    ASSERT_EQ(link.sent.size(), 2);
+    const std::vector<std::string> opened = link.ran();
     DW_LaserList expected;
     ASSERT_TRUE(DW_LaserTestList::buildOpen(s, DW_LaserFamily::VxBoard, 20, 30, expected));
-    EXPECT_EQ(link.sent[0], expected);
-    EXPECT_TRUE(link.sent[0].contains(DW_LaserListEntry{DW_LaserListEntry::PwmStart, 437, 0}));
-    EXPECT_EQ(link.sent[1], DW_LaserTestList::buildClose(s, DW_LaserFamily::VxBoard));
-    EXPECT_EQ(link.sent[1][link.sent[1].size() - 2].op, DW_LaserListEntry::RedLightHigh);
+    EXPECT_EQ(opened, LaserBoard::asRun(expected));
+    EXPECT_TRUE(LaserBoard::contains(opened, "setPWMStartTime(437)"));
+    link.board->clearLogs();
+    t.closeLaser();
+    const DW_LaserList close = DW_LaserTestList::buildClose(s, DW_LaserFamily::VxBoard);
+    EXPECT_EQ(link.ran(), LaserBoard::asRun(close));
+    EXPECT_EQ(close[close.size() - 2].op, DW_LaserListEntry::RedLightHigh);
 }
 
 TEST(LaserConfigTestDialog, ClosingWhileEmittingEndsTheEmissionOnce) {
@@ -596,8 +651,9 @@ TEST(LaserConfigTestDialog, EveryWayOfClosingDuringAnEmissionSendsTheCloseOnce) 
 
 TEST_F(LaserDlgTest, OpenSafetyDoorKeepsTheLaserOff) {
     start({{"laserconfig/activelasertype", "0"}});
-    RecordingLink link;
-    DW_LaserListLink::install(&link);
+    LaserBoard link;
+    if (!link.open())
+        GTEST_SKIP() << link.skipReason;
     DoorDevice door;
     door.doorClosed = false;
     DW_LaserDeviceInterface::install(&door);
@@ -612,13 +668,13 @@ TEST_F(LaserDlgTest, OpenSafetyDoorKeepsTheLaserOff) {
     // The sequences themselves refuse too.
     t.openLaser();
     dlg->openLaser(20, 50);
-    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_TRUE(link.ran().empty());
 
     door.doorClosed = true;
     t.tb_openlaser->click();
     EXPECT_EQ(opened, 1);
     t.openLaser();
-    EXPECT_EQ(link.sent.size(), 1);
+    EXPECT_FALSE(link.ran().empty());
     t.reject();
     DW_LaserDeviceInterface::install(nullptr);
 }

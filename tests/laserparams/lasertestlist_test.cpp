@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "marking/control/dw_laserconfig.h"
 #include "marking/laserparams/dw_lasertestlist.h"
 
 namespace {
@@ -49,14 +50,14 @@ TEST(LaserTestListPower, CalibrationTable) {
         {55, false, 140}, {50, true, 32767}, {-5, false, 19}, // below 0 the first segment is extended
     };
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(c.percent, c.sixteen, factoryTable)),
+        EXPECT_EQ(static_cast<qint64>(calibratePower(c.percent, c.sixteen, factoryTable)),
                   c.word)
             << c.percent;
     const double high[11] = {100, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120};
-    EXPECT_EQ(static_cast<qint64>(DW_LaserTestList::calibratePower(50, false, high)),
+    EXPECT_EQ(static_cast<qint64>(calibratePower(50, false, high)),
               254); // clamped below 100
     const double zero[11] = {};
-    EXPECT_DOUBLE_EQ(DW_LaserTestList::calibratePower(50, false, zero), 1.0); // never below 1
+    EXPECT_DOUBLE_EQ(calibratePower(50, false, zero), 1.0); // never below 1
 }
 
 TEST(LaserTestListOpen, FiberOnBoardStoredSettingsSendsPowerTwice) {

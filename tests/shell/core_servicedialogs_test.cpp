@@ -95,15 +95,12 @@ TEST(ServiceDialogs, AutofocusOnlyWhenItsStartFlagIsSet) {
     EXPECT_FALSE(DW_UIManager::instance()->openAutoFocusIfEnabled());
 }
 
-TEST(ServiceDialogs, RemarkWithoutABoardIsRefused) {
-    QStringList reasons;
-    auto c = QObject::connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::markRefused,
-                              [&reasons](const QString& r) { reasons << r; });
+TEST(ServiceDialogs, RemarkOfANameNoEntityHasMarksNothing) {
     DV_Graphic doc;
     doc.newDocument();
-    EXPECT_FALSE(DW_ControlcardManager::Instance()->singleRecordRemark(&doc, "SN", "0001"));
-    QObject::disconnect(c);
-    EXPECT_EQ(reasons, QStringList{DW_ControlcardManager::noCardMessage()});
+    DW_ControlcardManager::Instance()->remarkSingleRecord(&doc, "SN", "0001");
+    EXPECT_FALSE(DW_ControlcardManager::Instance()->isMarkRunning());
+    EXPECT_FALSE(DW_UIManager::instance()->isWorkingDlgVisible());
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "engine/entities/dv_line.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "marking/control/dw_iostatthread.h"
+#include "app/shell/uimanager/dw_uimanager.h"
 
 namespace {
 
@@ -139,19 +141,16 @@ TEST(CoreMarkingControl, WithoutABoardEveryRunIsRefused) {
     app();
     DW_ControlcardManager* card = DW_ControlcardManager::Instance();
     QStringList messages;
-    EXPECT_FALSE(card->openCard(messages));
+    EXPECT_FALSE(card->initCard(messages));
     EXPECT_FALSE(messages.isEmpty());
-    EXPECT_FALSE(card->isCardOpen());
-    int refusals = 0;
-    QObject::connect(card, &DW_ControlcardManager::markRefused, [&](const QString& why) {
-        ++refusals;
-        EXPECT_EQ(why, QString("can not detect the card and enter demonstration mode!"));
-    });
+    EXPECT_FALSE(card->ioStatThread()->isRunning());
     DV_Graphic drawing(nullptr);
-    EXPECT_FALSE(card->slotDazivEzur(&drawing));
+    drawing.addEntity(new DV_Line(&drawing, DV_Vector(0, 0), DV_Vector(20, 10)));
+    EXPECT_EQ(card->slotDazivEzur(&drawing), int(DW_ControlcardManager::NoStation));
     card->startRedLightPreview();
-    EXPECT_EQ(refusals, 2);
-    EXPECT_EQ(card->handleRPRVCommand(nullptr, 1, 1, 0, 0), 8);
+    EXPECT_FALSE(card->isMarkRunning());
+    EXPECT_FALSE(DW_UIManager::instance()->isWorkingDlgVisible());
+    EXPECT_EQ(card->previewRectangle(nullptr, 1, 1, 0, 0), int(DW_ControlcardManager::NothingToMark));
 }
 
 TEST(CoreStartup, CommandLineDrawingOpensAndAMissingOneIsReported) {

@@ -1,15 +1,20 @@
 #pragma once
-// The running dialog shown while a job marks or a red-light preview runs: a mode, a content
-// line, a separator line ("line") and the nudge controls that move the red light or the
-// entities by the step box's distance.
+// The running dialog shown while a job marks or a red-light preview runs: what runs (its mode
+// and a content line), Cancel (Esc), a mark trigger (F2), and during previews four arrow
+// buttons that nudge the traced frame by the step the operator sets.
+//
+// Modes: 0 mark, 1 red-light preview nudging the drawing, 2 red-light preview while the
+// red-light settings dialog is open (the nudges move that dialog's offsets), 3 a marking
+// thread's message, 4 re-mark of one record.
 
 #include <QDialog>
 
 class QDoubleSpinBox;
 class QFrame;
 class QLabel;
-class QPushButton;
+class QToolButton;
 class QWidget;
+class DV_Line;
 
 class PW_DlgWorking : public QDialog {
     Q_OBJECT
@@ -26,22 +31,39 @@ public:
     double step() const;
 
 signals:
-    void f2Triggle();
-    // type 1: x offset, 2: y offset; value is the new offset.
+    // type 1: x offset, 2: y offset; value is the new offset of the red-light settings.
     void updateRedlightDlgSignal(int type, double value);
     void moveEntitysPosition(double dx, double dy);
+    void f2Triggle();
+
+public slots:
+    virtual void setLine(DV_Line& line);
+    virtual void updateLine();
+    virtual void languageChange();
+    void on_cancel_toolButton_clicked();
+    void on_toolButton_up_clicked();
+    void on_toolButton_down_clicked();
+    void on_toolButton_left_clicked();
+    void on_toolButton_right_clicked();
+    void on_dsb_buju_valueChanged(double value);
+    void on_f2_toolButton_clicked();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void nudge(double dx, double dy);
+    // One arrow: by mode, a move of the drawing or of the red-light offset.
+    void nudge(int dx, int dy);
 
     int mode = 0;
-    double offsetX = 0.0;
-    double offsetY = 0.0;
+    QToolButton* cancel_toolButton;
     QLabel* label;
     QFrame* line;
     QWidget* nudgeBox;
-    QDoubleSpinBox* stepBox;
+    QToolButton* toolButton_up;
+    QToolButton* toolButton_down;
+    QToolButton* toolButton_left;
+    QToolButton* toolButton_right;
+    QDoubleSpinBox* dsb_buju;
+    QToolButton* f2_toolButton;
 };

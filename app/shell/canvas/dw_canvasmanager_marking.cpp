@@ -27,9 +27,7 @@
 
 void DW_CanvasManager::slotDazivEzur() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotDazivEzur");
-    // What the run reads of the dialogs is copied here, on the GUI thread.
-    DW_UIManager::instance()->takeMarkSnapshot();
-    DW_ControlcardManager::Instance()->slotDazivEzur(getDocument());
+    DW_ControlcardManager::Instance()->markCurrentDocument();
 }
 
 void DW_CanvasManager::slotDazivEzurTest() {
@@ -39,7 +37,6 @@ void DW_CanvasManager::slotDazivEzurTest() {
 
 void DW_CanvasManager::slotRedLightPreview() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotRedLightPreview ");
-    DW_UIManager::instance()->takeMarkSnapshot();
     DW_ControlcardManager::Instance()->startRedLightPreview();
 }
 
@@ -47,27 +44,22 @@ void DW_CanvasManager::slotStopMark() {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::slotStopMark");
     // Stop always stops, also while the IO port dialog is open: an input test must never
     // keep the laser running.
-    DW_ControlcardManager::Instance()->cancelMarkThread();
-    DW_UIManager* ui = DW_UIManager::instance();
-    if (!ui->isWorkingDlgVisible())
-        return;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
-    emit windowsChanged(true);
-    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
-    ui->acceptWorkingDlg();
+    const bool shown = DW_UIManager::instance()->isWorkingDlgVisible();
+    DW_ControlcardManager::Instance()->slotStopMark();
+    if (shown)
+        emit windowsChanged(true);
 }
 
 void DW_CanvasManager::slotDlgWorkingClose() {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
-    DW_ControlcardManager::Instance()->cancelMarkThread();
+    DW_ControlcardManager::Instance()->closeWorkingDlg();
     emit windowsChanged(true);
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
 }
 
 void DW_CanvasManager::slotHideWorkDlg() {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg");
-    if (PW_DlgWorking* d = DW_UIManager::instance()->workingDialog())
-        d->hide();
+    DW_ControlcardManager::Instance()->hideWorkingDlg();
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotHideWorkDlg end");
 }
 
@@ -80,7 +72,7 @@ void DW_CanvasManager::slotUpdateRedlightDlg(int type, double value) {
 }
 
 void DW_CanvasManager::slotMoveEntitysPosition(double dx, double dy) {
-    DW_ControlcardManager::Instance()->moveRedlightOffset(dx, dy);
+    DW_ControlcardManager::Instance()->addPreviewOffset(dx, dy);
 }
 
 void DW_CanvasManager::slotResetCounter() {
@@ -152,12 +144,11 @@ void DW_CanvasManager::slotDlgSerialnetClose() {
 }
 
 void DW_CanvasManager::slotLinkErrorDlg() {
-    auto* mw = qobject_cast<QMainWindow*>(getMainWindow());
-    DW_ControlcardManager::Instance()->slotLinkErrorDlg(mw ? mw->statusBar() : nullptr);
+    DW_ControlcardManager::Instance()->slotLinkErrorDlg();
 }
 
 void DW_CanvasManager::slotJiguangqiAlert(int alertId) {
-    DW_ControlcardManager::Instance()->laserAlarm(alertId);
+    DW_ControlcardManager::Instance()->showLaserAlert(alertId);
 }
 
 void DW_CanvasManager::slotInputDebug(bool on) {
@@ -199,14 +190,14 @@ bool DW_CanvasManager::processPPRVCommand(const DV_Vector& point) {
     DV_Document* doc = getDocument();
     if (!doc)
         return false;
-    return DW_ControlcardManager::Instance()->handlePPRVCommand(doc, point.x, point.y);
+    return DW_ControlcardManager::Instance()->handlePPRVCommand(doc, point);
 }
 
 int DW_CanvasManager::processRPRVCommand(const DV_Vector& size, const DV_Vector& centre) {
     DV_Document* doc = getDocument();
     if (!doc)
         return 8;
-    return DW_ControlcardManager::Instance()->handleRPRVCommand(doc, size.x, size.y, centre.x, centre.y);
+    return DW_ControlcardManager::Instance()->previewRectangle(doc, size.x, size.y, centre.x, centre.y);
 }
 
 bool DW_CanvasManager::processSMARCommand(const DV_Vector& offset, double angle) {

@@ -11,6 +11,5 @@ void DW_CanvasManager::onMarkRecordMgr() {
 
 void DW_CanvasManager::sloSingleRecordRemark(QString entityName, QString code) {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::sloSingleRecordRemark");
-    DW_UIManager::instance()->takeMarkSnapshot();
-    DW_ControlcardManager::Instance()->singleRecordRemark(getDocument(), entityName, code);
+    DW_ControlcardManager::Instance()->remarkSingleRecord(getDocument(), entityName, code);
 }

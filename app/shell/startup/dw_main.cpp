@@ -181,7 +181,7 @@ QStringList parseCommandLine(int argc, char** argv) {
 
 bool appShutdown() {
     DW_ControlcardManager* card = DW_ControlcardManager::Instance();
-    card->disableServos();
+    card->releaseServos();
     card->stopIOStatThread();
     card->cancelMarkThread();
     card->closeCard();

@@ -1,4 +1,5 @@
 #include "app/shell/uimanager/dw_uimanager.h"
+#include "app/shell/uimanager/dw_shellmarkinghost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,7 @@ void DW_UIManager::refuseMissing(const char* where, const QString& what) {
 void DW_UIManager::initDialogs(QWidget* parent) {
     mainParent = parent;
     NQ_ShellHooks::setUiManager(this);
+    DW_ShellMarkingHost::install();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);

@@ -145,7 +145,7 @@ bool DW_ApplicationWindow::startUp(bool show, const QStringList& files, bool noC
     QCoreApplication::processEvents();
 
     QStringList messages;
-    const bool cardFound = card->openCard(messages);
+    const bool cardFound = card->initCard(messages);
     queueStatusMessages(messages);
     if (!cardFound && !noCardMessageOff) {
         QMessageBox box(QMessageBox::Information, QString(),

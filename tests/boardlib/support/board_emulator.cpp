@@ -73,6 +73,8 @@ BoardEmulator::~BoardEmulator() {
 
 void BoardEmulator::reset() {
     deviceType = 440;
+    executedMoves = 0;
+    starvedPolls = 0;
     silent = false;
     answerHeartbeats = true;
     replyDelayUs = 0;
@@ -555,6 +557,7 @@ void BoardEmulator::runLoop() {
         while (budget >= 1 && !m_runQueue.empty()) {
             Slot& s = m_slots[m_runQueue.front()];
             if (m_runPos >= s.entries.size()) {
+                ++starvedPolls;
                 break; // a slot run before its end entry arrived waits for it
             }
             const Entry e = s.entries[m_runPos++];
@@ -562,6 +565,7 @@ void BoardEmulator::runLoop() {
             if (e[1] != 0x17) {
                 m_executed.push_back(e);
                 if (e[1] == 0x02) {
+                    ++executedMoves;
                     m_xy2[0] = int16_t(u16(&e[4]));
                     m_xy2[1] = int16_t(u16(&e[6]));
                     m_xy2[2] = int16_t(u16(&e[8]));

@@ -64,6 +64,10 @@ public:
     std::atomic<uint8_t> alarmByte{0x00};
     std::atomic<uint32_t> markCostMs{12500};
     void setSilentCode(uint8_t code, bool silentOn);
+    // Running counts without copying the log: moves executed, and polls in which a running slot
+    // had time for an entry but was still waiting for it (the list ran dry).
+    std::atomic<uint64_t> executedMoves{0};
+    std::atomic<uint64_t> starvedPolls{0};
 
     // ---- what arrived (heartbeats only counted)
     std::vector<Bytes> frames() const;               // every frame but heartbeats, in arrival order

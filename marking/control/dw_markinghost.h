@@ -1,0 +1,73 @@
+#pragma once
+// What marking control needs of the program around it: the running dialog, the marking panel,
+// the production and settings dialogs it must not run into, the active drawing, and message
+// boxes. The shell installs its implementation at start; without one (tests, a process without
+// windows) the defaults stand for an operator who answers nothing: no dialog is ever shown,
+// questions are declined and notices only go to the debug log.
+//
+// Everything is called on the GUI thread, except the three queries marked "any thread", which
+// the marking threads read while a run goes on.
+
+#include <QString>
+
+#include "engine/entities/dv_document.h"
+#include "marking/control/dw_markrun.h"
+
+class DV_EntityContainer;
+
+class DW_MarkingHost {
+public:
+    virtual ~DW_MarkingHost();
+
+    // ---- running dialog
+    virtual bool isWorkingDlgVisible() const; // any thread
+    virtual int workingDlgMode() const;       // any thread
+    virtual void showWorkingDlg(const QString& title, int mode, bool lineVisible, bool nudgeVisible,
+                                const QString& content);
+    virtual void setWorkingDlgTitle(const QString& title);
+    virtual void acceptWorkingDlg();
+    // A marking thread's message: 3 shows the text (waiting for an input), 0 clears it.
+    virtual void showWorkingContent(int kind, const QString& text);
+    virtual bool isBackgroundRun() const;
+
+    // ---- marking panel and the dialogs a mark must not run into
+    virtual MarkPanelState markPanelState() const;
+    virtual bool isCorrectionDlgVisible() const; // any thread
+    virtual bool isPortConfigDlgVisible() const;
+    virtual bool isRedlightConfigDlgVisible() const;
+    virtual bool productionDialogTakesMark(); // a production dialog took the request
+    virtual bool checkMarkCondition();        // false: the production target is reached
+    virtual void saveCorrectionSettings();
+    virtual void refreshRedlightOffsets();
+    virtual int markTimesValue() const; // the pen panel's mark count
+    virtual void addMarkCount(int n);
+    virtual void resetCurrentCount();
+    virtual void setMarkTimeCost(const QString& text);
+    virtual bool isProcessModuleActive() const; // a process-module window owns the inputs
+    // What the run reads of the dialogs, copied now.
+    virtual DW_MarkRunView runView(int runKind);
+
+    // ---- drawings
+    virtual DV_EntityContainer* currentDocument();
+    virtual void notifyDocUpdate();
+    virtual void redrawAll();
+    virtual void highlightBatch(int index);
+    virtual void documentsMarkFinished();
+
+    // ---- mark records of the drawing
+    virtual bool isMarkRecorded(const QString& content);
+    virtual bool addMarkRecord(int entityType, const QString& name, const QString& content);
+
+    // ---- messages
+    enum class Icon { Information, Question, Warning };
+    // One button "Confirm".
+    virtual void notice(Icon icon, const QString& title, const QString& text);
+    // "Confirm" and "Cancel": true for Confirm.
+    virtual bool ask(Icon icon, const QString& title, const QString& text);
+    // A frameless notice that goes away by itself after ms.
+    virtual void flashNotice(const QString& text, int ms);
+
+    static DW_MarkingHost* installed();
+    // Not owned; null reinstalls the defaults.
+    static void install(DW_MarkingHost* host);
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The handle through which the program moves one axis: it looks the axis record up in the
+// motion manager at every call, converts between user units and pulses (pulses = user value
+// x pulse factor, truncated toward zero) and sends the command to the laser board when its
+// model moves axes (VXCoreLib::card441), else to the motion controller.
+
+#include "engine/base/dv_vector.h"
+
+struct MSTAxisParam;
+
+class YdkzApi {
+public:
+    // -1: the motion manager's current axis, resolved now.
+    explicit YdkzApi(int axis);
+
+    int axis() const { return m_axis; }
+
+    int axisGetCurrentPos(double& position);
+    int axisSetCurrentPos(double position);
+    int axisSetCurrentPos4Buffer(double position);
+    int setSpeedProfile(double speed, double acceleration, bool profileFlag, bool stopFlag);
+    int getSpeedProfile(double& speed, double& acceleration, bool& profileFlag, bool& stopFlag);
+    void setPulseMode(int mode);
+    int pulseMode(int& mode);
+    int setPulseTurn(int pulses);
+    int pulseTurn(int& pulses);
+    void setUnitType(int type);
+    int unitType() const;
+    void setPulseUnit(double pulsesPerUnit);
+    double pulseUnit() const;
+    void setSoftLimits(double positive, double negative);
+    int getSoftLimits(double& positive, double& negative);
+    void setSoftLimitEnable(bool on);
+    int isSoftLimitEnabled(bool& on);
+    void setZeroHard(bool on);
+    int searchHomeStop();
+
+    // Moves: relative false moves to the position, true by it.
+    int sportsPointStart(double position, bool relative);
+    int sportsChabuStart(const DV_Vector& target, bool moveFlag);
+    int sportsChabuLineStart4Buffer(const DV_Vector& target, bool moveFlag, int extra);
+    int sportsChabuAcr4Buffer(const DV_Vector& first, const DV_Vector& second, quint16 a, quint16 b, bool flag,
+                              quint16 c);
+    int sportsJogStart(bool up, double speed);
+    int sportsStop();
+    int sportsStartZero();
+
+    // States: the homing state (32 while homing) and the run state (1 while moving).
+    int sportsZeroState(int& state);
+    int getAxisState(int& state);
+    bool isZeroHard() const;
+    bool isAxisRunning();
+
+private:
+    MSTAxisParam& record() const;
+    bool onBoard() const;
+
+    int m_axis = 4;
+};

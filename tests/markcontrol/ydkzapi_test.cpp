@@ -1,0 +1,94 @@
+// The axis handle's records: units and pulses, the speed profile's floor and flags, and the
+// rescale that a new pulses-per-unit value brings.
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
+#include "marking/control/ydkzapi.h"
+#include "marking/corelib/vxcorelib.h"
+#include "motion/core/mstparampr.h"
+
+namespace {
+
+class AxisHandle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
+        ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+        DV_DEBUG::instance()->setLevel(DV_DEBUG::D_CRITICAL);
+        VXCoreLib::instance().clearBoardFlags();
+        MSTParamPr::instance().load();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AxisHandle, WithoutStoredRecordsTheLaserAxisIsCurrent) {
+    EXPECT_EQ(MSTParamPr::instance().axisCount(), 5);
+    EXPECT_EQ(MSTParamPr::instance().currentAxis(), 4);
+    EXPECT_EQ(YdkzApi(-1).axis(), 4);
+    ASSERT_EQ(MSTParamPr::instance().stations().size(), 1);
+    EXPECT_EQ(MSTParamPr::instance().stations()[0].type, 5) << "a marking station";
+}
+
+TEST_F(AxisHandle, UnitTypeZeroMeansAThousandPulsesPerUnit) {
+    YdkzApi axis(1);
+    axis.setUnitType(0);
+    axis.setPulseUnit(123.0);
+    EXPECT_DOUBLE_EQ(MSTParamPr::instance().axisParam(1).pulseFactor(), 1000.0);
+    axis.setUnitType(1);
+    EXPECT_DOUBLE_EQ(MSTParamPr::instance().axisParam(1).pulseFactor(), 123.0);
+}
+
+TEST_F(AxisHandle, SpeedProfileFloorsAndFlags) {
+    YdkzApi axis(2);
+    axis.setUnitType(1);
+    axis.setPulseUnit(1.0);
+    axis.setSpeedProfile(0.2, 0.0, true, false);
+    double speed = 0, acc = 0;
+    bool profile = false, stop = true;
+    axis.getSpeedProfile(speed, acc, profile, stop);
+    EXPECT_DOUBLE_EQ(speed, 1.0) << "below one pulse a second is stored as 1";
+    EXPECT_DOUBLE_EQ(acc, 1.0);
+    EXPECT_TRUE(profile);
+    EXPECT_FALSE(stop);
+}
+
+TEST_F(AxisHandle, ANewPulseUnitRescalesWhatIsHeldInPulses) {
+    YdkzApi axis(0);
+    MSTAxisParam r = MSTParamPr::instance().axisParam(0);
+    r.unitType = 1;
+    r.pulseUnit = 500;
+    r.pointTarget = 1000;
+    r.pointAcc = 2000;
+    r.axisLimitPos = 3001;
+    r.axisLimitNeg = -3001;
+    r.zeroHigh = 40;
+    MSTParamPr::instance().setAxisParam(0, r);
+    axis.setPulseUnit(1000);
+    const MSTAxisParam& a = MSTParamPr::instance().axisParam(0);
+    EXPECT_DOUBLE_EQ(a.pointTarget, 2000);
+    EXPECT_DOUBLE_EQ(a.pointAcc, 4000);
+    EXPECT_EQ(a.axisLimitPos, 6002);
+    EXPECT_EQ(a.axisLimitNeg, -6002);
+    EXPECT_DOUBLE_EQ(a.zeroHigh, 80);
+}
+
+TEST_F(AxisHandle, RecordsSurviveASaveAndALoad) {
+    MSTParamPr& pr = MSTParamPr::instance();
+    MSTAxisParam r = pr.axisParam(3);
+    r.zeroHard = true;
+    r.pulseUnit = 2.5;
+    r.unitType = 1;
+    pr.setAxisParam(3, r);
+    pr.setCurrentAxis(2);
+    pr.save();
+    pr.load();
+    EXPECT_TRUE(pr.axisParam(3).zeroHard);
+    EXPECT_DOUBLE_EQ(pr.axisParam(3).pulseFactor(), 2.5);
+    EXPECT_EQ(pr.currentAxis(), 2);
+}
+
+} // namespace
