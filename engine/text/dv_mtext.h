@@ -206,6 +206,13 @@ public:
     // In a document whose mark settings share a data-file row between texts.
     bool hasDocumentMarkFlag() const;
 
+    // After edited's parts were written back: with the document's row synchronisation on
+    // and edited's last part a data-file part, every filled text of the document (other than
+    // edited) with a data-file part reading the same file takes edited's current row, with
+    // the cell of its own column and its own digits; its fill is rebuilt. Plain texts keep
+    // their rows. Returns how many filled texts moved.
+    static int shareDataFileRow(DV_MText* edited);
+
     // ---- references between texts ----
     // Updates every text of source's document that hooks source by name (and rebuilds
     // the hatches that fill such a text).

@@ -690,6 +690,40 @@ bool DV_MText::testInputChannels() {
     return true;
 }
 
+int DV_MText::shareDataFileRow(DV_MText* edited) {
+    DV_Document* doc = edited ? edited->getDocument() : nullptr;
+    if (!doc || doc->getMarkSettings().syncRowPointer == 0 || edited->items.isEmpty()) return 0;
+    const Item& last = edited->items.at(edited->items.size() - 1);
+    if (last.sourceType != Item::KindFile) return 0;
+    const QString file = last.filePath;
+    const QString row = last.currentValue;
+    int moved = 0;
+    const DV_EntityContainer::EntityList list = doc->getEntityList(); // rebuilding changes nothing here
+    for (DV_Entity* e : list) {
+        if (!e || e->isUndone() || e->entityType() != DV2::EntityHatch) continue;
+        auto* hatch = dynamic_cast<DV_Hatch*>(e);
+        if (!hatch || !hatch->isTextFill()) continue;
+        DV_MText* t = hatch->boundaryMText();
+        if (!t || t == edited) continue;
+        bool changed = false;
+        for (int i = 0; i < t->items.size(); ++i) {
+            const Item& c = t->items.at(i);
+            if (c.sourceType != Item::KindFile || c.filePath != file) continue;
+            const QString cell = DV_MTextFields::formatCell(
+                DV_System::readTableCell(file, int(num(row)), int(num(c.fileColumn))), c.decimals);
+            Item& live = t->items.item(i);
+            live.currentValue = row;
+            live.text = cell;
+            changed = true;
+        }
+        if (!changed) continue;
+        hatch->initContour(0);
+        hatch->update();
+        ++moved;
+    }
+    return moved;
+}
+
 // ---- queries ----
 
 namespace {
