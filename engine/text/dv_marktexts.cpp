@@ -135,6 +135,19 @@ bool DV_MarkTexts::bookProductionListAfterMark(const std::vector<DV_Entity*>& en
     return true;
 }
 
+bool DV_MarkTexts::resetSerialNumbersByInput(const std::vector<DV_Entity*>& entities) {
+    std::vector<DV_Entity*> shown;
+    for (DV_Entity* e : entities)
+        if (e && e->isVisible()) shown.push_back(e);
+    bool any = false;
+    for (const Entry& e : textsOf(shown)) {
+        if (!e.text->resetSerialNumbersByInput()) continue;
+        any = true;
+        if (e.hatch) formText(e, 0);
+    }
+    return any;
+}
+
 QString DV_MarkTexts::message(Refusal refusal) {
     switch (refusal) {
     case SerialFinished: return noticeText("The serial number has been marked!");

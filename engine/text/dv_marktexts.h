@@ -76,6 +76,11 @@ public:
     // written. True when there is no production list.
     static bool bookProductionListAfterMark(const std::vector<DV_Entity*>& entities, QString* message = nullptr);
 
+    // The serial-number reset input: in the visible texts among entities, every serial part
+    // with resetByInput "1" starts again at its start value; filled texts are rebuilt. True
+    // when any text changed.
+    static bool resetSerialNumbersByInput(const std::vector<DV_Entity*>& entities);
+
     static QString message(Refusal refusal);
     static QString returnToStartQuestion();
 };

@@ -8,6 +8,8 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_entitycontainer.h"
+#include "engine/text/dv_marktexts.h"
 
 DW_StoppableThread::DW_StoppableThread(const QString& name, QObject* parent) : QThread(parent) {
     setObjectName(name);
@@ -110,6 +112,17 @@ bool DW_ControlcardManager::refuseWithoutCard(const char* where) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s: no control card", where);
     emit markRefused(noCardMessage());
     return true;
+}
+
+bool DW_ControlcardManager::resetSerialNumbersByInput(DV_EntityContainer* drawing) {
+    if (!drawing)
+        return false;
+    if (NQ_UiManagerInterface* ui = NQ_ShellHooks::uiManager())
+        if (ui->isPortConfigShown())
+            return false;
+    // A copy: updating a text must not walk a list that changes under it.
+    const std::vector<DV_Entity*> entities = drawing->getEntityList();
+    return DV_MarkTexts::resetSerialNumbersByInput(entities);
 }
 
 bool DW_ControlcardManager::slotDazivEzur(DV_EntityContainer* container) {

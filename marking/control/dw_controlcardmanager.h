@@ -83,12 +83,18 @@ public:
 
     static QString noCardMessage();
 
+    // The serial-number reset input for drawing: its serial parts marked for the input start
+    // again. Ignored while the IO port settings are open. True when a text changed.
+    bool resetSerialNumbersByInput(DV_EntityContainer* drawing);
+
 signals:
     void markRefused(QString reason);
     void messWorkingDlgShowContent(int mode, QString tips);
     void messDocmentsMarkFinish();
     void messHighlightBatch(int batchIndex);
     void messHideWorkDlg();
+    // The input poller saw the serial-number reset input; reaches the GUI thread queued.
+    void messResetSnnumber();
 
 private:
     DW_ControlcardManager();

@@ -12,6 +12,7 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/text/dv_hatch.h"
 #include "engine/text/dv_marktexts.h"
 #include "engine/text/dv_mtext.h"
 #include "engine/text/dv_mtext_fields.h"
@@ -477,6 +478,48 @@ TEST(MarkTexts, AfterTheRunTheEndOfADataFileIsAskedAbout) {
     const DV_MarkTexts::Result r = DV_MarkTexts::refreshBeforeMark(g.getEntityList());
     EXPECT_EQ(r.refusal, DV_MarkTexts::DataFileExhausted);
     EXPECT_EQ(r.message(), "File data has been marked!");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MarkTexts, ResetInputRestartsOnlyThePartsMarkedForIt) {
+    DV_Graphic g;
+    Item byInput = serialPart("7", "99", "0", 0);
+    byInput.resetByInput = "1";
+    Item kept = serialPart("5", "99", "0", 0);
+    kept.resetByInput = "0";
+    DV_MText* shown = addText(g, "A", {byInput, fixedPart("-"), kept});
+    DV_MText* hidden = addText(g, "B", {byInput});
+    hidden->setVisible(false);
+    DV_MText* filled = addText(g, "C", {byInput});
+    shown->update();
+    hidden->update();
+    filled->update();
+    DV_HatchData d;
+    d.enable = true;
+    d.spacing = 0.5;
+    auto* h = new DV_Hatch(&g, {d});
+    h->setOriginalEntities({filled});
+    h->initContour(0);
+    g.addEntity(h);
+    filled->setFlag(DV2::FlagUndone);
+    h->update();
+    ASSERT_EQ(shown->getText(), "7-5");
+    ASSERT_EQ(h->boundaryTextString(), "7");
+
+    const std::vector<DV_Entity*> all = g.getEntityList();
+    EXPECT_TRUE(DV_MarkTexts::resetSerialNumbersByInput(all));
+    EXPECT_EQ(shown->getText(), "1-5");
+    EXPECT_EQ(hidden->variableTextItems().at(0).currentValue, "7");
+    EXPECT_EQ(filled->variableTextItems().at(0).currentValue, "1");
+    EXPECT_EQ(h->boundaryTextString(), "1");
+
+    // Nothing marked for the input: nothing changes and nothing is reported.
+    DV_Graphic other;
+    addText(other, "D", {kept});
+    EXPECT_FALSE(DV_MarkTexts::resetSerialNumbersByInput(other.getEntityList()));
 }
 
 } // namespace

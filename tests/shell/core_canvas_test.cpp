@@ -23,6 +23,8 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/text/dv_mtext.h"
+#include "marking/control/dw_controlcardmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "ui/settings/pw_userlevels.h"
@@ -423,3 +425,45 @@ TEST(CoreCanvas, UndoCommandsFollowTheActiveHistory) {
     EXPECT_FALSE(cm()->getAction("EditRedo")->isEnabled());
     closeAll();
 }
+
+namespace {
+
+DV_MText* serialText(DV_Document* doc, const QString& current, const QString& byInput) {
+    auto* t = new DV_MText(doc, DV_MTextData(2.5, 1.0, 0, 0, 0, 1, 1.0, "", ""));
+    DV_VariableTextItem it;
+    it.sourceType = DV_VariableTextItem::KindSerial;
+    it.currentValue = current;
+    it.startValue = "1";
+    it.endValue = "99";
+    it.stepValue = "1";
+    it.resetByInput = byInput;
+    DV_VariableTextItemList l;
+    l.append(it);
+    t->setVariableTextItems(l);
+    t->setVariableTextEnabled(true);
+    doc->addEntity(t);
+    t->update();
+    return t;
+}
+
+TEST(CoreCanvas, SerialResetInputRestartsTheActiveDrawingsParts) {
+    closeAll();
+    DW_MDIWindow* back = newDrawing();
+    DV_MText* other = serialText(back->getDocument(), "8", "1");
+    DW_MDIWindow* w = newDrawing();
+    DV_MText* reset = serialText(w->getDocument(), "8", "1");
+    DV_MText* kept = serialText(w->getDocument(), "8", "0");
+    w->getDocument()->setModified(false);
+    ASSERT_EQ(cm()->getMDIWindow(), w);
+
+    // The input poller's signal is queued to the GUI thread.
+    emit DW_ControlcardManager::Instance()->messResetSnnumber();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reset->getText(), "1");
+    EXPECT_EQ(kept->getText(), "8");
+    EXPECT_EQ(other->getText(), "8");
+    EXPECT_TRUE(w->getDocument()->isModified());
+    closeAll();
+}
+
+} // namespace

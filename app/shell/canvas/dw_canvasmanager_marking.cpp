@@ -245,6 +245,17 @@ void DW_CanvasManager::slotSerialPortConfig() {
     emit refreshOutputTextDlgSignal();
 }
 
+void DW_CanvasManager::slotResetSnnumber() {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
+    if (!c || !DW_ControlcardManager::Instance()->resetSerialNumbersByInput(c))
+        return;
+    view->redraw(DV_GraphicView::RedrawDrawing);
+    if (DV_Document* doc = w->getDocument())
+        doc->setModified(true);
+}
+
 void DW_CanvasManager::resetSNByTimer() {
     // A reset in the middle of a run would change the number between two pieces of it; the
     // texts remember their last check, so a time passed meanwhile still fires afterwards.
