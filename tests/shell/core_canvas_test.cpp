@@ -24,6 +24,8 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "engine/text/dv_mtext.h"
+#include "engine/text/dv_textsources.h"
+#include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "fileio/filter/dv_filtervxq.h"
@@ -463,6 +465,52 @@ TEST(CoreCanvas, SerialResetInputRestartsTheActiveDrawingsParts) {
     EXPECT_EQ(kept->getText(), "8");
     EXPECT_EQ(other->getText(), "8");
     EXPECT_TRUE(w->getDocument()->isModified());
+    closeAll();
+}
+
+struct BusyControl : NQ_MarkingControlInterface {
+    bool marking = true;
+    bool isMarking() const override { return marking; }
+    void cancelMarkThread() override { marking = false; }
+};
+
+TEST(CoreCanvas, CalendarResetFiresWhenItsTimeIsCrossedAndWaitsForARunningMark) {
+    closeAll();
+    auto now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 4), QTime(11, 59, 58)));
+    DV_TextSources::setClock([now] { return *now; });
+    DW_MDIWindow* w = newDrawing();
+    DV_MText* t = serialText(w->getDocument(), "8", "0");
+    DV_VariableTextItemList parts = t->variableTextItems();
+    parts.item(0).resetDate = "0";
+    parts.item(0).resetTimes = "12:00:00#18:30:00";
+    t->setVariableTextItems(parts);
+    t->update();
+
+    cm()->resetSNByTimer(); // the first tick only notes the time
+    EXPECT_EQ(t->getText(), "8");
+
+    // The tick that would see noon comes while a mark runs: the reset waits for its end.
+    NQ_MarkingControlInterface* before = NQ_ShellHooks::markingControl();
+    BusyControl busy;
+    NQ_ShellHooks::setMarkingControl(&busy);
+    *now = now->addSecs(3);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "8");
+    busy.marking = false;
+    *now = now->addSecs(1);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "1");
+    NQ_ShellHooks::setMarkingControl(before);
+
+    // No listed time crossed: nothing happens.
+    parts = t->variableTextItems();
+    parts.item(0).currentValue = "5";
+    t->setVariableTextItems(parts);
+    t->update();
+    *now = now->addSecs(60);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "5");
+    DV_TextSources::setClock(nullptr);
     closeAll();
 }
 
