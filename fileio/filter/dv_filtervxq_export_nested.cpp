@@ -141,6 +141,8 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10010, it.stepValue);
             putText(list, 10011, it.marksPerValue);
             putInt(list, 10012, it.radix);
+            // The values the series skips; without them a reopened drawing would mark them.
+            putText(list, 10022, it.filterList);
             putInt(list, 10084, it.zeroFillDigits);
             putInt(list, 10085, it.autoLoop);
             putText(list, 10604, it.radixAlphabet);
