@@ -80,6 +80,11 @@ TEST_F(PanelParts, ShowsOneLinePerPartAndOnlyForTexts) {
     panel->setEntity(nullptr);
     EXPECT_TRUE(panel->variableTextList()->parentWidget()->isHidden());
     EXPECT_TRUE(lines().isEmpty());
+    // An emptied selection hides the list too.
+    panel->setEntity(t);
+    panel->setGeometry(0, 0, 0, 0, true);
+    EXPECT_TRUE(panel->variableTextList()->parentWidget()->isHidden());
+    EXPECT_EQ(panel->currentEntity(), nullptr);
 }
 
 TEST_F(PanelParts, MovingALinePastADatabasePartLeavesThatPartInPlace) {

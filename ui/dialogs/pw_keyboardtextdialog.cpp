@@ -46,6 +46,8 @@ PW_KeyboardTextDialog::PW_KeyboardTextDialog(QWidget* parent, bool modal, Qt::Wi
     label->hide();
     noticeTimer = new QTimer(this);
     noticeTimer->setSingleShot(true);
+    // A coarse timer may end the notice up to 5 % early; the operator is promised 3 s.
+    noticeTimer->setTimerType(Qt::PreciseTimer);
     connect(noticeTimer, &QTimer::timeout, this, &PW_KeyboardTextDialog::slotHideNotice);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_KeyboardTextDialog::validate);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_KeyboardTextDialog::cancel);

@@ -262,8 +262,8 @@ double PW_ObjectProperty::number(Group g, int row) const {
 }
 
 void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
-    if (nothingSelected)
-        entity = nullptr;
+    if (nothingSelected && entity)
+        setEntity(nullptr);
     const double v[4] = {cx, cy, w, h};
     for (int i = 0; i < 4; ++i) {
         setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
