@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "comm/vx_device.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_mtext.h"
@@ -155,6 +157,27 @@ TEST_F(PanelParts, LongValuesAreShortenedInTheList) {
     const QString line = lines().value(0);
     EXPECT_LT(line.size(), longText.size());
     EXPECT_TRUE(line.startsWith("Text: xxxx"));
+}
+
+TEST_F(PanelParts, ChannelFieldsAreRefreshedOnlyWhileTheDialogIsShown) {
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost, 0));
+    DeviceRegistry* reg = DeviceRegistry::instance();
+    ASSERT_TRUE(reg->AddDevice(1, "DefaultNetClient"));
+    defaultNetClient()->setRemotePort(peer.serverPort());
+    ASSERT_TRUE(defaultNetClient()->open());
+
+    PW_DlgLaserText* dlg = panel->laserTextDialog();
+    dlg->le_netipaddr->clear();
+    panel->onSerialNetInfoRefresh();
+    EXPECT_TRUE(dlg->le_netipaddr->text().isEmpty());
+    dlg->show();
+    panel->onSerialNetInfoRefresh();
+    EXPECT_EQ(dlg->le_netipport->text(), QString::number(peer.serverPort()));
+    dlg->hide();
+
+    for (const QString& name : reg->names())
+        reg->removeDevice(name);
 }
 
 } // namespace
