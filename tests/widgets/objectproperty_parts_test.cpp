@@ -74,10 +74,15 @@ protected:
 };
 
 TEST_F(PanelParts, ShowsOneLinePerPartAndOnlyForTexts) {
-    DV_MText* t = text({plainPart("a"), databasePart(), plainPart("b")});
+    Part query = databasePart();
+    query.command = "SELECT code FROM parts";
+    DV_MText* t = text({plainPart("a"), databasePart(), plainPart("b"), query});
     panel->setEntity(t);
-    EXPECT_EQ(lines(), QStringList({"Text: a", "Text: b"}));
-    EXPECT_EQ(panel->laserTextDialog()->workingItems.size(), 3);
+    const QStringList shown = lines();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), QStringList({"Text: a", "Text: b"}));
+    EXPECT_TRUE(shown.at(2).startsWith("Database:"));
+    EXPECT_EQ(panel->laserTextDialog()->workingItems.size(), 4);
     EXPECT_FALSE(panel->variableTextList()->isHidden());
     panel->setEntity(nullptr);
     EXPECT_TRUE(panel->variableTextList()->parentWidget()->isHidden());

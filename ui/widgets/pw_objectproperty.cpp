@@ -122,9 +122,11 @@ void PW_ObjectProperty::fillVariableTextList() {
     mtextList->clear();
     lineParts.clear();
     for (int i = 0; i < parts.size(); ++i) {
-        // A database part forms nothing, so it has no line; the lines keep its neighbours'
-        // places through lineParts.
-        if (parts.at(i).sourceType == DV_VariableTextItem::KindDatabase)
+        // A bare database part (older drawings hold them) forms nothing and gets no line;
+        // lineParts keeps the lines of its neighbours on their parts. One with a query forms
+        // the row it reads, so the operator must be able to reach it.
+        const DV_VariableTextItem& p = parts.at(i);
+        if (p.sourceType == DV_VariableTextItem::KindDatabase && p.command.isEmpty())
             continue;
         mtextList->addItem(partLine(parts.at(i)));
         lineParts.append(i);
