@@ -23,7 +23,11 @@ void VX_Device::deliver(const QByteArray& data) {
     if (data.isEmpty())
         return;
     received.append(data);
-    emit readReady(data);
+    // Nobody may clear the buffer for a long time (command traffic between requests).
+    if (received.size() > maxBuffered)
+        received.remove(0, received.size() - maxBuffered);
+    if (readHolds == 0)
+        emit readReady(data);
 }
 
 // ---- serial port ----
@@ -329,8 +333,12 @@ QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutM
     return requestOverDefaultChannel(kind, text, timeoutMs, keep);
 }
 
+int VX_ReplyFraming::idleGapFor(int limitMs) const {
+    return qBound(settleMs, limitMs / 4, idleGapMs);
+}
+
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
-                                     const std::function<bool()>& keepWaiting) {
+                                     const std::function<bool()>& keepWaiting, const VX_ReplyFraming& framing) {
     VX_Device* dev = nullptr;
     switch (kind) {
     case 0:
@@ -345,18 +353,63 @@ QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutM
     default:
         break;
     }
+    return requestReply(dev, text, timeoutMs, keepWaiting, framing);
+}
+
+namespace {
+
+bool endsWithLineEnd(const QByteArray& b) {
+    return !b.isEmpty() && (b.endsWith('\n') || b.endsWith('\r'));
+}
+
+// Releases the channel's bytes to its other listeners when the wait ends, also when the
+// channel went away meanwhile.
+class ReadHold {
+public:
+    explicit ReadHold(VX_Device* d) : dev(d) { dev->holdReadReady(); }
+    ~ReadHold() {
+        if (dev)
+            dev->releaseReadReady();
+    }
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+
+private:
+    QPointer<VX_Device> dev;
+};
+
+} // namespace
+
+QByteArray requestReply(VX_Device* dev, const QString& text, int timeoutMs,
+                        const std::function<bool()>& keepWaiting, const VX_ReplyFraming& framing) {
     if (!dev || !dev->isOpen())
         return QByteArray();
+    QPointer<VX_Device> guard(dev);
+    ReadHold hold(dev);
     dev->clearReceiveBuffer();
     if (!dev->write(text.toUtf8()))
         return QByteArray();
-    QPointer<VX_Device> guard(dev);
+    const int idleGap = framing.idleGapFor(timeoutMs);
     QElapsedTimer t;
     t.start();
-    while (guard && guard->receiveBuffer().isEmpty() && t.elapsed() < timeoutMs &&
-           (!keepWaiting || keepWaiting())) {
+    int seen = 0;
+    qint64 lastChange = 0;
+    while (guard && t.elapsed() < timeoutMs && (!keepWaiting || keepWaiting())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!guard)
+            break;
+        const QByteArray buf = guard->receiveBuffer();
+        if (buf.size() >= framing.maxBytes)
+            return buf.left(framing.maxBytes);
+        if (buf.size() != seen) {
+            seen = buf.size();
+            lastChange = t.elapsed();
+        } else if (!buf.isEmpty()) {
+            const qint64 quiet = t.elapsed() - lastChange;
+            if ((endsWithLineEnd(buf) && quiet >= framing.settleMs) || quiet >= idleGap)
+                return buf;
+        }
         QThread::msleep(1);
     }
-    return guard ? guard->receiveBuffer() : QByteArray();
+    return QByteArray();
 }

@@ -39,9 +39,20 @@ public:
     virtual bool write(const char* data, qint64 length) = 0;
     bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
 
-    // Bytes received since the last clear; requestOverDefaultChannel waits on it.
+    // Bytes received since the last clear (the last maxBuffered of them); requestOverDefaultChannel
+    // waits on it.
     QByteArray receiveBuffer() const { return received; }
     void clearReceiveBuffer() { received.clear(); }
+    static constexpr int maxBuffered = 1 << 20;
+    // While a request waits for its reply the bytes are the waiter's alone: readReady is not
+    // emitted, so the remote-command parser and other listeners never see a reply. Counted,
+    // so nested holds release in order.
+    void holdReadReady() { ++readHolds; }
+    void releaseReadReady() {
+        if (readHolds > 0)
+            --readHolds;
+    }
+    bool isReadReadyHeld() const { return readHolds > 0; }
     // Clears the receive buffer and waits up to timeoutMs for bytes, processing events while
     // *keepWaiting holds (without a flag the event loop runs until the time-out or bytes).
     QByteArray waitForReply(int timeoutMs, const bool* keepWaiting = nullptr);
@@ -58,6 +69,7 @@ protected:
 private:
     QString channelName;
     QByteArray received;
+    int readHolds = 0;
 };
 
 class VX_SerialPort : public VX_Device {
@@ -220,11 +232,30 @@ bool isDefaultChannelOpen(int kind);
 int serialMode();
 int netMode();
 
+// How a reply on a channel ends. Peers send a reply in one or more pieces: it is complete
+// when it ends in a line end (CR or LF) and nothing follows within settleMs, when nothing
+// follows any byte within the idle gap, or when it reaches maxBytes (cut there). The idle gap
+// is idleGapMs, but at most a quarter of the wait's limit, so that a short limit still
+// leaves room for it.
+struct VX_ReplyFraming {
+    int settleMs = 20;
+    int idleGapMs = 150;
+    int maxBytes = 64 * 1024;
+    int idleGapFor(int limitMs) const;
+};
+
 // Writes text as UTF-8 to a default channel (kind 0 serial, 1 TCP client, 2 TCP server), clears
-// its receive buffer and waits, processing events, until bytes arrive, timeoutMs passes or
-// keepWaiting turns false. Empty when the channel is missing or closed or the write fails.
+// its receive buffer and waits, processing events, for a complete reply (see VX_ReplyFraming)
+// until timeoutMs passes or keepWaiting turns false. While it waits the channel's bytes go to
+// it alone (VX_Device::holdReadReady). Empty when the channel is missing or closed, the write
+// fails, or no complete reply came: a reply cut off by the limit is never returned.
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
                                      const bool* keepWaiting = nullptr);
 // The same, asking keepWaiting() between rounds of event processing (null: wait the time-out).
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
-                                     const std::function<bool()>& keepWaiting);
+                                     const std::function<bool()>& keepWaiting,
+                                     const VX_ReplyFraming& framing = VX_ReplyFraming());
+// The request on a given channel.
+QByteArray requestReply(VX_Device* channel, const QString& text, int timeoutMs,
+                        const std::function<bool()>& keepWaiting,
+                        const VX_ReplyFraming& framing = VX_ReplyFraming());

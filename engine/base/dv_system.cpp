@@ -2,6 +2,8 @@
 
 #include "engine/base/dv_inifile.h"
 
+#include <QRandomGenerator>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -343,21 +345,13 @@ double DV_System::imageColorPowerTable(int level) {
 }
 
 QString DV_System::randomText(const QString& tmpl, const QString& exclusions) {
-    // One generator for the process, seeded once: two calls in the same millisecond
-    // must not repeat each other.
-    static std::mutex genMutex;
-    static std::mt19937 gen = [] {
-        std::random_device rd;
-        std::seed_seq seq{rd(), rd(), rd(),
-                          static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch())};
-        return std::mt19937(seq);
-    }();
-
+    // The system's generator: never seeded from the clock, so two texts made in the same
+    // millisecond, or by two programs started together, do not repeat each other.
+    QRandomGenerator* gen = QRandomGenerator::system();
     const QStringList pieces = exclusions.split(',');
     QString result;
     result.reserve(tmpl.size());
     QString pool;  // empty until the first marker
-    std::lock_guard<std::mutex> lock(genMutex);
     for (const QChar c : tmpl) {
         if (c == '*') pool = "1234567890";
         else if (c == '@') pool = "abcdefghijklmnopqrstuvwxyz";
@@ -373,8 +367,7 @@ QString DV_System::randomText(const QString& tmpl, const QString& exclusions) {
             result += c;
             continue;
         }
-        std::uniform_int_distribution<int> pick(0, left.size() - 1);
-        result += left.at(pick(gen));
+        result += left.at(int(gen->bounded(quint32(left.size()))));
     }
     return result;
 }

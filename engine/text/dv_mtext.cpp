@@ -159,7 +159,8 @@ DV_MText::DV_MText(const DV_MText& other)
       variableTextEnabled(other.variableTextEnabled), arcLayout(other.arcLayout), barcode(other.barcode),
       lineCount(other.lineCount), maxLettersPerLine(other.maxLettersPerLine), spareDouble(other.spareDouble),
       evaluationMode(other.evaluationMode), linkedEntityId(other.linkedEntityId),
-      m_evaluationFailed(other.m_evaluationFailed), waitingForInput(other.waitingForInput),
+      m_evaluationFailed(other.m_evaluationFailed), m_failure(other.m_failure),
+      waitingForInput(other.waitingForInput),
       m_barcodeBlocks(other.m_barcodeBlocks ? new DV_BlockList(*other.m_barcodeBlocks) : nullptr) {}
 
 DV_MText::~DV_MText() {
@@ -258,9 +259,16 @@ void DV_MText::setVariableTextItems(const DV_VariableTextItemList& list) {
 void DV_MText::updateWithMode(int mode) {
     const std::shared_ptr<const bool> alive = lifeWatch();
     evaluationMode = mode;
+    // A refresh that is already asking for input keeps its own flag.
+    const bool outer = !m_fields.markRefresh;
+    if (outer)
+        m_fields.markRefresh = mode == 1;
     update();
-    if (*alive)
-        evaluationMode = 1;
+    if (!*alive)
+        return;
+    if (outer)
+        m_fields.markRefresh = false;
+    evaluationMode = 1;
 }
 
 QString DV_MText::singleItemPrefix() const {
@@ -779,6 +787,12 @@ void DV_MText::updateCompanion() {
 void DV_MText::updateReferencingTexts(DV_MText* source) {
     if (!source || source->getName().isEmpty())
         return;
+    // Texts that hook each other would update each other without end: a text whose
+    // referencing texts are being updated is not passed on again further down.
+    static QList<const DV_MText*> active;
+    if (active.contains(source))
+        return;
+    active.append(source);
     const QString name = source->getName();
     forEachDocumentText(source->getDocument(), source, [&](DV_MText* t, DV_Entity* hatch) {
         if (!holdsHookFor(t->items, name))
@@ -789,6 +803,7 @@ void DV_MText::updateReferencingTexts(DV_MText* source) {
             t->update();
         return true;
     });
+    active.removeOne(source);
 }
 
 void DV_MText::setName(const QString& name) {

@@ -162,8 +162,28 @@ public:
     void setVariableTextItems(const DV_VariableTextItemList& list);
     int getEvaluationMode() const { return evaluationMode; }
     void setEvaluationMode(int mode) { evaluationMode = mode; }
-    // One update in `mode`, then mode 1.
+    // One update in `mode`, then mode 1. Only an update asked for in mode 1 (the refresh
+    // right before a mark) sends channel requests and opens the keyboard entry; every other
+    // update, also a plain update() while the mode stands at 1, shows the last values.
     void updateWithMode(int mode);
+    // The refresh right before a mark, and a plain display update.
+    void refreshBeforeMark() { updateWithMode(1); }
+    void updateForDisplay() { updateWithMode(0); }
+
+    // Why the last evaluation failed (FailNone when it did not).
+    enum EvaluationFailure {
+        FailNone = 0,
+        FailInput,    // no data from a channel or the keyboard and no value to keep
+        FailFile,     // a data file could not be read
+        FailHook,     // a hook part names no text, or its texts hook each other
+        FailDatabase, // a database part could not be read
+        FailBusy      // another input wait was running; waits are never nested
+    };
+    bool isEvaluationAborted() const { return m_evaluationFailed; }
+    EvaluationFailure evaluationFailure() const { return m_failure; }
+    void setInputWaiting(bool on) { waitingForInput = on; }
+    bool isInputWaiting() const { return waitingForInput; }
+    // Older names, kept for callers not yet moved.
     bool evaluationFailed() const { return m_evaluationFailed; }
     bool isWaitingForInput() const { return waitingForInput; }
     void setWaitingForInput(bool on) { waitingForInput = on; }
@@ -186,6 +206,13 @@ public:
     // In a document whose mark settings share a data-file row between texts.
     bool hasDocumentMarkFlag() const;
 
+    // After edited's parts were written back: with the document's row synchronisation on
+    // and edited's last part a data-file part, every filled text of the document (other than
+    // edited) with a data-file part reading the same file takes edited's current row, with
+    // the cell of its own column and its own digits; its fill is rebuilt. Plain texts keep
+    // their rows. Returns how many filled texts moved.
+    static int shareDataFileRow(DV_MText* edited);
+
     // ---- references between texts ----
     // Updates every text of source's document that hooks source by name (and rebuilds
     // the hatches that fill such a text).
@@ -205,6 +232,8 @@ public:
     // list. overrideStep 0: every item uses its own step. "" with evaluationFailed() set
     // when an input part got nothing and may not go on without it.
     QString evaluateItems(int overrideStep);
+    QString evaluateVariableTexts() { return evaluateItems(0); }
+    // Evaluates once in mode; mode 1 counts as the refresh before a mark.
     QString evaluateWithMode(int mode);
     // Sets the mode; whether an evaluation in that mode would take input or advance.
     bool needsEvaluation(int mode);
@@ -218,9 +247,31 @@ public:
     // Bookkeeping around marks.
     bool resetSerialNumbers(bool force);
     bool resetBySchedule();
+    // Sets currentValue to startValue in every serial item with resetByInput "1" and lays
+    // the text out again; true when one was reset.
+    bool resetSerialNumbersByInput();
     void restartFinishedFiles();
+    // A serial item that stops further marking: no loop, at its end value, and the end
+    // value marked as often as each value is (once when marksPerValue is 0).
+    bool isSerialNumberFinished() const { return isSerialFinished(); }
+    void holdFinishedSerialNumbers() { clampFinishedSerials(); }
     void clampFinishedSerials();
+    // A data-file part without loop whose row pointer has passed its end row: a mark would
+    // print nothing for it.
+    bool isDataFileExhausted() const;
+    // A production list whose last row has reached its target (or that cannot be read as a
+    // workbook any more).
+    bool isProductionListFinished() const { return isProgressFileFinished(); }
     void offsetSerialNumber(int copyIndex, int factor);
+    // The production-list step around a mark, writing nothing into the file: after a mark
+    // the finished count goes up by one; true when the text moved on to its next row.
+    bool bookProductionListMark(bool markMade);
+    // Writes the finished count plus one of the row in use into its file, after checking
+    // that the file still holds the count and target this text read (no one else booked
+    // in between) and that it is a workbook. The workbook is saved through a temporary file
+    // and a rename. False with a reason in error when nothing was written.
+    bool writeProductionListMark(QString* error = nullptr);
+    // writeProductionListMark (after a mark) followed by bookProductionListMark.
     bool advanceProgressFile(bool markDone);
     bool testInputChannels();
 
@@ -241,6 +292,9 @@ public:
     bool hasProgressFileItem() const;
     bool hasRepeatingItem() const;
     bool hasHookItemFor(const QString& name) const;
+    // Whether the text named name (in this text's document), or a text it hooks, and so on,
+    // hooks this text: hooking name from here would close a circle.
+    bool hookChainReaches(const QString& name) const;
     bool isFileFinished() const;
     bool isSerialFinished() const;
     bool isProgressFileFinished() const;
@@ -292,6 +346,7 @@ private:
     int evaluationMode = 0;
     int linkedEntityId = 0;
     bool m_evaluationFailed = false;
+    EvaluationFailure m_failure = FailNone;
     bool waitingForInput = true;
     std::unique_ptr<DV_BlockList> m_barcodeBlocks;
 
@@ -302,6 +357,8 @@ private:
     struct FieldRuntime {
         std::shared_ptr<bool> alive = std::make_shared<bool>(true);
         bool inputWaitActive = false;
+        // Set only for the evaluation that a refresh before a mark asked for.
+        bool markRefresh = false;
         qint64 lastScheduleCheck = -1; // seconds since 1970 of the last calendar check
         FieldRuntime() = default;
         FieldRuntime(const FieldRuntime&) {}
@@ -309,9 +366,11 @@ private:
         ~FieldRuntime() { *alive = false; }
     };
     // Evaluates the input part at index in mode; false when the text went away during
-    // the wait.
-    bool evaluateInputItem(int index, int mode, QString& part, bool& abort);
-    QString evaluateHookItem(const DV_VariableTextItem& c) const;
+    // the wait. why tells why the part may not be marked (FailNone: part holds the value).
+    bool evaluateInputItem(int index, int mode, QString& part, EvaluationFailure& why);
+    // The content of the text named c.hookName; null when there is none. cycle is set when
+    // that text takes its content, directly or through others, from this one.
+    QString evaluateHookItem(const DV_VariableTextItem& c, bool* cycle) const;
     FieldRuntime m_fields;
     // ---- variable fields (end) ----
 };

@@ -95,7 +95,8 @@ QString formatSerialNumber(const QString& value, int radix, bool upperCase, int 
         std::fflush(stdout);
         return QString();
     }
-    const int v = value.trimmed().toInt();
+    // Serial values are 64 bits; a value beyond 32 bits must not wrap.
+    const qlonglong v = value.trimmed().toLongLong();
     out = QString::number(v, radix);
     if (upperCase) out = out.toUpper();
     return padLeft(out, digits);

@@ -23,6 +23,13 @@ bool DV_TextSourceHooks::openKeyboardEntry(int) { return false; }
 QString DV_TextSourceHooks::keyboardEntryText() { return QString(); }
 void DV_TextSourceHooks::closeKeyboardEntry() {}
 
+bool DV_TextSourceHooks::readDatabaseColumn(int, const QString&, const QString&, QStringList* values,
+                                            QString* error) {
+    if (values) values->clear();
+    if (error) *error = QStringLiteral("no database layer");
+    return false;
+}
+
 void DV_TextSourceHooks::processEvents() {
     if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -53,6 +60,11 @@ std::atomic<int>& waitGeneration() {
     return g;
 }
 
+std::atomic<int>& runningWaits() {
+    static std::atomic<int> n{0};
+    return n;
+}
+
 } // namespace
 
 DV_TextSourceHooks* DV_TextSources::hooks() {
@@ -81,6 +93,12 @@ void DV_TextSources::setClock(Clock clock) {
 
 void DV_TextSources::endAllInputWaits() { ++waitGeneration(); }
 
+bool DV_TextSources::inputWaitRunning() { return runningWaits().load() > 0; }
+
+DV_TextSources::WaitScope::WaitScope() { ++runningWaits(); }
+
+DV_TextSources::WaitScope::~WaitScope() { --runningWaits(); }
+
 int DV_TextSources::inputWaitGeneration() { return waitGeneration().load(); }
 
 QString DV_TextSources::waitForKeyboardText(int expectedLength, int limitMs,
@@ -90,11 +108,18 @@ QString DV_TextSources::waitForKeyboardText(int expectedLength, int limitMs,
     const int generation = inputWaitGeneration();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < limitMs && inputWaitGeneration() == generation &&
-           (!keepWaiting || keepWaiting()))
+    bool ended = false;
+    while (!ended) {
+        if (inputWaitGeneration() != generation || (keepWaiting && !keepWaiting())) {
+            ended = true;
+            break;
+        }
+        if (timer.elapsed() >= limitMs) break;
         h->processEvents();
-    // Whatever was typed by now counts, also after the limit.
-    const QString entered = h->keyboardEntryText();
+    }
+    // Only a confirmed (or cancelled, then emptied) entry counts; at the limit the window
+    // may hold half a scan.
+    const QString entered = ended ? h->keyboardEntryText() : QString();
     h->closeKeyboardEntry();
     return entered;
 }

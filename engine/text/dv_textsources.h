@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,12 @@ public:
     // One round of GUI work during a wait. The default runs pending Qt events when an
     // application object exists and yields the processor for a moment.
     virtual void processEvents();
+
+    // The first column of the rows that query gives on the database of a database part
+    // (driver index, database file, read-only SELECT). False with a reason when it cannot be
+    // read. Default: no database layer, always false.
+    virtual bool readDatabaseColumn(int driver, const QString& database, const QString& query,
+                                    QStringList* values, QString* error);
 };
 
 class DV_TextSources {
@@ -68,8 +75,23 @@ public:
     static int inputWaitGeneration();
 
     // Shows the keyboard entry window and lets GUI events run until keepWaiting() answers
-    // false, limitMs passes, or the waits are ended; returns the text entered by then.
-    // Empty at once when there is no entry window.
+    // false (the entry was confirmed or cancelled) or the waits are ended; returns the text
+    // entered by then. When limitMs passes first nothing counts as entered, so a scan cut
+    // off half way is never taken. Empty at once when there is no entry window.
     static QString waitForKeyboardText(int expectedLength, int limitMs,
                                        const std::function<bool()>& keepWaiting);
+
+    // Whether an input wait (a channel reply or a keyboard entry) is running anywhere. Waits
+    // let GUI events run; a second one started from such an event would nest event loops,
+    // so it is refused instead.
+    static bool inputWaitRunning();
+
+    // Marks one input wait as running for its life.
+    class WaitScope {
+    public:
+        WaitScope();
+        ~WaitScope();
+        WaitScope(const WaitScope&) = delete;
+        WaitScope& operator=(const WaitScope&) = delete;
+    };
 };

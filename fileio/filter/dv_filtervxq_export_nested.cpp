@@ -141,6 +141,8 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10010, it.stepValue);
             putText(list, 10011, it.marksPerValue);
             putInt(list, 10012, it.radix);
+            // The values the series skips; without them a reopened drawing would mark them.
+            putText(list, 10022, it.filterList);
             putInt(list, 10084, it.zeroFillDigits);
             putInt(list, 10085, it.autoLoop);
             putText(list, 10604, it.radixAlphabet);
@@ -177,6 +179,9 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10612, it.timeoutMode);
             putText(list, 10613, it.ignoreLineEnds);
             extract();
+            // Whether the text is a value that arrived, which "keep the original content"
+            // may mark again, or the dialog's preview, which it may not.
+            putText(list, 10009, it.markCount);
             break;
         case DV_VariableTextItem::KindFile:
             putText(list, 10006, it.currentValue);
@@ -197,6 +202,21 @@ void DV_FilterVXQ::fillMText(DV_MText* text, DRW_MTextVxq* r) {
             putText(list, 10612, it.timeoutMode);
             putText(list, 10614, it.fixedLength);
             extract();
+            putText(list, 10009, it.markCount);
+            break;
+        case DV_VariableTextItem::KindDatabase:
+            // A database part without a query stays the bare record older files hold.
+            if (it.command.isEmpty())
+                break;
+            putText(list, 10006, it.currentValue);
+            putText(list, 10007, it.startValue);
+            putText(list, 10010, it.stepValue);
+            putInt(list, 10020, it.subKind);
+            putInt(list, 10085, it.autoLoop);
+            putText(list, 10600, it.filePath);
+            putText(list, 10602, it.globalDatabase);
+            putText(list, 10603, it.fillDigits);
+            putText(list, 10610, it.command);
             break;
         case DV_VariableTextItem::KindRandom:
             putInt(list, 10086, it.randomRefreshUnit);

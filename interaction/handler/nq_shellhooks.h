@@ -84,6 +84,9 @@ public:
 
     // A yes/no question; false when declined or when no window can ask.
     virtual bool confirm(const QString& title, const QString& question) = 0;
+    // Whether the IO port settings are open: the operator is trying the inputs then, and an
+    // input must not act on the drawing.
+    virtual bool isPortConfigShown() const { return false; }
 };
 
 // The marking-control manager: whether a job is marking, and stopping it.

@@ -140,8 +140,7 @@ void DW_ControlcardManager::connectIOStatSignals() {
         if (auto* doc = dynamic_cast<DV_Document*>(ccHost()->currentDocument()))
             doc->setModified(true);
     });
-    connect(t, &DW_IOStatThread::messResetSnnumber, this,
-            [this] { resetSerialNumbers(ccHost()->currentDocument()); });
+    connect(t, &DW_IOStatThread::messResetSnnumber, this, &DW_ControlcardManager::messResetSnnumber);
     connect(t, &DW_IOStatThread::messLinkError, this, &DW_ControlcardManager::slotLinkErrorDlg);
 }
 

@@ -105,7 +105,9 @@ public:
     void addPreviewOffset(double dx, double dy);
     void applyPreviewOffset(DV_EntityContainer* container);
     void showLaserAlert(int type);
-    void resetSerialNumbers(DV_EntityContainer* container);
+    // The serial-number reset input for a drawing: its visible serial parts marked for the input
+    // start again. Ignored while the IO port settings are open. True when a text changed.
+    bool resetSerialNumbersByInput(DV_EntityContainer* drawing);
     void askResetProduction();
     // The counters of a finished run, and the document's record of it.
     void updateMarkTimes(DV_EntityContainer* container);
@@ -142,6 +144,8 @@ public:
     MarkProcessThread* markProcessThread() const { return m_processThread; }
 
 signals:
+    // The input poller saw the serial-number reset input; the shell resets the active drawing.
+    void messResetSnnumber();
     void mstBufferReady();
     void mstAxisReady();
     // A run ended normally (the remote commands answer their pending mark).

@@ -18,6 +18,8 @@
 #include "engine/text/dv_mtext.h"
 #include "marking/control/bigentitymarkthread.h"
 #include "marking/control/dw_controlcardmanager.h"
+
+#include "engine/text/dv_marktexts.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
 #include "marking/control/ydkzapi.h"
@@ -361,27 +363,15 @@ bool DW_ControlcardManager::recordMarkedTexts(DV_EntityContainer* container) {
     return result;
 }
 
-void DW_ControlcardManager::resetSerialNumbers(DV_EntityContainer* container) {
-    if (!container || ceHost()->isPortConfigDlgVisible())
-        return;
-    for (DV_Entity* e : container->childrenAsList()) {
-        if (!e || !e->isVisible() || e->isUndone())
-            continue;
-        DV_MText* t = ceTextOf(e);
-        if (!t)
-            continue;
-        const DV_VariableTextItemList& items = t->variableTextItems();
-        bool byInput = false;
-        for (int i = 0; i < items.size(); ++i)
-            byInput |= items.at(i).sourceType == DV_VariableTextItem::KindSerial &&
-                       DV_VariableTextItem::flag(items.at(i).resetByInput);
-        if (!byInput)
-            continue;
-        t->resetSerialNumbers(true);
-        t->update();
-        ceRefill(e, 1);
-    }
+bool DW_ControlcardManager::resetSerialNumbersByInput(DV_EntityContainer* drawing) {
+    if (!drawing || ceHost()->isPortConfigDlgVisible())
+        return false;
+    // A copy: updating a text must not walk a list that changes under it.
+    const std::vector<DV_Entity*> entities = drawing->getEntityList();
+    if (!DV_MarkTexts::resetSerialNumbersByInput(entities))
+        return false;
     ceHost()->notifyDocUpdate();
+    return true;
 }
 
 // ---- previews

@@ -486,6 +486,8 @@ TEST(CalendarReset, ForcedResetAndSecondsTextRefresh) {
 
 // ---- input from outside ----
 
+// last: a value that arrived at an earlier mark (markCount "1" says so), which "keep the
+// original content" may mark again.
 Item inputItem(int kind, const QString& timeout, const QString& noData, const QString& last) {
     Item it;
     it.sourceType = kind;
@@ -493,6 +495,7 @@ Item inputItem(int kind, const QString& timeout, const QString& noData, const QS
     it.timeoutMs = timeout;
     it.timeoutMode = noData;
     it.text = last;
+    if (!last.isEmpty()) it.markCount = "1";
     return it;
 }
 
@@ -642,10 +645,10 @@ TEST(InputParts, TextDeletedDuringTheWaitIsLeftAlone) {
     hooks.reply = "R";
     DV_MText* t = makeText({inputItem(Item::KindNetwork, "500", "1", ""), serial("5", "1", "9", "1", 1)})
                       .release();
-    t->setEvaluationMode(1);
     std::shared_ptr<const bool> alive = t->lifeWatch();
     hooks.duringWait = [&] { delete t; };
-    EXPECT_FALSE(t->refreshText(0));
+    t->refreshBeforeMark();
+    EXPECT_EQ(hooks.requests, 1);
     EXPECT_FALSE(*alive);
     EXPECT_FALSE(hooks.stillWaiting); // the wait saw the text go
 }
@@ -899,15 +902,19 @@ TEST_F(ProgressFiles, FinishedCountIsWrittenWhereItIsRead) {
     EXPECT_EQ(DV_System::readTableCell(path, 3, 12), "1");
 }
 
-TEST_F(ProgressFiles, UnreadableFileAddsNothing) {
+TEST_F(ProgressFiles, UnreadableFileAddsNothingAndRefusesAMark) {
     Item it;
     it.sourceType = Item::KindProgressFile;
     it.filePath = dir.filePath("none.xlsx");
     Item plain;
     plain.text = "x";
     auto t = makeText({plain, it});
-    EXPECT_EQ(t->evaluateWithMode(1), "x");
+    EXPECT_EQ(t->evaluateWithMode(0), "x");
     EXPECT_FALSE(t->evaluationFailed());
+    // Nothing could be marked from it, and the mark could not be booked.
+    t->evaluateWithMode(1);
+    EXPECT_TRUE(t->isEvaluationAborted());
+    EXPECT_EQ(t->evaluationFailure(), DV_MText::FailFile);
 }
 
 // ---- what a mark needs ----

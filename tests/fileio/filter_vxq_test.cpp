@@ -564,4 +564,46 @@ TEST_F(FilterVxqTest, AReopenedHatchFillsItsBoundaryAgain) {
     EXPECT_EQ(hb->hatchSets()[0].result.parts().size(), lines) << "the fill lines";
 }
 
+DV_VariableTextItem storedSerial(const QString& current, const QString& onStartup) {
+    DV_VariableTextItem it;
+    it.sourceType = DV_VariableTextItem::KindSerial;
+    it.startValue = "1";
+    it.currentValue = current;
+    it.endValue = "999";
+    it.stepValue = "1";
+    it.filterList = "4*13";
+    it.resetOnStartup = onStartup;
+    return it;
+}
+
+TEST_F(FilterVxqTest, SerialPartsKeepTheirFiltersAndRestartWhenAskedOnOpening) {
+    DV_Graphic g;
+    auto* mt = new DV_MText(&g, DV_MTextData(3, 1, 2, 1, 0, 1, 1.2, "", "standard"));
+    DV_VariableTextItemList items;
+    items.append(storedSerial("57", "1"));
+    DV_VariableTextItem dash;
+    dash.text = "-";
+    items.append(dash);
+    items.append(storedSerial("57", "0"));
+    mt->setVariableTextItems(items);
+    mt->setVariableTextEnabled(true);
+    g.addEntity(mt);
+    mt->update();
+    ASSERT_EQ(mt->getText(), "57-57");
+    const QString file = path("serials.vxq");
+    ASSERT_TRUE(save(g, file));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        DV_Graphic back;
+        ASSERT_TRUE(load(back, file));
+        auto* t = dynamic_cast<DV_MText*>(nth(back, 0));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->getText(), "1-57") << opening;
+        ASSERT_EQ(t->variableTextItems().size(), 3);
+        EXPECT_EQ(t->variableTextItems().at(0).filterList, "4*13");
+        EXPECT_EQ(t->variableTextItems().at(2).filterList, "4*13");
+        EXPECT_EQ(t->variableTextItems().at(0).resetOnStartup, "1");
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "settings_testenv.h"
+#include "ui/common/pw_setvaluedialog.h"
 #include "ui/settings/pw_dlgusermgr.h"
 #include "ui/settings/pw_passworddigest.h"
 #include "ui/settings/pw_userlevels.h"
@@ -196,6 +197,28 @@ TEST(PasswordDigest, SaltedAndVerified) {
         EXPECT_FALSE(PW_PasswordDigest::isDigest(clear)) << clear;
         EXPECT_TRUE(PW_PasswordDigest::matches(clear, clear)) << clear;
     }
+}
+
+TEST(UserLogon, CodeEntryIsTheValueDialogAndForgetsACancelledCode) {
+    setUserIni("1", "0", "0");
+    Dialog d;
+    PW_SetValueDialog* code = d.dlg.codeDialog();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->objectName(), "PW_SetValueDialog");
+    EXPECT_FALSE(code->isModal());
+    EXPECT_TRUE(code->isHidden());
+    env().answer = [&](QDialog* dlg) {
+        if (dlg != code)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(code->leNewValue->echoMode(), QLineEdit::Password);
+        code->leNewValue->setText("314702");
+        return int(QDialog::Rejected); // typed, then cancelled
+    };
+    for (int i = 0; i < 11; ++i)
+        d.dlg.tb_changjia->click();
+    env().answer = nullptr;
+    EXPECT_TRUE(code->value().isEmpty());
+    EXPECT_TRUE(d.dlg.rb_manufactor->isHidden());
 }
 
 TEST(UserLogon, HiddenManufacturerAccess) {

@@ -23,6 +23,10 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/text/dv_mtext.h"
+#include "engine/text/dv_textsources.h"
+#include "interaction/handler/nq_shellhooks.h"
+#include "marking/control/dw_controlcardmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "ui/settings/pw_userlevels.h"
@@ -423,3 +427,91 @@ TEST(CoreCanvas, UndoCommandsFollowTheActiveHistory) {
     EXPECT_FALSE(cm()->getAction("EditRedo")->isEnabled());
     closeAll();
 }
+
+namespace {
+
+DV_MText* serialText(DV_Document* doc, const QString& current, const QString& byInput) {
+    auto* t = new DV_MText(doc, DV_MTextData(2.5, 1.0, 0, 0, 0, 1, 1.0, "", ""));
+    DV_VariableTextItem it;
+    it.sourceType = DV_VariableTextItem::KindSerial;
+    it.currentValue = current;
+    it.startValue = "1";
+    it.endValue = "99";
+    it.stepValue = "1";
+    it.resetByInput = byInput;
+    DV_VariableTextItemList l;
+    l.append(it);
+    t->setVariableTextItems(l);
+    t->setVariableTextEnabled(true);
+    doc->addEntity(t);
+    t->update();
+    return t;
+}
+
+TEST(CoreCanvas, SerialResetInputRestartsTheActiveDrawingsParts) {
+    closeAll();
+    DW_MDIWindow* back = newDrawing();
+    DV_MText* other = serialText(back->getDocument(), "8", "1");
+    DW_MDIWindow* w = newDrawing();
+    DV_MText* reset = serialText(w->getDocument(), "8", "1");
+    DV_MText* kept = serialText(w->getDocument(), "8", "0");
+    w->getDocument()->setModified(false);
+    ASSERT_EQ(cm()->getMDIWindow(), w);
+
+    // The input poller's signal is queued to the GUI thread.
+    emit DW_ControlcardManager::Instance()->messResetSnnumber();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reset->getText(), "1");
+    EXPECT_EQ(kept->getText(), "8");
+    EXPECT_EQ(other->getText(), "8");
+    EXPECT_TRUE(w->getDocument()->isModified());
+    closeAll();
+}
+
+struct BusyControl : NQ_MarkingControlInterface {
+    bool marking = true;
+    bool isMarking() const override { return marking; }
+    void cancelMarkThread() override { marking = false; }
+};
+
+TEST(CoreCanvas, CalendarResetFiresWhenItsTimeIsCrossedAndWaitsForARunningMark) {
+    closeAll();
+    auto now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 4), QTime(11, 59, 58)));
+    DV_TextSources::setClock([now] { return *now; });
+    DW_MDIWindow* w = newDrawing();
+    DV_MText* t = serialText(w->getDocument(), "8", "0");
+    DV_VariableTextItemList parts = t->variableTextItems();
+    parts.item(0).resetDate = "0";
+    parts.item(0).resetTimes = "12:00:00#18:30:00";
+    t->setVariableTextItems(parts);
+    t->update();
+
+    cm()->resetSNByTimer(); // the first tick only notes the time
+    EXPECT_EQ(t->getText(), "8");
+
+    // The tick that would see noon comes while a mark runs: the reset waits for its end.
+    NQ_MarkingControlInterface* before = NQ_ShellHooks::markingControl();
+    BusyControl busy;
+    NQ_ShellHooks::setMarkingControl(&busy);
+    *now = now->addSecs(3);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "8");
+    busy.marking = false;
+    *now = now->addSecs(1);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "1");
+    NQ_ShellHooks::setMarkingControl(before);
+
+    // No listed time crossed: nothing happens.
+    parts = t->variableTextItems();
+    parts.item(0).currentValue = "5";
+    t->setVariableTextItems(parts);
+    t->update();
+    *now = now->addSecs(60);
+    cm()->resetSNByTimer();
+    EXPECT_EQ(t->getText(), "5");
+    DV_TextSources::setClock(nullptr);
+    closeAll();
+}
+
+} // namespace

@@ -21,6 +21,8 @@
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/text/dv_mtext.h"
+#include "marking/control/dw_controlcardmanager.h"
 
 namespace {
 
@@ -331,6 +333,39 @@ TEST(UiManager, OutputTextDialogNeedsLevelOneAndStoresItsFraming) {
     EXPECT_EQ(sys()->getLaserParam("outputtext", "orignalId"), "0");
     NQ_DialogRunner::setRunner([](QDialog*) { return int(QDialog::Rejected); });
     sys()->userLevel = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiManager, SerialResetInputWaitsWhileThePortSettingsAreOpen) {
+    DV_Graphic g;
+    auto* t = new DV_MText(&g, DV_MTextData(2.5, 1.0, 0, 0, 0, 1, 1.0, "", ""));
+    DV_VariableTextItem it;
+    it.sourceType = DV_VariableTextItem::KindSerial;
+    it.currentValue = "4";
+    it.startValue = "1";
+    it.endValue = "9";
+    it.stepValue = "1";
+    it.resetByInput = "1";
+    DV_VariableTextItemList l;
+    l.append(it);
+    t->setVariableTextItems(l);
+    t->setVariableTextEnabled(true);
+    g.addEntity(t);
+    t->update();
+
+    DW_ControlcardManager* control = DW_ControlcardManager::Instance();
+    sys()->userLevel = 2;
+    env->ui->showPortConfigDlg();
+    ASSERT_TRUE(env->ui->isPortConfigVisible());
+    EXPECT_FALSE(control->resetSerialNumbersByInput(&g));
+    EXPECT_EQ(t->getText(), "4");
+    env->ui->portConfigDialog()->reject();
+    sys()->userLevel = 0;
+    EXPECT_TRUE(control->resetSerialNumbersByInput(&g));
+    EXPECT_EQ(t->getText(), "1");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_shellhooks.h"
+#include "ui/common/pw_setvaluedialog.h"
 #include "ui/settings/pw_settingsmessage.h"
 #include "ui/settings/pw_userlevels.h"
 
@@ -100,25 +101,10 @@ void PW_DlgUserMgr::languageChange() {
 
 void PW_DlgUserMgr::initLogon() {
     if (!valueDlg) {
-        // The access-code entry: a hidden child, kept for the dialog's life.
-        valueDlg = new QDialog(this);
-        valueDlg->setObjectName("PW_SetValueDialog");
-        valueDlg->setModal(true);
-        valueDlg->setWindowTitle(tr("Enter text:"));
-        auto* lay = new QVBoxLayout(valueDlg);
-        lay->addWidget(new QLabel(valueDlg));
-        valueEdit = new QLineEdit(valueDlg);
-        valueEdit->setObjectName("leNewValue");
-        lay->addWidget(valueEdit);
-        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, valueDlg);
-        box->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
-        box->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-        lay->addWidget(box);
-        connect(box, &QDialogButtonBox::accepted, valueDlg, &QDialog::accept);
-        connect(box, &QDialogButtonBox::rejected, valueDlg, [this] {
-            valueEdit->clear();
-            valueDlg->reject();
-        });
+        // The access-code entry: a hidden child, kept for the dialog's life. The code is a
+        // secret and is never shown while it is typed.
+        valueDlg = new PW_SetValueDialog(this, false);
+        valueDlg->leNewValue->setEchoMode(QLineEdit::Password);
         valueDlg->hide();
 
         typeGroup = new QButtonGroup(this);
@@ -198,10 +184,13 @@ void PW_DlgUserMgr::on_tb_changjia_clicked() {
     clickCnt = 0;
     if (!valueDlg || valueDlg->isVisible())
         return;
-    valueEdit->setEchoMode(QLineEdit::Password);
-    if (NQ_DialogRunner::run(valueDlg) != QDialog::Accepted)
+    valueDlg->leNewValue->setEchoMode(QLineEdit::Password);
+    const bool accepted = NQ_DialogRunner::run(valueDlg) == QDialog::Accepted;
+    const QString code = valueDlg->value();
+    // The instance is reused: no code may wait in it for the next one to see.
+    valueDlg->setValue(QString());
+    if (!accepted)
         return;
-    const QString code = valueEdit->text();
     if (PW_UserLevels::isManufactorCode(code)) {
         rb_manufactor->show();
         rb_manufactor->setChecked(true);
@@ -209,5 +198,4 @@ void PW_DlgUserMgr::on_tb_changjia_clicked() {
         QCoreApplication::exit(0);
         return;
     }
-    valueEdit->clear();
 }

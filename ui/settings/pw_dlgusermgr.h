@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
+class PW_SetValueDialog;
 
 namespace Ui {
 class PW_DlgUserMgr {
@@ -49,7 +50,7 @@ public:
     int mode() const { return curMode; }
     int clickCount() const { return clickCnt; }
     // The hidden code dialog (null before initLogon); its input is named "leNewValue".
-    QDialog* codeDialog() const { return valueDlg; }
+    PW_SetValueDialog* codeDialog() const { return valueDlg; }
 
 signals:
     void userModeChanged(int level);
@@ -70,6 +71,5 @@ private:
     int curMode = 0;
     int clickCnt = 0;
     QButtonGroup* typeGroup = nullptr;
-    QDialog* valueDlg = nullptr;
-    QLineEdit* valueEdit = nullptr;
+    PW_SetValueDialog* valueDlg = nullptr;
 };

@@ -1,10 +1,35 @@
 #include "ui/widgets/pw_objectproperty.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_entity.h"
+#include "engine/text/dv_mtext.h"
+#include "ui/vartext/pw_dlglasertext.h"
+#include "ui/vartext/pw_vartextpanel.h"
+
+namespace {
+
+// The list line of a variable part: the kind's name and the value, shortened.
+QString partLine(const DV_VariableTextItem& it) {
+    static const char* const kinds[] = {"Text", "SN",       "Date",         "Time",     "Network", "Serial port",
+                                        "File", "Keyboard", "Database",     "Randomnumber", "HookText", "File2"};
+    const int k = it.sourceType;
+    const QString kind = k >= 0 && k < 12 ? PW_ObjectProperty::tr(kinds[k]) : QString::number(k);
+    QString value = it.text;
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int shown = 24;
+    if (value.size() > shown)
+        value = value.left(shown) + QStringLiteral("...");
+    return QStringLiteral("%1: %2").arg(kind, value);
+}
+
+} // namespace
 
 PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QWidget(parent), view(new QTableWidget(this)) {
     setObjectName("PW_ObjectProperty");
@@ -16,6 +41,35 @@ PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QWidget(parent), view(ne
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(view);
+
+    mtextBox = new QWidget(this);
+    mtextBox->setObjectName("mtextBox");
+    auto* boxLay = new QVBoxLayout(mtextBox);
+    boxLay->setContentsMargins(0, 0, 0, 0);
+    mtextList = new QListWidget(mtextBox);
+    mtextList->setObjectName("listWidget_mtext");
+    boxLay->addWidget(mtextList);
+    auto* buttons = new QHBoxLayout();
+    const struct {
+        const char* name;
+        const char* text;
+        void (PW_ObjectProperty::*slot)();
+    } ops[] = {{"tb_mtextadd", "Add", &PW_ObjectProperty::onMTextAddLine},
+               {"tb_mtextmodify", "Modify", &PW_ObjectProperty::onMTextModifyLine},
+               {"tb_mtextdel", "Delete", &PW_ObjectProperty::onMTextDelLine},
+               {"tb_mtextup", "Up", &PW_ObjectProperty::onMTextUpLine},
+               {"tb_mtextdown", "Down", &PW_ObjectProperty::onMTextDownLine}};
+    for (const auto& op : ops) {
+        auto* b = new QToolButton(mtextBox);
+        b->setObjectName(op.name);
+        b->setText(tr(op.text));
+        connect(b, &QToolButton::clicked, this, op.slot);
+        buttons->addWidget(b);
+    }
+    boxLay->addLayout(buttons);
+    connect(mtextList, &QListWidget::itemDoubleClicked, this, [this] { onMTextModifyLine(); });
+    lay->addWidget(mtextBox);
+    mtextBox->hide();
     addGroup(GroupBase, {tr("X"), tr("Y"), tr("Width"), tr("Height")});
     addGroup(GroupLine, {tr("Start X"), tr("Start Y"), tr("End X"), tr("End Y")});
     addGroup(GroupCorner, {tr("Top left"), tr("Top right"), tr("Bottom left"), tr("Bottom right")});
@@ -29,6 +83,137 @@ PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QWidget(parent), view(ne
     addGroup(GroupScrew, {tr("Screw")});
     hideAllGroups();
     connect(view, &QTableWidget::itemChanged, this, &PW_ObjectProperty::onItemChanged);
+    laserTextDialog();
+}
+
+PW_DlgLaserText* PW_ObjectProperty::laserTextDialog() {
+    if (laserTextDlg)
+        return laserTextDlg;
+    laserTextDlg = new PW_DlgLaserText(this, true);
+    laserTextDlg->hide();
+    connect(laserTextDlg, &PW_DlgLaserText::addLaserText, this, &PW_ObjectProperty::onAddLaserText);
+    connect(laserTextDlg, &PW_DlgLaserText::openIOConfigDlg, this, &PW_ObjectProperty::onOpenIOConfigDlg);
+    connect(laserTextDlg, &PW_DlgLaserText::openNetworkConfigDlg, this,
+            &PW_ObjectProperty::openNetworkConfigDlgSignal);
+    connect(laserTextDlg, &PW_DlgLaserText::openSerialportConfigDlg, this,
+            &PW_ObjectProperty::openSerialportConfigDlgSignal);
+    return laserTextDlg;
+}
+
+void PW_ObjectProperty::setEntity(DV_Entity* e) {
+    entity = e;
+    refreshVariableText();
+}
+
+void PW_ObjectProperty::refreshVariableText() {
+    DV_MText* t = PW_VarTextPanel::targetOf(entity);
+    mtextBox->setVisible(t != nullptr);
+    if (!t) {
+        mtextList->clear();
+        lineParts.clear();
+        return;
+    }
+    laserTextDialog()->setWorkingItems(t->variableTextItems());
+    fillVariableTextList();
+}
+
+void PW_ObjectProperty::fillVariableTextList() {
+    const DV_VariableTextItemList& parts = laserTextDialog()->workingItems;
+    mtextList->clear();
+    lineParts.clear();
+    for (int i = 0; i < parts.size(); ++i) {
+        // A bare database part (older drawings hold them) forms nothing and gets no line;
+        // lineParts keeps the lines of its neighbours on their parts. One with a query forms
+        // the row it reads, so the operator must be able to reach it.
+        const DV_VariableTextItem& p = parts.at(i);
+        if (p.sourceType == DV_VariableTextItem::KindDatabase && p.command.isEmpty())
+            continue;
+        mtextList->addItem(partLine(parts.at(i)));
+        lineParts.append(i);
+    }
+}
+
+int PW_ObjectProperty::partOfLine(int line) const {
+    if (line >= 0 && line < lineParts.size())
+        return lineParts.at(line);
+    return line < 0 ? -1 : laserTextDlg->workingItems.size();
+}
+
+bool PW_ObjectProperty::mayEditParts() const {
+    return DV_System::instance()->userLevel >= 1 && PW_VarTextPanel::targetOf(entity) != nullptr;
+}
+
+void PW_ObjectProperty::onMTextAddLine() {
+    if (!mayEditParts())
+        return;
+    PW_VarTextPanel::addLine(laserTextDialog(), entity);
+}
+
+void PW_ObjectProperty::onMTextModifyLine() {
+    if (!mayEditParts())
+        return;
+    PW_DlgLaserText* dlg = laserTextDialog();
+    // The line is read before the dialog takes the text's parts again.
+    const int line = mtextList->currentRow();
+    const int part = partOfLine(line);
+    PW_VarTextPanel::modifyLine(dlg, entity, part);
+}
+
+void PW_ObjectProperty::onMTextDelLine() {
+    if (!mayEditParts())
+        return;
+    const int line = mtextList->currentRow();
+    // A line out of range removes nothing; the unchanged list is written back all the same.
+    laserTextDialog()->removeItem(partOfLine(line));
+    slotVariableTextChanged();
+    fillVariableTextList();
+    mtextList->setCurrentRow(qMin(line, mtextList->count() - 1));
+}
+
+void PW_ObjectProperty::onMTextUpLine() {
+    if (!mayEditParts())
+        return;
+    const int line = mtextList->currentRow();
+    if (line <= 0 || line >= lineParts.size())
+        return;
+    PW_DlgLaserText* dlg = laserTextDialog();
+    dlg->swapItems(lineParts.at(line - 1), lineParts.at(line));
+    slotVariableTextChanged();
+    fillVariableTextList();
+    mtextList->setCurrentRow(line - 1);
+}
+
+void PW_ObjectProperty::onMTextDownLine() {
+    if (!mayEditParts())
+        return;
+    const int line = mtextList->currentRow();
+    if (line < 0 || line >= lineParts.size() - 1)
+        return;
+    PW_DlgLaserText* dlg = laserTextDialog();
+    dlg->swapItems(lineParts.at(line), lineParts.at(line + 1));
+    slotVariableTextChanged();
+    fillVariableTextList();
+    mtextList->setCurrentRow(line + 1);
+}
+
+void PW_ObjectProperty::onAddLaserText(QString text) {
+    if (text.isEmpty())
+        return;
+    if (!laserTextDialog()->workingItems.isEmpty())
+        fillVariableTextList();
+    slotVariableTextChanged();
+}
+
+void PW_ObjectProperty::slotVariableTextChanged() {
+    DV_MText* t = PW_VarTextPanel::targetOf(entity);
+    if (!t || !PW_VarTextPanel::writeBack(laserTextDialog(), entity))
+        return;
+    setValue(GroupText, 0, t->getText());
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::onOpenIOConfigDlg() {
+    emit openIOConfigDlgSignal();
 }
 
 void PW_ObjectProperty::addGroup(Group g, const QStringList& labels) {
@@ -79,8 +264,8 @@ double PW_ObjectProperty::number(Group g, int row) const {
 }
 
 void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
-    if (nothingSelected)
-        entity = nullptr;
+    if (nothingSelected && entity)
+        setEntity(nullptr);
     const double v[4] = {cx, cy, w, h};
     for (int i = 0; i < 4; ++i) {
         setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
@@ -150,4 +335,6 @@ void PW_ObjectProperty::showTextConfigDlg(QString text) {
 
 void PW_ObjectProperty::onSerialNetInfoRefresh() {
     view->viewport()->update();
+    if (laserTextDlg && laserTextDlg->isVisible())
+        laserTextDlg->refreshChannelInfo();
 }

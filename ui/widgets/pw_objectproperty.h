@@ -1,13 +1,20 @@
 #pragma once
 // The property panel: a table with one group of rows per entity kind. The canvas manager hides
 // every group, then shows and fills the group of the selected entity; edits of the position,
-// size and line rows are reported by signal, never applied here.
+// size and line rows are reported by signal, never applied here. Below the table, for a
+// multi-line text or a filled text, the list of the text's variable parts, edited through
+// the one variable text dialog the panel keeps.
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class DV_Entity;
+class DV_MText;
+class PW_DlgLaserText;
+class QListWidget;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -31,7 +38,9 @@ public:
 
     explicit PW_ObjectProperty(QWidget* parent = nullptr);
 
-    void setEntity(DV_Entity* e) { entity = e; }
+    // Also shows the variable parts of a selected text (or filled text) and gives the
+    // dialog their working copy.
+    void setEntity(DV_Entity* e);
     DV_Entity* currentEntity() const { return entity; }
 
     // Position and size; nothingSelected greys the rows (values are then 0).
@@ -47,10 +56,28 @@ public:
     QString value(Group group, int row) const;
 
     QTableWidget* table() const { return view; }
+    // The variable text dialog, made when missing (hidden, modal, the panel as parent).
+    PW_DlgLaserText* laserTextDialog();
+    // One line per variable part, none for a database part.
+    QListWidget* variableTextList() const { return mtextList; }
 
 public slots:
     void showTextConfigDlg(QString text);
     void onSerialNetInfoRefresh();
+    // The list operations on the variable parts; a user of level 1 or higher only. The
+    // current line is the list's current row.
+    void onMTextAddLine();
+    void onMTextModifyLine();
+    void onMTextDelLine();
+    void onMTextUpLine();
+    void onMTextDownLine();
+    // The dialog confirmed a part.
+    void onAddLaserText(QString text);
+    // Writes the dialog's working copy back into the selected text.
+    void slotVariableTextChanged();
+    void onOpenIOConfigDlg();
+    // A mark changed the shown text: the dialog takes its parts again.
+    void refreshVariableText();
 
 signals:
     void notifyDocModify();
@@ -71,10 +98,18 @@ private:
     double number(Group g, int row) const;
     void onItemChanged(QTableWidgetItem* item);
     int entityId() const;
+    void fillVariableTextList();
+    // The part a line of the list stands for; the part count for a line beyond the list.
+    int partOfLine(int line) const;
+    bool mayEditParts() const;
 
     QTableWidget* view;
     QMap<int, int> firstRow; // group -> first table row
     QMap<int, int> rowCount; // group -> rows
     DV_Entity* entity = nullptr;
+    QWidget* mtextBox = nullptr;
+    QListWidget* mtextList = nullptr;
+    QPointer<PW_DlgLaserText> laserTextDlg;
+    QList<int> lineParts; // the part of each line
     bool filling = false;
 };

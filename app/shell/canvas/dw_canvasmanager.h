@@ -309,6 +309,8 @@ public slots:
     void slotShowJiaozhengCanshu();
     void slotNetPortConfig();
     void resetSNByTimer();
+    // The serial-number reset input: the active drawing's serial parts marked for it restart.
+    void slotResetSnnumber();
     void slotSerialPortConfig();
     void slotJiagongShortcutChanged();
     void slotBack();

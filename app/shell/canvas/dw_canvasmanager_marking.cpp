@@ -19,6 +19,8 @@
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_mtext.h"
+#include "engine/text/dv_textsources.h"
+#include "interaction/handler/nq_shellhooks.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/view/dv_graphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
@@ -105,7 +107,7 @@ void releaseHatchTexts(DV_EntityContainer* c) {
         if (!e)
             continue;
         if (e->entityType() == DV2::EntityMText)
-            static_cast<DV_MText*>(e)->setWaitingForInput(false);
+            static_cast<DV_MText*>(e)->setInputWaiting(false);
         else if (e->isContainer())
             releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
     }
@@ -113,6 +115,10 @@ void releaseHatchTexts(DV_EntityContainer* c) {
 } // namespace
 
 void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
+    if (clearKeyboard)
+        DW_UIManager::instance()->setKeyboardText(QString());
+    // The wait may belong to a drawing that is not the active one any more.
+    DV_TextSources::endAllInputWaits();
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;
@@ -124,9 +130,7 @@ void DW_CanvasManager::releaseTextWaits(bool clearKeyboard) {
         if (!e || !e->isVisible() || e->isUndone())
             continue;
         if (e->entityType() == DV2::EntityMText) {
-            static_cast<DV_MText*>(e)->setWaitingForInput(false);
-            if (clearKeyboard)
-                DW_UIManager::instance()->setKeyboardText(QString());
+            static_cast<DV_MText*>(e)->setInputWaiting(false);
         } else if (e->entityType() == DV2::EntityHatch) {
             releaseHatchTexts(static_cast<DV_EntityContainer*>(e));
         }
@@ -232,7 +236,23 @@ void DW_CanvasManager::slotSerialPortConfig() {
     emit refreshOutputTextDlgSignal();
 }
 
+void DW_CanvasManager::slotResetSnnumber() {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
+    if (!c || !DW_ControlcardManager::Instance()->resetSerialNumbersByInput(c))
+        return;
+    view->redraw(DV_GraphicView::RedrawDrawing);
+    if (DV_Document* doc = w->getDocument())
+        doc->setModified(true);
+}
+
 void DW_CanvasManager::resetSNByTimer() {
+    // A reset in the middle of a run would change the number between two pieces of it; the
+    // texts remember their last check, so a time passed meanwhile still fires afterwards.
+    if (NQ_MarkingControlInterface* control = NQ_ShellHooks::markingControl())
+        if (control->isMarking())
+            return;
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
     DV_EntityContainer* c = view ? view->getContainer() : nullptr;

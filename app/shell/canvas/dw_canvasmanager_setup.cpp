@@ -64,6 +64,8 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     static const bool refusalsShown = [this] {
         connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::markRefused, this,
                 [](const QString& reason) { NQ_ShellHooks::refuse("DW_ControlcardManager", reason); });
+        connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::messResetSnnumber, this,
+                &DW_CanvasManager::slotResetSnnumber, Qt::QueuedConnection);
         return true;
     }();
     Q_UNUSED(refusalsShown);

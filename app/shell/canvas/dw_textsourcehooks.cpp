@@ -3,10 +3,14 @@
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "comm/vx_device.h"
+#include "datalinks/vartext/dl_textdatabase.h"
+#include "ui/vartext/pw_vartextcontext.h"
 
 DW_TextSourceHooks* DW_TextSourceHooks::install() {
     static DW_TextSourceHooks hooks;
     DV_TextSources::installHooks(&hooks);
+    // The variable text dialogs look for texts to hook, and mark changes, in the active drawing.
+    PW_VarTextContext::setDocumentProvider([] { return DW_CanvasManager::instance()->getDocument(); });
     return &hooks;
 }
 
@@ -40,4 +44,9 @@ QString DW_TextSourceHooks::keyboardEntryText() {
 
 void DW_TextSourceHooks::closeKeyboardEntry() {
     DW_UIManager::instance()->showKeyboardTextDlg(DW_CanvasManager::instance()->getMainWindow(), false, 0);
+}
+
+bool DW_TextSourceHooks::readDatabaseColumn(int driver, const QString& database, const QString& query,
+                                            QStringList* values, QString* error) {
+    return DL_TextDatabase::readColumn(driver, database, query, values, error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's side of a text's variable fields: the default channels of the channel layer, the
-// waiting window and the keyboard entry dialog of the UI manager.
+// waiting window and the keyboard entry dialog of the UI manager, and the database reader.
 
 #include "engine/text/dv_textsources.h"
 
@@ -16,4 +16,6 @@ public:
     bool openKeyboardEntry(int expectedLength) override;
     QString keyboardEntryText() override;
     void closeKeyboardEntry() override;
+    bool readDatabaseColumn(int driver, const QString& database, const QString& query, QStringList* values,
+                            QString* error) override;
 };

@@ -142,6 +142,7 @@ public:
     void showBigareaMarkDlg() override;
     void showProjectCodingDlg() override;
     bool confirm(const QString& title, const QString& question) override;
+    bool isPortConfigShown() const override { return isPortConfigVisible(); }
     // Resource management at level 2; true when it was accepted (and stored).
     bool showResourceMgrDlg();
     // Autofocus window: created on first use and kept.
