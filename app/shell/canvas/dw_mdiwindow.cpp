@@ -187,11 +187,15 @@ bool DW_MDIWindow::saveAsWithDialog(bool& cancelled) {
 bool DW_MDIWindow::slotFileSaveAsWithPath(bool& cancelled, QString path) {
     DV_DEBUG::instance()->printDebug("DW_MDIWindow::slotFileSaveAsWithPath");
     cancelled = false;
+    // Suffixes in any letter case; a name that no writer answers is saved as DXF under a
+    // ".dxf" name, never as DXF text under another format's name.
     DV2::FormatType format = DV2::FormatDXFRW;
-    if (path.endsWith(".vxq") || path.endsWith(".VXQ"))
+    if (path.endsWith(".vxq", Qt::CaseInsensitive))
         format = DV2::FormatVXQ;
-    else if (path.endsWith(".plt") || path.endsWith(".PLT"))
+    else if (path.endsWith(".plt", Qt::CaseInsensitive))
         format = DV2::FormatPLT;
+    else if (!path.isEmpty() && !path.endsWith(".dxf", Qt::CaseInsensitive))
+        path += QStringLiteral(".dxf");
     if (!document || path.isEmpty()) {
         cancelled = true;
         return true;

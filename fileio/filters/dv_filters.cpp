@@ -1,0 +1,19 @@
+#include "fileio/filters/dv_filters.h"
+
+#include "engine/entities/dv_fileio.h"
+#include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filters/dv_filterdxfrw.h"
+
+namespace DV_Filters {
+
+void registerAll() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    DV_FileIO* io = DV_FileIO::instance();
+    io->registerFilter(&DV_FilterDXFRW::createFilter);
+    DV_FilterVXQ::registerWithFileIO();
+}
+
+} // namespace DV_Filters

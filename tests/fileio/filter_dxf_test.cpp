@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_layer.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_spline.h"
+#include "engine/entities/dv_text.h"
+#include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_mtext.h"
+#include "exchange/drw_header.h"
+#include "exchange/drw_objects.h"
+#include "fileio/filters/dv_filterdxfrw.h"
+
+// The DXF filter against an independent implementation: python3-ezdxf writes the fixtures the
+// import reads, and reads and audits what the export writes.
+
+namespace {
+
+const char* const kDxfPython = "/usr/bin/python3";
+
+bool dxfPythonHasEzdxf() {
+    return QProcess::execute(kDxfPython, {"-c", "import ezdxf"}) == 0;
+}
+
+// Runs a script with the folder as its argument; returns its output, fails the test on error.
+QString runDxfScript(const QString& folder, const QString& script) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kDxfPython, {"-c", script, folder});
+    p.waitForFinished(60000);
+    const QString out = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    return out;
+}
+
+class FilterDxfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QSettings ini(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat);
+        ini.setValue("log/console", "0");
+        ini.sync();
+        ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+        if (!dxfPythonHasEzdxf())
+            GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    static bool load(DV_Graphic& g, const QString& file) {
+        DV_FilterDXFRW f;
+        return f.fileImport(g, file, DV2::FormatDXFRW);
+    }
+    static bool save(DV_Graphic& g, const QString& file, DV2::FormatType type) {
+        DV_FilterDXFRW f;
+        return f.fileExport(g, file, type);
+    }
+
+    static QList<DV_Entity*> ofType(DV_EntityContainer& c, DV2::EntityType t) {
+        QList<DV_Entity*> out;
+        for (DV_Entity* e : c)
+            if (e->entityType() == t)
+                out.append(e);
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+const char* const kImportFixture = R"PY(
+import sys, ezdxf
+folder = sys.argv[1]
+doc = ezdxf.new('R2004')
+doc.layers.add('A', color=3)
+doc.layers.add('T', color=5)
+msp = doc.modelspace()
+blk = doc.blocks.new(name='TWO')
+blk.add_line((0, 0), (1, 0))
+blk.add_line((0, 1), (1, 1))
+ins = msp.add_blockref('TWO', (100, 0), dxfattribs={'layer': 'A', 'color': 1})
+ins.grid(size=(1, 2), spacing=(0, 10))
+msp.add_text('hello', dxfattribs={'layer': 'T', 'height': 2.5, 'rotation': 30, 'insert': (5, 5)})
+t = msp.add_text('mid', dxfattribs={'height': 1, 'halign': 1, 'insert': (0, 0), 'align_point': (20, 20)})
+msp.add_mtext('{\\fArial;AB}\\Pcd', dxfattribs={'insert': (7, 8), 'char_height': 3, 'attachment_point': 7})
+h = msp.add_hatch(color=4, dxfattribs={'layer': 'H'})
+h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+h2 = msp.add_hatch(color=4)
+ep = h2.paths.add_edge_path()
+for a, b in (((0, 0), (5, 0)), ((5, 0), (5, 5)), ((5, 5), (0, 5)), ((0, 5), (0, 0))):
+    ep.add_line(a, b)
+msp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0)], degree=3)
+msp.add_open_spline([(0, 0), (1, 2), (3, 0)], degree=2)
+msp.add_lwpolyline([(0, 0, 0, 0, 0), (10, 0, 0, 0, 1), (10, 10)], format='xyseb', close=True)
+msp.add_3dface([(0, 0), (1, 0), (1, 1), (0, 1)])
+msp.add_solid([(0, 0), (1, 0), (1, 1), (1, 1)])
+d = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0))
+d.render()
+doc.layout('Layout1').add_line((0, 0), (500, 500))
+l = msp.add_line((0, 0), (3, 4), dxfattribs={'layer': 'NEVERDECLARED', 'true_color': 0x102030})
+doc.saveas(folder + '/fixture.dxf')
+)PY";
+
+TEST_F(FilterDxfTest, ImportsWhatAnotherProgramWrote) {
+    runDxfScript(dir.path(), kImportFixture);
+    DV_Graphic g;
+    g.newDocument();
+    ASSERT_TRUE(load(g, path("fixture.dxf")));
+
+    // The insert of a two-line block in two rows: four lines on the insert's layer, red.
+    int fromInsert = 0;
+    for (DV_Entity* e : ofType(g, DV2::EntityLine)) {
+        if (e->getMin().x < 99.0)
+            continue;
+        ++fromInsert;
+        ASSERT_NE(e->getLayer(), nullptr);
+        EXPECT_EQ(e->getLayer()->getName(), "A");
+        EXPECT_EQ(e->getPen().getColor().red(), 255);
+    }
+    EXPECT_EQ(fromInsert, 4);
+    EXPECT_TRUE(ofType(g, DV2::EntityInsert).isEmpty());
+
+    // Single-line texts come in at their point, with angle and layer.
+    const QList<DV_Entity*> texts = ofType(g, DV2::EntityText);
+    ASSERT_EQ(texts.size(), 2);
+    auto* hello = static_cast<DV_Text*>(texts[0]);
+    EXPECT_EQ(hello->getData().text, "hello");
+    EXPECT_NEAR(hello->getData().insertionPoint.x, 5.0, 1e-9);
+    EXPECT_NEAR(hello->getData().angle, M_PI / 6, 1e-9);
+    EXPECT_EQ(hello->getLayer()->getName(), "T");
+    auto* mid = static_cast<DV_Text*>(texts[1]);
+    EXPECT_NEAR(mid->getData().insertionPoint.x, 20.0, 1e-9); // the alignment point
+    EXPECT_EQ(mid->getData().halign, 1);
+
+    const QList<DV_Entity*> mtexts = ofType(g, DV2::EntityMText);
+    ASSERT_EQ(mtexts.size(), 1);
+    auto* mt = static_cast<DV_MText*>(mtexts[0]);
+    EXPECT_EQ(mt->getText(), "AB\ncd");
+    EXPECT_EQ(mt->getVAlign(), 2);
+    EXPECT_NEAR(mt->getTransformOffset().x, 7.0, 1e-9);
+
+    // Hatches leave their boundaries: one closed polyline, four lines of the edge path.
+    int hatchLines = 0;
+    for (DV_Entity* e : ofType(g, DV2::EntityLine))
+        if (e->getPen().getColor() == DV_Color(0, 255, 255))
+            ++hatchLines;
+    EXPECT_EQ(hatchLines, 4);
+    EXPECT_TRUE(ofType(g, DV2::EntityHatch).isEmpty());
+    EXPECT_NE(g.findLayer("H"), nullptr);
+
+    EXPECT_EQ(ofType(g, DV2::EntitySpline).size(), 1);
+    EXPECT_EQ(ofType(g, DV2::EntitySplinePoints).size(), 1);
+    EXPECT_EQ(ofType(g, DV2::EntityPolyline).size(), 3); // polyline, 3D face, hatch polyline path
+    EXPECT_EQ(ofType(g, DV2::EntitySolid).size(), 1);
+
+    // Dimensions and their blocks leave nothing; paper space is not marked.
+    for (int i = 0; i < g.countBlocks(); ++i)
+        EXPECT_FALSE(g.blockAt(i)->getName().startsWith("*D")) << g.blockAt(i)->getName().toStdString();
+    for (DV_Entity* e : ofType(g, DV2::EntityLine))
+        EXPECT_LT(e->getMax().x, 499.0);
+
+    // An undeclared layer is made; a 24-bit colour wins over the number.
+    DV_Layer* undeclared = g.findLayer("NEVERDECLARED");
+    ASSERT_NE(undeclared, nullptr);
+    bool found = false;
+    for (DV_Entity* e : ofType(g, DV2::EntityLine))
+        if (e->getLayer() == undeclared) {
+            found = true;
+            EXPECT_EQ(e->getPen().getColor(), DV_Color(0x10, 0x20, 0x30));
+        }
+    EXPECT_TRUE(found);
+}
+
+const char* const kCodePageFixture = R"PY(
+import sys, ezdxf
+folder = sys.argv[1]
+for name, encoding, text in (('gbk', 'gbk', '中文字'), ('sjis', 'cp932', 'テスト')):
+    doc = ezdxf.new('R2000')
+    doc.encoding = encoding
+    doc.modelspace().add_text(text, dxfattribs={'layer': text})
+    doc.saveas(folder + '/' + name + '.dxf')
+)PY";
+
+TEST_F(FilterDxfTest, CodePagesOfEastAsianDrawings) {
+    runDxfScript(dir.path(), kCodePageFixture);
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {{"gbk.dxf", "中文字"}, {"sjis.dxf", "テスト"}};
+    for (const auto& c : cases) {
+        DV_Graphic g;
+        g.newDocument();
+        ASSERT_TRUE(load(g, path(c.file))) << c.file;
+        const QList<DV_Entity*> texts = ofType(g, DV2::EntityText);
+        ASSERT_EQ(texts.size(), 1) << c.file;
+        EXPECT_EQ(static_cast<DV_Text*>(texts[0])->getData().text, QString::fromUtf8(c.text)) << c.file;
+        EXPECT_NE(g.findLayer(QString::fromUtf8(c.text)), nullptr) << c.file;
+    }
+}
+
+// Blocks of a name met before and paper space go nowhere; "*Model_Space" blocks stay.
+TEST_F(FilterDxfTest, RefusedBlocksAndPaperSpaceReachNothing) {
+    const char* text = "0\nSECTION\n2\nBLOCKS\n"
+                       "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                       "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n8\n0\n"
+                       "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                       "0\nLINE\n8\n0\n10\n50\n20\n0\n11\n51\n21\n0\n0\nENDBLK\n8\n0\n"
+                       "0\nBLOCK\n8\n0\n2\n*Paper_Space\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                       "0\nLINE\n8\n0\n10\n60\n20\n0\n11\n61\n21\n0\n0\nENDBLK\n8\n0\n"
+                       "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                       "0\nLINE\n8\n0\n10\n2\n20\n0\n11\n3\n21\n0\n"
+                       "0\nENDSEC\n0\nEOF\n";
+    QFile f(path("blocks.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    DV_Graphic g;
+    g.newDocument();
+    ASSERT_TRUE(load(g, path("blocks.dxf")));
+    ASSERT_EQ(g.countBlocks(), 1);
+    EXPECT_EQ(g.blockAt(0)->count(), 1u);
+    EXPECT_NEAR(g.blockAt(0)->entityAt(0)->getMin().x, 0.0, 1e-9);
+    ASSERT_EQ(g.count(), 1u);
+    EXPECT_NEAR(g.entityAt(0)->getMin().x, 2.0, 1e-9);
+}
+
+TEST_F(FilterDxfTest, HeaderCommentsNameTheWriter) {
+    const struct {
+        const char* name;
+        const char* comments;
+        bool legacy;
+        bool library;
+        int version;
+    } cases[] = {
+        {"old library", "drwlib 0.5.3", true, true, 0x503},
+        {"current library", "drwlib 0.6.3", false, true, 0x603},
+        {"dxflib", "dxflib 2.5", true, false, 0},
+        {"dxflib after other words", "made by hand\ndxflib", true, false, 0},
+        {"library without version", "drwlib", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        DV_Graphic g;
+        g.newDocument();
+        DV_FilterDXFRW f;
+        f.startImport(g);
+        DRW_HeaderVars h;
+        for (const QString& line : QString(c.comments).split('\n'))
+            h.addComment(line.toStdString());
+        h.addStr("$ACADVER", "AC1015", 1);
+        f.addHeader(h);
+        EXPECT_EQ(f.legacyMTextLayout(), c.legacy) << c.name;
+        EXPECT_EQ(f.writtenByExchangeLibrary(), c.library) << c.name;
+        EXPECT_EQ(f.exchangeLibraryVersion(), c.version) << c.name;
+        EXPECT_EQ(f.acadVersion(), 1015) << c.name;
+    }
+}
+
+TEST_F(FilterDxfTest, LayersFromTheTable) {
+    DV_Graphic g;
+    g.newDocument();
+    DV_FilterDXFRW f;
+    f.startImport(g);
+    DRW_Layer zero;
+    zero.name = "0";
+    zero.color = 1;
+    zero.flags = 4;
+    f.addLayer(zero);
+    EXPECT_TRUE(g.findLayer("0")->isLocked());
+    EXPECT_EQ(g.findLayer("0")->getPen().getColor(), DV_Color(255, 0, 0));
+
+    DRW_Layer wall;
+    wall.name = "WALL";
+    wall.color = 3;
+    f.addLayer(wall);
+    wall.color = 5;
+    wall.flags = 1;
+    f.addLayer(wall); // a second WALL is passed over
+    EXPECT_FALSE(g.findLayer("WALL")->isFrozen());
+    EXPECT_EQ(g.findLayer("WALL")->getPen().getColor(), DV_Color(0, 255, 0));
+
+    DRW_Layer cons;
+    cons.name = "C";
+    cons.extendedData.push_back(std::make_shared<DRW_Variant>(1001, std::string("VX-CAD")));
+    cons.extendedData.push_back(std::make_shared<DRW_Variant>(1070, 1));
+    f.addLayer(cons);
+    EXPECT_TRUE(g.findLayer("C")->isConstruction());
+    DRW_Layer other;
+    other.name = "D";
+    other.extendedData.push_back(std::make_shared<DRW_Variant>(1001, std::string("OTHER")));
+    other.extendedData.push_back(std::make_shared<DRW_Variant>(1070, 1));
+    f.addLayer(other);
+    EXPECT_FALSE(g.findLayer("D")->isConstruction());
+}
+
+// A drawing with every kind the export writes, on layers of its own.
+void buildExportDrawing(DV_Graphic& g) {
+    g.newDocument();
+    auto* l1 = new DV_Layer("L1");
+    l1->setPen(DV_Pen(DV_Color(255, 0, 0), DV2::WidthDefault, DV2::SolidLine));
+    g.addLayer(l1);
+    auto* cons = new DV_Layer("CONS");
+    cons->setConstruction(true);
+    g.addLayer(cons);
+    auto add = [&](DV_Entity* e, const QString& layer) {
+        e->setLayer(g.findLayer(layer));
+        g.addEntity(e);
+    };
+    add(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(10, 0)), "L1");
+    add(new DV_Arc(&g, DV_ArcData(DV_Vector(0, 0), 5, M_PI / 6, 2 * M_PI / 3, true)), "L1");
+    add(new DV_Circle(&g, DV_CircleData(DV_Vector(1, 1), 2)), "CONS");
+    auto* pl = new DV_Polyline(&g);
+    pl->appendVertexList({{DV_Vector(0, 0), 0.0}, {DV_Vector(5, 0), 0.5}, {DV_Vector(5, 5), 0.0}});
+    add(pl, "0");
+    DV_SplineData sd(3, false);
+    auto* sp = new DV_Spline(&g, sd);
+    for (const DV_Vector& p : {DV_Vector(0, 0), DV_Vector(1, 2), DV_Vector(3, 2), DV_Vector(4, 0)})
+        sp->addControlPoint(p);
+    sp->update();
+    add(sp, "L1");
+    auto* text = new DV_Text(&g, DV_TextData(DV_Vector(1, 2), DV_Vector(0, 0), 2.5, 1.0, 0, 0, 0, "txt",
+                                             "standard", 0.0, 1));
+    add(text, "L1");
+    auto* mt = new DV_MText(&g, DV_MTextData(3.0, 3.0 / 9.0, 0, 0, 0, 0, 1.0, "one\ntwo", "standard"));
+    mt->setTransformOffset(DV_Vector(4, 4));
+    mt->update();
+    add(mt, "L1");
+}
+
+const char* const kAuditScript = R"PY(
+import sys, ezdxf
+folder = sys.argv[1]
+doc = ezdxf.readfile(folder + '/' + sys.argv[2])
+auditor = doc.audit()
+for e in auditor.errors:
+    print('ERROR', e)
+for e in auditor.fixes:
+    print('FIX', e)
+msp = doc.modelspace()
+for e in msp:
+    line = e.dxftype() + ' ' + e.dxf.layer
+    if e.dxftype() == 'MTEXT':
+        line += ' dir=%d width=%s text=%s' % (e.dxf.flow_direction, e.dxf.get('width', 'absent'), e.text)
+    print(line)
+print('LAYERS', ' '.join(sorted(l.dxf.name for l in doc.layers)))
+cons = doc.layers.get('CONS')
+print('XDATA', cons.has_xdata('VX-CAD'))
+)PY";
+
+TEST_F(FilterDxfTest, ExportReadsBackInAnotherProgram) {
+    DV_Graphic g;
+    buildExportDrawing(g);
+    const struct {
+        const char* file;
+        DV2::FormatType type;
+    } cases[] = {{"out2007.dxf", DV2::FormatDXFRW},
+                 {"out2000.dxf", DV2::FormatDXFRW2000},
+                 {"outR12.dxf", DV2::FormatDXFRW12}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(save(g, path(c.file), c.type)) << c.file;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(kDxfPython, {"-c", kAuditScript, dir.path(), c.file});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAll());
+        ASSERT_EQ(p.exitCode(), 0) << out.toStdString();
+        EXPECT_FALSE(out.contains("ERROR")) << c.file << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains("LINE L1")) << out.toStdString();
+        EXPECT_TRUE(out.contains("ARC L1")) << out.toStdString();
+        EXPECT_TRUE(out.contains("CIRCLE CONS")) << out.toStdString();
+        EXPECT_TRUE(out.contains("TEXT L1")) << out.toStdString();
+        EXPECT_TRUE(out.contains(QRegularExpression("LAYERS 0 CONS .*L1"))) << out.toStdString();
+        EXPECT_TRUE(out.contains("XDATA True")) << out.toStdString();
+        if (c.type != DV2::FormatDXFRW12) {
+            EXPECT_TRUE(out.contains("LWPOLYLINE 0")) << out.toStdString();
+            EXPECT_TRUE(out.contains("SPLINE L1")) << out.toStdString();
+            EXPECT_TRUE(out.contains("MTEXT L1 dir=1 width=")) << out.toStdString();
+            EXPECT_FALSE(out.contains("width=1.0 ")) << out.toStdString();
+        } else {
+            EXPECT_TRUE(out.contains("POLYLINE 0")) << out.toStdString();
+        }
+    }
+}
+
+// Export then import gives the same geometry on the same layers.
+TEST_F(FilterDxfTest, ExportThenImportKeepsGeometryAndLayers) {
+    DV_Graphic g;
+    buildExportDrawing(g);
+    ASSERT_TRUE(save(g, path("round.dxf"), DV2::FormatDXFRW));
+    DV_Graphic back;
+    back.newDocument();
+    ASSERT_TRUE(load(back, path("round.dxf")));
+    ASSERT_EQ(back.count(), g.count());
+    for (unsigned i = 0; i < g.count(); ++i) {
+        DV_Entity* a = g.entityAt(int(i));
+        DV_Entity* b = back.entityAt(int(i));
+        EXPECT_EQ(a->entityType(), b->entityType()) << i;
+        EXPECT_EQ(a->getLayer()->getName(), b->getLayer()->getName()) << i;
+        EXPECT_NEAR(a->getMin().x, b->getMin().x, 1e-6) << i;
+        EXPECT_NEAR(a->getMin().y, b->getMin().y, 1e-6) << i;
+        EXPECT_NEAR(a->getMax().x, b->getMax().x, 1e-6) << i;
+        EXPECT_NEAR(a->getMax().y, b->getMax().y, 1e-6) << i;
+    }
+    EXPECT_TRUE(back.findLayer("CONS")->isConstruction());
+    EXPECT_EQ(back.findLayer("L1")->getPen().getColor(), DV_Color(255, 0, 0));
+    auto* mt = static_cast<DV_MText*>(ofType(back, DV2::EntityMText).value(0));
+    ASSERT_NE(mt, nullptr);
+    EXPECT_EQ(mt->getText(), "one\ntwo");
+    EXPECT_NEAR(mt->getWidth(), 3.0 / 9.0, 1e-9);
+}
+
+} // namespace
