@@ -3,6 +3,7 @@
 #include "engine/entities/dv_fileio.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filters/dv_filterdxfrw.h"
+#include "fileio/filters/dv_filterplt.h"
 
 namespace DV_Filters {
 
@@ -14,6 +15,7 @@ void registerAll() {
     DV_FileIO* io = DV_FileIO::instance();
     io->registerFilter(&DV_FilterDXFRW::createFilter);
     DV_FilterVXQ::registerWithFileIO();
+    io->registerFilter(&DV_FilterPLT::createFilter);
 }
 
 } // namespace DV_Filters
