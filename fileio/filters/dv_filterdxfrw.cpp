@@ -126,6 +126,9 @@ void DV_FilterDXFRW::startImport(DV_Graphic& graphic, const QString& fileName) {
     m_discardContainer->setOwner(true);
     m_fileName = fileName;
     m_blockContainers.clear();
+    m_lastLayer = nullptr;
+    m_lastLineType = 0;
+    m_lastPenValid = false;
 
     graphic.addVariable("$DIMSTYLE", QStringLiteral("Standard"), 2);
     m_dimensionStyle = QStringLiteral("Standard");
@@ -368,27 +371,45 @@ void DV_FilterDXFRW::endBlock() {
 void DV_FilterDXFRW::setEntityAttributes(DV_Entity* entity, const DRW_Entity& record) {
     dxfDebug("DV_FilterDXF::setEntityAttributes");
     m_recordInPaperSpace = record.space == 1;
-    // Layer: most entities name the layer of the one before; look it up once per name.
-    const QString layerName = DV_FilterDXF::toNativeString(QString::fromStdString(record.layer));
-    DV_Layer* layer = m_graphic ? m_graphic->findLayer(layerName) : nullptr;
-    if (m_graphic && !layer) {
-        DRW_Layer declared;
-        declared.name = record.layer;
-        addLayer(declared);
-        layer = m_graphic->findLayer(layerName);
+    // Layer and line type: entities mostly repeat those of the one before, so the last names
+    // and what they gave are kept.
+    if (!m_lastLayer || record.layer != m_lastLayerName) {
+        const QString layerName = DV_FilterDXF::toNativeString(QString::fromStdString(record.layer));
+        DV_Layer* layer = m_graphic ? m_graphic->findLayer(layerName) : nullptr;
+        if (m_graphic && !layer) {
+            DRW_Layer declared;
+            declared.name = record.layer;
+            addLayer(declared);
+            layer = m_graphic->findLayer(layerName);
+        }
+        m_lastLayer = layer;
+        m_lastLayerName = record.layer;
     }
-    entity->setLayer(layer);
+    entity->setLayer(m_lastLayer);
 
-    const DV_Color color = record.color24 >= 0 ? DV_Color((record.color24 >> 16) & 0xff,
-                                                          (record.color24 >> 8) & 0xff, record.color24 & 0xff)
-                                               : DV_FilterDXF::numberToColor(record.color);
-    DV_Pen pen(color, static_cast<DV2::LineWidth>(DV_FilterDXF::numberToWidth(int(record.lWeight))),
-               static_cast<DV2::LineType>(DV_FilterDXF::nameToLineType(QString::fromStdString(record.lineType))));
-    pen.setScreenWidth(0);
-    entity->setPen(pen);
+    if (record.lineType != m_lastLineTypeName || m_lastLineType == 0) {
+        m_lastLineType = DV_FilterDXF::nameToLineType(QString::fromStdString(record.lineType));
+        m_lastLineTypeName = record.lineType;
+    }
+    if (!m_lastPenValid || record.color != m_lastPenColor || record.color24 != m_lastPenColor24 ||
+        int(record.lWeight) != m_lastPenWeight || m_lastLineType != m_lastPenLineType) {
+        const DV_Color color = record.color24 >= 0 ? DV_Color((record.color24 >> 16) & 0xff,
+                                                              (record.color24 >> 8) & 0xff, record.color24 & 0xff)
+                                                   : DV_FilterDXF::numberToColor(record.color);
+        m_lastPen = DV_Pen(color, static_cast<DV2::LineWidth>(DV_FilterDXF::numberToWidth(int(record.lWeight))),
+                           static_cast<DV2::LineType>(m_lastLineType));
+        m_lastPen.setScreenWidth(0);
+        m_lastPenValid = true;
+        m_lastPenColor = record.color;
+        m_lastPenColor24 = record.color24;
+        m_lastPenWeight = int(record.lWeight);
+        m_lastPenLineType = m_lastLineType;
+    }
+    entity->setPen(m_lastPen);
 
     // Only pens 0..9 come from drawing-exchange files; anything else is pen 0.
     entity->setPenIndex(record.penNumber >= 0 && record.penNumber <= 9 ? record.penNumber : 0);
+    // An empty name is never converted: it would take a block of its own for every entity.
     if (!record.entityName.empty() || !entity->getName().isEmpty())
         entity->setName(QString::fromStdString(record.entityName));
     dxfDebug("DV_FilterDXF::setEntityAttributes: OK");

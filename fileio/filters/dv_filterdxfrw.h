@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/base/dv_pen.h"
 #include "engine/entities/dv_fileio.h"
@@ -16,6 +17,7 @@
 class DV_Entity;
 class DV_EntityContainer;
 class DV_Graphic;
+class DV_Layer;
 class DV_MText;
 class DRW_Entity;
 class DRW_Layer;
@@ -179,4 +181,14 @@ private:
     QHash<int, DV_EntityContainer*> m_blockContainers;
     std::unique_ptr<DV_EntityContainer> m_discardContainer;
     bool m_recordInPaperSpace = false; // the record last given its attributes
+    DV_Layer* m_lastLayer = nullptr;
+    std::string m_lastLayerName;
+    int m_lastLineType = 0; // 0: none converted yet
+    std::string m_lastLineTypeName;
+    DV_Pen m_lastPen;
+    bool m_lastPenValid = false;
+    int m_lastPenColor = 0;
+    int m_lastPenColor24 = 0;
+    int m_lastPenWeight = 0;
+    int m_lastPenLineType = 0;
 };
