@@ -3,6 +3,7 @@
 #include "engine/entities/dv_fileio.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filters/dv_filterdxfrw.h"
+#include "fileio/filters/dv_filterfont.h"
 #include "fileio/filters/dv_filterplt.h"
 
 namespace DV_Filters {
@@ -13,7 +14,9 @@ void registerAll() {
         return;
     done = true;
     DV_FileIO* io = DV_FileIO::instance();
+    io->registerFilter(&DV_FilterNQF::createFilter);
     io->registerFilter(&DV_FilterDXFRW::createFilter);
+    io->registerFilter(&DV_FilterCXF::createFilter);
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
 }
