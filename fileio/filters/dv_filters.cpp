@@ -2,6 +2,7 @@
 
 #include "engine/entities/dv_fileio.h"
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filters/dv_filterai.h"
 #include "fileio/filters/dv_filterdxfrw.h"
 #include "fileio/filters/dv_filterfont.h"
 #include "fileio/filters/dv_filterplt.h"
@@ -19,6 +20,7 @@ void registerAll() {
     io->registerFilter(&DV_FilterCXF::createFilter);
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
+    io->registerFilter(&DV_FilterAI::createFilter);
 }
 
 } // namespace DV_Filters
