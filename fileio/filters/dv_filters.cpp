@@ -3,6 +3,7 @@
 #include "engine/entities/dv_fileio.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filters/dv_filterai.h"
+#include "fileio/filters/dv_filterdxf1.h"
 #include "fileio/filters/dv_filterdxfrw.h"
 #include "fileio/filters/dv_filterfont.h"
 #include "fileio/filters/dv_filterplt.h"
@@ -18,6 +19,7 @@ void registerAll() {
     io->registerFilter(&DV_FilterNQF::createFilter);
     io->registerFilter(&DV_FilterDXFRW::createFilter);
     io->registerFilter(&DV_FilterCXF::createFilter);
+    io->registerFilter(&DV_FilterDXF1::createFilter);
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
     io->registerFilter(&DV_FilterAI::createFilter);
