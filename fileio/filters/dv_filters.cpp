@@ -6,6 +6,7 @@
 #include "fileio/filters/dv_filterdxf1.h"
 #include "fileio/filters/dv_filterdxfrw.h"
 #include "fileio/filters/dv_filterfont.h"
+#include "fileio/filters/dv_filterjww.h"
 #include "fileio/filters/dv_filterplt.h"
 
 namespace DV_Filters {
@@ -19,6 +20,7 @@ void registerAll() {
     io->registerFilter(&DV_FilterNQF::createFilter);
     io->registerFilter(&DV_FilterDXFRW::createFilter);
     io->registerFilter(&DV_FilterCXF::createFilter);
+    io->registerFilter(&DV_FilterJWW::createFilter);
     io->registerFilter(&DV_FilterDXF1::createFilter);
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
