@@ -34,6 +34,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_objects.h"
 #include "exchange/drw_vxq_entities.h"
+#include "fileio/vxq/vxq_pathresolver.h"
 
 using namespace DV_FilterVXQUtil;
 
@@ -493,8 +494,15 @@ void DV_FilterDXFRW::linkImage(const DRW_ImageDef& data) {
     QString file = stored;
     const QString candidates[] = {stored, folder + "/" + stored,
                                   folder + "/" + QFileInfo(QString(stored).replace('\\', '/')).fileName()};
+    // A path from a file never reaches a device or another machine: only the file of that
+    // name beside the drawing is looked for.
+    const bool remote = vxqPathResolver::isNetworkPath(stored) || vxqPathResolver::isDevicePath(stored);
     bool found = false;
     for (const QString& c : candidates) {
+        if (remote && &c != &candidates[2]) {
+            DV_DEBUG::instance()->printDebug("File %s doesn't exist.", c.toLocal8Bit().constData());
+            continue;
+        }
         if (QFileInfo::exists(c)) {
             file = c;
             found = true;
@@ -503,7 +511,7 @@ void DV_FilterDXFRW::linkImage(const DRW_ImageDef& data) {
         DV_DEBUG::instance()->printDebug("File %s doesn't exist.", c.toLocal8Bit().constData());
     }
     if (!found)
-        file = stored;
+        file = remote ? QString() : stored;
 
     auto linkIn = [&](DV_EntityContainer* container, const char* message) {
         for (DV_Entity* e : *container) {

@@ -16,6 +16,7 @@
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
@@ -23,9 +24,11 @@
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
 #include "engine/text/dv_mtext.h"
+#include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
 #include "exchange/drw_objects.h"
 #include "fileio/filters/dv_filterdxfrw.h"
+#include "fileio/filters/dv_filters.h"
 
 // The DXF filter against an independent implementation: python3-ezdxf writes the fixtures the
 // import reads, and reads and audits what the export writes.
@@ -421,6 +424,73 @@ TEST_F(FilterDxfTest, ExportThenImportKeepsGeometryAndLayers) {
     ASSERT_NE(mt, nullptr);
     EXPECT_EQ(mt->getText(), "one\ntwo");
     EXPECT_NEAR(mt->getWidth(), 3.0 / 9.0, 1e-9);
+}
+
+// As a user does it: open another program's DXF, save it as DXF and as vxq, open both again
+// and find the same drawing. The native format keeps no entity layers (entities come back on
+// the active layer) and keeps a spline through points by its fit points only, so a quadratic
+// DXF spline (control points) comes back without points; both are compared for DXF only.
+TEST_F(FilterDxfTest, OpenSaveAsDxfAndVxqAndOpenAgain) {
+    DV_Filters::registerAll();
+    runDxfScript(dir.path(), kImportFixture);
+    DV_Graphic opened;
+    ASSERT_TRUE(opened.open(path("fixture.dxf"), DV2::FormatUnknown));
+    ASSERT_GT(opened.count(), 10u);
+    ASSERT_TRUE(opened.saveAs(path("again.dxf"), DV2::FormatDXFRW, true));
+    ASSERT_TRUE(opened.saveAs(path("again.vxq"), DV2::FormatVXQ, true));
+    for (const char* name : {"again.dxf", "again.vxq"}) {
+        const bool dxf = QString(name).endsWith(".dxf");
+        DV_Graphic back;
+        ASSERT_TRUE(back.open(path(name), DV2::FormatUnknown)) << name;
+        ASSERT_EQ(back.count(), opened.count()) << name;
+        for (unsigned i = 0; i < opened.count(); ++i) {
+            DV_Entity* a = opened.entityAt(int(i));
+            DV_Entity* b = back.entityAt(int(i));
+            EXPECT_EQ(a->entityType(), b->entityType()) << name << " " << i;
+            if (dxf)
+                EXPECT_EQ(a->getLayer()->getName(), b->getLayer()->getName()) << name << " " << i;
+            if (!dxf && a->entityType() == DV2::EntitySplinePoints)
+                continue;
+            EXPECT_NEAR(a->getMin().x, b->getMin().x, 1e-6) << name << " " << i;
+            EXPECT_NEAR(a->getMin().y, b->getMin().y, 1e-6) << name << " " << i;
+            EXPECT_NEAR(a->getMax().x, b->getMax().x, 1e-6) << name << " " << i;
+            EXPECT_NEAR(a->getMax().y, b->getMax().y, 1e-6) << name << " " << i;
+        }
+        EXPECT_NE(back.findLayer("NEVERDECLARED"), nullptr) << name;
+    }
+}
+
+// Image files are looked for beside the drawing; a path to another machine or a device is never
+// opened.
+TEST_F(FilterDxfTest, ImagesFindTheirFileBesideTheDrawing) {
+    QFile pic(path("pic.png"));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    const struct {
+        const char* stored;
+        QString expected;
+    } cases[] = {
+        {"/elsewhere/folder/pic.png", path("pic.png")},
+        {"\\\\server\\share\\pic.png", path("pic.png")},
+        {"/dev/zero", QString()},
+    };
+    for (const auto& c : cases) {
+        DV_Graphic g;
+        g.newDocument();
+        DV_FilterDXFRW f;
+        f.startImport(g, path("drawing.dxf"));
+        DRW_Image image;
+        image.ref = 5;
+        image.sizeu = image.sizev = 1;
+        f.addImage(image);
+        DRW_ImageDef def;
+        def.handle = 5;
+        def.fileName = c.stored;
+        f.linkImage(def);
+        const QList<DV_Entity*> images = ofType(g, DV2::EntityImage);
+        ASSERT_EQ(images.size(), 1) << c.stored;
+        EXPECT_EQ(static_cast<DV_Image*>(images[0])->getFile(), c.expected) << c.stored;
+    }
 }
 
 } // namespace

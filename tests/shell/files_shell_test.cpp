@@ -276,3 +276,31 @@ TEST(FilesShell, BlockImportHandsThePaneOptionsToTheInsertToolAndStoresThem) {
 }
 
 } // namespace
+
+namespace {
+
+struct SaveAsSuffixCase {
+    const char* name;
+    const char* path;
+    const char* target;
+    DV2::FormatType format;
+};
+
+} // namespace
+
+// Save-as reads suffixes in any letter case and never writes DXF text under another name.
+TEST(FilesShell, SaveAsTargetFollowsTheSuffix) {
+    const SaveAsSuffixCase cases[] = {
+        {"native lower", "/d/a.vxq", "/d/a.vxq", DV2::FormatVXQ},
+        {"native mixed case", "/d/a.Vxq", "/d/a.Vxq", DV2::FormatVXQ},
+        {"plot", "/d/a.PlT", "/d/a.PlT", DV2::FormatPLT},
+        {"dxf upper", "/d/a.DXF", "/d/a.DXF", DV2::FormatDXFRW},
+        {"svg gets dxf", "/d/a.svg", "/d/a.svg.dxf", DV2::FormatDXFRW},
+        {"no suffix", "/d/a", "/d/a.dxf", DV2::FormatDXFRW},
+    };
+    for (const SaveAsSuffixCase& c : cases) {
+        DV2::FormatType format = DV2::FormatUnknown;
+        EXPECT_EQ(DW_MDIWindow::saveAsTarget(c.path, &format), QString(c.target)) << c.name;
+        EXPECT_EQ(format, c.format) << c.name;
+    }
+}
