@@ -15,14 +15,22 @@
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_combine.h"
+#include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_image.h"
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_layer.h"
 #include "engine/entities/dv_line.h"
+#include "engine/entities/dv_point.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_solid.h"
 #include "engine/entities/dv_spline.h"
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
+#include "engine/text/dv_dimaligned.h"
+#include "engine/text/dv_dimlinear.h"
+#include "engine/text/dv_leader.h"
 #include "engine/text/dv_mtext.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
@@ -457,6 +465,159 @@ TEST_F(FilterDxfTest, OpenSaveAsDxfAndVxqAndOpenAgain) {
             EXPECT_NEAR(a->getMax().y, b->getMax().y, 1e-6) << name << " " << i;
         }
         EXPECT_NE(back.findLayer("NEVERDECLARED"), nullptr) << name;
+    }
+}
+
+// Every release another program writes opens with the same content; releases before 2000
+// know only the older entity kinds.
+const char* const kReleasesFixture = R"PY(
+import sys, ezdxf
+folder = sys.argv[1]
+for version in ('R12', 'R2000', 'R2004', 'R2007', 'R2010', 'R2013', 'R2018'):
+    doc = ezdxf.new(version)
+    doc.layers.add('A', color=3)
+    msp = doc.modelspace()
+    blk = doc.blocks.new(name='PAIR')
+    blk.add_line((0, 0), (1, 0))
+    blk.add_circle((0, 0), 1)
+    msp.add_blockref('PAIR', (100, 0), dxfattribs={'layer': 'A'})
+    msp.add_line((0, 0), (3, 4), dxfattribs={'layer': 'A'})
+    msp.add_text('t', dxfattribs={'insert': (1, 1), 'height': 2})
+    msp.add_arc((0, 0), 5, 0, 90)
+    if version == 'R12':
+        msp.add_polyline2d([(0, 0), (1, 0), (1, 1)])
+    else:
+        msp.add_mtext('x\\Py', dxfattribs={'insert': (2, 2), 'char_height': 1})
+        msp.add_lwpolyline([(0, 0), (1, 0), (1, 1)])
+        h = msp.add_hatch()
+        h.paths.add_polyline_path([(0, 0), (2, 0), (2, 2)], is_closed=True)
+        msp.add_spline([(0, 0), (1, 1), (2, 0), (3, 1)])
+        img = doc.add_image_def(filename='pic.png', size_in_pixel=(4, 2))
+        msp.add_image(img, insert=(50, 50), size_in_units=(4, 2))
+    doc.saveas('%s/%s.dxf' % (folder, version))
+)PY";
+
+TEST_F(FilterDxfTest, EveryReleaseOpens) {
+    runDxfScript(dir.path(), kReleasesFixture);
+    QFile pic(path("pic.png"));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    const struct {
+        const char* release;
+        bool newKinds;
+    } cases[] = {{"R12", false},  {"R2000", true}, {"R2004", true}, {"R2007", true},
+                 {"R2010", true}, {"R2013", true}, {"R2018", true}};
+    for (const auto& c : cases) {
+        DV_Graphic g;
+        g.newDocument();
+        ASSERT_TRUE(load(g, path(QString(c.release) + ".dxf"))) << c.release;
+        const QList<DV_Entity*> lines = ofType(g, DV2::EntityLine);
+        ASSERT_EQ(lines.size(), 2) << c.release;
+        for (DV_Entity* e : lines)
+            EXPECT_EQ(e->getLayer()->getName(), "A") << c.release;
+        const QList<DV_Entity*> circles = ofType(g, DV2::EntityCircle);
+        ASSERT_EQ(circles.size(), 1) << c.release;
+        EXPECT_NEAR(circles[0]->getMin().x, 99.0, 1e-9) << c.release; // block copy at the insert
+        EXPECT_EQ(ofType(g, DV2::EntityText).size(), 1) << c.release;
+        EXPECT_EQ(ofType(g, DV2::EntityArc).size(), 1) << c.release;
+        EXPECT_TRUE(ofType(g, DV2::EntityInsert).isEmpty()) << c.release;
+        EXPECT_EQ(ofType(g, DV2::EntityPolyline).size(), c.newKinds ? 2 : 1) << c.release;
+        EXPECT_EQ(ofType(g, DV2::EntityMText).size(), c.newKinds ? 1 : 0) << c.release;
+        EXPECT_EQ(ofType(g, DV2::EntitySpline).size(), c.newKinds ? 1 : 0) << c.release;
+        const QList<DV_Entity*> images = ofType(g, DV2::EntityImage);
+        ASSERT_EQ(images.size(), c.newKinds ? 1 : 0) << c.release;
+        if (c.newKinds)
+            EXPECT_EQ(static_cast<DV_Image*>(images[0])->getFile(), path("pic.png")) << c.release;
+    }
+}
+
+// The kinds that other programs keep only with their companions: dimensions with their
+// geometry block, inserts with their block, images with their definition; combined objects
+// as their parts.
+void buildCompanionDrawing(DV_Graphic& g) {
+    g.newDocument();
+    g.addLayer(new DV_Layer("COMB"));
+    auto* block = new DV_Block(&g, DV_BlockData("part", DV_Vector(0, 0), false));
+    ASSERT_TRUE(g.addBlock(block));
+    block->addEntity(new DV_Line(block, DV_Vector(0, 0), DV_Vector(1, 0)));
+    auto add = [&](DV_Entity* e) {
+        e->update();
+        g.addEntity(e);
+    };
+    add(new DV_Insert(&g, DV_InsertData("part", DV_Vector(20, 20), DV_Vector(1, 1), 0.0, 1, 1, DV_Vector(0, 0),
+                                        g.getBlockList())));
+    add(new DV_DimLinear(&g, DV_DimensionData(DV_Vector(0, 8), DV_Vector(false), 1, 1, 1, 1.0, "", "Standard", 0),
+                         DV_DimLinearData(DV_Vector(0, 0), DV_Vector(10, 0), 0.0, 0.0)));
+    add(new DV_DimAligned(&g, DV_DimensionData(DV_Vector(0, 5), DV_Vector(false), 1, 1, 1, 1.0, "", "Standard", 0),
+                          DV_DimAlignedData(DV_Vector(0, 0), DV_Vector(10, 0))));
+    auto* leader = new DV_Leader(&g, DV_LeaderData(true));
+    leader->addVertex(DV_Vector(0, 0));
+    leader->addVertex(DV_Vector(5, 5));
+    add(leader);
+    add(new DV_Image(&g, DV_ImageData(0, DV_Vector(30, 30), DV_Vector(1, 0), DV_Vector(0, 1), DV_Vector(4, 2),
+                                      "pic.png", 50, 50, 0)));
+    add(new DV_Point(&g, DV_Vector(3, 3)));
+    add(new DV_Ellipse(&g, DV_EllipseData(DV_Vector(0, 0), DV_Vector(4, 0), 0.5, 0.0, 0.0, false)));
+    add(new DV_Solid(&g, DV_SolidData(DV_Vector(0, 0), DV_Vector(1, 0), DV_Vector(1, 1))));
+    auto* combine = new DV_Combine(&g);
+    DV_Line part1(nullptr, DV_Vector(0, 0), DV_Vector(3, 0));
+    DV_Circle part2(nullptr, DV_CircleData(DV_Vector(5, 5), 1));
+    combine->addEntity(&part1, false);
+    combine->addEntity(&part2, false);
+    combine->setLayer(g.findLayer("COMB"));
+    add(combine);
+}
+
+const char* const kCompanionScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1] + '/' + sys.argv[2])
+auditor = doc.audit()
+for e in auditor.errors:
+    print('ERROR', e)
+for e in doc.modelspace():
+    line = e.dxftype() + ' ' + e.dxf.layer
+    if e.dxftype() in ('INSERT', 'DIMENSION'):
+        name = e.dxf.get('geometry' if e.dxftype() == 'DIMENSION' else 'name', '')
+        line += ' ' + name + (' defined' if name in doc.blocks else ' missing')
+    print(line)
+)PY";
+
+TEST_F(FilterDxfTest, ExportedCompanionsSurviveTheAudit) {
+    DV_Graphic g;
+    buildCompanionDrawing(g);
+    const struct {
+        const char* file;
+        DV2::FormatType type;
+        bool r12;
+    } cases[] = {{"c2007.dxf", DV2::FormatDXFRW, false},  {"c2004.dxf", DV2::FormatDXFRW2004, false},
+                 {"c2000.dxf", DV2::FormatDXFRW2000, false}, {"c14.dxf", DV2::FormatDXFRW14, false},
+                 {"c12.dxf", DV2::FormatDXFRW12, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(save(g, path(c.file), c.type)) << c.file;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(kDxfPython, {"-c", kCompanionScript, dir.path(), c.file});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAll());
+        ASSERT_EQ(p.exitCode(), 0) << out.toStdString();
+        const std::string shown = std::string(c.file) + "\n" + out.toStdString();
+        EXPECT_FALSE(out.contains("ERROR")) << shown;
+        EXPECT_FALSE(out.contains("missing")) << shown;
+        // R12 names are written in capitals.
+        EXPECT_TRUE(out.contains(c.r12 ? "INSERT 0 PART defined" : "INSERT 0 part defined")) << shown;
+        EXPECT_TRUE(out.contains("LINE COMB")) << shown;
+        EXPECT_TRUE(out.contains("CIRCLE COMB")) << shown;
+        EXPECT_TRUE(out.contains("POINT 0")) << shown;
+        EXPECT_TRUE(out.contains("SOLID 0")) << shown;
+        if (c.r12) {
+            EXPECT_EQ(out.count(QRegularExpression("INSERT 0 \\*D\\d+ defined")), 2) << shown;
+            EXPECT_TRUE(out.contains("POLYLINE 0")) << shown; // the ellipse
+        } else {
+            EXPECT_EQ(out.count(QRegularExpression("DIMENSION 0 \\*D\\d+ defined")), 2) << shown;
+            EXPECT_TRUE(out.contains("LEADER 0")) << shown;
+            EXPECT_TRUE(out.contains("IMAGE 0")) << shown;
+            EXPECT_TRUE(out.contains("ELLIPSE 0")) << shown;
+        }
     }
 }
 
