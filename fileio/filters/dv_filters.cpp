@@ -25,6 +25,7 @@ void registerAll() {
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
     io->registerFilter(&DV_FilterAI::createFilter);
+    // The SVG filter, when built, comes last.
 }
 
 } // namespace DV_Filters

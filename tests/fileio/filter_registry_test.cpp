@@ -9,6 +9,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_spline.h"
+#include "engine/text/dv_hatchpattern.h"
 #include "fileio/filters/dv_filterdxfrw.h"
 #include "fileio/filters/dv_filters.h"
 
@@ -150,3 +151,19 @@ TEST_F(FilterRegistryTest, OpenCountsSplinesOnlyWhileReading) {
 }
 
 } // namespace
+
+// Hatch patterns are small DXF drawings read through the registry: their lines, arcs and
+// circles are kept, other kinds are not hatch lines.
+TEST_F(FilterRegistryTest, HatchPatternReadsItsDxfFile) {
+    const QString file = write("stripes.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                              "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                                              "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0.5\n"
+                                              "0\nPOINT\n8\n0\n10\n0\n20\n0\n"
+                                              "0\nENDSEC\n0\nEOF\n");
+    DV_Pattern pattern(file);
+    ASSERT_TRUE(pattern.loadPattern());
+    ASSERT_EQ(pattern.count(), 2u);
+    EXPECT_EQ(pattern.entityAt(0)->entityType(), DV2::EntityLine);
+    EXPECT_EQ(pattern.entityAt(1)->entityType(), DV2::EntityCircle);
+    EXPECT_NEAR(pattern.entityAt(1)->getMax().x, 0.5, 1e-9);
+}
