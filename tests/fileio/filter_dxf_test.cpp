@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -455,8 +456,9 @@ TEST_F(FilterDxfTest, OpenSaveAsDxfAndVxqAndOpenAgain) {
             DV_Entity* a = opened.entityAt(int(i));
             DV_Entity* b = back.entityAt(int(i));
             EXPECT_EQ(a->entityType(), b->entityType()) << name << " " << i;
-            if (dxf)
+            if (dxf) {
                 EXPECT_EQ(a->getLayer()->getName(), b->getLayer()->getName()) << name << " " << i;
+            }
             if (!dxf && a->entityType() == DV2::EntitySplinePoints)
                 continue;
             EXPECT_NEAR(a->getMin().x, b->getMin().x, 1e-6) << name << " " << i;
@@ -526,8 +528,9 @@ TEST_F(FilterDxfTest, EveryReleaseOpens) {
         EXPECT_EQ(ofType(g, DV2::EntitySpline).size(), c.newKinds ? 1 : 0) << c.release;
         const QList<DV_Entity*> images = ofType(g, DV2::EntityImage);
         ASSERT_EQ(images.size(), c.newKinds ? 1 : 0) << c.release;
-        if (c.newKinds)
+        if (c.newKinds) {
             EXPECT_EQ(static_cast<DV_Image*>(images[0])->getFile(), path("pic.png")) << c.release;
+        }
     }
 }
 
@@ -618,6 +621,32 @@ TEST_F(FilterDxfTest, ExportedCompanionsSurviveTheAudit) {
             EXPECT_TRUE(out.contains("IMAGE 0")) << shown;
             EXPECT_TRUE(out.contains("ELLIPSE 0")) << shown;
         }
+    }
+}
+
+// The program's own groups: laser pen numbers 0 to 9 are kept, others read as 0; the entity
+// name comes along.
+TEST_F(FilterDxfTest, LaserPenNumbersAndNames) {
+    const struct {
+        const char* pen;
+        int expected;
+    } cases[] = {{"0", 0}, {"5", 5}, {"9", 9}, {"10", 0}, {"42", 0}, {"-1", 0}};
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    for (const auto& c : cases)
+        text += QByteArray("0\nLINE\n8\n0\n10082\n") + c.pen + "\n11001\npen" + c.pen +
+                "\n10\n0\n20\n0\n11\n1\n21\n0\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    QFile f(path("pens.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    DV_Graphic g;
+    g.newDocument();
+    ASSERT_TRUE(load(g, path("pens.dxf")));
+    ASSERT_EQ(g.count(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(g.entityAt(int(i))->penIndex(), cases[i].expected) << cases[i].pen;
+        EXPECT_EQ(g.entityAt(int(i))->getName(), QString("pen") + cases[i].pen);
     }
 }
 
