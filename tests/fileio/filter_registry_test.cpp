@@ -4,6 +4,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <memory>
+
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_fileio.h"
 #include "engine/entities/dv_graphic.h"
@@ -126,6 +129,23 @@ TEST_F(FilterRegistryTest, DwgAsksFirstAndRefusesWithoutReader) {
     const int before = asked;
     EXPECT_TRUE(DV_FileIO::instance()->fileImport(g, dxfNamedDwg, DV2::FormatDXFRW));
     EXPECT_EQ(asked, before + 1);
+}
+
+// The filters are asked in a fixed order; each answers one import format of its own.
+TEST_F(FilterRegistryTest, FiltersAreAskedInTheirOrder) {
+    const DV2::FormatType expected[] = {DV2::FormatNQF, DV2::FormatDXFRW, DV2::FormatCXF, DV2::FormatJWW,
+                                        DV2::FormatDXF1, DV2::FormatVXQ, DV2::FormatPLT, DV2::FormatAI};
+    const QList<DV_FileIO::Factory> factories = DV_FileIO::instance()->filterFactories();
+    ASSERT_GE(factories.size(), int(std::size(expected)));
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        std::unique_ptr<DV_FilterInterface> f(factories[i]());
+        ASSERT_NE(f, nullptr);
+        int first = DV2::FormatUnknown;
+        for (int t = 1; t <= 15 && first == DV2::FormatUnknown; ++t)
+            if (f->canImport(QString(), DV2::FormatType(t)))
+                first = t;
+        EXPECT_EQ(first, int(expected[i])) << i;
+    }
 }
 
 TEST_F(FilterRegistryTest, OpenCountsSplinesOnlyWhileReading) {
