@@ -485,6 +485,70 @@ void DV_FilterDXFRW::writeLeader(DV_Entity* entity) {
     m_exportWriter->writeLeader(r);
 }
 
+namespace {
+
+// The edges of one loop: lines, arcs, circles and ellipses, also those inside the loop's
+// polylines and other containers, in drawing order.
+void appendHatchEdges(const DV_EntityContainer& source, DRW_HatchLoop& loop) {
+    for (DV_Entity* e : source) {
+        switch (e->entityType()) {
+        case DV2::EntityLine: {
+            auto edge = std::make_shared<DRW_Line>();
+            edge->basePoint = c3(e->startPoint());
+            edge->secPoint = c3(e->endPoint());
+            loop.objlist.push_back(edge);
+            break;
+        }
+        case DV2::EntityArc: {
+            const DV_ArcData& d = static_cast<DV_Arc*>(e)->getData();
+            auto edge = std::make_shared<DRW_Arc>();
+            edge->basePoint = c3(d.center);
+            edge->radious = d.radius;
+            edge->staangle = d.reversed ? DV_Math::TwoPi - d.startAngle : d.startAngle;
+            edge->endangle = d.reversed ? DV_Math::TwoPi - d.endAngle : d.endAngle;
+            edge->isccw = d.reversed ? 0 : 1;
+            loop.objlist.push_back(edge);
+            break;
+        }
+        case DV2::EntityCircle: {
+            auto edge = std::make_shared<DRW_Arc>();
+            edge->basePoint = c3(e->centerPoint());
+            edge->radious = e->radius();
+            edge->staangle = 0.0;
+            edge->endangle = DV_Math::TwoPi;
+            edge->isccw = 1;
+            loop.objlist.push_back(edge);
+            break;
+        }
+        case DV2::EntityEllipse: {
+            const DV_EllipseData& d = static_cast<DV_Ellipse*>(e)->getData();
+            auto edge = std::make_shared<DRW_Ellipse>();
+            edge->basePoint = c3(d.center);
+            edge->secPoint = c3(d.majorP);
+            edge->ratio = d.ratio;
+            const double axis = d.majorP.angle();
+            auto parameter = [&](const DV_Vector& p) {
+                double a = (p - d.center).angle() - axis;
+                if (a < 0)
+                    a += DV_Math::TwoPi;
+                return a;
+            };
+            edge->staparam = parameter(e->startPoint());
+            edge->endparam = parameter(e->endPoint());
+            edge->isccw = d.reversed ? 0 : 1;
+            loop.objlist.push_back(edge);
+            break;
+        }
+        default:
+            if (e->isContainer())
+                appendHatchEdges(*static_cast<DV_EntityContainer*>(e), loop);
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void DV_FilterDXFRW::writeHatch(DV_Entity* entity) {
     auto* hatch = static_cast<DV_Hatch*>(entity);
     if (m_acadVersion == 1009) {
@@ -497,20 +561,22 @@ void DV_FilterDXFRW::writeHatch(DV_Entity* entity) {
         m_exportWriter->writeInsert(r);
         return;
     }
-    if (hatch->countLoops() < 1) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FilterDXF::writeHatch: Dropping Hatch");
-        return;
-    }
+    // The loops are the contour containers; the fill of a hatch drawn here is kept outside
+    // its children, so the child count says nothing about the loops.
     QList<DV_EntityContainer*> loops;
     for (DV_Entity* child : *hatch) {
         if (!child->isContainer() || child->getFlag(kEntityFlagHatchSkip))
             continue;
         auto* loop = static_cast<DV_EntityContainer*>(child);
         if (loop->count() == 0) {
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FilterDXF::writeHatch: Dropping Hatch");
-            return;
+            loops.clear();
+            break;
         }
         loops.append(loop);
+    }
+    if (loops.isEmpty()) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FilterDXF::writeHatch: Dropping Hatch");
+        return;
     }
 
     DRW_Hatch r;
@@ -521,61 +587,10 @@ void DV_FilterDXFRW::writeHatch(DV_Entity* entity) {
     r.hstyle = 0;
     r.angle = DV_Math::rad2deg(hatch->getAngle());
     r.scale = hatch->getScale();
-    r.loopsnum = hatch->countLoops();
+    r.loopsnum = loops.size();
     for (DV_EntityContainer* source : loops) {
         auto loop = std::make_shared<DRW_HatchLoop>(0);
-        for (DV_Entity* e : *source) {
-            switch (e->entityType()) {
-            case DV2::EntityLine: {
-                auto edge = std::make_shared<DRW_Line>();
-                edge->basePoint = c3(e->startPoint());
-                edge->secPoint = c3(e->endPoint());
-                loop->objlist.push_back(edge);
-                break;
-            }
-            case DV2::EntityArc: {
-                const DV_ArcData& d = static_cast<DV_Arc*>(e)->getData();
-                auto edge = std::make_shared<DRW_Arc>();
-                edge->basePoint = c3(d.center);
-                edge->radious = d.radius;
-                edge->staangle = d.reversed ? DV_Math::TwoPi - d.startAngle : d.startAngle;
-                edge->endangle = d.reversed ? DV_Math::TwoPi - d.endAngle : d.endAngle;
-                edge->isccw = d.reversed ? 0 : 1;
-                loop->objlist.push_back(edge);
-                break;
-            }
-            case DV2::EntityCircle: {
-                auto edge = std::make_shared<DRW_Arc>();
-                edge->basePoint = c3(e->centerPoint());
-                edge->radious = e->radius();
-                edge->staangle = 0.0;
-                edge->endangle = DV_Math::TwoPi;
-                edge->isccw = 1;
-                loop->objlist.push_back(edge);
-                break;
-            }
-            case DV2::EntityEllipse: {
-                const DV_EllipseData& d = static_cast<DV_Ellipse*>(e)->getData();
-                auto edge = std::make_shared<DRW_Ellipse>();
-                edge->basePoint = c3(d.center);
-                edge->secPoint = c3(d.majorP);
-                edge->ratio = d.ratio;
-                const double axis = d.majorP.angle();
-                auto parameter = [&](const DV_Vector& p) {
-                    double a = (p - d.center).angle() - axis;
-                    if (a < 0)
-                        a += DV_Math::TwoPi;
-                    return a;
-                };
-                edge->staparam = parameter(e->startPoint());
-                edge->endparam = parameter(e->endPoint());
-                edge->isccw = d.reversed ? 0 : 1;
-                loop->objlist.push_back(edge);
-                break;
-            }
-            default: break;
-            }
-        }
+        appendHatchEdges(*source, *loop);
         loop->numedges = int(loop->objlist.size());
         r.looplist.push_back(loop);
     }

@@ -31,6 +31,7 @@
 #include "engine/entities/nq_splinepoints.h"
 #include "engine/text/dv_dimaligned.h"
 #include "engine/text/dv_dimlinear.h"
+#include "engine/text/dv_hatch.h"
 #include "engine/text/dv_leader.h"
 #include "engine/text/dv_mtext.h"
 #include "exchange/drw_entities.h"
@@ -536,7 +537,7 @@ TEST_F(FilterDxfTest, EveryReleaseOpens) {
 
 // The kinds that other programs keep only with their companions: dimensions with their
 // geometry block, inserts with their block, images with their definition; combined objects
-// as their parts.
+// as their parts; a hatch drawn here with its boundary loop.
 void buildCompanionDrawing(DV_Graphic& g) {
     g.newDocument();
     g.addLayer(new DV_Layer("COMB"));
@@ -569,6 +570,17 @@ void buildCompanionDrawing(DV_Graphic& g) {
     combine->addEntity(&part2, false);
     combine->setLayer(g.findLayer("COMB"));
     add(combine);
+    auto* boundary = new DV_Polyline(&g);
+    boundary->appendVertexList({{DV_Vector(50, 0), 0.0}, {DV_Vector(54, 0), 0.0}, {DV_Vector(54, 4), 0.0}});
+    boundary->setClosed(true);
+    g.addEntity(boundary);
+    DV_HatchData set(false, 1.0, 0.0, "ansi31");
+    set.enable = true;
+    set.spacing = 0.5;
+    auto* hatch = new DV_Hatch(&g, {set});
+    hatch->setOriginalEntities({boundary});
+    hatch->initContour(-1);
+    add(hatch);
 }
 
 const char* const kCompanionScript = R"PY(
@@ -582,6 +594,8 @@ for e in doc.modelspace():
     if e.dxftype() in ('INSERT', 'DIMENSION'):
         name = e.dxf.get('geometry' if e.dxftype() == 'DIMENSION' else 'name', '')
         line += ' ' + name + (' defined' if name in doc.blocks else ' missing')
+    if e.dxftype() == 'HATCH':
+        line += ' paths=%d edges=%d' % (len(e.paths), sum(len(p.edges) for p in e.paths))
     print(line)
 )PY";
 
@@ -614,12 +628,14 @@ TEST_F(FilterDxfTest, ExportedCompanionsSurviveTheAudit) {
         EXPECT_TRUE(out.contains("SOLID 0")) << shown;
         if (c.r12) {
             EXPECT_EQ(out.count(QRegularExpression("INSERT 0 \\*D\\d+ defined")), 2) << shown;
+            EXPECT_EQ(out.count(QRegularExpression("INSERT 0 \\*U\\d+ defined")), 1) << shown; // the hatch
             EXPECT_TRUE(out.contains("POLYLINE 0")) << shown; // the ellipse
         } else {
             EXPECT_EQ(out.count(QRegularExpression("DIMENSION 0 \\*D\\d+ defined")), 2) << shown;
             EXPECT_TRUE(out.contains("LEADER 0")) << shown;
             EXPECT_TRUE(out.contains("IMAGE 0")) << shown;
             EXPECT_TRUE(out.contains("ELLIPSE 0")) << shown;
+            EXPECT_TRUE(out.contains("HATCH 0 paths=1 edges=3")) << shown; // the triangle's sides
         }
     }
 }
