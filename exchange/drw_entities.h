@@ -304,7 +304,9 @@ public:
     DRW_MText() {
         eType = EMTEXT;
         textgen = 1; // attachment point
+        alignH = 1;  // drawing direction: left to right (0 is no direction)
         alignV = 1;  // line-spacing style
+        widthscale = 0.0; // reference width: none, the text is not wrapped
     }
     void parseCode(int code, dxfReader* reader);
     // Rotation from the x-axis direction (second point) when one was read.

@@ -19,6 +19,7 @@
 #include "engine/base/dv_units.h"
 #include "engine/entities/dv_entitywalk.h"
 #include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_spline.h"
 
 namespace {
 
@@ -246,7 +247,10 @@ bool DV_Graphic::open(const QString& filename, DV2::FormatType formatType) {
     debugLine("DV_Graphic::open(%s)", filename);
     m_filename = filename;
     newDocument();
+    // Splines built while a file is read are counted, so a file full of them stays light.
+    DV_Spline::startCounting();
     const bool ok = DV_FileIO::instance()->fileImport(*this, filename, formatType);
+    DV_Spline::stopCounting();
     if (ok) {
         setModified(false);
         DV_EntityContainer::setAutoUpdateBorders(true);

@@ -30,6 +30,8 @@ public:
     ~DV_Graphic() override;
 
     static void setMessageHook(MessageHook hook);
+    // Through the hook, or to the log at warning level without one.
+    static void showMessage(const QString& text);
 
     // ---- entity, container and document slots ----
     DV_Entity* clone() const override;
@@ -198,7 +200,6 @@ private:
     // Writes the drawing to target through a temporary file beside it that replaces the
     // target only after the filter succeeded.
     bool exportThroughTemporary(const QString& target);
-    static void showMessage(const QString& text);
 
     QDateTime m_fileTime;
     QString m_loadedFilename;

@@ -83,7 +83,10 @@ void DV_FilterVXQ::setEntityAttributes(DV_Entity* entity, const DRW_Entity* reco
         pen = 0;
     }
     entity->setPenIndex(pen);
-    entity->setName(QString::fromStdString(record->entityName));
+    // Most entities have no name: an empty text converted would still take a block of its own
+    // for every entity of the drawing.
+    if (!record->entityName.empty() || !entity->getName().isEmpty())
+        entity->setName(QString::fromStdString(record->entityName));
     DV_DEBUG::instance()->printDebug("DV_FilterVXQ::setEntityAttributes: OK");
 }
 

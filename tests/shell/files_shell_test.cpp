@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -27,6 +28,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "fileio/filter/dv_filtervxq.h"
+#include "fileio/filters/dv_filters.h"
 #include "ui/dialogs/graphicpreview.h"
 #include "ui/dialogs/pw_exitdialog.h"
 #include "ui/dialogs/pw_exitdialog_ui.h"
@@ -276,3 +278,101 @@ TEST(FilesShell, BlockImportHandsThePaneOptionsToTheInsertToolAndStoresThem) {
 }
 
 } // namespace
+
+namespace {
+
+struct SaveAsSuffixCase {
+    const char* name;
+    const char* path;
+    const char* target;
+    DV2::FormatType format;
+};
+
+} // namespace
+
+// Save-as reads suffixes in any letter case and never writes DXF text under another name.
+TEST(FilesShell, SaveAsTargetFollowsTheSuffix) {
+    const SaveAsSuffixCase cases[] = {
+        {"native lower", "/d/a.vxq", "/d/a.vxq", DV2::FormatVXQ},
+        {"native mixed case", "/d/a.Vxq", "/d/a.Vxq", DV2::FormatVXQ},
+        {"plot", "/d/a.PlT", "/d/a.PlT", DV2::FormatPLT},
+        {"dxf upper", "/d/a.DXF", "/d/a.DXF", DV2::FormatDXFRW},
+        {"svg gets dxf", "/d/a.svg", "/d/a.svg.dxf", DV2::FormatDXFRW},
+        {"no suffix", "/d/a", "/d/a.dxf", DV2::FormatDXFRW},
+    };
+    for (const SaveAsSuffixCase& c : cases) {
+        DV2::FormatType format = DV2::FormatUnknown;
+        EXPECT_EQ(DW_MDIWindow::saveAsTarget(c.path, &format), QString(c.target)) << c.name;
+        EXPECT_EQ(format, c.format) << c.name;
+    }
+}
+
+namespace {
+
+// Type and bounds of every entity of the open drawing, in drawing order.
+struct FilesShape {
+    int type;
+    DV_Vector min, max;
+};
+
+QList<FilesShape> filesShapes(DV_Document* doc) {
+    QList<FilesShape> out;
+    for (DV_Entity* e : *doc)
+        out.append({int(e->entityType()), e->getMin(), e->getMax()});
+    return out;
+}
+
+const char* const kFilesDxfFixture = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2010')
+doc.layers.add('CUT', color=1)
+msp = doc.modelspace()
+blk = doc.blocks.new(name='HOLE')
+blk.add_circle((0, 0), 2)
+for x in (10, 20, 30):
+    msp.add_blockref('HOLE', (x, 5), dxfattribs={'layer': 'CUT'})
+msp.add_lwpolyline([(0, 0), (40, 0), (40, 10), (0, 10)], close=True, dxfattribs={'layer': 'CUT'})
+msp.add_arc((20, 20), 5, 0, 180)
+msp.add_text('PART 7', dxfattribs={'insert': (2, 12), 'height': 3})
+msp.add_mtext('two\\Plines', dxfattribs={'insert': (2, 30), 'char_height': 2})
+doc.saveas(sys.argv[1])
+)PY";
+
+} // namespace
+
+// As a user does it in the program: a customer's DXF opens, is saved as DXF (a capitalised
+// suffix) and as vxq, and both copies open with the same entities.
+TEST(FilesShell, CustomerDxfOpensAndSavesAsDxfAndVxq) {
+    if (QProcess::execute("/usr/bin/python3", {"-c", "import ezdxf"}) != 0)
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    DV_Filters::registerAll();
+    filesCloseAll();
+    const QString folder = filesEnv().data.path();
+    const QString source = folder + "/customer.dxf";
+    ASSERT_EQ(QProcess::execute("/usr/bin/python3", {"-c", kFilesDxfFixture, source}), 0);
+
+    ASSERT_TRUE(filesCm()->openFile(source, DV2::FormatUnknown, false));
+    const QList<FilesShape> opened = filesShapes(filesCm()->getDocument());
+    ASSERT_EQ(opened.size(), 7); // three holes, outline, arc, text, multi-line text
+    DW_MDIWindow* w = filesCm()->getMDIWindow();
+    for (const char* name : {"/copy.DXF", "/copy.vxq"}) {
+        bool cancelled = true;
+        EXPECT_TRUE(w->slotFileSaveAsWithPath(cancelled, folder + name)) << name;
+        EXPECT_FALSE(cancelled) << name;
+    }
+    filesCloseAll();
+
+    for (const char* name : {"/copy.DXF", "/copy.vxq"}) {
+        ASSERT_TRUE(filesCm()->openFile(folder + name, DV2::FormatUnknown, false)) << name;
+        const QList<FilesShape> back = filesShapes(filesCm()->getDocument());
+        ASSERT_EQ(back.size(), opened.size()) << name;
+        for (int i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].type, opened[i].type) << name << " " << i;
+            EXPECT_NEAR(back[i].min.x, opened[i].min.x, 1e-6) << name << " " << i;
+            EXPECT_NEAR(back[i].min.y, opened[i].min.y, 1e-6) << name << " " << i;
+            EXPECT_NEAR(back[i].max.x, opened[i].max.x, 1e-6) << name << " " << i;
+            EXPECT_NEAR(back[i].max.y, opened[i].max.y, 1e-6) << name << " " << i;
+        }
+        filesCloseAll();
+    }
+}

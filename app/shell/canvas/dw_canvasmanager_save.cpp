@@ -175,7 +175,9 @@ bool DW_CanvasManager::isAllowedRemotePath(const QString& path, QString* reason)
     return true;
 }
 
-bool DW_CanvasManager::saveActiveAs(const QString& path) {
+bool DW_CanvasManager::saveActiveAs(const QString& requested) {
+    // The checks below look at the name that will be written.
+    const QString path = DW_MDIWindow::saveAsTarget(requested, nullptr);
     DW_MDIWindow* w = getMDIWindow();
     if (!w || !w->getDocument()) return false;
     if (!checkUserLevel(1, "DW_CanvasManager::saveActiveAs")) return false;

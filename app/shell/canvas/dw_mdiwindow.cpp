@@ -184,14 +184,25 @@ bool DW_MDIWindow::saveAsWithDialog(bool& cancelled) {
     return document->saveAs(name, format, true);
 }
 
+QString DW_MDIWindow::saveAsTarget(const QString& path, DV2::FormatType* format) {
+    DV2::FormatType type = DV2::FormatDXFRW;
+    QString target = path;
+    if (path.endsWith(".vxq", Qt::CaseInsensitive))
+        type = DV2::FormatVXQ;
+    else if (path.endsWith(".plt", Qt::CaseInsensitive))
+        type = DV2::FormatPLT;
+    else if (!path.isEmpty() && !path.endsWith(".dxf", Qt::CaseInsensitive))
+        target += QStringLiteral(".dxf"); // never DXF text under another format's name
+    if (format)
+        *format = type;
+    return target;
+}
+
 bool DW_MDIWindow::slotFileSaveAsWithPath(bool& cancelled, QString path) {
     DV_DEBUG::instance()->printDebug("DW_MDIWindow::slotFileSaveAsWithPath");
     cancelled = false;
     DV2::FormatType format = DV2::FormatDXFRW;
-    if (path.endsWith(".vxq") || path.endsWith(".VXQ"))
-        format = DV2::FormatVXQ;
-    else if (path.endsWith(".plt") || path.endsWith(".PLT"))
-        format = DV2::FormatPLT;
+    path = saveAsTarget(path, &format);
     if (!document || path.isEmpty()) {
         cancelled = true;
         return true;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "engine/entities/dv_block.h"
+#include "engine/entities/dv_fileio.h"
 #include "engine/entities/dv_layer.h"
 
 class DV_Document;
@@ -55,6 +56,9 @@ public slots:
     bool slotFileSave(bool& cancelled, bool isAutoSave = false);
     bool slotFileSaveAs(bool& cancelled);
     bool slotFileSaveAsWithPath(bool& cancelled, QString path);
+    // The name a save-as writes and its format: suffixes in any letter case; a name that no
+    // writer answers gets ".dxf" and is saved as DXF.
+    static QString saveAsTarget(const QString& path, DV2::FormatType* format);
     void slotZoomAuto();
 
 protected:

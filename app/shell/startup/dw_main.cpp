@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSplashScreen>
@@ -30,7 +31,8 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/text/dv_hatchpattern.h"
-#include "fileio/filter/dv_filtervxq.h"
+#include "engine/entities/dv_fileio.h"
+#include "fileio/filters/dv_filters.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "resources/vx_icons.h"
 #include "ui/settings/pw_userlevels.h"
@@ -135,7 +137,13 @@ bool appSetup(const QString& appDirIn) {
     // and the user level the stored logon gives.
     DV_PatternList::instance()->initPatterns();
     DV_Document::refreshDefaultPenParams();
-    DV_FilterVXQ::registerWithFileIO();
+    DV_Filters::registerAll();
+    DV_FileIO::instance()->setConfirmHook([](const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::NoButton);
+        return box.exec() == QMessageBox::Ok;
+    });
     DW_TextSourceHooks::install();
     PW_UserLevels::applyStoredLogon();
     // Keeping the system awake has no counterpart here: nothing to do.
