@@ -33,6 +33,7 @@
 #include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "ui/settings/pw_userlevels.h"
+#include "fileio/filters/dv_filtersvg.h"
 
 #if __has_include("platform/ribbon/ribbonstyle.h")
 #include "platform/ribbon/ribbonstyle.h"
@@ -135,6 +136,7 @@ bool appSetup(const QString& appDirIn) {
     DV_FilterVXQ::registerWithFileIO();
     DW_TextSourceHooks::install();
     PW_UserLevels::applyStoredLogon();
+    DV_FilterSVG::registerWithFileIO();
     // Keeping the system awake has no counterpart here: nothing to do.
 
     auto& lock = instanceLock();
