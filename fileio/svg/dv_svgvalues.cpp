@@ -226,7 +226,7 @@ bool readColor(const QString& textIn, QColor& color, const QColor& current) {
             p = begin;
             comps = readPercentList(p, end);
             for (double& v : comps)
-                v *= 2.55;
+                v = v * 255 / 100; // 2.55 per percent, without 100 x 2.55 falling short of 255
         }
         if (comps.size() != 3)
             return false;

@@ -1,0 +1,250 @@
+// SVG through the file front end: import into a drawing, the plain SVG writer, and written
+// files read back through our own import, checked by xmllint and rsvg-convert when present.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_circle.h"
+#include "engine/entities/dv_ellipse.h"
+#include "engine/entities/dv_fileio.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/entities/dv_spline.h"
+#include "fileio/filters/dv_filtersvg.h"
+#include "fileio/svg/dv_makercamsvg.h"
+#include "fileio/svg/dv_svgnode.h"
+#include "fileio/svg/dv_svgshapecollection.h"
+#include "fileio/svg/dv_svgtoentities.h"
+#include "fileio/svg/nq_xmlwriter.h"
+
+namespace {
+
+QString svgFilterDataFile(const char* name) {
+    return QDir::cleanPath(QString(VX_TEST_DATA) + QStringLiteral("/../fileio/data/") + QLatin1String(name));
+}
+
+void svgFilterWrite(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::string svgFilterExport(DV_Graphic& g, bool inlineBlocks = true, bool beziers = true) {
+    DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, inlineBlocks, beziers, false, 1.0);
+    w.exportDrawing(g);
+    return w.documentText();
+}
+
+// Runs an outside tool; -1 when it is not installed.
+int svgFilterRun(const QString& program, const QStringList& args) {
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return -1;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return -2;
+    return p.exitCode();
+}
+
+class SvgFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DV_FileIO::instance()->clearFilters();
+        DV_FileIO::instance()->registerFilter(&DV_FilterSVG::createFilter);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(SvgFilterTest, ImportAddsRectLineCircleInOrder) {
+    const QString path = dir.filePath("three.svg");
+    svgFilterWrite(path, "<svg xmlns='http://www.w3.org/2000/svg'><circle cx='5' cy='5' r='2'/>"
+                         "<line x1='0' y1='0' x2='10' y2='0'/><rect width='10' height='4'/></svg>");
+    DV_Graphic g;
+    ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, path, DV2::FormatUnknown));
+    ASSERT_EQ(g.count(), 3u);
+    EXPECT_EQ(g.entityAt(0)->entityType(), DV2::EntityPolyline);
+    EXPECT_TRUE(static_cast<DV_Polyline*>(g.entityAt(0))->isClosed());
+    EXPECT_EQ(g.entityAt(1)->entityType(), DV2::EntityPolyline);
+    EXPECT_FALSE(static_cast<DV_Polyline*>(g.entityAt(1))->isClosed());
+    ASSERT_EQ(g.entityAt(2)->entityType(), DV2::EntityCircle);
+    EXPECT_NEAR(g.entityAt(2)->centerPoint().x, 5, 1e-9);
+    EXPECT_NEAR(g.entityAt(2)->centerPoint().y, -5, 1e-9);
+}
+
+TEST_F(SvgFilterTest, NothingToImportFailsAndLeavesTheDrawingEmpty) {
+    const QString defsOnly = dir.filePath("defs.svg");
+    svgFilterWrite(defsOnly, "<svg xmlns='http://www.w3.org/2000/svg'><defs><rect width='1' height='1'/></defs></svg>");
+    const QString broken = dir.filePath("broken.svg");
+    svgFilterWrite(broken, "<svg><rect");
+    for (const QString& p : {defsOnly, broken, dir.filePath("missing.svg")}) {
+        DV_Graphic g;
+        EXPECT_FALSE(DV_FileIO::instance()->fileImport(g, p, DV2::FormatUnknown)) << p.toStdString();
+        EXPECT_EQ(g.count(), 0u);
+    }
+}
+
+TEST_F(SvgFilterTest, PointUnitsScaleAboutTheHalfExtent) {
+    const QString path = dir.filePath("pt.svg");
+    svgFilterWrite(path, "<svg xmlns='http://www.w3.org/2000/svg' width='100pt'><line x1='0' y1='0' x2='100' y2='0'/>"
+                         "</svg>");
+    DV_Graphic g;
+    ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, path, DV2::FormatUnknown));
+    ASSERT_EQ(g.count(), 1u);
+    // Box 0..100 x 0..0: centre of scaling (50, 0).
+    EXPECT_NEAR(g.entityAt(0)->startPoint().x, 50 - 50 * 0.3528, 1e-9);
+    EXPECT_NEAR(g.entityAt(0)->endPoint().x, 50 + 50 * 0.3528, 1e-9);
+}
+
+TEST_F(SvgFilterTest, RoundedAndRotatedRectangles) {
+    DV_Graphic g;
+    DV_SvgRectShape r;
+    r.width = 10;
+    r.height = 4;
+    r.rx = r.ry = 1;
+    QList<DV_Entity*> out = DV_SvgToEntities::svgRectsToEntities({r}, &g);
+    ASSERT_EQ(out.size(), 1);
+    auto* pl = static_cast<DV_Polyline*>(out[0]);
+    EXPECT_EQ(pl->count(), 8u); // four sides and four arcs
+    int arcs = 0;
+    for (DV_Entity* e : *pl)
+        if (e->entityType() == DV2::EntityArc) {
+            ++arcs;
+            EXPECT_NEAR(static_cast<DV_Arc*>(e)->getRadius(), 1, 1e-9);
+        }
+    EXPECT_EQ(arcs, 4);
+    delete pl;
+
+    r.rx = r.ry = 0;
+    r.angle = 90;
+    out = DV_SvgToEntities::svgRectsToEntities({r}, &g);
+    ASSERT_EQ(out.size(), 1);
+    out[0]->computeBounds();
+    EXPECT_NEAR(out[0]->getMax().x - out[0]->getMin().x, 4, 1e-9);
+    EXPECT_NEAR(out[0]->getMax().y - out[0]->getMin().y, 10, 1e-9);
+    delete out[0];
+}
+
+TEST_F(SvgFilterTest, PathCurvesEndOnTheirEndPoints) {
+    DV_SvgShapeCollection c(DV_SvgTinyDocument::load(QByteArray(
+        "<svg><path d='M0 0 C 0 10 10 10 10 0 M20 0 L30 0 L30 10 Z'/></svg>")));
+    DV_Graphic g;
+    const QList<DV_Entity*> out = DV_SvgToEntities::svgPathsToEntities(c.shapes().paths, &g);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_NEAR(out[0]->endPoint().x, 10, 1e-9);
+    EXPECT_NEAR(out[0]->endPoint().y, 0, 1e-9);
+    // The curve's top (7.5) is reached within the flattening tolerance.
+    out[0]->computeBounds();
+    EXPECT_NEAR(out[0]->getMin().y, -7.5, 0.01);
+    EXPECT_TRUE(static_cast<DV_Polyline*>(out[1])->isClosed());
+    for (DV_Entity* e : out)
+        delete e;
+}
+
+TEST_F(SvgFilterTest, WriterMapsTheBoxOntoTheViewBox) {
+    DV_Graphic g;
+    g.addEntity(new DV_Line(&g, DV_Vector(10, 20), DV_Vector(110, 70)));
+    const std::string text = svgFilterExport(g);
+    EXPECT_NE(text.find("viewBox=\"0 0 100 50\""), std::string::npos) << text;
+    EXPECT_NE(text.find("x1=\"0\" y1=\"50\" x2=\"100\" y2=\"0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("stroke-width=\"1\""), std::string::npos) << text;
+}
+
+TEST_F(SvgFilterTest, WriterEllipsesSplinesAndArcs) {
+    DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, true, true, false, 1.0);
+    // Arc flags: counter-clockwise 270 degrees gives large 1 sweep 0.
+    DV_Arc ccw(nullptr, DV_ArcData(DV_Vector(0, 0), 1, 0, 1.5 * M_PI, false));
+    EXPECT_NE(w.pathArcForArc(ccw).find(" 1,0 "), std::string::npos) << w.pathArcForArc(ccw);
+    DV_Arc cw(nullptr, DV_ArcData(DV_Vector(0, 0), 1, 0, 0.5 * M_PI, true));
+    EXPECT_NE(w.pathArcForArc(cw).find(" 1,1 "), std::string::npos) << w.pathArcForArc(cw);
+
+    const std::vector<DV_Vector> p5{{0, 0}, {1, 2}, {2, 0}, {3, 2}, {4, 0}};
+    const std::vector<DV_Vector> q = DV_MakerCamSVG::cubicBezierPoints(p5, false);
+    ASSERT_EQ(q.size(), 7u);
+    const DV_Vector m12 = (p5[1] + p5[2]) * 0.5, m23 = (p5[2] + p5[3]) * 0.5;
+    EXPECT_TRUE(q[3].equals2D((m12 + m23) * 0.5, 1e-12));
+    EXPECT_EQ(DV_MakerCamSVG::cubicBezierPoints({{0, 0}, {1, 0}, {2, 0}}, true).size(), 10u);
+    EXPECT_EQ(DV_MakerCamSVG::quadBezierPoints({{0, 0}, {1, 0}, {2, 0}, {3, 3}}, true).size(), 9u);
+
+    DV_Graphic g;
+    g.addEntity(new DV_Ellipse(&g, DV_EllipseData(DV_Vector(0, 0), DV_Vector(2, 0), 0.5, 0, 0, false)));
+    const std::string plain = svgFilterExport(g, true, false);
+    EXPECT_NE(plain.find("rx=\"1\" ry=\"2\" transform=\"translate(2, 1) rotate(270)\""), std::string::npos) << plain;
+    const std::string bez = svgFilterExport(g, true, true);
+    EXPECT_NE(bez.find("d=\"M0,1 C"), std::string::npos) << bez;
+    EXPECT_NE(bez.find(" 2,2 C"), std::string::npos) << bez;
+}
+
+TEST_F(SvgFilterTest, ExportMatchesTheStoredReference) {
+    DV_Graphic g;
+    g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(40, 20)));
+    g.addEntity(new DV_Circle(&g, DV_CircleData(DV_Vector(20, 10), 5)));
+    g.addEntity(new DV_Arc(&g, DV_ArcData(DV_Vector(10, 10), 5, 0, M_PI, false)));
+    QFile ref(svgFilterDataFile("export_reference.svg"));
+    ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
+    EXPECT_EQ(svgFilterExport(g), ref.readAll().toStdString());
+}
+
+TEST_F(SvgFilterTest, WrittenFilesReadBackWithTheSameGeometry) {
+    DV_Graphic g;
+    g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(40, 20)));
+    g.addEntity(new DV_Circle(&g, DV_CircleData(DV_Vector(20, 10), 5)));
+    auto* pl = new DV_Polyline(&g);
+    pl->addVertex(DV_Vector(0, 20));
+    pl->addVertex(DV_Vector(10, 20), 0.5);
+    pl->addVertex(DV_Vector(20, 25));
+    g.addEntity(pl);
+    g.addEntity(new DV_Ellipse(&g, DV_EllipseData(DV_Vector(30, 5), DV_Vector(4, 0), 0.5, 0, 0, false)));
+    g.computeBounds();
+
+    const QString path = dir.filePath("out.svg");
+    ASSERT_TRUE(DV_FileIO::instance()->fileExport(g, path, DV2::FormatUnknown));
+    const int lint = svgFilterRun("xmllint", {"--noout", path});
+    if (lint >= 0)
+        EXPECT_EQ(lint, 0);
+    const int render = svgFilterRun("rsvg-convert", {"-o", dir.filePath("out.png"), path});
+    if (render >= 0) {
+        EXPECT_EQ(render, 0);
+        EXPECT_GT(QFile(dir.filePath("out.png")).size(), 0);
+    }
+
+    DV_Graphic back;
+    ASSERT_TRUE(DV_FileIO::instance()->fileImport(back, path, DV2::FormatUnknown));
+    ASSERT_EQ(back.count(), 4u);
+    // Written with the box's corner at the origin and y down; read back with y negated. The
+    // drawing's min is (0, 0) and max.y 25, so a point p comes back as (p.x, p.y - 25).
+    back.computeBounds();
+    EXPECT_NEAR(back.getMax().x - back.getMin().x, g.getMax().x - g.getMin().x, 1e-3);
+    EXPECT_NEAR(back.getMax().y - back.getMin().y, g.getMax().y - g.getMin().y, 1e-3);
+    bool sawLine = false, sawCircle = false;
+    for (DV_Entity* e : back) {
+        if (e->entityType() == DV2::EntityCircle) {
+            sawCircle = true;
+            EXPECT_NEAR(e->centerPoint().x, 20, 1e-9);
+            EXPECT_NEAR(e->centerPoint().y, 10 - 25, 1e-9);
+        }
+        if (e->entityType() == DV2::EntityPolyline && e->count() == 1) {
+            sawLine = true;
+            EXPECT_TRUE(e->startPoint().equals2D(DV_Vector(0, -25), 1e-9));
+            EXPECT_TRUE(e->endPoint().equals2D(DV_Vector(40, -5), 1e-9));
+        }
+    }
+    EXPECT_TRUE(sawLine);
+    EXPECT_TRUE(sawCircle);
+}
+
+TEST_F(SvgFilterTest, UnwritableTargetFails) {
+    DV_Graphic g;
+    g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(1, 1)));
+    EXPECT_FALSE(DV_FileIO::instance()->fileExport(g, dir.filePath("no/such/folder/x.svg"), DV2::FormatUnknown));
+}
