@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -247,4 +248,49 @@ TEST_F(SvgFilterTest, UnwritableTargetFails) {
     DV_Graphic g;
     g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(1, 1)));
     EXPECT_FALSE(DV_FileIO::instance()->fileExport(g, dir.filePath("no/such/folder/x.svg"), DV2::FormatUnknown));
+}
+
+// rsvg-convert as the independent reader: the ink box of its rendering must match the box
+// of what our import makes of the same file (nested and rotated transforms included).
+TEST_F(SvgFilterTest, ImportedExtentsMatchAnIndependentRenderer) {
+    if (QStandardPaths::findExecutable("rsvg-convert").isEmpty())
+        GTEST_SKIP() << "rsvg-convert not installed";
+    struct Case {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"single level", "<path d='M20 20 C 40 0 60 60 80 20 L 90 70 Z'/>"},
+        {"nested groups", "<g transform='translate(30,10)'><g transform='scale(1.5)'>"
+                          "<path d='M0 0 l20 10 l-5 20 z'/><circle cx='40' cy='20' r='8'/></g></g>"},
+        {"rotated rectangle and ellipse", "<g transform='translate(100,50) rotate(30)'>"
+                                          "<rect x='-30' y='-10' width='60' height='20'/>"
+                                          "<ellipse cx='0' cy='30' rx='20' ry='8' transform='rotate(-60)'/></g>"},
+        {"sheared rectangle", "<rect x='50' y='20' width='40' height='30' transform='skewX(20)'/>"},
+        {"arcs and quadratics", "<path d='M30 80 A 30 20 20 1 1 120 60 Q 150 10 180 60 T 190 90'/>"}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("extents.svg"));
+        svgFilterWrite(path, QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' "
+                                        "viewBox='0 0 200 100'><g fill='none' stroke='black' stroke-width='0.25'>") +
+                                 c.body + "</g></svg>");
+        const QString png = dir.filePath("extents.png");
+        ASSERT_EQ(svgFilterRun("rsvg-convert", {"-z", "4", "-o", png, path}), 0) << c.name;
+        QImage img(png);
+        ASSERT_FALSE(img.isNull()) << c.name;
+        int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 64) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        DV_Graphic g;
+        ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, path, DV2::FormatUnknown)) << c.name;
+        g.computeBounds();
+        // Pixels are 0.25 units; the stroke adds 0.125 on each side.
+        const double tol = 0.6;
+        EXPECT_NEAR(g.getMin().x, x0 / 4.0, tol) << c.name;
+        EXPECT_NEAR(g.getMax().x, (x1 + 1) / 4.0, tol) << c.name;
+        EXPECT_NEAR(-g.getMax().y, y0 / 4.0, tol) << c.name;
+        EXPECT_NEAR(-g.getMin().y, (y1 + 1) / 4.0, tol) << c.name;
+    }
 }
