@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include "fileio/svg/dv_svgnode.h"
@@ -43,6 +44,17 @@ QString svgElementId(const QXmlStreamAttributes& a) {
 }
 
 QStringList svgSplitList(const QString& v) { return v.split(',', Qt::SkipEmptyParts); }
+
+// "name: value; name: value" of a style attribute, names and values trimmed.
+QHash<QString, QString> svgStyleDeclarations(const QString& style) {
+    QHash<QString, QString> out;
+    for (const QString& decl : style.split(';', Qt::SkipEmptyParts)) {
+        const int colon = decl.indexOf(':');
+        if (colon > 0)
+            out.insert(decl.left(colon).trimmed(), decl.mid(colon + 1).trimmed());
+    }
+    return out;
+}
 
 DV_SvgNode::DisplayMode svgDisplayMode(const QString& s) {
     static const char* const modes[] = {"inline",
@@ -461,17 +473,26 @@ void DV_SvgHandler::applyCoreAttributes(DV_SvgNode* node, const QXmlStreamAttrib
 }
 
 void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStreamAttributes& a) {
+    // Editors hide layers with style="display:none"; a declaration there wins over the
+    // attribute of the same name, so what an editor hides is not marked.
+    const QHash<QString, QString> styled = svgStyleDeclarations(svgAttr(a, "style"));
+    auto value = [&](const char* name) {
+        const auto it = styled.constFind(QLatin1String(name));
+        return it != styled.constEnd() ? it.value() : svgAttr(a, name);
+    };
+    auto present = [&](const char* name) { return styled.contains(QLatin1String(name)) || svgHasAttr(a, name); };
+
     // Colour: the element's share of the colour stack becomes its own.
     QColor color;
-    if (readColorWithOpacity(svgAttr(a, "color"), svgAttr(a, "color-opacity"), color, currentColor())) {
+    if (readColorWithOpacity(value("color"), value("color-opacity"), color, currentColor())) {
         popColor();
         pushColor(color);
     }
 
-    const QString family = svgAttr(a, "font-family");
-    const QString size = svgAttr(a, "font-size");
-    if (!family.isEmpty() || !size.isEmpty() || svgHasAttr(a, "font-style") || svgHasAttr(a, "font-weight") ||
-        svgHasAttr(a, "font-variant") || svgHasAttr(a, "text-anchor")) {
+    const QString family = value("font-family");
+    const QString size = value("font-size");
+    if (!family.isEmpty() || !size.isEmpty() || present("font-style") || present("font-weight") ||
+        present("font-variant") || present("text-anchor")) {
         auto* font = new DV_SvgFontStyle;
         // The sizes of the unset fields come from the nearest font above.
         if (auto* up = static_cast<DV_SvgFontStyle*>(node->parent() ? node->parent()->findStyleProperty(
@@ -512,13 +533,13 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
             node->appendStyleProperty(new DV_SvgTransformStyle(t));
     }
 
-    const QString visibility = svgAttr(a, "visibility");
+    const QString visibility = value("visibility").trimmed();
     if (node->parent() && (visibility.isEmpty() || visibility == QLatin1String("inherit")))
         node->setVisible(node->parent()->isVisible());
     else
         node->setVisible(visibility != QLatin1String("hidden") && visibility != QLatin1String("collapse"));
 
-    const QString display = svgAttr(a, "display").trimmed();
+    const QString display = value("display").trimmed();
     if (!display.isEmpty())
         node->setDisplayMode(svgDisplayMode(display));
 }

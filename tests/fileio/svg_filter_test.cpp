@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_fileio.h"
@@ -20,6 +22,7 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
+#include "engine/text/dv_mtext.h"
 #include "fileio/filters/dv_filtersvg.h"
 #include "fileio/svg/dv_makercamsvg.h"
 #include "fileio/svg/dv_svgnode.h"
@@ -39,8 +42,8 @@ void svgFilterWrite(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-std::string svgFilterExport(DV_Graphic& g, bool inlineBlocks = true, bool beziers = true) {
-    DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, inlineBlocks, beziers, false, 1.0);
+std::string svgFilterExport(DV_Graphic& g, bool inlineBlocks = true, bool beziers = true, double width = 1.0) {
+    DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, inlineBlocks, beziers, false, width);
     w.exportDrawing(g);
     return w.documentText();
 }
@@ -293,4 +296,98 @@ TEST_F(SvgFilterTest, ImportedExtentsMatchAnIndependentRenderer) {
         EXPECT_NEAR(-g.getMax().y, y0 / 4.0, tol) << c.name;
         EXPECT_NEAR(-g.getMin().y, (y1 + 1) / 4.0, tol) << c.name;
     }
+}
+
+// Inserts keep their scale, rotation and grid whether written inline or as references to
+// blocks in "defs": both renderings by rsvg-convert must be the same picture, and inline
+// content must read back at the places the insert puts it.
+TEST_F(SvgFilterTest, InsertsKeepTheirFullTransform) {
+    DV_Graphic g;
+    auto* block = new DV_Block(&g, DV_BlockData("B", DV_Vector(1, 0), false));
+    block->addEntity(new DV_Line(block, DV_Vector(1, 0), DV_Vector(11, 0)));
+    block->addEntity(new DV_Line(block, DV_Vector(1, 0), DV_Vector(1, 2)));
+    g.addBlock(block);
+    auto* insert = new DV_Insert(&g, DV_InsertData("B", DV_Vector(50, 50), DV_Vector(2, 2), M_PI / 2, 2, 1,
+                                                   DV_Vector(30, 0)));
+    insert->update();
+    g.addEntity(insert);
+    g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(5, 0)));
+    g.computeBounds();
+
+    const std::string inlineText = svgFilterExport(g, true, true, 0.5);
+    const std::string useText = svgFilterExport(g, false, true, 0.5);
+    EXPECT_NE(useText.find("<use"), std::string::npos);
+    EXPECT_NE(useText.find("<defs>"), std::string::npos);
+
+    // Inline: every line of the insert's own (transformed) children comes back.
+    const QString inlinePath = dir.filePath("inline.svg");
+    svgFilterWrite(inlinePath, QByteArray::fromStdString(inlineText));
+    DV_Graphic back;
+    ASSERT_TRUE(DV_FileIO::instance()->fileImport(back, inlinePath, DV2::FormatUnknown));
+    EXPECT_EQ(back.count(), insert->count() + 1);
+    back.computeBounds();
+    EXPECT_NEAR(back.getMax().x - back.getMin().x, g.getMax().x - g.getMin().x, 1e-6);
+    EXPECT_NEAR(back.getMax().y - back.getMin().y, g.getMax().y - g.getMin().y, 1e-6);
+
+    if (QStandardPaths::findExecutable("rsvg-convert").isEmpty())
+        GTEST_SKIP() << "rsvg-convert not installed";
+    const QString usePath = dir.filePath("use.svg");
+    svgFilterWrite(usePath, QByteArray::fromStdString(useText));
+    QImage images[2];
+    int k = 0;
+    for (const QString& p : {inlinePath, usePath}) {
+        const QString png = p + ".png";
+        ASSERT_EQ(svgFilterRun("rsvg-convert", {"-w", "400", "-h", "400", "--keep-aspect-ratio", "-o", png, p}), 0);
+        images[k++] = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    }
+    ASSERT_EQ(images[0].size(), images[1].size());
+    // Compared by ink box: a "use" scales its stroke with it, so the pixels differ a little.
+    struct Ink {
+        double x0 = 1e9, y0 = 1e9, x1 = -1, y1 = -1, n = 0;
+    } ink[2];
+    for (int i = 0; i < 2; ++i) {
+        for (int y = 0; y < images[i].height(); ++y)
+            for (int x = 0; x < images[i].width(); ++x)
+                if (qAlpha(images[i].pixel(x, y)) > 32) {
+                    Ink& k = ink[i];
+                    k.x0 = std::min<double>(k.x0, x), k.x1 = std::max<double>(k.x1, x);
+                    k.y0 = std::min<double>(k.y0, y), k.y1 = std::max<double>(k.y1, y);
+                    ++k.n;
+                }
+        ASSERT_GT(ink[i].n, 50);
+    }
+    EXPECT_NEAR(ink[0].x0, ink[1].x0, 4) << useText;
+    EXPECT_NEAR(ink[0].x1, ink[1].x1, 4) << useText;
+    EXPECT_NEAR(ink[0].y0, ink[1].y0, 4) << useText;
+    EXPECT_NEAR(ink[0].y1, ink[1].y1, 4) << useText;
+}
+
+TEST_F(SvgFilterTest, TextsAndEllipsesOfTheRecords) {
+    DV_Graphic g;
+    DV_SvgTextShape t;
+    t.x = 10;
+    t.y = 20;
+    t.size = 12;
+    t.text = "AB";
+    const QList<DV_Entity*> texts = DV_SvgToEntities::svgTextsToEntities({t}, &g);
+    ASSERT_EQ(texts.size(), 1);
+    auto* m = static_cast<DV_MText*>(texts[0]);
+    EXPECT_DOUBLE_EQ(m->getHeight(), 13.5);
+    EXPECT_DOUBLE_EQ(m->getWidth(), 1.5);
+    EXPECT_EQ(m->getData().text, QStringLiteral("AB"));
+    delete m;
+
+    DV_SvgEllipseShape e;
+    e.cx = 5;
+    e.cy = 5;
+    e.rx = 10;
+    e.ry = 20;
+    const QList<DV_Entity*> ellipses = DV_SvgToEntities::svgEllipsesToEntities({e}, &g);
+    ASSERT_EQ(ellipses.size(), 1);
+    auto* el = static_cast<DV_Ellipse*>(ellipses[0]);
+    EXPECT_DOUBLE_EQ(el->getMajorRadius(), 20);
+    EXPECT_DOUBLE_EQ(el->getMinorRadius(), 10);
+    EXPECT_NEAR(std::fabs(el->getMajorAxisAngle() - M_PI / 2), 0, 1e-12);
+    EXPECT_TRUE(el->getCenter().equals2D(DV_Vector(5, -5), 1e-12));
+    delete el;
 }

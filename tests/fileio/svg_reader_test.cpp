@@ -183,6 +183,9 @@ TEST(SvgReaderCollection, ShapesAndRecordsByKind) {
         {"sheared rectangle is a path", "<rect width='5' height='5' transform='skewX(30)'/>", 0, 0, 0, 0, 0, 0, 1, 0},
         {"points of every kind", "<polyline points='0,0 10,0 10'/><polygon points='0 0 1 0 1 1'/><text>a</text>", 0, 0, 0,
          0, 1, 1, 0, 1},
+        {"style declarations win over attributes", "<line x2='1' display='none' style='display: inline'/>"
+                                                   "<line x2='2' style='stroke:red; display:none'/>",
+         0, 0, 0, 1, 0, 0, 0, 0},
         {"self-referencing use", "<g id='a'><use xlink:href='#a'/><rect width='1' height='1'/></g>", 1, 0, 0, 0, 0, 0, 0,
          0}};
     for (const Case& c : cases) {
