@@ -1,6 +1,6 @@
 // SVG import and export speed: a file of 20,000 cubic curves through the whole import with the
-// points per curve it yields (the flattening tolerance is absolute, so bigger curves give more), 10 MB of path data through the path reader, and
-// 100,000 lines through the plain SVG writer.
+// points per curve it yields (the flattening tolerance is absolute, so bigger curves give more), 10 MB of
+// path data through the path reader, and 100,000 lines through the plain SVG writer.
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +32,9 @@ QByteArray svgBenchCurves(int curves, double reach) {
     std::uniform_real_distribution<double> start(0, 1000);
     QByteArray out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">\n";
     for (int i = 0; i < curves; i += 100) {
-        out += "<path style=\"fill:none;stroke:#000000;stroke-width:0.26458332\" id=\"path" + QByteArray::number(i) +
-               "\" d=\"M " + QByteArray::number(start(rng), 'f', 4) + "," + QByteArray::number(start(rng), 'f', 4) +
-               " c";
+        out += "<path style=\"fill:none;stroke:#000000;stroke-width:0.26458332\" id=\"path" +
+               QByteArray::number(i) + "\" d=\"M " + QByteArray::number(start(rng), 'f', 4) + "," +
+               QByteArray::number(start(rng), 'f', 4) + " c";
         for (int k = 0; k < 100 && i + k < curves; ++k)
             for (int n = 0; n < 6; ++n)
                 out += " " + QByteArray::number(d(rng), 'f', 4);
@@ -60,14 +60,20 @@ void BM_SvgImportCurves(benchmark::State& state) {
     state.counters["points_per_curve"] = points / double(state.range(0));
 }
 // Curves of marking size (up to 10 units a step) and of poster size (up to 500).
-BENCHMARK(BM_SvgImportCurves)->Args({20000, 10})->Args({20000, 500})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SvgImportCurves)
+    ->Args({20000, 10})
+    ->Args({20000, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_SvgPathData(benchmark::State& state) {
     QString d;
     d.reserve(int(state.range(0)) + 64);
     int i = 0;
     while (d.size() < state.range(0)) {
-        d += QStringLiteral("M%1,%2 c1.5,2.25 3,-4 5.125,6 l-3.5e1,.75 q1 2 3 4 a5 5 0 0 1 10 0 z ").arg(i % 997).arg(i % 991);
+        d += QStringLiteral("M%1,%2 c1.5,2.25 3,-4 5.125,6 l-3.5e1,.75 q1 2 3 4 a5 5 0 0 1 10 0 z ")
+                 .arg(i % 997)
+                 .arg(i % 991);
         ++i;
     }
     for (auto _ : state) {
@@ -82,7 +88,8 @@ BENCHMARK(BM_SvgPathData)->Arg(10 * 1000 * 1000)->Unit(benchmark::kMillisecond)-
 void BM_SvgExportLines(benchmark::State& state) {
     DV_Graphic g;
     for (int i = 0; i < state.range(0); ++i)
-        g.addEntity(new DV_Line(&g, DV_Vector(i % 1000, i / 1000), DV_Vector(i % 1000 + 0.5, i / 1000 + 0.5)));
+        g.addEntity(
+            new DV_Line(&g, DV_Vector(i % 1000, i / 1000), DV_Vector(i % 1000 + 0.5, i / 1000 + 0.5)));
     size_t bytes = 0;
     for (auto _ : state) {
         DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, true, true, false, 1.0);

@@ -12,7 +12,9 @@
 #include "fileio/svg/dv_svgtoentities.h"
 #include "fileio/svg/nq_xmlwriter.h"
 
-DV_FilterSVG::DV_FilterSVG() { DV_DEBUG::instance()->printDebug("Setting up SVG filter..."); }
+DV_FilterSVG::DV_FilterSVG() {
+    DV_DEBUG::instance()->printDebug("Setting up SVG filter...");
+}
 
 void DV_FilterSVG::registerWithFileIO() {
     static bool done = false;
@@ -22,9 +24,13 @@ void DV_FilterSVG::registerWithFileIO() {
     DV_FileIO::instance()->registerFilter(&DV_FilterSVG::createFilter);
 }
 
-bool DV_FilterSVG::canImport(const QString&, DV2::FormatType type) const { return type == DV2::FormatSVG; }
+bool DV_FilterSVG::canImport(const QString&, DV2::FormatType type) const {
+    return type == DV2::FormatSVG;
+}
 
-bool DV_FilterSVG::canExport(const QString&, DV2::FormatType type) const { return type == DV2::FormatSVG; }
+bool DV_FilterSVG::canExport(const QString&, DV2::FormatType type) const {
+    return type == DV2::FormatSVG;
+}
 
 bool DV_FilterSVG::fileImport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType) {
     std::unique_ptr<DV_SvgShapeCollection> collection(new DV_SvgShapeCollection(fileName));
@@ -53,10 +59,11 @@ bool DV_FilterSVG::fileExport(DV_Graphic& graphic, const QString& fileName, DV2:
     writer.exportDrawing(graphic);
     const std::string text = writer.documentText();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FilterSVG::fileExport: cannot write %s: %s",
-                                    fileName.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
+                                    fileName.toLocal8Bit().constData(),
+                                    file.errorString().toLocal8Bit().constData());
         return false;
     }
     return true;

@@ -30,7 +30,9 @@ const char* const DV_MakerCamSVG::ownNamespace = "http://www.vx-cad.com/namespac
 
 namespace {
 
-std::string svgStd(const QString& s) { return s.toStdString(); }
+std::string svgStd(const QString& s) {
+    return s.toStdString();
+}
 
 // Ellipse point in SVG coordinates at SVG parameter s.
 DV_Vector svgEllipsePoint(const DV_Vector& c, double a, double b, double theta, double s) {
@@ -42,30 +44,39 @@ DV_Vector svgEllipsePoint(const DV_Vector& c, double a, double b, double theta, 
 } // namespace
 
 DV_MakerCamSVG::DV_MakerCamSVG(NQ_XMLWriterInterface* writer, bool exportInvisibleLayers,
-                               bool exportConstructionLayers, bool writeBlocksInline, bool convertEllipsesToBeziers,
-                               bool exportImages, double defaultElementWidth)
-    : writer(writer), exportInvisibleLayers(exportInvisibleLayers), exportConstructionLayers(exportConstructionLayers),
-      writeBlocksInline(writeBlocksInline), convertEllipsesToBeziers(convertEllipsesToBeziers),
-      exportImages(exportImages), defaultElementWidth(defaultElementWidth) {
+                               bool exportConstructionLayers, bool writeBlocksInline,
+                               bool convertEllipsesToBeziers, bool exportImages, double defaultElementWidth)
+    : writer(writer), exportInvisibleLayers(exportInvisibleLayers),
+      exportConstructionLayers(exportConstructionLayers), writeBlocksInline(writeBlocksInline),
+      convertEllipsesToBeziers(convertEllipsesToBeziers), exportImages(exportImages),
+      defaultElementWidth(defaultElementWidth) {
     DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::DV_MakerCamSVG()");
 }
 
-DV_MakerCamSVG::~DV_MakerCamSVG() { delete writer; }
+DV_MakerCamSVG::~DV_MakerCamSVG() {
+    delete writer;
+}
 
 bool DV_MakerCamSVG::exportDrawing(DV_Graphic& drawing) {
     write(drawing);
     return true;
 }
 
-std::string DV_MakerCamSVG::documentText() { return writer->finishDocument(); }
+std::string DV_MakerCamSVG::documentText() {
+    return writer->finishDocument();
+}
 
 DV_Vector DV_MakerCamSVG::svgPoint(const DV_Vector& p) const {
     return DV_Vector((p.x - min.x) + offset.x, (max.y - p.y) + offset.y);
 }
 
-std::string DV_MakerCamSVG::formatScaled(double v) const { return svgStd(DV_Units::trimmedNumber(v * unitScale, 8)); }
+std::string DV_MakerCamSVG::formatScaled(double v) const {
+    return svgStd(DV_Units::trimmedNumber(v * unitScale, 8));
+}
 
-std::string DV_MakerCamSVG::formatPlain(double v) const { return svgStd(DV_Units::trimmedNumber(v, 8)); }
+std::string DV_MakerCamSVG::formatPlain(double v) const {
+    return svgStd(DV_Units::trimmedNumber(v, 8));
+}
 
 std::string DV_MakerCamSVG::pathMove(const DV_Vector& p) const {
     return "M" + formatScaled(p.x) + "," + formatScaled(p.y) + " ";
@@ -76,19 +87,20 @@ std::string DV_MakerCamSVG::pathLine(const DV_Vector& p) const {
 }
 
 std::string DV_MakerCamSVG::pathCubic(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& p) const {
-    return "C" + formatScaled(c1.x) + "," + formatScaled(c1.y) + " " + formatScaled(c2.x) + "," + formatScaled(c2.y) +
-           " " + formatScaled(p.x) + "," + formatScaled(p.y) + " ";
+    return "C" + formatScaled(c1.x) + "," + formatScaled(c1.y) + " " + formatScaled(c2.x) + "," +
+           formatScaled(c2.y) + " " + formatScaled(p.x) + "," + formatScaled(p.y) + " ";
 }
 
 std::string DV_MakerCamSVG::pathQuad(const DV_Vector& c, const DV_Vector& p) const {
-    return "Q" + formatScaled(c.x) + "," + formatScaled(c.y) + " " + formatScaled(p.x) + "," + formatScaled(p.y) + " ";
+    return "Q" + formatScaled(c.x) + "," + formatScaled(c.y) + " " + formatScaled(p.x) + "," +
+           formatScaled(p.y) + " ";
 }
 
 std::string DV_MakerCamSVG::pathArc(const DV_Vector& p, double rx, double ry, double rotation, bool largeArc,
                                     bool sweep) const {
     return "A" + formatScaled(rx) + "," + formatScaled(ry) + " " + formatPlain(rotation) + " " +
-           (largeArc ? "1" : "0") + "," + (sweep ? "1" : "0") + " " + formatScaled(p.x) + "," + formatScaled(p.y) +
-           " ";
+           (largeArc ? "1" : "0") + "," + (sweep ? "1" : "0") + " " + formatScaled(p.x) + "," +
+           formatScaled(p.y) + " ";
 }
 
 std::string DV_MakerCamSVG::pathArcForArc(const DV_Arc& arc) const {
@@ -101,9 +113,13 @@ std::string DV_MakerCamSVG::pathArcForArc(const DV_Arc& arc) const {
     return pathArc(p, arc.getRadius(), arc.getRadius(), 0, largeArc, arc.isReversed());
 }
 
-std::string DV_MakerCamSVG::pathClose() const { return "Z "; }
+std::string DV_MakerCamSVG::pathClose() const {
+    return "Z ";
+}
 
-void DV_MakerCamSVG::put(const char* name, const std::string& value) { writer->putAttribute(name, value, ""); }
+void DV_MakerCamSVG::put(const char* name, const std::string& value) {
+    writer->putAttribute(name, value, "");
+}
 
 void DV_MakerCamSVG::write(DV_Graphic& drawing) {
     DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::write: Writing root node ...");
@@ -111,8 +127,8 @@ void DV_MakerCamSVG::write(DV_Graphic& drawing) {
     min = drawing.getMin();
     max = drawing.getMax();
     // An empty drawing keeps its reset box, which is not a box at all: write a zero size.
-    if (!(max.x >= min.x && max.y >= min.y) || !std::isfinite(max.x - min.x) || !std::isfinite(max.y - min.y) ||
-        std::fabs(max.x - min.x) > 1e15 || std::fabs(max.y - min.y) > 1e15) {
+    if (!(max.x >= min.x && max.y >= min.y) || !std::isfinite(max.x - min.x) ||
+        !std::isfinite(max.y - min.y) || std::fabs(max.x - min.x) > 1e15 || std::fabs(max.y - min.y) > 1e15) {
         min = DV_Vector(0, 0);
         max = DV_Vector(0, 0);
     }
@@ -248,8 +264,9 @@ void DV_MakerCamSVG::writeInsert(const DV_Insert& insert) {
     const DV_Vector base = block->getBasePoint();
     for (int c = 0; c < std::max(1, d.cols); ++c) {
         for (int r = 0; r < std::max(1, d.rows); ++r) {
-            const DV_Vector o = d.insertionPoint - base +
-                                DV_Vector(sc.x != 0 ? d.spacing.x / sc.x * c : 0, sc.y != 0 ? d.spacing.y / sc.y * r : 0);
+            const DV_Vector o =
+                d.insertionPoint - base +
+                DV_Vector(sc.x != 0 ? d.spacing.x / sc.x * c : 0, sc.y != 0 ? d.spacing.y / sc.y * r : 0);
             QTransform cell;
             cell.translate(o.x, o.y);
             cell.scale(sc.x, sc.y);
@@ -257,8 +274,8 @@ void DV_MakerCamSVG::writeInsert(const DV_Insert& insert) {
             const QTransform m = fromSvg * cell * toSvg;
             writer->startElement("use", svgNamespace);
             put("transform", "matrix(" + formatPlain(m.m11()) + " " + formatPlain(m.m12()) + " " +
-                                 formatPlain(m.m21()) + " " + formatPlain(m.m22()) + " " + formatScaled(m.dx()) +
-                                 " " + formatScaled(m.dy()) + ")");
+                                 formatPlain(m.m21()) + " " + formatPlain(m.m22()) + " " +
+                                 formatScaled(m.dx()) + " " + formatScaled(m.dy()) + ")");
             writer->putAttribute("href", "#" + std::to_string(block->getId()), xlinkNamespace);
             writer->endElement();
         }
@@ -359,9 +376,10 @@ void DV_MakerCamSVG::writeEllipse(const DV_Ellipse& ellipse) {
     const bool isArc = !(DV_Math::correctAngle(ellipse.getStartAngle()) == 0.0 &&
                          DV_Math::correctAngle(ellipse.getEndAngle()) == 0.0);
     if (convertEllipsesToBeziers && isArc) {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeEllipse: Writing ellipse arc approximated by 'path' "
-                                         "with %d cubic bézier segments (L. Maisonobe, 2003)",
-                                         4);
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeEllipse: Writing ellipse arc approximated by 'path' "
+            "with %d cubic bézier segments (L. Maisonobe, 2003)",
+            4);
         double s0, s1;
         if (!ellipse.isReversed()) {
             s0 = 2 * DV_Math::Pi - ellipse.getEndAngle();
@@ -378,12 +396,14 @@ void DV_MakerCamSVG::writeEllipse(const DV_Ellipse& ellipse) {
         for (int i = 1; i <= 4; ++i) {
             const double u = s0 + (i - 1) * w / 4, v = s0 + i * w / 4;
             const DV_Vector eu = svgEllipsePoint(c, a, b, theta, u), ev = svgEllipsePoint(c, a, b, theta, v);
-            d += pathCubic(eu + ellipseTangent(a, b, theta, u) * k, ev - ellipseTangent(a, b, theta, v) * k, ev);
+            d += pathCubic(eu + ellipseTangent(a, b, theta, u) * k, ev - ellipseTangent(a, b, theta, v) * k,
+                           ev);
         }
         writePathElement(d);
     } else if (convertEllipsesToBeziers) {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeEllipse: Writing ellipse approximated by 'path' with 4 "
-                                         "cubic bézier segments (L. Maisonobe, 2003)");
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeEllipse: Writing ellipse approximated by 'path' with 4 "
+            "cubic bézier segments (L. Maisonobe, 2003)");
         const DV_Vector p(a * std::cos(theta), -a * std::sin(theta));
         const DV_Vector q(-b * std::sin(theta), -b * std::cos(theta));
         const DV_Vector h = p * 0.551784, g = q * 0.551784;
@@ -395,17 +415,20 @@ void DV_MakerCamSVG::writeEllipse(const DV_Ellipse& ellipse) {
         d += pathClose();
         writePathElement(d);
     } else if (isArc) {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeEllipse: Writing ellipse arc as 'path' with arc segments ...");
-        const double a1 = DV_Math::rad2deg(ellipse.getStartAngle()), a2 = DV_Math::rad2deg(ellipse.getEndAngle());
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeEllipse: Writing ellipse arc as 'path' with arc segments ...");
+        const double a1 = DV_Math::rad2deg(ellipse.getStartAngle()),
+                     a2 = DV_Math::rad2deg(ellipse.getEndAngle());
         double span = a2 - a1;
         if (a1 >= a2)
             span += 360;
         const bool largeArc = ellipse.isReversed() ? span <= 180 : span > 180;
-        writePathElement(pathMove(svgPoint(ellipse.startPoint())) +
-                         pathArc(svgPoint(ellipse.endPoint()), a, b, 180 - DV_Math::rad2deg(theta), largeArc,
-                                 ellipse.isReversed()));
+        writePathElement(pathMove(svgPoint(ellipse.startPoint())) + pathArc(svgPoint(ellipse.endPoint()), a,
+                                                                            b, 180 - DV_Math::rad2deg(theta),
+                                                                            largeArc, ellipse.isReversed()));
     } else {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeEllipse: Writing full ellipse as 'ellipse' ...");
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeEllipse: Writing full ellipse as 'ellipse' ...");
         writer->startElement("ellipse", svgNamespace);
         put("rx", formatScaled(b));
         put("ry", formatScaled(a));
@@ -501,22 +524,26 @@ void DV_MakerCamSVG::writeCubicPath(const std::vector<DV_Vector>& cps, bool clos
 
 void DV_MakerCamSVG::writeSpline(const DV_Spline& spline) {
     if (spline.getDegree() == 2) {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeSpline: Writing piecewise quadratic spline as 'path' "
-                                         "with quadratic bézier segments");
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeSpline: Writing piecewise quadratic spline as 'path' "
+            "with quadratic bézier segments");
         writeQuadPath(spline.getControlPoints(), spline.isClosed());
     } else if (spline.getDegree() == 3) {
-        DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeSpline: Writing piecewise cubic spline as 'path' with "
-                                         "cubic bézier segments");
+        DV_DEBUG::instance()->printDebug(
+            "DV_MakerCamSVG::writeSpline: Writing piecewise cubic spline as 'path' with "
+            "cubic bézier segments");
         writeCubicPath(spline.getControlPoints(), spline.isClosed());
     } else {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_NOTICE,
-                                    "DV_MakerCamSVG::writePiecewiseCubicSpline: Splines with degree '%d' not implemented",
-                                    spline.getDegree());
+        DV_DEBUG::instance()->print(
+            DV_DEBUG::D_NOTICE,
+            "DV_MakerCamSVG::writePiecewiseCubicSpline: Splines with degree '%d' not implemented",
+            spline.getDegree());
     }
 }
 
 void DV_MakerCamSVG::writeSplinepoints(const NQ_SplinePoints& splinePoints) {
-    DV_DEBUG::instance()->printDebug("DV_MakerCamSVG::writeSplinepoints: Writing piecewise quadratic spline as 'path' "
-                                     "with quadratic bézier segments");
+    DV_DEBUG::instance()->printDebug(
+        "DV_MakerCamSVG::writeSplinepoints: Writing piecewise quadratic spline as 'path' "
+        "with quadratic bézier segments");
     writeQuadPath(splinePoints.getControlPoints(), splinePoints.isClosed());
 }

@@ -46,7 +46,8 @@ public:
     std::string pathLine(const DV_Vector& p) const;
     std::string pathCubic(const DV_Vector& c1, const DV_Vector& c2, const DV_Vector& p) const;
     std::string pathQuad(const DV_Vector& c, const DV_Vector& p) const;
-    std::string pathArc(const DV_Vector& p, double rx, double ry, double rotation, bool largeArc, bool sweep) const;
+    std::string pathArc(const DV_Vector& p, double rx, double ry, double rotation, bool largeArc,
+                        bool sweep) const;
     std::string pathArcForArc(const DV_Arc& arc) const;
     std::string pathClose() const;
 

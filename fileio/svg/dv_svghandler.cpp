@@ -43,7 +43,9 @@ QString svgElementId(const QXmlStreamAttributes& a) {
     return id.isEmpty() ? svgAttr(a, "xml:id") : id;
 }
 
-QStringList svgSplitList(const QString& v) { return v.split(',', Qt::SkipEmptyParts); }
+QStringList svgSplitList(const QString& v) {
+    return v.split(',', Qt::SkipEmptyParts);
+}
 
 // "name: value; name: value" of a style attribute, names and values trimmed.
 QHash<QString, QString> svgStyleDeclarations(const QString& style) {
@@ -99,7 +101,9 @@ DV_SvgHandler::DV_SvgHandler(QIODevice* device) : m_xml(new QXmlStreamReader(dev
     init();
 }
 
-DV_SvgHandler::DV_SvgHandler(QXmlStreamReader* reader) : m_xml(reader), m_ownsReader(false) { init(); }
+DV_SvgHandler::DV_SvgHandler(QXmlStreamReader* reader) : m_xml(reader), m_ownsReader(false) {
+    init();
+}
 
 DV_SvgHandler::~DV_SvgHandler() {
     if (m_ownsReader)
@@ -112,11 +116,17 @@ DV_SvgTinyDocument* DV_SvgHandler::takeDocument() {
     return d;
 }
 
-bool DV_SvgHandler::ok() const { return m_doc && m_xml->error() == QXmlStreamReader::NoError; }
+bool DV_SvgHandler::ok() const {
+    return m_doc && m_xml->error() == QXmlStreamReader::NoError;
+}
 
-void DV_SvgHandler::init() { parse(); }
+void DV_SvgHandler::init() {
+    parse();
+}
 
-QColor DV_SvgHandler::currentColor() const { return m_colors.empty() ? QColor(Qt::black) : m_colors.back(); }
+QColor DV_SvgHandler::currentColor() const {
+    return m_colors.empty() ? QColor(Qt::black) : m_colors.back();
+}
 
 void DV_SvgHandler::pushColor(const QColor& c) {
     m_colors.push_back(c);
@@ -189,11 +199,12 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
             m_whitespace.push_back(1);
         } else {
             if (v != QLatin1String("default"))
-                qCWarning(dvSvgLog(), "%s",
-                          qPrintable(positionPrefix() + QStringLiteral("\"%1\" is an invalid value for attribute "
-                                                                       "xml:space. Valid values are \"preserve\" "
-                                                                       "and \"default\".")
-                                                            .arg(v)));
+                qCWarning(
+                    dvSvgLog(), "%s",
+                    qPrintable(positionPrefix() + QStringLiteral("\"%1\" is an invalid value for attribute "
+                                                                 "xml:space. Valid values are \"preserve\" "
+                                                                 "and \"default\".")
+                                                      .arg(v)));
             m_whitespace.push_back(0);
         }
     }
@@ -203,7 +214,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
     DV_SvgNode* top = m_nodes.empty() ? nullptr : m_nodes.back();
     DV_SvgNode* node = nullptr;
     NodeKind kind = Style;
-    static const char* const wrongTypes = "Could not add child element to parent element because the types are incorrect.";
+    static const char* const wrongTypes =
+        "Could not add child element to parent element because the types are incorrect.";
 
     if (svgNameIn(name, {"svg", "g", "defs", "switch"})) {
         node = createStructure(name, top, attrs);
@@ -216,8 +228,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
             delete node;
             node = nullptr;
         }
-    } else if (svgNameIn(name, {"animation", "circle", "ellipse", "image", "line", "path", "polygon", "polyline",
-                                "rect", "text", "textArea", "tspan", "use", "video"})) {
+    } else if (svgNameIn(name, {"animation", "circle", "ellipse", "image", "line", "path", "polygon",
+                                "polyline", "rect", "text", "textArea", "tspan", "use", "video"})) {
         bool known = true;
         node = createGraphics(name, top, attrs, known);
         if (node) {
@@ -229,7 +241,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
                 } else {
                     qCWarning(dvSvgLog(), "%s",
                               qPrintable(positionPrefix() +
-                                         QStringLiteral("'text' or 'textArea' element contains invalid element type.")));
+                                         QStringLiteral(
+                                             "'text' or 'textArea' element contains invalid element type.")));
                     delete node;
                     node = nullptr;
                 }
@@ -239,14 +252,15 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
                 node = nullptr;
             }
         }
-    } else if (svgNameIn(name, {"a", "animate", "animateColor", "animateMotion", "animateTransform", "audio", "desc",
-                                "discard", "foreignObject", "handler", "hkern", "metadata", "mpath", "prefetch",
-                                "script", "set", "style", "tbreak", "title"})) {
+    } else if (svgNameIn(name, {"a", "animate", "animateColor", "animateMotion", "animateTransform", "audio",
+                                "desc", "discard", "foreignObject", "handler", "hkern", "metadata", "mpath",
+                                "prefetch", "script", "set", "style", "tbreak", "title"})) {
         if (name == QLatin1String("tbreak")) {
             if (top && top->type() == DV_SvgNode::TextArea)
                 static_cast<DV_SvgText*>(top)->addLineBreak();
             else
-                qCWarning(dvSvgLog(), "%s", qPrintable(positionPrefix() + QStringLiteral("Problem parsing ") + name));
+                qCWarning(dvSvgLog(), "%s",
+                          qPrintable(positionPrefix() + QStringLiteral("Problem parsing ") + name));
         }
     } else if (svgNameIn(name, {"font", "linearGradient", "radialGradient", "solidColor", "font-face",
                                 "font-face-name", "font-face-src", "font-face-uri", "glyph", "missing-glyph",
@@ -299,7 +313,8 @@ void DV_SvgHandler::resolveUseLinks() {
     for (DV_SvgNode* n : m_unresolvedUses) {
         auto* use = static_cast<DV_SvgUse*>(n);
         DV_SvgNode* parent = use->parent();
-        if (!parent || use->type() != DV_SvgNode::Use || use->isResolved() || !DV_SvgStructureNode::isStructure(parent))
+        if (!parent || use->type() != DV_SvgNode::Use || use->isResolved() ||
+            !DV_SvgStructureNode::isStructure(parent))
             continue;
         DV_SvgNode* target = static_cast<DV_SvgStructureNode*>(parent)->scopeNode(use->linkId());
         if (target) {
@@ -313,7 +328,8 @@ void DV_SvgHandler::resolveUseLinks() {
     m_unresolvedUses.clear();
 }
 
-DV_SvgNode* DV_SvgHandler::createStructure(const QString& name, DV_SvgNode* parent, const QXmlStreamAttributes& a) {
+DV_SvgNode* DV_SvgHandler::createStructure(const QString& name, DV_SvgNode* parent,
+                                           const QXmlStreamAttributes& a) {
     if (name == QLatin1String("g"))
         return new DV_SvgG(parent);
     if (name == QLatin1String("defs"))
@@ -364,8 +380,8 @@ DV_SvgNode* DV_SvgHandler::createStructure(const QString& name, DV_SvgNode* pare
     return doc;
 }
 
-DV_SvgNode* DV_SvgHandler::createGraphics(const QString& name, DV_SvgNode* parent, const QXmlStreamAttributes& a,
-                                          bool& known) {
+DV_SvgNode* DV_SvgHandler::createGraphics(const QString& name, DV_SvgNode* parent,
+                                          const QXmlStreamAttributes& a, bool& known) {
     known = true;
     auto num = [&](const char* n) { return numberOf(svgAttr(a, n)); };
     auto len = [&](const char* n) {
@@ -429,7 +445,8 @@ DV_SvgNode* DV_SvgHandler::createGraphics(const QString& name, DV_SvgNode* paren
             return nullptr;
         }
         if (w <= 0 || h <= 0) {
-            qCWarning(dvSvgLog()) << "QSvgHandler: Width or height for" << href << "image was not greater than 0";
+            qCWarning(dvSvgLog()) << "QSvgHandler: Width or height for" << href
+                                  << "image was not greater than 0";
             return nullptr;
         }
         return new DV_SvgImage(parent, QRectF(num("x"), num("y"), w, h), href);
@@ -480,7 +497,9 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
         const auto it = styled.constFind(QLatin1String(name));
         return it != styled.constEnd() ? it.value() : svgAttr(a, name);
     };
-    auto present = [&](const char* name) { return styled.contains(QLatin1String(name)) || svgHasAttr(a, name); };
+    auto present = [&](const char* name) {
+        return styled.contains(QLatin1String(name)) || svgHasAttr(a, name);
+    };
 
     // Colour: the element's share of the colour stack becomes its own.
     QColor color;
@@ -495,9 +514,8 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
         present("font-variant") || present("text-anchor")) {
         auto* font = new DV_SvgFontStyle;
         // The sizes of the unset fields come from the nearest font above.
-        if (auto* up = static_cast<DV_SvgFontStyle*>(node->parent() ? node->parent()->findStyleProperty(
-                                                                          DV_SvgStyleProperty::Font)
-                                                                    : nullptr)) {
+        if (auto* up = static_cast<DV_SvgFontStyle*>(
+                node->parent() ? node->parent()->findStyleProperty(DV_SvgStyleProperty::Font) : nullptr)) {
             font->family = up->family;
             font->pointSize = up->pointSize;
         }
@@ -509,7 +527,7 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
             static const struct {
                 const char* name;
                 double pt;
-            } keywords[] = {{"xx-small", 6.9}, {"x-small", 8.3}, {"small", 10},    {"medium", 12},
+            } keywords[] = {{"xx-small", 6.9}, {"x-small", 8.3},  {"small", 10},     {"medium", 12},
                             {"large", 14.4},   {"x-large", 17.3}, {"xx-large", 20.7}};
             bool found = false;
             for (const auto& k : keywords)

@@ -17,7 +17,9 @@ DV_SvgTinyDocument* svgTakeIfOk(DV_SvgHandler& handler) {
     return doc;
 }
 
-void svgDropPartial(DV_SvgHandler& handler) { delete handler.takeDocument(); }
+void svgDropPartial(DV_SvgHandler& handler) {
+    delete handler.takeDocument();
+}
 
 } // namespace
 
@@ -73,7 +75,8 @@ QByteArray DV_SvgTinyDocument::inflateGzip(QIODevice* device) {
             case Z_STREAM_ERROR:
             case Z_MEM_ERROR:
                 inflateEnd(&zs);
-                qCWarning(dvSvgLog(), "Error while inflating gzip file: %s", zs.msg ? zs.msg : "Unknown error");
+                qCWarning(dvSvgLog(), "Error while inflating gzip file: %s",
+                          zs.msg ? zs.msg : "Unknown error");
                 destination.chop(int(zs.avail_out));
                 return destination;
             default:

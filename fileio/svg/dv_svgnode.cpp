@@ -17,7 +17,9 @@ QRectF svgStyledBounds(const DV_SvgNode* n) {
     return b;
 }
 
-QRectF svgPolyBounds(const QPolygonF& p) { return p.boundingRect(); }
+QRectF svgPolyBounds(const QPolygonF& p) {
+    return p.boundingRect();
+}
 
 } // namespace
 
@@ -175,7 +177,8 @@ QSize DV_SvgTinyDocument::size() const {
     if (m_size.isEmpty())
         return viewBox().size().toSize();
     if (m_widthPercent || m_heightPercent) {
-        const int w = m_widthPercent ? int(std::lround(0.01 * m_size.width() * viewBox().width())) : m_size.width();
+        const int w =
+            m_widthPercent ? int(std::lround(0.01 * m_size.width() * viewBox().width())) : m_size.width();
         const int h =
             m_heightPercent ? int(std::lround(0.01 * m_size.height() * viewBox().height())) : m_size.height();
         return QSize(w, h);
@@ -200,13 +203,27 @@ QTransform DV_SvgTinyDocument::matrixForElement(const QString& id) const {
 
 // ---- shapes ----
 
-QRectF DV_SvgCircle::bounds() const { return m_rect; }
-QRectF DV_SvgEllipse::bounds() const { return m_rect; }
-QRectF DV_SvgLine::bounds() const { return QRectF(m_line.p1(), m_line.p2()).normalized(); }
-QRectF DV_SvgPath::bounds() const { return m_path.controlPointRect(); }
-QRectF DV_SvgPolygon::bounds() const { return svgPolyBounds(m_poly); }
-QRectF DV_SvgPolyline::bounds() const { return svgPolyBounds(m_poly); }
-QRectF DV_SvgRect::bounds() const { return m_rect; }
+QRectF DV_SvgCircle::bounds() const {
+    return m_rect;
+}
+QRectF DV_SvgEllipse::bounds() const {
+    return m_rect;
+}
+QRectF DV_SvgLine::bounds() const {
+    return QRectF(m_line.p1(), m_line.p2()).normalized();
+}
+QRectF DV_SvgPath::bounds() const {
+    return m_path.controlPointRect();
+}
+QRectF DV_SvgPolygon::bounds() const {
+    return svgPolyBounds(m_poly);
+}
+QRectF DV_SvgPolyline::bounds() const {
+    return svgPolyBounds(m_poly);
+}
+QRectF DV_SvgRect::bounds() const {
+    return m_rect;
+}
 
 DV_SvgText::~DV_SvgText() {
     for (DV_SvgTspan* t : m_runs)

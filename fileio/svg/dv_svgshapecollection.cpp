@@ -56,11 +56,17 @@ DV_SvgShapeCollection::DV_SvgShapeCollection(const QString& fileName)
     walk();
 }
 
-DV_SvgShapeCollection::DV_SvgShapeCollection(DV_SvgTinyDocument* document) : m_doc(document) { walk(); }
+DV_SvgShapeCollection::DV_SvgShapeCollection(DV_SvgTinyDocument* document) : m_doc(document) {
+    walk();
+}
 
-DV_SvgShapeCollection::~DV_SvgShapeCollection() { delete m_doc; }
+DV_SvgShapeCollection::~DV_SvgShapeCollection() {
+    delete m_doc;
+}
 
-double DV_SvgShapeCollection::scale() const { return m_doc ? m_doc->unitScale() : 1.0; }
+double DV_SvgShapeCollection::scale() const {
+    return m_doc ? m_doc->unitScale() : 1.0;
+}
 
 void DV_SvgShapeCollection::walk() {
     if (!m_doc)
@@ -104,7 +110,8 @@ void DV_SvgShapeCollection::addPath(const QPainterPath& source, const QTransform
             rec.segments.append(cur);
         } else if (e.isCurveTo()) {
             int data = 0;
-            while (i + 1 + data < n && mirrored.elementAt(i + 1 + data).type == QPainterPath::CurveToDataElement)
+            while (i + 1 + data < n &&
+                   mirrored.elementAt(i + 1 + data).type == QPainterPath::CurveToDataElement)
                 ++data;
             if (data == 2) {
                 const QPainterPath::Element d1 = mirrored.elementAt(i + 1), d2 = mirrored.elementAt(i + 2);
@@ -153,8 +160,9 @@ void DV_SvgShapeCollection::collectShape(const DV_SvgNode* node) {
     }
     case DV_SvgNode::Circle:
     case DV_SvgNode::Ellipse: {
-        const QRectF rect = node->type() == DV_SvgNode::Circle ? static_cast<const DV_SvgCircle*>(node)->rect()
-                                                               : static_cast<const DV_SvgEllipse*>(node)->rect();
+        const QRectF rect = node->type() == DV_SvgNode::Circle
+                                ? static_cast<const DV_SvgCircle*>(node)->rect()
+                                : static_cast<const DV_SvgEllipse*>(node)->rect();
         if (!ax.orthogonal) {
             QPainterPath p;
             p.addEllipse(rect);
@@ -217,7 +225,8 @@ void DV_SvgShapeCollection::collectShape(const DV_SvgNode* node) {
             l = l.trimmed();
         s.text = lines.join('\n');
         double size = 0;
-        if (auto* f = static_cast<const DV_SvgFontStyle*>(node->findStyleProperty(DV_SvgStyleProperty::Font))) {
+        if (auto* f =
+                static_cast<const DV_SvgFontStyle*>(node->findStyleProperty(DV_SvgStyleProperty::Font))) {
             s.fontFamily = f->family;
             size = f->pointSize;
         }

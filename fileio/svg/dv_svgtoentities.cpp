@@ -18,7 +18,9 @@ namespace DV_SvgToEntities {
 
 namespace {
 
-DV_Vector svgBoxMiddle(const DV_Entity* e) { return (e->getMin() + e->getMax()) * 0.5; }
+DV_Vector svgBoxMiddle(const DV_Entity* e) {
+    return (e->getMin() + e->getMax()) * 0.5;
+}
 
 DV_Polyline* svgPlainRect(DV_EntityContainer* parent, const DV_Vector& p1, const DV_Vector& p3) {
     auto* pl = new DV_Polyline(parent);
@@ -99,7 +101,8 @@ QList<DV_Entity*> svgRectsToEntities(const QVector<DV_SvgRectShape>& rects, DV_E
     return out;
 }
 
-QList<DV_Entity*> svgCirclesToEntities(const QVector<DV_SvgCircleShape>& circles, DV_EntityContainer* container) {
+QList<DV_Entity*> svgCirclesToEntities(const QVector<DV_SvgCircleShape>& circles,
+                                       DV_EntityContainer* container) {
     QList<DV_Entity*> out;
     for (const DV_SvgCircleShape& c : circles)
         out.append(new DV_Circle(container, DV_CircleData(DV_Vector(c.cx, -c.cy), c.r, 0.0, 360.0, 0)));
@@ -118,8 +121,8 @@ QList<DV_Entity*> svgEllipsesToEntities(const QVector<DV_SvgEllipseShape>& ellip
         const DV_Vector axis = e.rx >= e.ry ? DV_Vector(std::cos(a), std::sin(a)) * major
                                             : DV_Vector(-std::sin(a), std::cos(a)) * major;
         const double ratio = major > 1e-9 ? minor / major : 1.0;
-        out.append(new DV_Ellipse(container, DV_EllipseData(DV_Vector(e.cx, -e.cy), axis, ratio, 0.0,
-                                                            6.283185307179586, false)));
+        out.append(new DV_Ellipse(
+            container, DV_EllipseData(DV_Vector(e.cx, -e.cy), axis, ratio, 0.0, 6.283185307179586, false)));
     }
     return out;
 }

@@ -24,7 +24,8 @@ struct PointPath {
 };
 
 QList<DV_Entity*> svgRectsToEntities(const QVector<DV_SvgRectShape>& rects, DV_EntityContainer* container);
-QList<DV_Entity*> svgCirclesToEntities(const QVector<DV_SvgCircleShape>& circles, DV_EntityContainer* container);
+QList<DV_Entity*> svgCirclesToEntities(const QVector<DV_SvgCircleShape>& circles,
+                                       DV_EntityContainer* container);
 QList<DV_Entity*> svgEllipsesToEntities(const QVector<DV_SvgEllipseShape>& ellipses,
                                         DV_EntityContainer* container);
 QList<DV_Entity*> svgLinesToEntities(const QVector<DV_SvgLineShape>& lines, DV_EntityContainer* container);

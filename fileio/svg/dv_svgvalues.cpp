@@ -8,8 +8,12 @@ namespace DV_SvgValues {
 
 namespace {
 
-bool svgIsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-bool svgStartsNumber(QChar c) { return svgIsDigit(c) || c == '-' || c == '+' || c == '.'; }
+bool svgIsDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+bool svgStartsNumber(QChar c) {
+    return svgIsDigit(c) || c == '-' || c == '+' || c == '.';
+}
 
 void svgSkipSpaces(const QChar*& p, const QChar* end) {
     while (p < end && p->isSpace())
@@ -331,7 +335,9 @@ QTransform readTransform(const QString& text) {
     return m;
 }
 
-QString trimmedRef(const QString& text) { return text.trimmed(); }
+QString trimmedRef(const QString& text) {
+    return text.trimmed();
+}
 
 double numberOf(const QString& text) {
     const QChar* p = text.constData();

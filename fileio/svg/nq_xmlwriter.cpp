@@ -30,11 +30,14 @@ void NQ_XMLWriterQXmlStreamWriter::putAttribute(const std::string& name, const s
                              QString::fromStdString(value));
 }
 
-void NQ_XMLWriterQXmlStreamWriter::declareNamespace(const std::string& prefix, const std::string& namespaceUri) {
+void NQ_XMLWriterQXmlStreamWriter::declareNamespace(const std::string& prefix,
+                                                    const std::string& namespaceUri) {
     m_writer->writeNamespace(QString::fromStdString(namespaceUri), QString::fromStdString(prefix));
 }
 
-void NQ_XMLWriterQXmlStreamWriter::endElement() { m_writer->writeEndElement(); }
+void NQ_XMLWriterQXmlStreamWriter::endElement() {
+    m_writer->writeEndElement();
+}
 
 std::string NQ_XMLWriterQXmlStreamWriter::finishDocument() {
     m_writer->writeEndDocument();

@@ -10,7 +10,8 @@ class NQ_XMLWriterInterface {
 public:
     virtual void startRoot(const std::string& name, const std::string& namespaceUri) = 0;
     virtual void startElement(const std::string& name, const std::string& namespaceUri) = 0;
-    virtual void putAttribute(const std::string& name, const std::string& value, const std::string& namespaceUri) = 0;
+    virtual void putAttribute(const std::string& name, const std::string& value,
+                              const std::string& namespaceUri) = 0;
     virtual void declareNamespace(const std::string& prefix, const std::string& namespaceUri) = 0;
     virtual void endElement() = 0;
     // Closes every element still open and returns the document.
@@ -28,7 +29,8 @@ public:
 
     void startRoot(const std::string& name, const std::string& namespaceUri) override;
     void startElement(const std::string& name, const std::string& namespaceUri) override;
-    void putAttribute(const std::string& name, const std::string& value, const std::string& namespaceUri) override;
+    void putAttribute(const std::string& name, const std::string& value,
+                      const std::string& namespaceUri) override;
     void declareNamespace(const std::string& prefix, const std::string& namespaceUri) override;
     void endElement() override;
     std::string finishDocument() override;

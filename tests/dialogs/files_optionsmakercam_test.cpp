@@ -28,7 +28,8 @@ TEST(OptionsMakerCamDialog, SaveStoresTheDefaultsOfAnEmptyStore) {
     EXPECT_EQ(dlg.windowTitle(), "Export as CAM/plain SVG");
     EXPECT_TRUE(dlg.findChild<QCheckBox*>("checkBlocksInline")->isChecked());
     EXPECT_TRUE(dlg.findChild<QCheckBox*>("checkEllipsesToBeziers")->isChecked());
-    for (const char* off : {"checkInvisibleLayers", "checkConstructionLayers", "checkImages", "checkDashDotLines"})
+    for (const char* off :
+         {"checkInvisibleLayers", "checkConstructionLayers", "checkImages", "checkDashDotLines"})
         EXPECT_FALSE(dlg.findChild<QCheckBox*>(off)->isChecked()) << off;
     EXPECT_DOUBLE_EQ(dlg.findChild<QDoubleSpinBox*>("dSpinBoxDefaultElementWidth")->value(), 1.0);
     EXPECT_DOUBLE_EQ(dlg.findChild<QDoubleSpinBox*>("dSpinBoxDashLinePatternLength")->value(), 2.5);

@@ -14,11 +14,11 @@
 
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_block.h"
-#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_fileio.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_insert.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/entities/dv_spline.h"
@@ -42,7 +42,8 @@ void svgFilterWrite(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-std::string svgFilterExport(DV_Graphic& g, bool inlineBlocks = true, bool beziers = true, double width = 1.0) {
+std::string svgFilterExport(DV_Graphic& g, bool inlineBlocks = true, bool beziers = true,
+                            double width = 1.0) {
     DV_MakerCamSVG w(new NQ_XMLWriterQXmlStreamWriter(), false, false, inlineBlocks, beziers, false, width);
     w.exportDrawing(g);
     return w.documentText();
@@ -88,7 +89,8 @@ TEST_F(SvgFilterTest, ImportAddsRectLineCircleInOrder) {
 
 TEST_F(SvgFilterTest, NothingToImportFailsAndLeavesTheDrawingEmpty) {
     const QString defsOnly = dir.filePath("defs.svg");
-    svgFilterWrite(defsOnly, "<svg xmlns='http://www.w3.org/2000/svg'><defs><rect width='1' height='1'/></defs></svg>");
+    svgFilterWrite(defsOnly,
+                   "<svg xmlns='http://www.w3.org/2000/svg'><defs><rect width='1' height='1'/></defs></svg>");
     const QString broken = dir.filePath("broken.svg");
     svgFilterWrite(broken, "<svg><rect");
     for (const QString& p : {defsOnly, broken, dir.filePath("missing.svg")}) {
@@ -100,8 +102,9 @@ TEST_F(SvgFilterTest, NothingToImportFailsAndLeavesTheDrawingEmpty) {
 
 TEST_F(SvgFilterTest, PointUnitsScaleAboutTheHalfExtent) {
     const QString path = dir.filePath("pt.svg");
-    svgFilterWrite(path, "<svg xmlns='http://www.w3.org/2000/svg' width='100pt'><line x1='0' y1='0' x2='100' y2='0'/>"
-                         "</svg>");
+    svgFilterWrite(
+        path, "<svg xmlns='http://www.w3.org/2000/svg' width='100pt'><line x1='0' y1='0' x2='100' y2='0'/>"
+              "</svg>");
     DV_Graphic g;
     ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, path, DV2::FormatUnknown));
     ASSERT_EQ(g.count(), 1u);
@@ -140,8 +143,8 @@ TEST_F(SvgFilterTest, RoundedAndRotatedRectangles) {
 }
 
 TEST_F(SvgFilterTest, PathCurvesEndOnTheirEndPoints) {
-    DV_SvgShapeCollection c(DV_SvgTinyDocument::load(QByteArray(
-        "<svg><path d='M0 0 C 0 10 10 10 10 0 M20 0 L30 0 L30 10 Z'/></svg>")));
+    DV_SvgShapeCollection c(DV_SvgTinyDocument::load(
+        QByteArray("<svg><path d='M0 0 C 0 10 10 10 10 0 M20 0 L30 0 L30 10 Z'/></svg>")));
     DV_Graphic g;
     const QList<DV_Entity*> out = DV_SvgToEntities::svgPathsToEntities(c.shapes().paths, &g);
     ASSERT_EQ(out.size(), 2);
@@ -183,7 +186,8 @@ TEST_F(SvgFilterTest, WriterEllipsesSplinesAndArcs) {
     DV_Graphic g;
     g.addEntity(new DV_Ellipse(&g, DV_EllipseData(DV_Vector(0, 0), DV_Vector(2, 0), 0.5, 0, 0, false)));
     const std::string plain = svgFilterExport(g, true, false);
-    EXPECT_NE(plain.find("rx=\"1\" ry=\"2\" transform=\"translate(2, 1) rotate(270)\""), std::string::npos) << plain;
+    EXPECT_NE(plain.find("rx=\"1\" ry=\"2\" transform=\"translate(2, 1) rotate(270)\""), std::string::npos)
+        << plain;
     const std::string bez = svgFilterExport(g, true, true);
     EXPECT_NE(bez.find("d=\"M0,1 C"), std::string::npos) << bez;
     EXPECT_NE(bez.find(" 2,2 C"), std::string::npos) << bez;
@@ -250,7 +254,8 @@ TEST_F(SvgFilterTest, WrittenFilesReadBackWithTheSameGeometry) {
 TEST_F(SvgFilterTest, UnwritableTargetFails) {
     DV_Graphic g;
     g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(1, 1)));
-    EXPECT_FALSE(DV_FileIO::instance()->fileExport(g, dir.filePath("no/such/folder/x.svg"), DV2::FormatUnknown));
+    EXPECT_FALSE(
+        DV_FileIO::instance()->fileExport(g, dir.filePath("no/such/folder/x.svg"), DV2::FormatUnknown));
 }
 
 // rsvg-convert as the independent reader: the ink box of its rendering must match the box
@@ -265,16 +270,18 @@ TEST_F(SvgFilterTest, ImportedExtentsMatchAnIndependentRenderer) {
         {"single level", "<path d='M20 20 C 40 0 60 60 80 20 L 90 70 Z'/>"},
         {"nested groups", "<g transform='translate(30,10)'><g transform='scale(1.5)'>"
                           "<path d='M0 0 l20 10 l-5 20 z'/><circle cx='40' cy='20' r='8'/></g></g>"},
-        {"rotated rectangle and ellipse", "<g transform='translate(100,50) rotate(30)'>"
-                                          "<rect x='-30' y='-10' width='60' height='20'/>"
-                                          "<ellipse cx='0' cy='30' rx='20' ry='8' transform='rotate(-60)'/></g>"},
+        {"rotated rectangle and ellipse",
+         "<g transform='translate(100,50) rotate(30)'>"
+         "<rect x='-30' y='-10' width='60' height='20'/>"
+         "<ellipse cx='0' cy='30' rx='20' ry='8' transform='rotate(-60)'/></g>"},
         {"sheared rectangle", "<rect x='50' y='20' width='40' height='30' transform='skewX(20)'/>"},
         {"arcs and quadratics", "<path d='M30 80 A 30 20 20 1 1 120 60 Q 150 10 180 60 T 190 90'/>"}};
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("extents.svg"));
-        svgFilterWrite(path, QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' "
-                                        "viewBox='0 0 200 100'><g fill='none' stroke='black' stroke-width='0.25'>") +
-                                 c.body + "</g></svg>");
+        svgFilterWrite(
+            path, QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' "
+                             "viewBox='0 0 200 100'><g fill='none' stroke='black' stroke-width='0.25'>") +
+                      c.body + "</g></svg>");
         const QString png = dir.filePath("extents.png");
         ASSERT_EQ(svgFilterRun("rsvg-convert", {"-z", "4", "-o", png, path}), 0) << c.name;
         QImage img(png);
@@ -307,8 +314,8 @@ TEST_F(SvgFilterTest, InsertsKeepTheirFullTransform) {
     block->addEntity(new DV_Line(block, DV_Vector(1, 0), DV_Vector(11, 0)));
     block->addEntity(new DV_Line(block, DV_Vector(1, 0), DV_Vector(1, 2)));
     g.addBlock(block);
-    auto* insert = new DV_Insert(&g, DV_InsertData("B", DV_Vector(50, 50), DV_Vector(2, 2), M_PI / 2, 2, 1,
-                                                   DV_Vector(30, 0)));
+    auto* insert = new DV_Insert(
+        &g, DV_InsertData("B", DV_Vector(50, 50), DV_Vector(2, 2), M_PI / 2, 2, 1, DV_Vector(30, 0)));
     insert->update();
     g.addEntity(insert);
     g.addEntity(new DV_Line(&g, DV_Vector(0, 0), DV_Vector(5, 0)));
@@ -337,7 +344,8 @@ TEST_F(SvgFilterTest, InsertsKeepTheirFullTransform) {
     int k = 0;
     for (const QString& p : {inlinePath, usePath}) {
         const QString png = p + ".png";
-        ASSERT_EQ(svgFilterRun("rsvg-convert", {"-w", "400", "-h", "400", "--keep-aspect-ratio", "-o", png, p}), 0);
+        ASSERT_EQ(
+            svgFilterRun("rsvg-convert", {"-w", "400", "-h", "400", "--keep-aspect-ratio", "-o", png, p}), 0);
         images[k++] = QImage(png).convertToFormat(QImage::Format_ARGB32);
     }
     ASSERT_EQ(images[0].size(), images[1].size());

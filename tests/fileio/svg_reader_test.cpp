@@ -32,7 +32,8 @@ DV_SvgShapeLists svgReaderShapes(const QByteArray& body, double* scale = nullptr
 }
 
 QByteArray svgWrap(const char* inner, const char* rootAttrs = "") {
-    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" ") +
+    return QByteArray(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" ") +
            rootAttrs + ">" + inner + "</svg>";
 }
 
@@ -44,9 +45,12 @@ TEST(SvgReaderValues, NumbersScanAsTheGrammarSays) {
         const char* text;
         double value;
         int used;
-    } cases[] = {{"short decimal", "1.5", 1.5, 3},     {"ten digits", "2345678901", 2345678901.0, 10},
-                 {"exponent", "2e3", 2000, 3},         {"plus sign", "+7", 7, 2},
-                 {"second point stops", "1.5.5", 1.5, 3}, {"em is no unit", "1em", 0, 2},
+    } cases[] = {{"short decimal", "1.5", 1.5, 3},
+                 {"ten digits", "2345678901", 2345678901.0, 10},
+                 {"exponent", "2e3", 2000, 3},
+                 {"plus sign", "+7", 7, 2},
+                 {"second point stops", "1.5.5", 1.5, 3},
+                 {"em is no unit", "1em", 0, 2},
                  {"negative", "-0.25x", -0.25, 5}};
     for (const Case& c : cases) {
         const QString s = QString::fromLatin1(c.text);
@@ -169,25 +173,30 @@ TEST(SvgReaderCollection, ShapesAndRecordsByKind) {
         const char* name;
         const char* body;
         int rects, circles, ellipses, lines, polylines, polygons, paths, texts;
-    } cases[] = {
-        {"definitions only", "<defs><rect width='5' height='5'/><circle r='2'/></defs>", 0, 0, 0, 0, 0, 0, 0, 0},
-        {"image and use give nothing", "<g><image width='5' height='5' xlink:href='nothing.png'/><use xlink:href='#x'/>"
-                                       "<line x2='1'/></g>",
-         0, 0, 0, 1, 0, 0, 0, 0},
-        {"switch takes its first child", "<switch><rect width='1' height='1'/><circle r='1'/></switch>", 1, 0, 0, 0, 0,
-         0, 0, 0},
-        {"switch skips a child needing an extension",
-         "<switch><rect requiredExtensions='x' width='1' height='1'/><circle r='1'/></switch>", 0, 1, 0, 0, 0, 0, 0, 0},
-        {"circle under unequal scale is an ellipse", "<circle r='5' cx='10' cy='10' transform='scale(2 1)'/>", 0, 0, 1,
-         0, 0, 0, 0, 0},
-        {"sheared rectangle is a path", "<rect width='5' height='5' transform='skewX(30)'/>", 0, 0, 0, 0, 0, 0, 1, 0},
-        {"points of every kind", "<polyline points='0,0 10,0 10'/><polygon points='0 0 1 0 1 1'/><text>a</text>", 0, 0, 0,
-         0, 1, 1, 0, 1},
-        {"style declarations win over attributes", "<line x2='1' display='none' style='display: inline'/>"
-                                                   "<line x2='2' style='stroke:red; display:none'/>",
-         0, 0, 0, 1, 0, 0, 0, 0},
-        {"self-referencing use", "<g id='a'><use xlink:href='#a'/><rect width='1' height='1'/></g>", 1, 0, 0, 0, 0, 0, 0,
-         0}};
+    } cases[] = {{"definitions only", "<defs><rect width='5' height='5'/><circle r='2'/></defs>", 0, 0, 0, 0,
+                  0, 0, 0, 0},
+                 {"image and use give nothing",
+                  "<g><image width='5' height='5' xlink:href='nothing.png'/><use xlink:href='#x'/>"
+                  "<line x2='1'/></g>",
+                  0, 0, 0, 1, 0, 0, 0, 0},
+                 {"switch takes its first child",
+                  "<switch><rect width='1' height='1'/><circle r='1'/></switch>", 1, 0, 0, 0, 0, 0, 0, 0},
+                 {"switch skips a child needing an extension",
+                  "<switch><rect requiredExtensions='x' width='1' height='1'/><circle r='1'/></switch>", 0, 1,
+                  0, 0, 0, 0, 0, 0},
+                 {"circle under unequal scale is an ellipse",
+                  "<circle r='5' cx='10' cy='10' transform='scale(2 1)'/>", 0, 0, 1, 0, 0, 0, 0, 0},
+                 {"sheared rectangle is a path", "<rect width='5' height='5' transform='skewX(30)'/>", 0, 0,
+                  0, 0, 0, 0, 1, 0},
+                 {"points of every kind",
+                  "<polyline points='0,0 10,0 10'/><polygon points='0 0 1 0 1 1'/><text>a</text>", 0, 0, 0, 0,
+                  1, 1, 0, 1},
+                 {"style declarations win over attributes",
+                  "<line x2='1' display='none' style='display: inline'/>"
+                  "<line x2='2' style='stroke:red; display:none'/>",
+                  0, 0, 0, 1, 0, 0, 0, 0},
+                 {"self-referencing use", "<g id='a'><use xlink:href='#a'/><rect width='1' height='1'/></g>",
+                  1, 0, 0, 0, 0, 0, 0, 0}};
     for (const Case& c : cases) {
         const DV_SvgShapeLists s = svgReaderShapes(svgWrap(c.body));
         EXPECT_EQ(s.rects.size(), c.rects) << c.name;
@@ -199,7 +208,8 @@ TEST(SvgReaderCollection, ShapesAndRecordsByKind) {
         EXPECT_EQ(s.paths.size(), c.paths) << c.name;
         EXPECT_EQ(s.texts.size(), c.texts) << c.name;
     }
-    const DV_SvgShapeLists e = svgReaderShapes(svgWrap("<circle r='5' cx='10' cy='10' transform='scale(2 1)'/>"));
+    const DV_SvgShapeLists e =
+        svgReaderShapes(svgWrap("<circle r='5' cx='10' cy='10' transform='scale(2 1)'/>"));
     ASSERT_EQ(e.ellipses.size(), 1);
     EXPECT_DOUBLE_EQ(e.ellipses[0].cx, 20);
     EXPECT_DOUBLE_EQ(e.ellipses[0].rx, 10);

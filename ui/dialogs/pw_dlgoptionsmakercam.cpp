@@ -32,7 +32,8 @@ QCheckBox* makerCamCheck(QWidget* parent, const char* name) {
 
 } // namespace
 
-PW_DlgOptionsMakerCam::PW_DlgOptionsMakerCam(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
+PW_DlgOptionsMakerCam::PW_DlgOptionsMakerCam(QWidget* parent, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl) {
     setModal(modal);
     if (objectName().isEmpty())
         setObjectName("PW_DlgOptionsMakerCam");
@@ -118,28 +119,33 @@ PW_DlgOptionsMakerCam::~PW_DlgOptionsMakerCam() = default;
 void PW_DlgOptionsMakerCam::languageChange() {
     setWindowTitle(tr("Export as CAM/plain SVG"));
     gbLayers->setTitle(tr("Layers"));
-    gbLayers->setToolTip(tr("MakerCAM as of November 2014 does not hide SVG content \nthat has been set invisibe "
-                            "(\"display: none\" or \"visibility: hidden\")."));
+    gbLayers->setToolTip(
+        tr("MakerCAM as of November 2014 does not hide SVG content \nthat has been set invisibe "
+           "(\"display: none\" or \"visibility: hidden\")."));
     lbDefaultElementWidth->setText(tr("Default width of elements, mm"));
     dSpinBoxDefaultElementWidth->setToolTip(
         tr("Default width of elements can affect some CAM's/SVG Editors, \nbut ignored by other"));
     checkInvisibleLayers->setText(tr("Export invisible layers"));
     checkConstructionLayers->setText(tr("Export visible construction layers"));
     gbBlocks->setTitle(tr("Blocks"));
-    gbBlocks->setToolTip(tr("MakerCAM as of November 2014 cannot correctly deal with blocks,\nbecause it does not "
-                            "take into account the reference point in the <use>."));
+    gbBlocks->setToolTip(
+        tr("MakerCAM as of November 2014 cannot correctly deal with blocks,\nbecause it does not "
+           "take into account the reference point in the <use>."));
     checkBlocksInline->setText(tr("Convert blocks to safe inline SVG content"));
     gbEllipses->setTitle(tr("Ellipses / Ellipse arcs"));
-    gbEllipses->setToolTip(tr("MakerCAM as of March 2015 cannot display ellipses and ellipse arcs correctly, \nwhen "
-                              "they are created using the <ellipse> tag  with a rotation in \nthe <transform> "
-                              "attribute or as <path> using elliptic arc segments."));
+    gbEllipses->setToolTip(
+        tr("MakerCAM as of March 2015 cannot display ellipses and ellipse arcs correctly, \nwhen "
+           "they are created using the <ellipse> tag  with a rotation in \nthe <transform> "
+           "attribute or as <path> using elliptic arc segments."));
     checkEllipsesToBeziers->setText(tr("Approximate ellipses and ellipse arcs with cubic béziers"));
     gbImages->setTitle(tr("Images"));
-    gbImages->setToolTip(tr("Exported images can be useful in SVG editors (Inkscape, etc), \nbut avoided in some CAM's."));
+    gbImages->setToolTip(
+        tr("Exported images can be useful in SVG editors (Inkscape, etc), \nbut avoided in some CAM's."));
     checkImages->setText(tr("Raster Image export"));
     gbDashLines->setTitle(tr("Dash/Dot Lines"));
-    gbDashLines->setToolTip(tr("Many CAM's(MakerCAM, EleskCAM, LaserWeb) ignore dashed/doted line style, \nwhich can "
-                               "be useful in lasercut of plywood or for papercraft. "));
+    gbDashLines->setToolTip(
+        tr("Many CAM's(MakerCAM, EleskCAM, LaserWeb) ignore dashed/doted line style, \nwhich can "
+           "be useful in lasercut of plywood or for papercraft. "));
     lbDashLinePatternLength->setText(tr("Length of the pattern, mm"));
     dSpinBoxDashLinePatternLength->setToolTip(
         tr("Length of line pattern related to zoom, \nso default step value required for baking"));
@@ -155,7 +161,8 @@ void PW_DlgOptionsMakerCam::loadSettings() {
     checkEllipsesToBeziers->setChecked(s->readNumEntry("/ConvertEllipsesToBeziers", 1) != 0);
     checkImages->setChecked(s->readNumEntry("/ExportImages", 0) != 0);
     checkDashDotLines->setChecked(s->readNumEntry("/BakeDashDotLines", 0) != 0);
-    dSpinBoxDefaultElementWidth->setValue(s->readEntry("/DefaultElementWidth", QString::number(1.0, 'g', 6)).toDouble());
+    dSpinBoxDefaultElementWidth->setValue(
+        s->readEntry("/DefaultElementWidth", QString::number(1.0, 'g', 6)).toDouble());
     dSpinBoxDashLinePatternLength->setValue(
         s->readEntry("/DefaultDashLinePatternLength", QString::number(2.5, 'g', 6)).toDouble());
     s->endGroup();
@@ -180,4 +187,6 @@ void PW_DlgOptionsMakerCam::validate() {
     accept();
 }
 
-void PW_DlgOptionsMakerCam::cancel() { reject(); }
+void PW_DlgOptionsMakerCam::cancel() {
+    reject();
+}

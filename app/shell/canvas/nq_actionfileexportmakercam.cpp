@@ -30,8 +30,8 @@ void NQ_ActionFileExportMakerCam::trigger() {
     DV_DialogFactoryInterface* dialogs = DV_DialogFactory::instance()->getFactoryObject();
     DV_Graphic* drawing = getGraphic();
     if (drawing && dialogs && dialogs->requestOptionsMakerCamDialog()) {
-        const QString fileName =
-            dialogs->requestFileSaveAsDialog(tr("Export as"), QString(), "Scalable Vector Graphics (*.svg)", nullptr);
+        const QString fileName = dialogs->requestFileSaveAsDialog(
+            tr("Export as"), QString(), "Scalable Vector Graphics (*.svg)", nullptr);
         if (!fileName.isEmpty()) {
             DV_SettingsStore* settings = DV_SettingsStore::instance();
             settings->beginGroup("/ExportMakerCam");
@@ -46,14 +46,15 @@ void NQ_ActionFileExportMakerCam::trigger() {
             const bool invisible = settings->readNumEntry("/ExportInvisibleLayers", 0) != 0;
             settings->endGroup();
 
-            DV_MakerCamSVG writer(new NQ_XMLWriterQXmlStreamWriter(), invisible, construction, inlineBlocks, beziers,
-                                  images, width);
+            DV_MakerCamSVG writer(new NQ_XMLWriterQXmlStreamWriter(), invisible, construction, inlineBlocks,
+                                  beziers, images, width);
             if (writer.exportDrawing(*drawing)) {
                 const QByteArray bytes = QByteArray::fromStdString(writer.documentText());
                 // Written beside the target and renamed, so a failed write keeps the old file.
                 QSaveFile file(fileName);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                    dialogs->requestWarningDialog(tr("Cannot write the file\n%1\n%2").arg(fileName, file.errorString()));
+                    dialogs->requestWarningDialog(
+                        tr("Cannot write the file\n%1\n%2").arg(fileName, file.errorString()));
             }
         }
     }
