@@ -217,7 +217,14 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
     static const char* const wrongTypes =
         "Could not add child element to parent element because the types are incorrect.";
 
-    if (svgNameIn(name, {"svg", "g", "defs", "switch"})) {
+    if (m_nodes.size() >= size_t(maxNodeDepth)) {
+        // Deeper trees would be torn down by recursion deep enough to end the process.
+        if (!m_depthWarned)
+            qCWarning(dvSvgLog(), "%s",
+                      qPrintable(positionPrefix() + QStringLiteral("Elements nested too deeply, dropped: ") + name));
+        m_depthWarned = true;
+        kind = Style;
+    } else if (svgNameIn(name, {"svg", "g", "defs", "switch"})) {
         node = createStructure(name, top, attrs);
         if (!m_doc) {
             m_doc = static_cast<DV_SvgTinyDocument*>(node);

@@ -22,6 +22,8 @@ const QLoggingCategory& dvSvgLog();
 class DV_SvgHandler {
 public:
     enum NodeKind { Unlisted = 0, Graphics = 1, Style = 2 };
+    // Elements below this many nested nodes make no node.
+    static constexpr int maxNodeDepth = 1000;
     using LengthUnit = DV_SvgValues::LengthUnit;
 
     explicit DV_SvgHandler(const QByteArray& data);
@@ -74,4 +76,5 @@ private:
     int m_animEnd = 0;
     QXmlStreamReader* m_xml = nullptr;
     bool m_ownsReader = false;
+    bool m_depthWarned = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // Structure deeper than this is not followed (a hostile file could nest without end).
-constexpr int svgMaxDepth = 512;
+constexpr int svgMaxDepth = 1024; // beyond the reader's own limit of nested nodes
 
 struct SvgAxes {
     double sx = 1, sy = 1; // lengths of the images of the unit axes

@@ -243,6 +243,17 @@ TEST(SvgReaderLoading, PointsScaleCompressionAndBadInput) {
     EXPECT_EQ(DV_SvgTinyDocument::load(QByteArray("not xml at all")), nullptr);
     EXPECT_EQ(DV_SvgTinyDocument::load(QByteArray("<html/>")), nullptr);
     EXPECT_EQ(DV_SvgTinyDocument::load(QByteArray("<svg><rect")), nullptr);
+    // Nesting far deeper than any drawing: the shapes up to the limit stay, nothing crashes.
+    QByteArray deep = "<svg>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<g>";
+    deep += "<rect width='1' height='1'/>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</g>";
+    deep += "<line x2='1'/></svg>";
+    const DV_SvgShapeLists d = svgReaderShapes(deep);
+    EXPECT_EQ(d.rects.size(), 0);
+    EXPECT_EQ(d.lines.size(), 1);
 
     QTemporaryDir dir;
     const QString plain = dir.filePath("a.svg");
