@@ -1,16 +1,12 @@
 #include "fileio/filters/dv_filtersvg.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <memory>
 
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_graphic.h"
-#include "fileio/svg/dv_makercamsvg.h"
 #include "fileio/svg/dv_svgshapecollection.h"
 #include "fileio/svg/dv_svgtoentities.h"
-#include "fileio/svg/nq_xmlwriter.h"
 
 DV_FilterSVG::DV_FilterSVG() {
     DV_DEBUG::instance()->printDebug("Setting up SVG filter...");
@@ -54,17 +50,8 @@ bool DV_FilterSVG::fileImport(DV_Graphic& graphic, const QString& fileName, DV2:
     return true;
 }
 
-bool DV_FilterSVG::fileExport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType) {
-    DV_MakerCamSVG writer(new NQ_XMLWriterQXmlStreamWriter(), false, false, true, true, false, 1.0);
-    writer.exportDrawing(graphic);
-    const std::string text = writer.documentText();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "DV_FilterSVG::fileExport: cannot write %s: %s",
-                                    fileName.toLocal8Bit().constData(),
-                                    file.errorString().toLocal8Bit().constData());
-        return false;
-    }
-    return true;
+bool DV_FilterSVG::fileExport(DV_Graphic&, const QString&, DV2::FormatType) {
+    // SVG is written by the CAM/plain SVG export tool; a save must not replace an opened SVG
+    // file with the plain geometry of its drawing.
+    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The file filter for SVG drawings: import through the SVG reader's shape collection, export
-// as a plain SVG document.
+// The file filter for SVG drawings: import through the SVG reader's shape collection. It
+// answers for SVG export too, but writes nothing: SVG is written by the export tool.
 
 #include "engine/entities/dv_fileio.h"
 
@@ -18,7 +18,7 @@ public:
     bool canExport(const QString& fileName, DV2::FormatType type) const override;
     // True when at least one entity was added.
     bool fileImport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType type) override;
-    // Writes the drawing's entities; false with a warning when the file cannot be written.
+    // Always false; no file is written.
     bool fileExport(DV_Graphic& graphic, const QString& fileName, DV2::FormatType type) override;
 
 private:
