@@ -18,7 +18,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # outside checks used by tests, and a display for the GUI
-  python3 python3-ezdxf zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
+  python3 python3-ezdxf librsvg2-bin zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
 )
 
 missing=()

@@ -27,7 +27,8 @@ DV2::FormatType DV_FileIO::detectFormat(const QString& fileName, bool forImport)
     static const QHash<QString, DV2::FormatType> bySuffix = {
         {"dxf", DV2::FormatDXFRW}, {"cxf", DV2::FormatCXF}, {"nqf", DV2::FormatNQF},
         {"plt", DV2::FormatPLT},   {"ai", DV2::FormatAI},   {"svg", DV2::FormatSVG},
-        {"vxq", DV2::FormatVXQ}};
+        {"vxq", DV2::FormatVXQ},
+        {"svgz", DV2::FormatSVG}};
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     DV2::FormatType type = bySuffix.value(suffix, DV2::FormatUnknown);
     if (forImport && suffix == "dwg")

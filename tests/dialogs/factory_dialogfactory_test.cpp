@@ -451,14 +451,14 @@ TEST_F(Factory, NullRequestsAndMissingDialogsAreDeclined) {
         EXPECT_FALSE(d.selectedInList);
         EXPECT_FALSE(d.isValid());
     }
-    // A dialog this version does not have says so before the request is declined.
+    // The SVG export options: cancelling declines the export.
     QString title;
     whenModal([&](QWidget* w) {
         title = w->windowTitle();
-        clickBox(w, QMessageBox::Ok);
+        static_cast<QDialog*>(w)->reject();
     });
     EXPECT_FALSE(factory->requestOptionsMakerCamDialog());
-    EXPECT_EQ(title, "Not available");
+    EXPECT_EQ(title, "Export as CAM/plain SVG");
     // An entity without a property dialog is declined at once, without any box.
     DV_ConstructionLine construction(&graphic, DV_ConstructionLineData(DV_Vector(0, 0), DV_Vector(1, 1)));
     EXPECT_FALSE(factory->requestModifyEntityDialog(&construction));

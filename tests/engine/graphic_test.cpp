@@ -830,6 +830,7 @@ TEST(FileIOTest, DetectFormatBySuffix) {
     EXPECT_EQ(DV_FileIO::detectFormat("x.dwg", false), DV2::FormatUnknown);
     EXPECT_EQ(DV_FileIO::detectFormat("x.vxq", false), DV2::FormatVXQ);
     EXPECT_EQ(DV_FileIO::detectFormat("x.Svg", false), DV2::FormatSVG);
+    EXPECT_EQ(DV_FileIO::detectFormat("x.SVGZ", true), DV2::FormatSVG);
     EXPECT_EQ(DV_FileIO::detectFormat("noext", false), DV2::FormatUnknown);
 }
 

@@ -48,8 +48,8 @@ protected:
 TEST_F(BlockImportTest, FiltersStartWithAllDrawingsIncludingSvg) {
     const QStringList f = DW_CanvasManager::blockImportFilters();
     ASSERT_EQ(f.size(), 8);
-    EXPECT_EQ(f.first(), "All Drawing (*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg)");
-    EXPECT_EQ(f.last(), "Svg Drawing (*.svg)");
+    EXPECT_EQ(f.first(), "All Drawing (*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg *.svgz)");
+    EXPECT_EQ(f.last(), "Svg Drawing (*.svg *.svgz)");
 }
 
 TEST_F(BlockImportTest, PreviewLoadsFilesOnlyAndHandsTheDrawingOver) {

@@ -48,6 +48,7 @@
 #include "ui/dialogs/pw_dlginsert.h"
 #include "ui/dialogs/pw_dlgmtext.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
+#include "ui/dialogs/pw_dlgoptionsmakercam.h"
 #include "ui/dialogs/pw_dlgtext.h"
 #include "ui/dialogs/pw_dlgtransform.h"
 #include "ui/dialogs/pw_layerdialog.h"
@@ -704,8 +705,8 @@ void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic&) {
 }
 
 bool PW_DialogFactory::requestOptionsMakerCamDialog() {
-    declined(QMessageBox::tr("SVG export options"));
-    return false;
+    PW_DlgOptionsMakerCam dialog(parent, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString PW_DialogFactory::requestFileSaveAsDialog(const QString& caption, const QString& dir,

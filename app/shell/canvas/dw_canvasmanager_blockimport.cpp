@@ -17,11 +17,11 @@
 #include "ui/dialogs/graphicpreview.h"
 
 QStringList DW_CanvasManager::blockImportFilters() {
-    return QStringList() << tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg)")
+    return QStringList() << tr("All Drawing %1").arg("(*.ai *.plt *.dxf *.jww *.dwg *.vxq *.svg *.svgz)")
                          << tr("AI Drawing %1").arg("(*.ai)") << tr("Plt Drawing %1").arg("(*.plt)")
                          << tr("Drawing Exchange %1").arg("(*.dxf)") << tr("Jww Drawing %1").arg("(*.jww)")
                          << tr("dwg Drawing %1").arg("(*.dwg)") << tr("Vxq Drawing %1").arg("(*.vxq)")
-                         << tr("Svg Drawing %1").arg("(*.svg)");
+                         << tr("Svg Drawing %1").arg("(*.svg *.svgz)");
 }
 
 void DW_CanvasManager::slotImportBlock() {

@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include "app/shell/canvas/dv_actionlibraryinsert.h"
+#include "app/shell/canvas/nq_actionfileexportmakercam.h"
 #include "app/shell/canvas/dw_canvashooks.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_dialogfactory.h"
@@ -88,6 +89,7 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
 
     // The library browser's Insert starts the library insert tool.
     if (!NQ_ToolRegistry::hasTool(212)) registerLibraryInsertTool();
+    if (!NQ_ToolRegistry::hasTool(12)) registerExportMakerCamTool(); // the CAM/plain SVG export
 
     actionGroupManager = new NQ_ActionGroupManager(qwindow);
     // Every group but "File" is enabled only while a drawing window is active.
