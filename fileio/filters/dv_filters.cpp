@@ -8,6 +8,7 @@
 #include "fileio/filters/dv_filterfont.h"
 #include "fileio/filters/dv_filterjww.h"
 #include "fileio/filters/dv_filterplt.h"
+#include "fileio/filters/dv_filtersvg.h"
 
 namespace DV_Filters {
 
@@ -25,7 +26,7 @@ void registerAll() {
     DV_FilterVXQ::registerWithFileIO();
     io->registerFilter(&DV_FilterPLT::createFilter);
     io->registerFilter(&DV_FilterAI::createFilter);
-    // The SVG filter, when built, comes last.
+    DV_FilterSVG::registerWithFileIO();
 }
 
 } // namespace DV_Filters

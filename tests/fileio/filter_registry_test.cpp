@@ -134,7 +134,8 @@ TEST_F(FilterRegistryTest, DwgAsksFirstAndRefusesWithoutReader) {
 // The filters are asked in a fixed order; each answers one import format of its own.
 TEST_F(FilterRegistryTest, FiltersAreAskedInTheirOrder) {
     const DV2::FormatType expected[] = {DV2::FormatNQF, DV2::FormatDXFRW, DV2::FormatCXF, DV2::FormatJWW,
-                                        DV2::FormatDXF1, DV2::FormatVXQ, DV2::FormatPLT, DV2::FormatAI};
+                                        DV2::FormatDXF1, DV2::FormatVXQ, DV2::FormatPLT, DV2::FormatAI,
+                                        DV2::FormatSVG};
     const QList<DV_FileIO::Factory> factories = DV_FileIO::instance()->filterFactories();
     ASSERT_GE(factories.size(), int(std::size(expected)));
     for (int i = 0; i < int(std::size(expected)); ++i) {

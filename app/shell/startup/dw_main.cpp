@@ -36,7 +36,6 @@
 #include "marking/control/dw_controlcardmanager.h"
 #include "resources/vx_icons.h"
 #include "ui/settings/pw_userlevels.h"
-#include "fileio/filters/dv_filtersvg.h"
 
 #if __has_include("platform/ribbon/ribbonstyle.h")
 #include "platform/ribbon/ribbonstyle.h"
@@ -147,7 +146,6 @@ bool appSetup(const QString& appDirIn) {
     });
     DW_TextSourceHooks::install();
     PW_UserLevels::applyStoredLogon();
-    DV_FilterSVG::registerWithFileIO();
     // Keeping the system awake has no counterpart here: nothing to do.
 
     auto& lock = instanceLock();
