@@ -37,6 +37,7 @@ std::recursive_mutex& storeMutex() {
 
 struct SystemState {
     QSettings* store = nullptr;
+    bool held = false; // a restored ini waits for the restart: nothing may write over it
     double powerCalibration[kCalibrationCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     QMap<int, double> imageColorPower;
     QMap<int, QString> penLabels;
@@ -174,6 +175,12 @@ QString DV_System::getLaserParam(const QString& group, const QString& key, const
 void DV_System::setLaserParam(const QString& group, const QString& key, const QString& value) {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     QSettings* s = state().store;
+    if (state().held) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
+                                    "DV_System::setLaserParam: restored ini awaits the restart, %s/%s not written",
+                                    group.toLatin1().constData(), key.toLatin1().constData());
+        return;
+    }
     if (!s) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DV_System::setLaserParam: store not open, %s/%s not written",
@@ -219,7 +226,7 @@ QStringList DV_System::getLaserParamGroups(const QString& group) {
 void DV_System::removeLaserParam(const QString& group, const QString& key) {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     QSettings* s = state().store;
-    if (!s) return;
+    if (!s || state().held) return;
     if (group.isEmpty() && key.isEmpty()) {
         // QSettings would take an empty name as "everything": never wipe the machine set-up.
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
@@ -231,6 +238,18 @@ void DV_System::removeLaserParam(const QString& group, const QString& key) {
     s->remove(key.isEmpty() ? group : keyPath(group, key));
 }
 
+void DV_System::holdLaserParams() {
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    if (QSettings* s = state().store)
+        s->sync();
+    state().held = true;
+}
+
+bool DV_System::laserParamsHeld() const {
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    return state().held;
+}
+
 QSettings* DV_System::laserSettings() {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     return state().store;
@@ -239,7 +258,7 @@ QSettings* DV_System::laserSettings() {
 bool DV_System::sync() {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     QSettings* s = state().store;
-    if (!s) return true;
+    if (!s || state().held) return true;
     s->sync();
     return s->status() == QSettings::NoError;
 }

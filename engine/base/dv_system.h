@@ -49,6 +49,10 @@ public:
     QSettings* laserSettings();
     // Writes pending changes; false when the file could not be written.
     bool sync();
+    // After the ini was replaced on disk (a restored backup): pending changes are written
+    // first, then nothing writes the file again in this run.
+    void holdLaserParams();
+    bool laserParamsHeld() const;
     void syncLaserParams() { sync(); }
 
     // Pens: labels "0".."9", "A".."Z", "?" (36..64), empty above; icons built at start-up.

@@ -120,8 +120,8 @@ TEST(FilesOptionsGeneral, OkStoresEveryPageAndTheNextDialogShowsIt) {
                   {"/Paths", "/Fonts", "/a;/b"},
                   {"/Paths", "/Template", "/tmp/t.vxq"},
                   {"/Defaults", "/Unit", "Inch"},
-                  {"/Defaults", "/AutoSaveTime", 17},
-                  {"/Defaults", "/AutoBackupDocument", 0},
+                  {"/Appearance", "/AutoSaveTime", 17},
+                  {"/Appearance", "/AutoBackupDocument", 0},
                   {"Startup", "/TabMode", 1},
                   {"Startup", "/ShowSplash", 0},
                   {"/Modify", "/ModifyEntitiesToActiveLayer", 1},
@@ -147,7 +147,7 @@ TEST(FilesOptionsGeneral, OkStoresEveryPageAndTheNextDialogShowsIt) {
 
 TEST(FilesOptionsGeneral, OddStoredValuesLoadByTheirRules) {
     optApp();
-    optWrite("/Defaults", "/AutoSaveTime", 90);
+    optWrite("/Appearance", "/AutoSaveTime", 90);
     optWrite("Startup", "/ShowSplash", 2);
     optWrite("Startup", "/TabMode", 2);
     optWrite("/Modify", "/ModifyEntitiesToActiveLayer", 2);
@@ -167,7 +167,7 @@ TEST(FilesOptionsGeneral, OddStoredValuesLoadByTheirRules) {
         EXPECT_EQ(d.cbLanguage->currentIndex(), -1);
         d.ok();
     }
-    EXPECT_EQ(optRead("/Defaults", "/AutoSaveTime").toInt(), 60);
+    EXPECT_EQ(optRead("/Appearance", "/AutoSaveTime").toInt(), 60);
     EXPECT_EQ(optRead("/Paths", "/Library").toString(), "/parts");
     EXPECT_EQ(optRead("/Appearance", "/indicator_lines_type").toString(), "");
     // A language that is not installed stays as stored.

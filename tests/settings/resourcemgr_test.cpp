@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -346,6 +348,14 @@ TEST(ResourceMgr, BackupAndRestoreOfTheMachineIni) {
     dlg->on_tb_backup_clicked();
     EXPECT_TRUE(env().messages.isEmpty());
 
+    // A missing file restores nothing.
+    chooseFiles({out.path() + "/missing.ini"});
+    env().messages.clear();
+    dlg->on_tb_restore_clicked();
+    env().answer = nullptr;
+    EXPECT_TRUE(env().messages.isEmpty());
+    EXPECT_EQ(restarts, 0);
+
     // Restoring the copy after a change brings the old value back and restarts.
     sys()->setLaserParam("backuptest", "value", "after");
     sys()->sync();
@@ -358,14 +368,39 @@ TEST(ResourceMgr, BackupAndRestoreOfTheMachineIni) {
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(QSettings(env().iniPath(), QSettings::IniFormat).value("backuptest/value").toString(),
               "before");
-
-    // A missing file restores nothing.
-    chooseFiles({out.path() + "/missing.ini"});
-    env().messages.clear();
-    dlg->on_tb_restore_clicked();
-    env().answer = nullptr;
-    EXPECT_TRUE(env().messages.isEmpty());
-    EXPECT_EQ(restarts, 1);
-    PW_DlgResourceMgr::setRestartService(nullptr);
+    // Until the restart nothing writes over the restored file, not even the dialog's OK.
+    const QByteArray restored = readFile(env().iniPath());
+    sys()->setLaserParam("backuptest", "value", "late");
     sys()->removeLaserParam("backuptest");
+    dlg->accept();
+    EXPECT_TRUE(sys()->sync());
+    EXPECT_EQ(readFile(env().iniPath()), restored);
+    EXPECT_TRUE(sys()->laserParamsHeld());
+    PW_DlgResourceMgr::setRestartService(nullptr);
+}
+
+TEST(ResourceMgr, AutorunIsTheDesktopsAutostartEntryOfThisProgram) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString base = QFileInfo(program).baseName();
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                          "/autostart/" + base + ".desktop";
+    PW_DlgResourceMgr::setAutoRun(program, true);
+    const QByteArray text = readFile(entry);
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n")) << text.constData();
+    EXPECT_TRUE(text.contains("\nExec=\"" + program.toUtf8() + "\"\n")) << text.constData();
+
+    // A path that the shell would expand is quoted and escaped.
+    QTemporaryDir dir;
+    const QString odd = dir.path() + "/a $b\"c%d/" + QFileInfo(program).fileName();
+    PW_DlgResourceMgr::setAutoRun(odd, true);
+    EXPECT_TRUE(readFile(entry).contains("/a \\$b\\\"c%%d/")) << readFile(entry).constData();
+
+    // Another program's name, or a line break, is left alone.
+    PW_DlgResourceMgr::setAutoRun(dir.path() + "/other", true);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(entry).path() + "/other.desktop"));
+    PW_DlgResourceMgr::setAutoRun(dir.path() + "/x\ny/" + QFileInfo(program).fileName(), true);
+    EXPECT_FALSE(readFile(entry).contains("x\ny"));
+
+    PW_DlgResourceMgr::setAutoRun(program, false);
+    EXPECT_FALSE(QFileInfo::exists(entry));
 }

@@ -66,7 +66,7 @@ TEST(UserLogon, StartupLevelFromTheStoredState) {
         {"permissions off: everyone administers", "0", "1", "1", 2, true},
         {"permissions off, nothing else", "0", nullptr, nullptr, 2, false},
         {"auto logon restores the role", "1", "1", "2", 2, true},
-        {"auto logon restores a manufacturer", "1", "1", "3", 3, true},
+        {"a hand-edited manufacturer level is not restored", "1", "1", "3", 0, true},
         {"no auto logon: nobody", "1", "0", "2", 0, false},
         {"auto logon with mode 0", "1", "1", "0", 0, true},
         {"auto logon with a negative mode", "1", "1", "-1", 0, true},
@@ -254,6 +254,16 @@ TEST(UserLogon, HiddenManufacturerAccess) {
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(d.dlg.rb_manufactor->isHidden());
     EXPECT_TRUE(d.dlg.rb_manufactor->isChecked());
+
+    // The quit code asks for the normal exit instead of leaving the event loop.
+    int quits = 0;
+    QObject::connect(&d.dlg, &PW_DlgUserMgr::quitRequested, [&quits] { ++quits; });
+    typed = "wjq";
+    for (int i = 0; i < 11; ++i)
+        d.dlg.tb_changjia->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(input->text().isEmpty());
     env().answer = nullptr;
 
     // The count starts again after three seconds.

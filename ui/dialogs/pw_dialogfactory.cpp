@@ -47,6 +47,7 @@
 #include "ui/dialogs/pw_dlgimage.h"
 #include "ui/dialogs/pw_dlginsert.h"
 #include "ui/dialogs/pw_dlgmtext.h"
+#include "ui/dialogs/pw_dlgoptionsdrawing.h"
 #include "ui/dialogs/pw_dlgoptionsgeneral.h"
 #include "ui/dialogs/pw_dlgoptionsmakercam.h"
 #include "ui/dialogs/pw_dlgtext.h"
@@ -700,8 +701,10 @@ void PW_DialogFactory::requestOptionsGeneralDialog() {
     dlg.exec();
 }
 
-void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic&) {
-    declined(QMessageBox::tr("Drawing preferences"));
+void PW_DialogFactory::requestOptionsDrawingDialog(DV_Graphic& graphic) {
+    PW_DlgOptionsDrawing dlg(parent);
+    dlg.setGraphic(&graphic);
+    dlg.exec();
 }
 
 bool PW_DialogFactory::requestOptionsMakerCamDialog() {

@@ -151,8 +151,11 @@ void PW_DlgOptionsGeneral::init() {
         if (DV_Units::unitName(u, false) == unit)
             unitIndex = optExactIndex(cbUnit, DV_Units::unitName(u, true));
     cbUnit->setCurrentIndex(unitIndex);
+    // Auto-save lives where its timer reads it.
+    s->beginGroup("/Appearance");
     cbAutoBackup->setChecked(optChecked(s, "/AutoBackupDocument", 1));
     cbAutoSaveTime->setValue(s->readNumEntry("/AutoSaveTime", 5));
+    s->beginGroup("/Defaults");
     cbUseQtFileOpenDialog->setChecked(optChecked(s, "/UseQtFileOpenDialog", 1));
     cbWheelScrollInvertH->setChecked(optChecked(s, "/WheelScrollInvertH", 0));
     cbWheelScrollInvertV->setChecked(optChecked(s, "/WheelScrollInvertV", 0));
@@ -229,8 +232,10 @@ void PW_DlgOptionsGeneral::storeSettings() {
 
     s->beginGroup("/Defaults");
     s->writeEntry("/Unit", DV_Units::unitName(DV_Units::stringToUnit(cbUnit->currentText()), false));
+    s->beginGroup("/Appearance");
     s->writeEntry("/AutoBackupDocument", flag(cbAutoBackup));
     s->writeEntry("/AutoSaveTime", cbAutoSaveTime->value());
+    s->beginGroup("/Defaults");
     s->writeEntry("/UseQtFileOpenDialog", flag(cbUseQtFileOpenDialog));
     s->writeEntry("/WheelScrollInvertH", flag(cbWheelScrollInvertH));
     s->writeEntry("/WheelScrollInvertV", flag(cbWheelScrollInvertV));

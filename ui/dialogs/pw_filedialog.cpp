@@ -107,6 +107,13 @@ void PW_FileDialog::setupFilters() {
         filters[i] = tr(kFdFilters[i].label).arg(QLatin1String(kFdFilters[i].pattern), 0, QLatin1Char(' '));
 }
 
+int PW_FileDialog::formatOfFilterText(const QString& text, const char* context) {
+    for (const FdFilterRow& row : kFdFilters)
+        if (QCoreApplication::translate(context, row.label).arg(QLatin1String(row.pattern), 0, QLatin1Char(' ')) == text)
+            return row.type;
+    return -1;
+}
+
 QStringList PW_FileDialog::filterTexts() const {
     QStringList l;
     for (const QString& f : filters)

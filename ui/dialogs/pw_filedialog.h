@@ -41,6 +41,9 @@ public:
     void formatTypeOfFilter(const QString& filter);
     DV2::FormatType currentFormatType() const { return formatType; }
     static QString suffixOfFormat(DV2::FormatType type);
+    // The format of a filter text built in the given translation context; -1 for the
+    // all-drawings filter and for texts that are no filter.
+    static int formatOfFilterText(const QString& text, const char* context);
 
     // The filter texts as built for this dialog, in table order.
     QStringList filterTexts() const;

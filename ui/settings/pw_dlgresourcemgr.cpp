@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTableWidget>
@@ -34,6 +35,35 @@
 #include "ui/settings/pw_userlevels.h"
 
 namespace {
+
+// Programs outside Windows carry no suffix.
+QString resourceProgramFilter() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("file (*.exe)");
+#else
+    return QStringLiteral("file (*)");
+#endif
+}
+
+#ifndef Q_OS_WIN
+// Exec takes a quoted path: quote, backquote, dollar and backslash escaped, percent doubled.
+// Empty for a path with a line break, which would end the entry's line.
+QByteArray resourceAutostartEntry(const QString& name, const QString& path) {
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+        return QByteArray();
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n"
+                                  "X-GNOME-Autostart-enabled=true\n")
+                       .arg(name, quoted);
+    return text.toUtf8();
+}
+#endif
 
 PW_RestartService*& resourceRestartService() {
     static PW_RestartService* service = nullptr;
@@ -333,7 +363,7 @@ void PW_DlgResourceMgr::on_cb_poweroffenable_toggled(bool checked) {
 
 QString PW_DlgResourceMgr::chooseProgram() {
     const QStringList chosen =
-        resourceChoose(this, tr("open vxq file"), readUserPath("/Openexe4ResourceMgr"), "file (*.exe)",
+        resourceChoose(this, tr("open vxq file"), readUserPath("/Openexe4ResourceMgr"), resourceProgramFilter(),
                        QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return QString();
@@ -354,9 +384,9 @@ void PW_DlgResourceMgr::on_pb_execcadexit_clicked() {
 
 void PW_DlgResourceMgr::setAutoRun(const QString& programPath, bool enable) {
     const QString base = QFileInfo(programPath).baseName();
+#ifdef Q_OS_WIN
     if (base != "VX-CAD" && base != "ZN-CAD")
         return;
-#ifdef Q_OS_WIN
     const QSettings::Format view = QSysInfo::currentCpuArchitecture() == "x86_64"
                                        ? QSettings::Registry64Format
                                        : QSettings::Registry32Format;
@@ -371,8 +401,27 @@ void PW_DlgResourceMgr::setAutoRun(const QString& programPath, bool enable) {
     QSettings machine("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", view);
     machine.remove(base);
 #else
-    // No per-user Run key outside Windows; the setting is still stored.
-    Q_UNUSED(enable);
+    // The desktop's autostart entry, named after the program file as it is installed here.
+    if (base.isEmpty() || base != QFileInfo(QCoreApplication::applicationFilePath()).baseName())
+        return;
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    const QString entry = folder + QLatin1Char('/') + base + QStringLiteral(".desktop");
+    if (!enable) {
+        QFile::remove(entry);
+        return;
+    }
+    const QByteArray text = resourceAutostartEntry(base, QFileInfo(programPath).absoluteFilePath());
+    if (text.isEmpty())
+        return;
+    QFile current(entry);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
+        return;
+    current.close();
+    QDir().mkpath(folder);
+    QSaveFile out(entry);
+    if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size())
+        out.commit();
 #endif
 }
 
@@ -463,6 +512,8 @@ void PW_DlgResourceMgr::on_tb_restore_clicked() {
         information(tr("Failed to restore system configuration"));
         return;
     }
+    // Until the restart nothing may write the old values back over the restored file.
+    DV_System::instance()->holdLaserParams();
     information(tr("restored system configuration success, restart software immediately?"));
     restart();
 }

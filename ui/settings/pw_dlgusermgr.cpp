@@ -195,7 +195,8 @@ void PW_DlgUserMgr::on_tb_changjia_clicked() {
         rb_manufactor->show();
         rb_manufactor->setChecked(true);
     } else if (PW_UserLevels::isQuitCode(code)) {
-        QCoreApplication::exit(0);
+        valueEdit->clear();
+        emit quitRequested();
         return;
     }
 }

@@ -54,6 +54,8 @@ public:
 
 signals:
     void userModeChanged(int level);
+    // The quit code was typed: the program should end through its normal exit.
+    void quitRequested();
 
 public slots:
     void on_pb_logon_clicked();

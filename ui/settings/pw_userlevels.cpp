@@ -31,7 +31,8 @@ int PW_UserLevels::storedLogonLevel() {
     if (userIniInt("enable") == 0)
         return Administrators; // without permissions everyone administers
     const int mode = userIniInt("user_mode");
-    if (userIniInt("auto_logon") == 1 && mode > Operator && mode <= Manufactor)
+    // Only the levels a logon stores: a hand-edited 3 must not open manufacturer rights.
+    if (userIniInt("auto_logon") == 1 && (mode == Engineer || mode == Administrators))
         return mode;
     return Operator;
 }

@@ -11,7 +11,7 @@ public:
     enum Level { Operator = 0, Engineer = 1, Administrators = 2, Manufactor = 3 };
 
     // The level a start begins with: 2 when user management is switched off ("enable" 0);
-    // the stored "user_mode" (1 to 3) when "auto_logon" is 1; else 0. A machine ini without
+    // the stored "user_mode" (1 or 2) when "auto_logon" is 1; else 0. A machine ini without
     // the group or its "enable" key keeps the roles enforced: it must not open full rights.
     static int storedLogonLevel();
     // Sets the system's user level to the stored logon level and returns it.

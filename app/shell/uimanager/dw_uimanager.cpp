@@ -161,6 +161,11 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     // The logon decides the start-up level; the canvas manager sees it through the signal.
     userDlg = new PW_DlgUserMgr(parent, true);
     connect(userDlg, SIGNAL(userModeChanged(int)), cm, SLOT(slotUserModeChanged(int)));
+    // The quit code ends the program the usual way: save question, shutdown steps, card closed.
+    connect(userDlg, &PW_DlgUserMgr::quitRequested, this, [] {
+        if (DW_ApplicationWindow* w = DW_CanvasManager::instance()->getApplicationWindow())
+            w->exitApplication(false);
+    });
     userDlg->initLogon();
 
     aboutDlg = new PW_DlgAbout(parent, true);
