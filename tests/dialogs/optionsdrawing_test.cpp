@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "engine/entities/dv_graphic.h"
+#include "fileio/filters/dv_filterdxfrw.h"
 #include "tests/dialogs/support/dialog_support.h"
 #include "ui/dialogs/pw_dialogfactory.h"
 #include "ui/dialogs/pw_dlgoptionsdrawing.h"
@@ -259,6 +262,40 @@ TEST_F(DrawingPrefs, PaperPreviewIsEmptyWithoutAPositiveSize) {
     d.lePaperWidth->setText("-5");
     d.lePaperHeight->setText("abc");
     EXPECT_TRUE(d.findChild<QGraphicsView*>("gvPaperPreview")->scene()->items().isEmpty());
+}
+
+// What OK wrote, as another program reads it from a saved DXF header.
+TEST_F(DrawingPrefs, ConfirmedPreferencesReachTheDxfHeaderAsEzdxfReadsIt) {
+    if (QProcess::execute("/usr/bin/python3", {"-c", "import ezdxf"}) != 0)
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    {
+        PW_DlgOptionsDrawing d;
+        d.setGraphic(&graphic);
+        choose(d.cbUnit, 1);         // Inch
+        choose(d.cbLengthFormat, 3); // Architectural
+        choose(d.cbAngleFormat, 1);  // Deg/min/sec
+        choose(d.cbAnglePrecision, 2);
+        d.cbDimScale->setEditText("2.5");
+        d.cbDimTextHeight->setEditText("0.2");
+        choose(d.cbDimDSep, 1);
+        d.cbSplineSegs->setEditText("16");
+        ASSERT_EQ(pressOk(d), "");
+    }
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/prefs.dxf";
+    DV_FilterDXFRW filter;
+    ASSERT_TRUE(filter.fileExport(graphic, file, DV2::FormatDXFRW2000));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("/usr/bin/python3",
+            {"-c",
+             "import sys, ezdxf\n"
+             "h = ezdxf.readfile(sys.argv[1]).header\n"
+             "print(h['$INSUNITS'], h['$LUNITS'], h['$AUNITS'], h['$AUPREC'], h['$DIMSCALE'], h['$DIMTXT'],"
+             " h['$DIMDSEP'], h['$SPLINESEGS'])\n",
+             file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(p.readAll()).trimmed(), "1 4 1 2 2.5 0.2 44 16");
 }
 
 TEST_F(DrawingPrefs, TheFactoryRunsTheDialogOnTheDrawing) {
