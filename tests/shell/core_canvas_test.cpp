@@ -294,7 +294,7 @@ TEST(CoreUserLevels, MissingGroupGivesTheLowestLevel) {
         const char* autoLogon;
         const char* mode;
         int level;
-    } cases[] = {{"0", "0", "0", 2}, {"1", "1", "3", 3}, {"1", "0", "3", 0}, {"1", "1", "0", 0}, {"1", "1", "9", 0}};
+    } cases[] = {{"0", "0", "0", 2}, {"1", "1", "2", 2}, {"1", "1", "3", 0}, {"1", "0", "3", 0}, {"1", "1", "0", 0}, {"1", "1", "9", 0}};
     for (const Case& c : cases) {
         DV_System::instance()->setLaserParam("usermgr", "enable", c.enable);
         DV_System::instance()->setLaserParam("usermgr", "auto_logon", c.autoLogon);
