@@ -46,6 +46,7 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class QLabel;
+class VX_MountWatcher;
 
 class DW_CanvasManager : public QObject {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     bool isStartupFinished() const { return startupFinished; }
     void setStartupFinished(bool finished) { startupFinished = finished; }
     void setUndoEnabled(bool enabled);
+    // Starts watching "/home/usb" for the board build's removable device (once) and offers
+    // linuxUSBMount(bool) to the board's file dialogs.
+    void watchRemovableDevice();
     void setRedoEnabled(bool enabled);
     bool isUndoEnabled() const { return undoEnabled; }
     bool isRedoEnabled() const { return redoEnabled; }
@@ -178,6 +182,8 @@ signals:
     void axisStitchMarkInterruptSignal();
     void axisEntitysMarkInterruptSignal();
     void apptemplateMarkStopSignal();
+    // A removable device was mounted on (true) or removed from (false) "/home/usb".
+    void linuxUSBMount(bool mounted);
 
 public slots:
     // main window and view-wide commands
@@ -402,4 +408,5 @@ private:
     QTimer* autoSaveTimer = nullptr;
     QTimer* snTimer = nullptr;
     unsigned documentCounter = 0;
+    QPointer<VX_MountWatcher> usbWatcher;
 };
