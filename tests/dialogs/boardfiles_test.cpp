@@ -391,6 +391,15 @@ TEST(BoardFileManager, TypedNamesStayInsideTheFolderShown) {
     bfInvoke(&dlg, "_onLocalRename");
     bfType(dlg.textDialog(), "kept.dxf");
     EXPECT_EQ(bfRead("/home/cad/jobs/kept.dxf"), "k");
+
+    // A folder link shown on the local side leads elsewhere: nothing is made through it.
+    ASSERT_TRUE(QFile::link("/home/usb", "/home/cad/jobs/elsewhere"));
+    dlg.loadDirectory("/home/cad/jobs", 0);
+    emit local->itemDoubleClicked(bfItem(local, "elsewhere"));
+    ASSERT_EQ(dlg.currentFolder(0), "/home/cad/jobs/elsewhere");
+    bfInvoke(&dlg, "_onLocalNewFolder");
+    bfType(dlg.textDialog(), "sneaked");
+    EXPECT_FALSE(QFileInfo::exists("/home/usb/sneaked"));
     // The parent-folder entry is never renamed.
     local->setCurrentItem(local->item(0));
     dlg.textDialog()->setProperty("operate", QString());

@@ -33,7 +33,7 @@ bool staysUnder(const QString& root, const QString& folder);
 // The entries shown and copied: files, folders and drives without "." and "..", hidden ones
 // left out; sorted by name with folders first when asked.
 QFileInfoList entries(const QString& folder, bool sorted);
-// Runs the dialogs' message boxes in place of exec() (tests, unattended runs).
+// Runs these dialogs and their message boxes in place of exec() (tests, unattended runs).
 std::function<int(QDialog*)>& execHook();
 int runBox(QDialog* box);
 

@@ -119,14 +119,13 @@ PW_LinuxFileDialog::PW_LinuxFileDialog(QWidget* parent, const QStringList& filte
     keyboard->setRequiredLength(-1);
     keyboard->setText(QString());
 
-    connect(pathGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
-            &PW_LinuxFileDialog::_onPathChanged);
+    connect(pathGroup, &QButtonGroup::idClicked, this, &PW_LinuxFileDialog::_onPathChanged);
     connect(newFolderButton, &QPushButton::clicked, this, &PW_LinuxFileDialog::_onNewFolder);
     connect(backButton, &QPushButton::clicked, this, &PW_LinuxFileDialog::_onBack);
     connect(fileTable, &QTableWidget::itemClicked, this, &PW_LinuxFileDialog::_onItemClicked);
     connect(fileTable, &QTableWidget::itemDoubleClicked, this, &PW_LinuxFileDialog::_onItemDoubleClicked);
-    connect(filterBox, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &PW_LinuxFileDialog::_onFilterChanged);
+    connect(filterBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { _onFilterChanged(filterBox->itemText(index)); });
     connect(acceptButton, &QPushButton::clicked, this, &PW_LinuxFileDialog::_onOpen);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(previewBox, &QCheckBox::stateChanged, this, &PW_LinuxFileDialog::_onPrevStateChanged);

@@ -186,6 +186,8 @@ signals:
     void linuxUSBMount(bool mounted);
 
 public slots:
+    // The board build's file manager, for levels above 1; built for one opening.
+    void slotFileManagerConfig();
     // main window and view-wide commands
     void relayAction(QAction* q_action);
     void killAllActions();

@@ -29,6 +29,7 @@
 #include "interaction/handler/nq_actionfactory.h"
 #include "platform/mountwatcher.h"
 #include "ui/dialogs/pw_boardfolders.h"
+#include "ui/dialogs/pw_linuxfilemanagedialog.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
@@ -59,6 +60,13 @@ void DW_CanvasManager::watchRemovableDevice() {
     connect(usbWatcher, &VX_MountWatcher::unmounted, this, [this] { emit linuxUSBMount(false); });
     PW_BoardFolders::mountSource() = this;
     PW_BoardFolders::documentCount() = [this] { return int(documentCounter); };
+}
+
+void DW_CanvasManager::slotFileManagerConfig() {
+    if (!checkUserLevel(2, QStringLiteral("file management")))
+        return;
+    PW_LinuxFileManageDialog dialog(getMainWindow(), Qt::Drawer);
+    PW_BoardFolders::runBox(&dialog);
 }
 
 void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window) {
