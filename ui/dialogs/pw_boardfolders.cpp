@@ -7,6 +7,10 @@
 
 namespace PW_BoardFolders {
 
+QIcon icon(const QString& resource) {
+    return QFile::exists(resource) ? QIcon(resource) : QIcon();
+}
+
 QString localRoot() {
     return QDir("/home/cad").absolutePath();
 }

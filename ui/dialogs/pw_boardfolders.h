@@ -4,6 +4,7 @@
 // on names the operator types.
 
 #include <QFileInfoList>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
@@ -13,6 +14,9 @@ class QDialog;
 class QObject;
 
 namespace PW_BoardFolders {
+
+// A resource icon, or an empty one while the program carries no such picture.
+QIcon icon(const QString& resource);
 
 // Absolute paths of the local job folder and of the removable device's mount point.
 QString localRoot();

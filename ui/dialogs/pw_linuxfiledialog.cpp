@@ -39,7 +39,7 @@ int lfdScreenHeight() {
 QPushButton* lfdToolButton(QWidget* parent, const QString& tip, const char* icon) {
     auto* b = new QPushButton(parent);
     b->setToolTip(tip);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    b->setIcon(PW_BoardFolders::icon(QString::fromLatin1(icon)));
     b->setFixedSize(24, 24);
     return b;
 }
@@ -206,7 +206,7 @@ void PW_LinuxFileDialog::loadDirectory(const QString& path) {
         }
         const QString abs = info.absoluteFilePath();
         auto* name = new QTableWidgetItem(
-            QIcon(info.isDir() ? QStringLiteral(":/res/vxqico/folder.svg") : QStringLiteral(":/res/vxqico/file.svg")),
+            PW_BoardFolders::icon(info.isDir() ? QStringLiteral(":/res/vxqico/folder.svg") : QStringLiteral(":/res/vxqico/file.svg")),
             info.fileName());
         auto* time = new QTableWidgetItem(info.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
         name->setData(Qt::UserRole, abs);

@@ -79,14 +79,14 @@ namespace {
 QPushButton* lfmToolButton(QWidget* parent, const QString& tip, const char* icon) {
     auto* b = new QPushButton(parent);
     b->setToolTip(tip);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    b->setIcon(PW_BoardFolders::icon(QString::fromLatin1(icon)));
     b->setFixedSize(24, 24);
     return b;
 }
 
 QListWidgetItem* lfmEntry(const QFileInfo& info) {
     auto* item = new QListWidgetItem(
-        QIcon(info.isDir() ? QStringLiteral(":/res/vxqico/folder.svg") : QStringLiteral(":/res/vxqico/file.svg")),
+        PW_BoardFolders::icon(info.isDir() ? QStringLiteral(":/res/vxqico/folder.svg") : QStringLiteral(":/res/vxqico/file.svg")),
         info.fileName());
     item->setData(Qt::UserRole, info.absoluteFilePath());
     return item;
@@ -263,7 +263,7 @@ void PW_LinuxFileManageDialog::loadDirectory(const QString& path, int side) {
     l->clear();
     const QString r = root(side);
     if (path != r) {
-        auto* back = new QListWidgetItem(QIcon(QStringLiteral(":/res/vxqico/back.svg")),
+        auto* back = new QListWidgetItem(PW_BoardFolders::icon(QStringLiteral(":/res/vxqico/back.svg")),
                                          tr("Back to parent directory"));
         back->setBackground(QColor(216, 216, 216, 100));
         back->setData(Qt::UserRole, backMarker());
