@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+class QWidget;
 class PW_LayerBox;
 class PW_WidgetPen;
 

@@ -47,6 +47,7 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class QLabel;
+class VX_MountWatcher;
 
 class DW_CanvasManager : public QObject {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     bool isStartupFinished() const { return startupFinished; }
     void setStartupFinished(bool finished) { startupFinished = finished; }
     void setUndoEnabled(bool enabled);
+    // Starts watching "/home/usb" for the board build's removable device (once) and offers
+    // linuxUSBMount(bool) to the board's file dialogs.
+    void watchRemovableDevice();
     void setRedoEnabled(bool enabled);
     bool isUndoEnabled() const { return undoEnabled; }
     bool isRedoEnabled() const { return redoEnabled; }
@@ -181,8 +185,12 @@ signals:
     void axisStitchMarkInterruptSignal();
     void axisEntitysMarkInterruptSignal();
     void apptemplateMarkStopSignal();
+    // A removable device was mounted on (true) or removed from (false) "/home/usb".
+    void linuxUSBMount(bool mounted);
 
 public slots:
+    // The board build's file manager, for levels above 1; built for one opening.
+    void slotFileManagerConfig();
     // main window and view-wide commands
     void relayAction(QAction* q_action);
     void killAllActions();
@@ -411,4 +419,5 @@ private:
     QTimer* snTimer = nullptr;
     unsigned documentCounter = 0;
     QList<QPair<QString, QString>> pendingOpenMessages;
+    QPointer<VX_MountWatcher> usbWatcher;
 };

@@ -28,6 +28,9 @@
 #include "engine/entities/dv_document.h"
 #include "engine/geometry/dv_selectionops.h"
 #include "interaction/handler/nq_actionfactory.h"
+#include "platform/mountwatcher.h"
+#include "ui/dialogs/pw_boardfolders.h"
+#include "ui/dialogs/pw_linuxfilemanagedialog.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/pw_actionhandler.h"
@@ -49,6 +52,24 @@
 
 QWidget* DW_CanvasManager::getMainWindow() const { return mainQWindow; }
 
+void DW_CanvasManager::watchRemovableDevice() {
+    if (usbWatcher)
+        return;
+    // Owned by the application object, so it goes while the event loop's machinery exists.
+    usbWatcher = new VX_MountWatcher(QStringLiteral("/home/usb"), QCoreApplication::instance());
+    connect(usbWatcher, &VX_MountWatcher::mounted, this, [this] { emit linuxUSBMount(true); });
+    connect(usbWatcher, &VX_MountWatcher::unmounted, this, [this] { emit linuxUSBMount(false); });
+    PW_BoardFolders::mountSource() = this;
+    PW_BoardFolders::documentCount() = [this] { return int(documentCounter); };
+}
+
+void DW_CanvasManager::slotFileManagerConfig() {
+    if (!checkUserLevel(2, QStringLiteral("file management")))
+        return;
+    PW_LinuxFileManageDialog dialog(getMainWindow(), Qt::Drawer);
+    PW_BoardFolders::runBox(&dialog);
+}
+
 void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window) {
 #ifdef DW_HAVE_WINDOW_LAYER
     initMainWindow(window, static_cast<QMainWindow*>(window));
@@ -61,6 +82,7 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     mainWindow = window;
     mainQWindow = qwindow;
     DW_CanvasHooks::install();
+    watchRemovableDevice();
     // A refused run (no board, nothing to mark) is told to the operator, not only logged.
     static const bool refusalsShown = [this] {
         connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::markRefused, this,
