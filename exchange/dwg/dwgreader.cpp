@@ -248,7 +248,9 @@ bool dwgReader::readClassesSection(dwgBuffer* buf, std::uint64_t sectionSize) {
     }
     dwgBuffer* last = buf;
     if (version == AC1018) {
-        buf->setPosition(buf->getPosition() + 1);
+        // The CRC starts at the byte after the one holding the last bit read.
+        if (buf->getBitPos() != 0)
+            buf->setPosition(buf->getPosition() + 1);
         buf->getRawShort();
         traceSentinel(buf, DRW_Dwg::SecClasses, false);
     } else if (version == AC1021) {
@@ -257,7 +259,8 @@ bool dwgReader::readClassesSection(dwgBuffer* buf, std::uint64_t sectionSize) {
             buf->markBad();
     } else {
         last = strBuf;
-        strBuf->setPosition(strBuf->getPosition() + 1);
+        if (strBuf->getBitPos() != 0)
+            strBuf->setPosition(strBuf->getPosition() + 1);
         strBuf->getRawShort();
         strBuf->getRawShort();
         traceSentinel(strBuf, DRW_Dwg::SecClasses, false);

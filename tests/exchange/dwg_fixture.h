@@ -4,6 +4,7 @@
 // after the published layout of the format. Only what the reader tests need is written.
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -190,6 +191,27 @@ struct DwgObject {
 
 enum : int { kEntModel = 2, kEntOwned = 0 };
 
+// Objects are written in the R2000 form unless a R2004Objects guard is alive.
+inline bool& writing2004() {
+    static bool on = false;
+    return on;
+}
+struct R2004Objects {
+    R2004Objects() { writing2004() = true; }
+    ~R2004Objects() { writing2004() = false; }
+};
+
+// A colour of a table entry or the header: a bit short before 2004, an RGB record after.
+inline void cmc(BitWriter& w, int index) {
+    if (!writing2004()) {
+        w.bs(index);
+        return;
+    }
+    w.bs(0);
+    w.bl(index == 256 ? 0xC2000000u : index == 0 ? 0xC1000000u : 0xC3000000u | static_cast<std::uint32_t>(index));
+    w.rc(0);
+}
+
 // The common part of an R2000 entity up to its own data.
 inline void entityStart(DwgObject& o, int type, std::uint32_t handle, int entmode = kEntModel, bool links = false,
                         int color = 256) {
@@ -201,8 +223,11 @@ inline void entityStart(DwgObject& o, int type, std::uint32_t handle, int entmod
     o.data.bit(0); // no graphic
     o.data.bb(entmode);
     o.data.bl(0); // reactors
-    o.data.bit(links ? 0 : 1);
-    o.data.bs(color);
+    if (writing2004())
+        o.data.bit(0); // extension dictionary present
+    else
+        o.data.bit(links ? 0 : 1);
+    o.data.bs(color); // an entity colour without RGB is the same bit short in both forms
     o.data.bd(1.0); // line type scale
     o.data.bb(0);   // line type by layer
     o.data.bb(0);   // plot style by layer
@@ -216,7 +241,7 @@ inline void entityHandles(DwgObject& o, std::uint32_t owner, std::uint32_t layer
     if (entmode == kEntOwned)
         o.handles.h(4, owner);
     o.handles.h(3, 0); // extension dictionary
-    if (links) {
+    if (links && !writing2004()) {
         o.handles.h(4, prev);
         o.handles.h(4, next);
     }
@@ -231,6 +256,8 @@ inline void tableStart(DwgObject& o, int type, std::uint32_t handle) {
     o.data.h(0, handle);
     o.data.bs(0);
     o.data.bl(0); // reactors
+    if (writing2004())
+        o.data.bit(0); // extension dictionary present
 }
 
 inline DwgObject control(int type, std::uint32_t handle, const std::vector<std::uint32_t>& entries, int extra = 0) {
@@ -255,7 +282,7 @@ inline DwgObject layer(std::uint32_t handle, std::uint32_t ctrl, const std::stri
     o.data.bs(0);
     o.data.bit(0);
     o.data.bs((0x1F << 5) | (1 << 4)); // line weight default, plotted
-    o.data.bs(color);
+    cmc(o.data, color);
     o.handles.h(4, ctrl);
     o.handles.h(3, 0);
     o.handles.h(5, 0);
@@ -321,7 +348,7 @@ inline DwgObject appId(std::uint32_t handle, std::uint32_t ctrl, const std::stri
 
 inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std::string& name, std::uint32_t block,
                              std::uint32_t first, std::uint32_t last, std::uint32_t endBlock, double bx = 0.0,
-                             double by = 0.0) {
+                             double by = 0.0, const std::vector<std::uint32_t>& owned = {}) {
     DwgObject o;
     tableStart(o, 0x31, handle);
     o.data.t(name);
@@ -333,6 +360,8 @@ inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std
     o.data.bit(0); // xref
     o.data.bit(0); // overlaid
     o.data.bit(0); // loaded xref
+    if (writing2004())
+        o.data.bl(static_cast<std::uint32_t>(owned.size()));
     o.data.p3(bx, by, 0.0);
     o.data.t("");  // xref path
     o.data.rc(0);  // no insert counts
@@ -342,8 +371,13 @@ inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std
     o.handles.h(3, 0);
     o.handles.h(5, 0); // null
     o.handles.h(3, block);
-    o.handles.h(4, first);
-    o.handles.h(4, last);
+    if (writing2004()) {
+        for (std::uint32_t e : owned)
+            o.handles.h(2, e);
+    } else {
+        o.handles.h(4, first);
+        o.handles.h(4, last);
+    }
     o.handles.h(3, endBlock);
     o.handles.h(5, 0); // layout
     return o;
@@ -504,6 +538,7 @@ public:
     static std::string sentinel() { return std::string(16, '\x5A'); }
 
     std::string header() const {
+        const bool v2004 = writing2004();
         BitWriter w;
         auto rep = [&](int n, auto f) {
             for (int i = 0; i < n; ++i)
@@ -513,40 +548,44 @@ public:
             auto it = controls.find(n);
             w.h(3, it == controls.end() ? 0 : it->second);
         };
+        auto ucs = [&] {
+            w.bd(0.0);
+            rep(3, [&] { w.p3(0, 0, 0); });
+            w.h(5, 0);
+            w.h(5, 0);
+            w.bs(0);
+            w.h(5, 0);
+            rep(6, [&] { w.p3(0, 0, 0); });
+        };
         rep(4, [&] { w.bd(0.0); });
         rep(4, [&] { w.t(""); });
         rep(2, [&] { w.bl(0); });
-        w.h(5, 0); // current view
-        rep(20, [&] { w.bit(0); });
-        rep(27, [&] { w.bs(0); });
+        if (!v2004)
+            w.h(5, 0); // current view
+        rep(v2004 ? 21 : 20, [&] { w.bit(0); });
+        rep(8, [&] { w.bs(0); });
+        if (v2004)
+            rep(3, [&] { w.bl(0); });
+        rep(19, [&] { w.bs(0); });
         w.bd(ltscale); // LTSCALE
         rep(20, [&] { w.bd(0.0); });
         w.t(""); // menu
-        rep(8, [&] { w.bl(0); });
-        w.bs(256); // current colour
+        rep(4, [&] { w.bl(0); });
+        if (v2004)
+            rep(3, [&] { w.bl(0); });
+        rep(4, [&] { w.bl(0); });
+        cmc(w, 256);   // current colour
         w.h(0, 0x100); // handle seed
         rep(5, [&] { w.h(5, 0); });
         w.bd(0.0);
         rep(3, [&] { w.p3(0, 0, 0); });
         rep(2, [&] { w.p2(0, 0); });
-        w.bd(0.0);
-        rep(3, [&] { w.p3(0, 0, 0); });
-        w.h(5, 0);
-        w.h(5, 0);
-        w.bs(0);
-        w.h(5, 0);
-        rep(6, [&] { w.p3(0, 0, 0); });
+        ucs();
         w.p3(0, 0, 0); // INSBASE
         w.p3(extMinX, 0, 0);
         w.p3(0, 0, 0);
         rep(2, [&] { w.p2(0, 0); });
-        w.bd(0.0);
-        rep(3, [&] { w.p3(0, 0, 0); });
-        w.h(5, 0);
-        w.h(5, 0);
-        w.bs(0);
-        w.h(5, 0);
-        rep(6, [&] { w.p3(0, 0, 0); });
+        ucs();
         w.t("");
         w.t("");
         rep(9, [&] { w.bd(0.0); });
@@ -557,7 +596,7 @@ public:
         w.bit(0);
         w.bs(0);
         rep(4, [&] { w.bit(0); });
-        rep(3, [&] { w.bs(0); });
+        rep(3, [&] { cmc(w, 0); });
         rep(11, [&] { w.bs(0); });
         rep(2, [&] { w.bit(0); });
         rep(4, [&] { w.bs(0); });
@@ -565,18 +604,28 @@ public:
         w.bs(0);
         rep(5, [&] { w.h(5, 0); });
         rep(2, [&] { w.bs(0); });
-        for (const char* n : {"block", "layer", "style", "ltype", "view", "ucs", "vport", "appid", "dimstyle", "vpent"})
+        for (const char* n : {"block", "layer", "style", "ltype", "view", "ucs", "vport", "appid", "dimstyle"})
             ctrl(n);
+        if (!v2004)
+            ctrl("vpent");
         rep(3, [&] { w.h(5, 0); });
         rep(2, [&] { w.bs(0); });
         w.t("");
         w.t("");
         rep(3, [&] { w.h(5, 0); });
+        if (v2004)
+            rep(2, [&] { w.h(5, 0); });
         w.bl(0);
         w.bs(insunits);
         w.bs(0);
         w.t("");
         w.t("");
+        if (v2004) {
+            rep(6, [&] { w.rc(0); });
+            rep(2, [&] { w.bs(0); });
+            rep(2, [&] { w.rc(0); });
+            w.t("");
+        }
         rep(5, [&] { w.h(5, 0); });
         rep(4, [&] { w.bs(0); });
         std::string body = w.str();
@@ -587,7 +636,17 @@ public:
     }
 
     std::string classesSection() const {
+        const bool v2004 = writing2004();
         BitWriter w;
+        if (v2004) {
+            int maxNum = 499;
+            for (const DwgClass& c : classes)
+                maxNum = std::max(maxNum, c.number);
+            w.bs(maxNum);
+            w.rc(0);
+            w.rc(0);
+            w.bit(1);
+        }
         for (const DwgClass& c : classes) {
             w.bs(c.number);
             w.bs(0);
@@ -596,11 +655,35 @@ public:
             w.t(c.dxfName);
             w.bit(0);
             w.bs(c.entity ? 0x1F2 : 0x1F3);
+            if (v2004) {
+                w.bl(1); // instances
+                rep4(w);
+            }
         }
         std::string body = w.str();
         BitWriter size;
         size.rl(static_cast<std::uint32_t>(static_cast<std::int64_t>(body.size()) + classesSizeDelta));
         return sentinel() + size.str() + body + std::string(2, '\0') + sentinel();
+    }
+
+    // The objects laid out from `base`; fills `locations`.
+    std::string objectsData(std::uint32_t base) {
+        std::string objs;
+        locations.clear();
+        for (const DwgObject& o : objects) {
+            BitWriter rec;
+            // The object size in bits (where the handles start) follows the type's bit short.
+            rec.append(patchSize(o.data, static_cast<std::uint32_t>(o.data.bitCount())));
+            rec.append(o.handles);
+            BitWriter framed;
+            framed.ms(static_cast<std::uint16_t>(rec.data().size()));
+            framed.bytes(rec.data());
+            const std::uint16_t crc = crc16(0xC0C1, framed.data().data(), framed.data().size());
+            framed.rs(crc);
+            locations[o.handle] = base + static_cast<std::uint32_t>(objs.size());
+            objs += framed.str();
+        }
+        return objs;
     }
 
     // The file; locations of the objects in `locations` after the call.
@@ -609,23 +692,8 @@ public:
         const std::string cls = classesSection();
         const std::uint32_t headerAt = 0x19 + 3 * 9 + 2 + 16;
         const std::uint32_t classesAt = headerAt + static_cast<std::uint32_t>(hdr.size());
-        std::string objs;
         const std::uint32_t objectsAt = classesAt + static_cast<std::uint32_t>(cls.size());
-        locations.clear();
-        for (const DwgObject& o : objects) {
-            BitWriter rec;
-            // The object size in bits (where the handles start) follows the type's bit short.
-            const std::uint64_t sizeBits = o.data.bitCount();
-            rec.append(patchSize(o.data, static_cast<std::uint32_t>(sizeBits)));
-            rec.append(o.handles);
-            BitWriter framed;
-            framed.ms(static_cast<std::uint16_t>(rec.data().size()));
-            framed.bytes(rec.data());
-            const std::uint16_t crc = crc16(0xC0C1, framed.data().data(), framed.data().size());
-            framed.rs(crc);
-            locations[o.handle] = objectsAt + static_cast<std::uint32_t>(objs.size());
-            objs += framed.str();
-        }
+        const std::string objs = objectsData(objectsAt);
         const std::uint32_t handlesAt = objectsAt + static_cast<std::uint32_t>(objs.size());
         std::string map = objectMap();
 
@@ -651,23 +719,140 @@ public:
 
     std::map<std::uint32_t, std::uint32_t> locations;
 
-private:
-    static BitWriter patchSize(const BitWriter& data, std::uint32_t sizeBits) {
-        // The type is a bit short of 2 or 10 or 18 bits; the size follows it.
-        std::vector<std::uint8_t> d = data.data();
-        const int code = (d[0] >> 6) & 3;
-        const int typeBits = code == 0 ? 18 : code == 1 ? 10 : 2;
-        BitWriter out;
-        for (std::uint64_t i = 0; i < data.bitCount(); ++i) {
-            int b = (d[i / 8] >> (7 - i % 8)) & 1;
-            if (i >= static_cast<std::uint64_t>(typeBits) && i < static_cast<std::uint64_t>(typeBits) + 32) {
-                // raw long, little-endian bytes, each byte highest bit first
-                const std::uint64_t k = i - typeBits;
-                b = (sizeBits >> ((k / 8) * 8 + (7 - k % 8))) & 1;
-            }
-            out.bit(b);
+    // The same drawing as a 2004 file of one literal-only page per section. Objects, header
+    // and classes must have been made while an R2004Objects guard was alive.
+    std::string file2004() {
+        struct Sec {
+            const char* name;
+            std::string data;
+        };
+        std::vector<Sec> secs = {{"AcDb:Header", header()}, {"AcDb:Classes", classesSection()}};
+        const std::string objs = objectsData(0);
+        secs.push_back({"AcDb:Handles", objectMap()});
+        secs.push_back({"AcDb:AcDbObjects", objs});
+        std::string pages;
+        std::vector<std::uint32_t> sizes;
+        std::uint32_t address = 0x100;
+        for (std::size_t i = 0; i < secs.size(); ++i) {
+            const std::string comp = literalStream(secs[i].data);
+            BitWriter h;
+            const std::uint32_t words[8] = {0x4163043B, static_cast<std::uint32_t>(i + 1),
+                                            static_cast<std::uint32_t>(comp.size()),
+                                            static_cast<std::uint32_t>(secs[i].data.size()), 0, 0, 0, 0};
+            for (std::uint32_t w : words)
+                h.rl(w ^ 0x4164536Bu ^ address);
+            const std::string page = h.str() + comp;
+            pages += page;
+            sizes.push_back(static_cast<std::uint32_t>(page.size()));
+            address += static_cast<std::uint32_t>(page.size());
         }
-        return out;
+        BitWriter sm;
+        sm.rl(static_cast<std::uint32_t>(secs.size()));
+        sm.rl(2);
+        sm.rl(0x7400);
+        sm.rl(0);
+        sm.rl(0);
+        for (std::size_t i = 0; i < secs.size(); ++i) {
+            const std::uint32_t size = static_cast<std::uint32_t>(secs[i].data.size());
+            sm.rl(size);
+            sm.rl(0);
+            sm.rl(1);
+            sm.rl(size);
+            sm.rl(0);
+            sm.rl(2);
+            sm.rl(static_cast<std::uint32_t>(i + 1));
+            sm.rl(0);
+            std::string name(secs[i].name);
+            name.resize(64, '\0');
+            for (char c : name)
+                sm.rc(static_cast<std::uint8_t>(c));
+            sm.rl(static_cast<std::uint32_t>(i + 1));
+            sm.rl(size);
+            sm.rl(0);
+            sm.rl(0);
+        }
+        const std::string sectionMap = systemPage(0x4163003B, sm.str());
+        const std::uint32_t sectionMapId = static_cast<std::uint32_t>(secs.size() + 1);
+        sizes.push_back(static_cast<std::uint32_t>(sectionMap.size()));
+        const std::uint32_t pageMapAt = address + static_cast<std::uint32_t>(sectionMap.size());
+        // The page map lists itself; a literal-only page's length does not depend on its values.
+        const std::size_t pageCount = sizes.size() + 1;
+        sizes.push_back(static_cast<std::uint32_t>(20 + literalStream(std::string(pageCount * 8, 'x')).size()));
+        BitWriter pm;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            pm.rl(static_cast<std::uint32_t>(i + 1));
+            pm.rl(sizes[i]);
+        }
+        const std::string pageMap = systemPage(0x41630E3B, pm.str());
+
+        BitWriter meta;
+        meta.bytes({'A', 'C', '1', '0', '1', '8', 0, 0, 0, 0, 0});
+        meta.rc(0); // maintenance
+        meta.rc(3);
+        meta.rl(0);
+        meta.rc(0);
+        meta.rc(0);
+        meta.rs(codePage);
+        meta.rc(0);
+        meta.rc(0);
+        meta.rc(0);
+        meta.rl(0); // security
+        meta.rl(0);
+        meta.rl(0);
+        meta.rl(0);
+        meta.rl(0x80);
+        std::string out = meta.str();
+        out.resize(0x80, '\0');
+        BitWriter fh;
+        fh.bytes({'A', 'c', 'F', 's', 's', 'F', 'c', 'A', 'J', 'M', 'B', 0});
+        while (fh.data().size() < 0x54)
+            fh.rc(0);
+        fh.rl(pageMapAt - 0x100);
+        fh.rl(0);
+        fh.rl(sectionMapId);
+        fh.rl(0);
+        fh.rl(0);
+        fh.rl(0);
+        std::vector<std::uint8_t> header = fh.data();
+        std::uint32_t seed = 1;
+        for (auto& b : header) {
+            seed = seed * 0x343FD + 0x269EC3;
+            b ^= static_cast<std::uint8_t>(seed >> 16);
+        }
+        out += std::string(header.begin(), header.end());
+        out.resize(0x100, '\0');
+        return out + pages + sectionMap + pageMap;
+    }
+
+    // A literal-only stream of the 2004 compressor; data shorter than four bytes is padded.
+    static std::string literalStream(std::string data) {
+        if (data.size() < 4)
+            data.resize(4, '\0');
+        std::string s;
+        const std::size_t n = data.size();
+        if (n <= 18) {
+            s += static_cast<char>(n - 3);
+        } else {
+            s += '\0';
+            std::size_t rem = n - 18;
+            while (rem > 255) {
+                s += '\0';
+                rem -= 255;
+            }
+            s += static_cast<char>(rem);
+        }
+        return s + data + '\x11';
+    }
+
+    static std::string systemPage(std::uint32_t type, const std::string& data) {
+        const std::string comp = literalStream(data);
+        BitWriter h;
+        h.rl(type);
+        h.rl(static_cast<std::uint32_t>(data.size()));
+        h.rl(static_cast<std::uint32_t>(comp.size()));
+        h.rl(2);
+        h.rl(0);
+        return h.str() + comp;
     }
 
     std::string objectMap() const {
@@ -688,6 +873,29 @@ private:
             out += section(body);
         }
         out += section(BitWriter());
+        return out;
+    }
+
+private:
+    static void rep4(BitWriter& w) {
+        for (int i = 0; i < 4; ++i)
+            w.bl(0);
+    }
+
+    static BitWriter patchSize(const BitWriter& data, std::uint32_t sizeBits) {
+        // The type is a bit short of 2, 10 or 18 bits; the raw long size follows it.
+        const std::vector<std::uint8_t>& d = data.data();
+        const int code = (d[0] >> 6) & 3;
+        const std::uint64_t typeBits = code == 0 ? 18 : code == 1 ? 10 : 2;
+        BitWriter out;
+        for (std::uint64_t i = 0; i < data.bitCount(); ++i) {
+            int b = (d[i / 8] >> (7 - i % 8)) & 1;
+            if (i >= typeBits && i < typeBits + 32) {
+                const std::uint64_t k = i - typeBits; // little-endian bytes, each highest bit first
+                b = (sizeBits >> ((k / 8) * 8 + (7 - k % 8))) & 1;
+            }
+            out.bit(b);
+        }
         return out;
     }
 

@@ -57,7 +57,8 @@ R2000File sampleDrawing() {
     f.add(blockRecord(hModel, hBlockCtrl, "*Model_Space", hModelBlock, 0, 0, hModelEnd));
     f.add(blockEntity(4, hModelBlock, hModel, hLayer0, "*Model_Space", kEntModel));
     f.add(blockEntity(5, hModelEnd, hModel, hLayer0, "", kEntModel));
-    f.add(blockRecord(hPart, hBlockCtrl, "Part", hPartBlock, hPartLine1, hPartLine2, hPartEnd, 5.0, 5.0));
+    f.add(blockRecord(hPart, hBlockCtrl, "Part", hPartBlock, hPartLine1, hPartLine2, hPartEnd, 5.0, 5.0,
+                      {hPartLine1, hPartLine2}));
     f.add(blockEntity(4, hPartBlock, hPart, hLayer0, "Part"));
     f.add(line(hPartLine1, hLayer0, 0, 0, 10, 0, kEntOwned, hPart, 0, hPartLine2));
     f.add(line(hPartLine2, hLayer0, 10, 0, 10, 10, kEntOwned, hPart, hPartLine1, 0));
@@ -156,6 +157,54 @@ TEST(DwgR2000, ReadsTheSampleDrawing) {
     EXPECT_EQ(d.lwpolylines[0].vertlist[2]->y, 5.0);
     EXPECT_EQ(d.lwpolylines[0].vertlist[1]->bulge, 1.0);
     EXPECT_EQ(d.lwpolylines[0].flags & 1, 1);
+}
+
+// The same drawing as a 2004 file of compressed pages gives the same calls and values.
+TEST(DwgR2004, ReadsTheSampleDrawingFromPages) {
+    dxftest::TempDir dir;
+    std::string bytes;
+    {
+        dwgtest::R2004Objects in2004;
+        R2000File f = sampleDrawing();
+        bytes = f.file2004();
+    }
+    const DwgRead r = readDwgBytes(dir, bytes);
+    EXPECT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(r.version, AC1018);
+    dxftest::TempDir dir2;
+    R2000File f2000 = sampleDrawing();
+    const DwgRead r2000 = readDwgBytes(dir2, f2000.file());
+    EXPECT_EQ(r.rec->calls, r2000.rec->calls);
+    ASSERT_EQ(r.rec->circles.size(), 1u);
+    EXPECT_EQ(r.rec->circles[0].radious, 7.5);
+    EXPECT_EQ(r.rec->circles[0].color, 3);
+    EXPECT_EQ(r.rec->layers.at(1).color, 1);
+    ASSERT_EQ(r.rec->texts.size(), 1u);
+    EXPECT_EQ(r.rec->texts[0].text, "Hello DWG");
+    ASSERT_EQ(r.rec->lwpolylines.size(), 1u);
+    EXPECT_EQ(r.rec->lwpolylines[0].vertlist.size(), 3u);
+}
+
+// Damage to the page structures of a 2004 file fails the right step without reading outside.
+TEST(DwgR2004, RandomDamageNeverCrashes) {
+    dxftest::TempDir dir;
+    std::string good;
+    {
+        dwgtest::R2004Objects in2004;
+        good = sampleDrawing().file2004();
+    }
+    std::mt19937 rng(33);
+    for (int round = 0; round < 300; ++round) {
+        std::string s = good;
+        const int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits; ++e)
+            s[rng() % s.size()] = static_cast<char>(rng());
+        if (round % 10 == 0)
+            s.resize(rng() % s.size());
+        const DwgRead r = readDwgBytes(dir, s);
+        if (!r.ok)
+            EXPECT_NE(r.error, 0);
+    }
 }
 
 // The same drawing written as DXF gives the same geometry through the same receiver.
