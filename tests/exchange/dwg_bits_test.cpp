@@ -325,54 +325,7 @@ TEST(DwgDecompress, RandomStreamsNeverWriteOutside) {
 
 // ---------------------------------------------------------------- Reed-Solomon
 
-// A systematic encoder of its own: data in the low positions, parity (data * x^2t mod g) above.
-class RsEncoder {
-public:
-    RsEncoder(int poly, int t) : t_(t), exp_(512), log_(256) {
-        int x = 1;
-        for (int i = 0; i < 255; ++i) {
-            exp_[i] = exp_[i + 255] = x;
-            log_[x] = i;
-            x <<= 1;
-            if (x & 0x100)
-                x ^= poly;
-        }
-        gen_ = {1};
-        for (int j = 1; j <= 2 * t; ++j) {
-            std::vector<int> next(gen_.size() + 1, 0);
-            for (std::size_t i = 0; i < gen_.size(); ++i) {
-                next[i + 1] ^= gen_[i];
-                next[i] ^= mul(gen_[i], exp_[j]);
-            }
-            gen_ = next;
-        }
-    }
-    int k() const { return 255 - 2 * t_; }
-    std::vector<std::uint8_t> encode(const std::vector<std::uint8_t>& data) const {
-        // Remainder of data(x) * x^2t divided by the monic generator.
-        std::vector<int> rem(255, 0);
-        for (int i = 0; i < k(); ++i)
-            rem[i + 2 * t_] = data[i];
-        for (int d = 254; d >= 2 * t_; --d) {
-            const int c = rem[d];
-            if (!c)
-                continue;
-            for (int i = 0; i <= 2 * t_; ++i)
-                rem[d - 2 * t_ + i] ^= mul(c, gen_[i]);
-        }
-        std::vector<std::uint8_t> block(255);
-        for (int i = 0; i < k(); ++i)
-            block[i] = data[i];
-        for (int i = 0; i < 2 * t_; ++i)
-            block[k() + i] = static_cast<std::uint8_t>(rem[i]);
-        return block;
-    }
-
-private:
-    int mul(int a, int b) const { return (a && b) ? exp_[log_[a] + log_[b]] : 0; }
-    int t_;
-    std::vector<int> exp_, log_, gen_;
-};
+using dwgtest::RsEncoder;
 
 TEST(DwgReedSolomon, CorrectsUpToItsLimit) {
     struct Case {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+
+#include "exchange/dwg/dwgutil.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -181,6 +183,55 @@ inline std::uint16_t crc16(std::uint16_t crc, const std::uint8_t* p, std::size_t
     }
     return crc;
 }
+
+// A systematic encoder of its own: data in the low positions, parity (data * x^2t mod g) above.
+class RsEncoder {
+public:
+    RsEncoder(int poly, int t) : t_(t), exp_(512), log_(256) {
+        int x = 1;
+        for (int i = 0; i < 255; ++i) {
+            exp_[i] = exp_[i + 255] = x;
+            log_[x] = i;
+            x <<= 1;
+            if (x & 0x100)
+                x ^= poly;
+        }
+        gen_ = {1};
+        for (int j = 1; j <= 2 * t; ++j) {
+            std::vector<int> next(gen_.size() + 1, 0);
+            for (std::size_t i = 0; i < gen_.size(); ++i) {
+                next[i + 1] ^= gen_[i];
+                next[i] ^= mul(gen_[i], exp_[j]);
+            }
+            gen_ = next;
+        }
+    }
+    int k() const { return 255 - 2 * t_; }
+    std::vector<std::uint8_t> encode(const std::vector<std::uint8_t>& data) const {
+        // Remainder of data(x) * x^2t divided by the monic generator.
+        std::vector<int> rem(255, 0);
+        for (int i = 0; i < k(); ++i)
+            rem[i + 2 * t_] = data[i];
+        for (int d = 254; d >= 2 * t_; --d) {
+            const int c = rem[d];
+            if (!c)
+                continue;
+            for (int i = 0; i <= 2 * t_; ++i)
+                rem[d - 2 * t_ + i] ^= mul(c, gen_[i]);
+        }
+        std::vector<std::uint8_t> block(255);
+        for (int i = 0; i < k(); ++i)
+            block[i] = data[i];
+        for (int i = 0; i < 2 * t_; ++i)
+            block[k() + i] = static_cast<std::uint8_t>(rem[i]);
+        return block;
+    }
+
+private:
+    int mul(int a, int b) const { return (a && b) ? exp_[log_[a] + log_[b]] : 0; }
+    int t_;
+    std::vector<int> exp_, log_, gen_;
+};
 
 // One object of an R2000 file: the data part and the handle part, joined when written.
 struct DwgObject {
@@ -911,5 +962,164 @@ private:
         return s;
     }
 };
+
+} // namespace dwgtest
+
+namespace dwgtest {
+
+// A literal-only stream of the 2007 compressor. Whole 32-byte groups are stored with their
+// four 8-byte quarters in reverse order; the order of a shorter rest is the reader's own table.
+inline std::string literalStream21(const std::string& data) {
+    const std::size_t n = data.size();
+    std::string s;
+    if (n < 8)
+        return s; // not representable as one literal run; callers pad
+    if (n <= 22) {
+        s += static_cast<char>(n - 8);
+    } else {
+        s += '\x0F';
+        if (n - 0x17 < 0xFF) {
+            s += static_cast<char>(n - 0x17);
+        } else {
+            s += '\xFF';
+            std::size_t rem = n - 0x116;
+            while (rem >= 0xFFFF) {
+                s += "\xFF\xFF";
+                rem -= 0xFFFF;
+            }
+            s += static_cast<char>(rem & 0xFF);
+            s += static_cast<char>(rem >> 8);
+        }
+    }
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int g = 3; g >= 0; --g)
+            s += data.substr(i + 8 * g, 8);
+    const int rest = static_cast<int>(n - i);
+    std::string tail(rest, '\0');
+    for (int k = 0; k < rest; ++k)
+        tail[dwgCompressor::literalOrder21(rest, k)] = data[i + k];
+    return s + tail;
+}
+
+// Data bytes spread over Reed-Solomon code words, interleaved byte by byte.
+inline std::string rsInterleave(const RsEncoder& enc, const std::string& data, std::size_t blocks) {
+    const int k = enc.k();
+    std::string coded(blocks * 255, '\0');
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::vector<std::uint8_t> part(k, 0);
+        for (int j = 0; j < k && b * k + j < data.size(); ++j)
+            part[j] = static_cast<std::uint8_t>(data[b * k + j]);
+        const std::vector<std::uint8_t> word = enc.encode(part);
+        for (int j = 0; j < 255; ++j)
+            coded[j * blocks + b] = static_cast<char>(word[j]);
+    }
+    return coded;
+}
+
+struct Section2007 {
+    std::string name;
+    std::string data; // at least 8 bytes
+};
+
+// A 2007 file: coded file header, one data page per section, sections map and pages map.
+inline std::string file2007(const std::vector<Section2007>& secs, std::int32_t headerLength = -0x110) {
+    const RsEncoder sys(0x169, 8);
+    const RsEncoder dat(0x11D, 2);
+    std::string pages;
+    std::vector<std::uint64_t> sizes;
+    BitWriter sm;
+    for (std::size_t i = 0; i < secs.size(); ++i) {
+        const std::string comp = literalStream21(secs[i].data);
+        const std::size_t blocks = (comp.size() + 250) / 251;
+        pages += rsInterleave(dat, comp, blocks);
+        sizes.push_back(blocks * 255);
+        auto q = [&](std::uint64_t v) {
+            sm.rl(static_cast<std::uint32_t>(v));
+            sm.rl(static_cast<std::uint32_t>(v >> 32));
+        };
+        q(secs[i].data.size());
+        q(secs[i].data.size());
+        q(0);
+        q(0);
+        q(secs[i].name.size() * 2 + 2);
+        q(0);
+        q(2);
+        q(1);
+        for (char c : secs[i].name) {
+            sm.rc(static_cast<std::uint8_t>(c));
+            sm.rc(0);
+        }
+        sm.rs(0);
+        q(0);                     // start offset
+        q(secs[i].data.size());   // page size
+        q(i + 1);                 // page id
+        q(secs[i].data.size());   // uncompressed
+        q(comp.size());           // compressed
+        q(0);
+        q(0);
+    }
+    auto sysPage = [&](const std::string& data, std::uint64_t* cSize) {
+        std::string padded = data;
+        if (padded.size() < 8)
+            padded.resize(8, '\0');
+        const std::string comp = literalStream21(padded);
+        *cSize = comp.size();
+        const std::size_t blocks = (((comp.size() + 7) / 8) * 8 + 238) / 239;
+        return rsInterleave(sys, comp, blocks);
+    };
+    std::uint64_t smComp = 0;
+    const std::string smData = sm.str();
+    const std::string smPage = sysPage(smData, &smComp);
+    sizes.push_back(smPage.size());
+    const std::uint64_t smId = sizes.size();
+    BitWriter pm;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        pm.rl(static_cast<std::uint32_t>(sizes[i]));
+        pm.rl(0);
+        pm.rl(static_cast<std::uint32_t>(i + 1));
+        pm.rl(0);
+    }
+    std::uint64_t pmComp = 0;
+    const std::string pmPage = sysPage(pm.str(), &pmComp);
+    std::uint64_t pmOffset = pages.size() + smPage.size();
+
+    std::vector<std::uint64_t> h(34, 0);
+    h[0x18 / 8] = 1;
+    h[0x38 / 8] = pmOffset;
+    h[0x50 / 8] = pmComp;
+    h[0x58 / 8] = std::max<std::size_t>(pm.str().size(), 8);
+    h[0xB0 / 8] = smComp;
+    h[0xC0 / 8] = smId;
+    h[0xC8 / 8] = smData.size();
+    h[0xD8 / 8] = 1;
+    BitWriter fh;
+    for (int i = 0; i < 3; ++i) {
+        fh.rl(0);
+        fh.rl(0);
+    }
+    fh.rl(static_cast<std::uint32_t>(headerLength));
+    fh.rl(0);
+    for (std::uint64_t v : h) {
+        fh.rl(static_cast<std::uint32_t>(v));
+        fh.rl(static_cast<std::uint32_t>(v >> 32));
+    }
+    std::string fhData = fh.str();
+    fhData.resize(3 * 239, '\0');
+
+    BitWriter meta;
+    meta.bytes({'A', 'C', '1', '0', '2', '1', 0, 0, 0, 0, 0});
+    meta.rc(0);
+    meta.rc(3);
+    meta.rl(0);
+    meta.rc(0);
+    meta.rc(0);
+    meta.rs(30);
+    std::string out = meta.str();
+    out.resize(0x80, '\0');
+    out += rsInterleave(sys, fhData, 3);
+    out.resize(0x480, '\0');
+    return out + pages + smPage + pmPage;
+}
 
 } // namespace dwgtest
