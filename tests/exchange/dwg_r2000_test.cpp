@@ -336,6 +336,33 @@ TEST(DwgR2000, DamagedFilesFailWithTheirStep) {
     EXPECT_EQ(missing.error, dwgR::OpenFailed);
 }
 
+// The class of an object stored under a class number decides how it is read.
+TEST(DwgR2000, ClassesDecideHowObjectsAreRead) {
+    struct Case {
+        const char* name;
+        std::vector<dwgtest::DwgClass> classes;
+        std::size_t polylines;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"named LWPOLYLINE", {{500, "LWPOLYLINE", "AcDbPolyline", true}}, 1, 0},
+        {"same name in lower case: passed over", {{500, "lwpolyline", "AcDbPolyline", true}}, 0, 0},
+        {"the later of two equal numbers wins",
+         {{500, "HATCH", "AcDbHatch", true}, {500, "LWPOLYLINE", "AcDbPolyline", true}}, 1, 0},
+        {"class missing", {}, 0, dwgR::BadEntities},
+    };
+    dxftest::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        R2000File f = sampleDrawing();
+        f.classes = c.classes;
+        const DwgRead r = readDwgBytes(dir, f.file());
+        EXPECT_EQ(r.error, c.error) << r.text;
+        EXPECT_EQ(r.rec->lwpolylines.size(), c.polylines);
+        EXPECT_EQ(r.rec->lines.size(), 3u);
+    }
+}
+
 // Damage anywhere in the file never crashes the reader; what it reads stays within the file.
 TEST(DwgR2000, RandomDamageNeverCrashes) {
     dxftest::TempDir dir;
