@@ -115,7 +115,7 @@ void writeDrawings(const std::string& dwgPath, const std::string& dxfPath) {
     f.add(lineType(0x15, 5, "ByLayer", ""));
     f.add(lineType(0x16, 5, "Continuous", ""));
     f.add(control(0x32, 2, {0x10}));
-    f.add(layer(0x10, 2, "Parts", 7, 0x16));
+    f.add(layer(0x10, 2, "Shapes", 7, 0x16));
     f.classes = {{500, "LWPOLYLINE", "AcDbPolyline", true}};
     std::string dxf = "0\nSECTION\n2\nENTITIES\n";
     char buf[512];
@@ -125,22 +125,22 @@ void writeDrawings(const std::string& dwgPath, const std::string& dxfPath) {
         switch (i % 4) {
         case 0:
             f.add(line(h, 0x10, x, y, x + 1.0 / 3.0, y + 0.5));
-            std::snprintf(buf, sizeof(buf), "0\nLINE\n8\nParts\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n",
+            std::snprintf(buf, sizeof(buf), "0\nLINE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n",
                           x, y, x + 1.0 / 3.0, y + 0.5);
             break;
         case 1:
             f.add(circle(h, 0x10, x, y, 0.123456789));
-            std::snprintf(buf, sizeof(buf), "0\nCIRCLE\n8\nParts\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.123456789\n", x, y);
+            std::snprintf(buf, sizeof(buf), "0\nCIRCLE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.123456789\n", x, y);
             break;
         case 2:
             f.add(arc(h, 0x10, x, y, 0.5, 0.1 * (i % 31), 0.1 * (i % 31) + 1.0));
-            std::snprintf(buf, sizeof(buf), "0\nARC\n8\nParts\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.5\n50\n%.17g\n51\n%.17g\n",
+            std::snprintf(buf, sizeof(buf), "0\nARC\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.5\n50\n%.17g\n51\n%.17g\n",
                           x, y, 5.729577951308232 * (i % 31), 5.729577951308232 * (i % 31) + 57.29577951308232);
             break;
         default:
             f.add(lwPolyline(500, h, 0x10, {{x, y}, {x + 1, y}, {x + 1, y + 0.5}, {x, y + 0.5}}, {}, true));
             std::snprintf(buf, sizeof(buf),
-                          "0\nLWPOLYLINE\n8\nParts\n90\n4\n70\n1\n10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n"
+                          "0\nLWPOLYLINE\n8\nShapes\n90\n4\n70\n1\n10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n"
                           "10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n",
                           x, y, x + 1, y, x + 1, y + 0.5, x, y + 0.5);
             break;

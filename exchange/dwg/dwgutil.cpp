@@ -171,11 +171,11 @@ bool dwgCompressor::decompress(const std::uint8_t* cbuf, std::uint8_t* dbuf, std
 int dwgCompressor::literalOrder21(int n, int i) {
     // Each remainder length is copied as a sequence of (source offset, width) pieces; widths of
     // 1, 2 and 3 reverse their bytes, 4 and 8 keep them, 16 puts its second half first.
-    struct Piece {
+    struct Chunk {
         int off;
         int width;
     };
-    static const std::vector<std::vector<Piece>> orders = {
+    static const std::vector<std::vector<Chunk>> orders = {
         {},
         {{0, 1}},
         {{0, 2}},
@@ -210,7 +210,7 @@ int dwgCompressor::literalOrder21(int n, int i) {
         {{30, 1}, {26, 4}, {18, 8}, {2, 16}, {0, 2}},
     };
     int at = 0;
-    for (const Piece& p : orders[n]) {
+    for (const Chunk& p : orders[n]) {
         if (i < at + p.width) {
             const int k = i - at;
             switch (p.width) {

@@ -773,23 +773,26 @@ public:
     // The same drawing as a 2004 file of one literal-only page per section. Objects, header
     // and classes must have been made while an R2004Objects guard was alive.
     std::string file2004() {
-        struct Sec {
-            const char* name;
-            std::string data;
-        };
-        std::vector<Sec> secs = {{"AcDb:Header", header()}, {"AcDb:Classes", classesSection()}};
+        std::vector<std::pair<std::string, std::string>> secs = {{"AcDb:Header", header()},
+                                                                 {"AcDb:Classes", classesSection()}};
         const std::string objs = objectsData(0);
         secs.push_back({"AcDb:Handles", objectMap()});
         secs.push_back({"AcDb:AcDbObjects", objs});
+        return pagedFile("AC1018", secs, codePage);
+    }
+
+    // A file of the 2004 family: one literal-only page per section.
+    static std::string pagedFile(const char* versionText, const std::vector<std::pair<std::string, std::string>>& secs,
+                                 std::uint16_t codePage = 30) {
         std::string pages;
         std::vector<std::uint32_t> sizes;
         std::uint32_t address = 0x100;
         for (std::size_t i = 0; i < secs.size(); ++i) {
-            const std::string comp = literalStream(secs[i].data);
+            const std::string comp = literalStream(secs[i].second);
             BitWriter h;
             const std::uint32_t words[8] = {0x4163043B, static_cast<std::uint32_t>(i + 1),
                                             static_cast<std::uint32_t>(comp.size()),
-                                            static_cast<std::uint32_t>(secs[i].data.size()), 0, 0, 0, 0};
+                                            static_cast<std::uint32_t>(secs[i].second.size()), 0, 0, 0, 0};
             for (std::uint32_t w : words)
                 h.rl(w ^ 0x4164536Bu ^ address);
             const std::string page = h.str() + comp;
@@ -804,7 +807,7 @@ public:
         sm.rl(0);
         sm.rl(0);
         for (std::size_t i = 0; i < secs.size(); ++i) {
-            const std::uint32_t size = static_cast<std::uint32_t>(secs[i].data.size());
+            const std::uint32_t size = static_cast<std::uint32_t>(secs[i].second.size());
             sm.rl(size);
             sm.rl(0);
             sm.rl(1);
@@ -813,7 +816,7 @@ public:
             sm.rl(2);
             sm.rl(static_cast<std::uint32_t>(i + 1));
             sm.rl(0);
-            std::string name(secs[i].name);
+            std::string name(secs[i].first);
             name.resize(64, '\0');
             for (char c : name)
                 sm.rc(static_cast<std::uint8_t>(c));
@@ -837,7 +840,9 @@ public:
         const std::string pageMap = systemPage(0x41630E3B, pm.str());
 
         BitWriter meta;
-        meta.bytes({'A', 'C', '1', '0', '1', '8', 0, 0, 0, 0, 0});
+        for (int i = 0; i < 6; ++i)
+            meta.rc(static_cast<std::uint8_t>(versionText[i]));
+        meta.bytes({0, 0, 0, 0, 0});
         meta.rc(0); // maintenance
         meta.rc(3);
         meta.rl(0);

@@ -22,7 +22,7 @@ enum : std::uint32_t {
     hByBlock = 0x14, hByLayer = 0x15, hContinuous = 0x16, hDashed = 0x17,
     hModel = 0x1F, hStandard = 0x20,
     hModelBlock = 0x30, hModelEnd = 0x31,
-    hPart = 0x40, hPartBlock = 0x41, hPartLine1 = 0x42, hPartLine2 = 0x43, hPartEnd = 0x44,
+    hBracket = 0x40, hBracketBlock = 0x41, hBracketLine1 = 0x42, hBracketLine2 = 0x43, hBracketEnd = 0x44,
     hLine = 0x50, hCircle = 0x51, hArc = 0x52, hPoint = 0x53, hText = 0x54, hInsert = 0x55, hLwPoly = 0x56,
     hDictionary = 0x60
 };
@@ -53,22 +53,22 @@ R2000File sampleDrawing() {
     f.add(control(0x3E, hUcsCtrl, {}));
     f.add(control(0x42, hAppidCtrl, {hAcad}));
     f.add(appId(hAcad, hAppidCtrl, "ACAD"));
-    f.add(control(0x30, hBlockCtrl, {hPart, hModel, 0}, 2)); // model and paper space follow the entries
+    f.add(control(0x30, hBlockCtrl, {hBracket, hModel, 0}, 2)); // model and paper space follow the entries
     f.add(blockRecord(hModel, hBlockCtrl, "*Model_Space", hModelBlock, 0, 0, hModelEnd));
     f.add(blockEntity(4, hModelBlock, hModel, hLayer0, "*Model_Space", kEntModel));
     f.add(blockEntity(5, hModelEnd, hModel, hLayer0, "", kEntModel));
-    f.add(blockRecord(hPart, hBlockCtrl, "Part", hPartBlock, hPartLine1, hPartLine2, hPartEnd, 5.0, 5.0,
-                      {hPartLine1, hPartLine2}));
-    f.add(blockEntity(4, hPartBlock, hPart, hLayer0, "Part"));
-    f.add(line(hPartLine1, hLayer0, 0, 0, 10, 0, kEntOwned, hPart, 0, hPartLine2));
-    f.add(line(hPartLine2, hLayer0, 10, 0, 10, 10, kEntOwned, hPart, hPartLine1, 0));
-    f.add(blockEntity(5, hPartEnd, hPart, hLayer0, ""));
+    f.add(blockRecord(hBracket, hBlockCtrl, "Bracket", hBracketBlock, hBracketLine1, hBracketLine2, hBracketEnd, 5.0, 5.0,
+                      {hBracketLine1, hBracketLine2}));
+    f.add(blockEntity(4, hBracketBlock, hBracket, hLayer0, "Bracket"));
+    f.add(line(hBracketLine1, hLayer0, 0, 0, 10, 0, kEntOwned, hBracket, 0, hBracketLine2));
+    f.add(line(hBracketLine2, hLayer0, 10, 0, 10, 10, kEntOwned, hBracket, hBracketLine1, 0));
+    f.add(blockEntity(5, hBracketEnd, hBracket, hLayer0, ""));
     f.add(line(hLine, hLayer0, 1.5, 2.5, -3.25, 4.0));
     f.add(circle(hCircle, hLayerCut, 20, 30, 7.5, 3));
     f.add(arc(hArc, hLayer0, 0, 0, 5, 0.0, M_PI / 2));
     f.add(point(hPoint, hLayer0, 1, 2, 3));
     f.add(text(hText, hLayer0, hStandard, 4, 5, 2.5, M_PI / 6, "Hello DWG"));
-    f.add(insert(hInsert, hLayerCut, hPart, 100, 50, 2.0, 0.0));
+    f.add(insert(hInsert, hLayerCut, hBracket, 100, 50, 2.0, 0.0));
     f.add(lwPolyline(500, hLwPoly, hLayer0, {{0, 0}, {10, 0}, {10, 5}}, {0.0, 1.0, 0.0}, true));
     DwgObject dict; // an object no reader takes
     tableStart(dict, 42, hDictionary);
@@ -110,7 +110,7 @@ TEST(DwgR2000, ReadsTheSampleDrawing) {
     const std::vector<std::string> want = {
         "header",         "ltype ByBlock", "ltype ByLayer", "ltype Continuous", "ltype DASHED",
         "layer 0",        "layer Cut",     "style Standard", "appid ACAD",      "block *Model_Space",
-        "endblock",       "block Part",    "line",           "line",            "endblock",
+        "endblock",       "block Bracket",    "line",           "line",            "endblock",
         "line",           "circle",        "arc",            "point",           "text",
         "insert",         "lwpolyline"};
     EXPECT_EQ(r.rec->calls, want);
@@ -149,7 +149,7 @@ TEST(DwgR2000, ReadsTheSampleDrawing) {
     EXPECT_EQ(d.texts[0].style, "Standard");
     EXPECT_NEAR(d.texts[0].angle, 30.0, 1e-9);
     ASSERT_EQ(d.inserts.size(), 1u);
-    EXPECT_EQ(d.inserts[0].name, "Part");
+    EXPECT_EQ(d.inserts[0].name, "Bracket");
     EXPECT_EQ(d.inserts[0].xscale, 2.0);
     EXPECT_EQ(d.inserts[0].layer, "Cut");
     ASSERT_EQ(d.lwpolylines.size(), 1u);
@@ -220,7 +220,7 @@ TEST(DwgR2000, MatchesItsDxfTwin) {
         {0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"},
         {0, "TEXT"}, {8, "0"}, {7, "Standard"}, {10, "4"}, {20, "5"}, {30, "0"}, {40, "2.5"}, {1, "Hello DWG"},
         {50, "30"},
-        {0, "INSERT"}, {8, "Cut"}, {2, "Part"}, {10, "100"}, {20, "50"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"},
+        {0, "INSERT"}, {8, "Cut"}, {2, "Bracket"}, {10, "100"}, {20, "50"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"},
         {0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "1"},
         {10, "10"}, {20, "5"},
         {0, "ENDSEC"}, {0, "EOF"}});
