@@ -363,6 +363,75 @@ TEST(DwgR2000, ClassesDecideHowObjectsAreRead) {
     }
 }
 
+// A 2D POLYLINE and its VERTEX chain up to its SEQEND; optionally one vertex record cut short.
+R2000File drawingWithPolyline(bool damagedVertex) {
+    using namespace dwgtest;
+    R2000File f;
+    const std::uint32_t pl = 0x70, v1 = 0x71, v2 = 0x72, v3 = 0x73, seqend = 0x74;
+    DwgObject p;
+    entityStart(p, 15, pl);
+    p.data.bs(1);   // closed
+    p.data.bs(0);   // no curve fit
+    p.data.bd(0.0); // start width
+    p.data.bd(0.0);
+    p.data.bt(0.0);
+    p.data.bd(2.5); // elevation
+    p.data.be(0, 0, 1);
+    entityHandles(p, 0, 0);
+    p.handles.h(4, v1);
+    p.handles.h(4, v3);
+    p.handles.h(3, seqend);
+    f.add(p);
+    const double pts[3][3] = {{0, 0, 0.5}, {10, 0, 0}, {10, 10, -1}};
+    const std::uint32_t hs[3] = {v1, v2, v3};
+    for (int i = 0; i < 3; ++i) {
+        DwgObject v;
+        entityStart(v, 10, hs[i], kEntOwned, true);
+        v.data.rc(0);
+        v.data.p3(pts[i][0], pts[i][1], 0.0);
+        v.data.bd(0.25); // start width, end width follows
+        v.data.bd(0.75);
+        v.data.bd(pts[i][2]);
+        v.data.bd(0.0); // tangent
+        if (damagedVertex && i == 1) {
+            // The layer handle is missing: the record ends early, after its chain links.
+            v.handles.h(4, pl);
+            v.handles.h(3, 0);
+            v.handles.h(4, hs[0]);
+            v.handles.h(4, hs[2]);
+        } else {
+            entityHandles(v, pl, 0, kEntOwned, i > 0 ? hs[i - 1] : 0, i < 2 ? hs[i + 1] : 0, true);
+        }
+        f.add(v);
+    }
+    DwgObject s;
+    entityStart(s, 6, seqend, kEntOwned, true);
+    entityHandles(s, pl, 0, kEntOwned, v3, 0, true);
+    f.add(s);
+    return f;
+}
+
+TEST(DwgR2000, PolylineWithItsVertexChain) {
+    dxftest::TempDir dir;
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "one vertex damaged" : "sound");
+        const DwgRead r = readDwgBytes(dir, drawingWithPolyline(damaged).file());
+        EXPECT_EQ(r.error, dwgR::BadTables) << r.text; // a drawing without tables
+        const std::vector<std::string> want = {"header", "polyline"};
+        EXPECT_EQ(r.rec->calls, want); // vertices and the sequence end are not handed on their own
+        ASSERT_EQ(r.rec->polylines.size(), 1u);
+        const DRW_Polyline& p = r.rec->polylines[0];
+        ASSERT_EQ(p.vertlist.size(), 3u);
+        EXPECT_EQ(p.flags & 1, 1);
+        EXPECT_EQ(p.vertlist[2]->basePoint.x, 10.0);
+        EXPECT_EQ(p.vertlist[2]->basePoint.y, 10.0);
+        EXPECT_EQ(p.vertlist[2]->basePoint.z, 2.5); // the polyline's elevation
+        EXPECT_EQ(p.vertlist[0]->bulge, 0.5);
+        EXPECT_EQ(p.vertlist[0]->stawidth, 0.25);
+        EXPECT_EQ(p.vertlist[0]->endwidth, 0.75);
+    }
+}
+
 // Damage anywhere in the file never crashes the reader; what it reads stays within the file.
 TEST(DwgR2000, RandomDamageNeverCrashes) {
     dxftest::TempDir dir;
