@@ -125,24 +125,29 @@ void writeDrawings(const std::string& dwgPath, const std::string& dxfPath) {
         switch (i % 4) {
         case 0:
             f.add(line(h, 0x10, x, y, x + 1.0 / 3.0, y + 0.5));
-            std::snprintf(buf, sizeof(buf), "0\nLINE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n",
-                          x, y, x + 1.0 / 3.0, y + 0.5);
+            std::snprintf(buf, sizeof(buf),
+                          "0\nLINE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n", x,
+                          y, x + 1.0 / 3.0, y + 0.5);
             break;
         case 1:
             f.add(circle(h, 0x10, x, y, 0.123456789));
-            std::snprintf(buf, sizeof(buf), "0\nCIRCLE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.123456789\n", x, y);
+            std::snprintf(buf, sizeof(buf),
+                          "0\nCIRCLE\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.123456789\n", x, y);
             break;
         case 2:
             f.add(arc(h, 0x10, x, y, 0.5, 0.1 * (i % 31), 0.1 * (i % 31) + 1.0));
-            std::snprintf(buf, sizeof(buf), "0\nARC\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.5\n50\n%.17g\n51\n%.17g\n",
-                          x, y, 5.729577951308232 * (i % 31), 5.729577951308232 * (i % 31) + 57.29577951308232);
+            std::snprintf(buf, sizeof(buf),
+                          "0\nARC\n8\nShapes\n10\n%.17g\n20\n%.17g\n30\n0\n40\n0.5\n50\n%.17g\n51\n%.17g\n",
+                          x, y, 5.729577951308232 * (i % 31),
+                          5.729577951308232 * (i % 31) + 57.29577951308232);
             break;
         default:
             f.add(lwPolyline(500, h, 0x10, {{x, y}, {x + 1, y}, {x + 1, y + 0.5}, {x, y + 0.5}}, {}, true));
-            std::snprintf(buf, sizeof(buf),
-                          "0\nLWPOLYLINE\n8\nShapes\n90\n4\n70\n1\n10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n"
-                          "10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n",
-                          x, y, x + 1, y, x + 1, y + 0.5, x, y + 0.5);
+            std::snprintf(
+                buf, sizeof(buf),
+                "0\nLWPOLYLINE\n8\nShapes\n90\n4\n70\n1\n10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n"
+                "10\n%.17g\n20\n%.17g\n10\n%.17g\n20\n%.17g\n",
+                x, y, x + 1, y, x + 1, y + 0.5, x, y + 0.5);
             break;
         }
         dxf += buf;
@@ -183,7 +188,8 @@ void BM_DwgDecompress2004(benchmark::State& state) {
         in.push_back(static_cast<std::uint8_t>('a' + i));
     std::uint64_t out = 16;
     while (out + 22 <= (16u << 20)) {
-        in.insert(in.end(), {0x32, 0x3E, 0x00, static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(out >> 8)});
+        in.insert(in.end(),
+                  {0x32, 0x3E, 0x00, static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(out >> 8)});
         out += 22;
     }
     in.push_back(0x11);

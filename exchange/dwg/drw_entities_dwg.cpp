@@ -89,7 +89,8 @@ bool DRW_Entity::parseDwgCommon(DRW_Version version, dwgBuffer* buf, dwgBuffer* 
     buf->getBitShort(); // invisibility
     if (version > AC1014) {
         const std::uint8_t lw = buf->getRawChar();
-        lWeight = (lw <= 23 || lw == 29 || lw == 30 || lw == 31) ? static_cast<DRW_LineWidth>(lw) : widthDefault;
+        lWeight =
+            (lw <= 23 || lw == 29 || lw == 30 || lw == 31) ? static_cast<DRW_LineWidth>(lw) : widthDefault;
     }
     return buf->isGood();
 }
@@ -187,8 +188,7 @@ bool DRW_Ray::parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) {
 
 namespace {
 
-template <class T>
-bool dwgParseCircleBody(T* rec, DRW_Version version, dwgBuffer* buf) {
+template <class T> bool dwgParseCircleBody(T* rec, DRW_Version version, dwgBuffer* buf) {
     rec->basePoint = buf->getBitPoint3D();
     rec->radious = buf->getBitDouble();
     rec->thickness = buf->getThickness(version > AC1014);
@@ -419,8 +419,7 @@ bool DRW_Text::parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) {
 
 namespace {
 
-template <class T>
-bool dwgParseMTextBody(T* rec, DRW_Version version, dwgBuffer* buf, dwgBuffer* sBuf) {
+template <class T> bool dwgParseMTextBody(T* rec, DRW_Version version, dwgBuffer* buf, dwgBuffer* sBuf) {
     rec->basePoint = buf->getBitPoint3D();
     rec->extPoint = buf->getBitPoint3D();
     rec->secPoint = buf->getBitPoint3D();
@@ -1156,8 +1155,8 @@ bool DRW_Viewport::parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t b
         buf->getHandle(); // clip boundary
         if (version == AC1015)
             buf->getHandle(); // viewport entity header
-        buf->getHandle(); // named UCS
-        buf->getHandle(); // base UCS
+        buf->getHandle();     // named UCS
+        buf->getHandle();     // base UCS
     }
     if (version > AC1018) {
         buf->getHandle();

@@ -103,7 +103,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
     r.b70("DIMSHO");
     if (upToR14)
         r.b70("DIMSAV");
-    for (const char* n : {"PLINEGEN", "ORTHOMODE", "REGENMODE", "FILLMODE", "QTEXTMODE", "PSLTSCALE", "LIMCHECK"})
+    for (const char* n :
+         {"PLINEGEN", "ORTHOMODE", "REGENMODE", "FILLMODE", "QTEXTMODE", "PSLTSCALE", "LIMCHECK"})
         r.b70(n);
     if (upToR14)
         r.b70("BLIPMODE");
@@ -142,8 +143,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
     if (from2004)
         r.skipBL(3);
     for (const char* n : {"USERI1", "USERI2", "USERI3", "USERI4", "USERI5", "SPLINESEGS", "SURFU", "SURFV",
-                          "SURFTYPE", "SURFTAB1", "SURFTAB2", "SPLINETYPE", "SHADEDGE", "SHADEDIF", "UNITMODE",
-                          "MAXACTVP", "ISOLINES", "CMLJUST", "TEXTQLTY"})
+                          "SURFTYPE", "SURFTAB1", "SURFTAB2", "SPLINETYPE", "SHADEDGE", "SHADEDIF",
+                          "UNITMODE", "MAXACTVP", "ISOLINES", "CMLJUST", "TEXTQLTY"})
         r.bs70(n);
     for (const char* n : {"LTSCALE", "TEXTSIZE", "TRACEWID", "SKETCHINC", "FILLETRAD", "THICKNESS"})
         r.bd40(n);
@@ -181,7 +182,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
         r.skipH(1); // PUCSORTHOREF
         r.bs70("PUCSORTHOVIEW");
         r.skipH(1); // PUCSBASE
-        for (const char* n : {"PUCSORGTOP", "PUCSORGBOTTOM", "PUCSORGLEFT", "PUCSORGRIGHT", "PUCSORGFRONT", "PUCSORGBACK"})
+        for (const char* n :
+             {"PUCSORGTOP", "PUCSORGBOTTOM", "PUCSORGLEFT", "PUCSORGRIGHT", "PUCSORGFRONT", "PUCSORGBACK"})
             r.p3(n);
     }
     r.p3("INSBASE");
@@ -198,7 +200,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
         r.skipH(1); // UCSORTHOREF
         r.bs70("UCSORTHOVIEW");
         r.skipH(1); // UCSBASE
-        for (const char* n : {"UCSORGTOP", "UCSORGBOTTOM", "UCSORGLEFT", "UCSORGRIGHT", "UCSORGFRONT", "UCSORGBACK"})
+        for (const char* n :
+             {"UCSORGTOP", "UCSORGBOTTOM", "UCSORGLEFT", "UCSORGRIGHT", "UCSORGFRONT", "UCSORGBACK"})
             r.p3(n);
     }
     if (from2000 && upTo2004) {
@@ -225,7 +228,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
             r.bs70(n);
         r.skipH(1); // DIMTXSTY
     }
-    for (const char* n : {"DIMSCALE", "DIMASZ", "DIMEXO", "DIMDLI", "DIMEXE", "DIMRND", "DIMDLE", "DIMTP", "DIMTM"})
+    for (const char* n :
+         {"DIMSCALE", "DIMASZ", "DIMEXO", "DIMDLI", "DIMEXE", "DIMRND", "DIMDLE", "DIMTP", "DIMTM"})
         r.bd40(n);
     if (from2007) {
         r.bd40("DIMFXL");
@@ -259,8 +263,8 @@ bool DRW_HeaderVars::parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hB
     r.cmc("DIMCLRE", 70);
     r.cmc("DIMCLRT", 70);
     if (from2000) {
-        for (const char* n : {"DIAMDEC", "DIMDEC", "DIMTDEC", "DIMALTU", "DIMALTTD", "DIMAUNIT", "DIMFAC", "DIMLUNIT",
-                              "DIMDSEP", "DIMTMOVE", "DIMJUST"})
+        for (const char* n : {"DIAMDEC", "DIMDEC", "DIMTDEC", "DIMALTU", "DIMALTTD", "DIMAUNIT", "DIMFAC",
+                              "DIMLUNIT", "DIMDSEP", "DIMTMOVE", "DIMJUST"})
             r.bs70(n);
         r.b70("DIMSD1");
         r.b70("DIMSD2");

@@ -200,11 +200,11 @@ bool DRW_LType::parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) 
     bool haveStrArea = false;
     for (int i = 0; i < dashCount && buf->isGood(); ++i) {
         dashes.push_back(buf->getBitDouble());
-        buf->getBitShort();   // shape number
-        buf->getRawDouble();  // x offset
-        buf->getRawDouble();  // y offset
-        buf->getBitDouble();  // scale
-        buf->getBitDouble();  // rotation
+        buf->getBitShort();  // shape number
+        buf->getRawDouble(); // x offset
+        buf->getRawDouble(); // y offset
+        buf->getBitDouble(); // scale
+        buf->getBitDouble(); // rotation
         const std::uint16_t shapeFlag = buf->getBitShort();
         if (shapeFlag & 2)
             haveStrArea = true;
@@ -268,7 +268,8 @@ bool DRW_Layer::parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) 
 }
 
 bool DRW_PlotSettings::parseDwg(DRW_Version, dwgBuffer* buf, std::uint32_t) {
-    DRW_Debug::instance()->print("\n********************** parsing Plot Settings not yet implemented **************************\n");
+    DRW_Debug::instance()->print(
+        "\n********************** parsing Plot Settings not yet implemented **************************\n");
     return buf->isGood();
 }
 

@@ -40,7 +40,8 @@ void DRW_ClassEntry::toObjectType() {
     static const struct {
         const char* name;
         int type;
-    } kinds[] = {{"LWPOLYLINE", 77}, {"HATCH", 78}, {"GROUP", 72}, {"LAYOUT", 82}, {"IMAGE", 101}, {"IMAGEDEF", 102}};
+    } kinds[] = {{"LWPOLYLINE", 77}, {"HATCH", 78},  {"GROUP", 72},
+                 {"LAYOUT", 82},     {"IMAGE", 101}, {"IMAGEDEF", 102}};
     objType = 0;
     for (const auto& k : kinds) {
         if (recName == k.name) {
@@ -319,7 +320,8 @@ bool dwgReader::fetchRecord(dwgBuffer* dbuf, const dwgObjectRef& ref, Record* re
     if (version > AC1021)
         rec->handleBits = dbuf->getModularChar();
     // A record larger than what follows it cannot be real.
-    if (!dbuf->isGood() || size > dbuf->remainingBytes() || std::uint64_t(rec->handleBits) > std::uint64_t(size) * 8)
+    if (!dbuf->isGood() || size > dbuf->remainingBytes() ||
+        std::uint64_t(rec->handleBits) > std::uint64_t(size) * 8)
         return false;
     rec->bytes.assign(size, 0);
     if (size > 0 && !dbuf->getBytes(rec->bytes.data(), size))
@@ -715,10 +717,12 @@ bool dwgReader::readDwgEntity(dwgBuffer* dbuf, dwgObjectRef& obj, DRW_Interface&
         ok = dwgHandEntity<DRW_Trace>(this, v, buf, bs, nx, pv, [&](DRW_Trace& e) { intfa.addTrace(e); });
         break;
     case 34:
-        ok = dwgHandEntity<DRW_Viewport>(this, v, buf, bs, nx, pv, [&](DRW_Viewport& e) { intfa.addViewport(e); });
+        ok = dwgHandEntity<DRW_Viewport>(this, v, buf, bs, nx, pv,
+                                         [&](DRW_Viewport& e) { intfa.addViewport(e); });
         break;
     case 35:
-        ok = dwgHandEntity<DRW_Ellipse>(this, v, buf, bs, nx, pv, [&](DRW_Ellipse& e) { intfa.addEllipse(e); });
+        ok = dwgHandEntity<DRW_Ellipse>(this, v, buf, bs, nx, pv,
+                                        [&](DRW_Ellipse& e) { intfa.addEllipse(e); });
         break;
     case 36:
         ok = dwgHandEntity<DRW_Spline>(this, v, buf, bs, nx, pv, [&](DRW_Spline& e) { intfa.addSpline(e); });

@@ -148,9 +148,15 @@ public:
     bool readDwgClasses() override;
     bool readDwgHandles() override;
     bool readDwgTables(DRW_HeaderVars& hdr) override;
-    bool readDwgBlocks(DRW_Interface& intfa) override { return dwgReader::readDwgBlocks(intfa, fileBuffer.get()); }
-    bool readDwgEntities(DRW_Interface& intfa) override { return dwgReader::readDwgEntities(intfa, fileBuffer.get()); }
-    bool readDwgObjects(DRW_Interface& intfa) override { return dwgReader::readDwgObjects(intfa, fileBuffer.get()); }
+    bool readDwgBlocks(DRW_Interface& intfa) override {
+        return dwgReader::readDwgBlocks(intfa, fileBuffer.get());
+    }
+    bool readDwgEntities(DRW_Interface& intfa) override {
+        return dwgReader::readDwgEntities(intfa, fileBuffer.get());
+    }
+    bool readDwgObjects(DRW_Interface& intfa) override {
+        return dwgReader::readDwgObjects(intfa, fileBuffer.get());
+    }
 };
 
 class dwgReader18 : public dwgReader {
@@ -216,8 +222,8 @@ public:
     std::uint64_t objectsBufferSize = 0;
 
 protected:
-    bool parseSysPage(std::uint64_t sizeCompressed, std::uint64_t sizeUncompressed, std::uint64_t correctionFactor,
-                      std::uint64_t offset, std::vector<std::uint8_t>* out);
+    bool parseSysPage(std::uint64_t sizeCompressed, std::uint64_t sizeUncompressed,
+                      std::uint64_t correctionFactor, std::uint64_t offset, std::vector<std::uint8_t>* out);
     bool parseDataPage(const dwgSectionRecord& sec, std::vector<std::uint8_t>* out);
     bool loadSection(int kind, std::vector<std::uint8_t>* out);
 };

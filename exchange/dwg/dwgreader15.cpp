@@ -30,8 +30,8 @@ bool dwgReader15::readFileHeader() {
         return false;
     }
     const std::uint32_t count = fileBuffer->getRawLong();
-    static const int kinds[] = {DRW_Dwg::SecHeader,   DRW_Dwg::SecClasses,  DRW_Dwg::SecHandles,
-                                DRW_Dwg::SecUnknown,  DRW_Dwg::SecTemplate, DRW_Dwg::SecAuxHeader};
+    static const int kinds[] = {DRW_Dwg::SecHeader,  DRW_Dwg::SecClasses,  DRW_Dwg::SecHandles,
+                                DRW_Dwg::SecUnknown, DRW_Dwg::SecTemplate, DRW_Dwg::SecAuxHeader};
     for (std::uint32_t i = 0; i < count && fileBuffer->isGood(); ++i) {
         const std::uint8_t num = fileBuffer->getRawChar();
         const std::uint32_t address = fileBuffer->getRawLong();

@@ -244,12 +244,14 @@ bool dwgReader18::parseDataPage(const dwgSectionRecord& sec) {
             return false;
         }
         if (sec.compressed == 2) {
-            if (!dwgCompressor::decompress(comp.data(), objectsBuffer.data() + start, compSize, sec.maxSize)) {
+            if (!dwgCompressor::decompress(comp.data(), objectsBuffer.data() + start, compSize,
+                                           sec.maxSize)) {
                 note("page of section " + sec.name + " does not decompress");
                 return false;
             }
         } else {
-            std::memcpy(objectsBuffer.data() + start, comp.data(), std::min<std::uint64_t>(compSize, sec.maxSize));
+            std::memcpy(objectsBuffer.data() + start, comp.data(),
+                        std::min<std::uint64_t>(compSize, sec.maxSize));
         }
     }
     return true;

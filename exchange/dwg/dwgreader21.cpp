@@ -62,7 +62,8 @@ bool dwgReader21::readMetaData() {
 }
 
 bool dwgReader21::parseSysPage(std::uint64_t sizeCompressed, std::uint64_t sizeUncompressed,
-                               std::uint64_t correctionFactor, std::uint64_t offset, std::vector<std::uint8_t>* out) {
+                               std::uint64_t correctionFactor, std::uint64_t offset,
+                               std::vector<std::uint8_t>* out) {
     const std::uint64_t fileSize = fileBuffer->size();
     // Every coded byte lies in the file: bound the sizes by it before multiplying or allocating.
     if (offset >= fileSize || sizeCompressed > fileSize || correctionFactor > fileSize ||
@@ -112,8 +113,9 @@ bool dwgReader21::readFileHeader() {
     }
     std::uint8_t decoded[3 * 239];
     dwgRSCodec::decode239I(coded, decoded, 3);
-    const std::int32_t len = static_cast<std::int32_t>(decoded[0x18] | (decoded[0x19] << 8) | (decoded[0x1A] << 16) |
-                                                       (static_cast<std::uint32_t>(decoded[0x1B]) << 24));
+    const std::int32_t len =
+        static_cast<std::int32_t>(decoded[0x18] | (decoded[0x19] << 8) | (decoded[0x1A] << 16) |
+                                  (static_cast<std::uint32_t>(decoded[0x1B]) << 24));
     std::vector<std::uint8_t> hdr(0x110, 0);
     const std::int64_t absLen = len < 0 ? -static_cast<std::int64_t>(len) : len;
     // The decoded 717 bytes hold the header data after 0x20 bytes of fields.
@@ -122,8 +124,10 @@ bool dwgReader21::readFileHeader() {
         return false;
     }
     if (len < 0) {
-        std::memcpy(hdr.data(), decoded + 0x20, std::min<std::size_t>(static_cast<std::size_t>(absLen), hdr.size()));
-    } else if (!dwgCompressor::decompress21(decoded + 0x20, hdr.data(), static_cast<std::uint64_t>(len), hdr.size())) {
+        std::memcpy(hdr.data(), decoded + 0x20,
+                    std::min<std::size_t>(static_cast<std::size_t>(absLen), hdr.size()));
+    } else if (!dwgCompressor::decompress21(decoded + 0x20, hdr.data(), static_cast<std::uint64_t>(len),
+                                            hdr.size())) {
         note("file header does not decompress");
         return false;
     }
@@ -138,7 +142,8 @@ bool dwgReader21::readFileHeader() {
     const std::uint64_t smFactor = field(0xD8);
 
     std::vector<std::uint8_t> pagesMap;
-    if (pmOffset > fileBuffer->size() || !parseSysPage(pmComp, pmUncomp, pmFactor, pmOffset + 0x480, &pagesMap))
+    if (pmOffset > fileBuffer->size() ||
+        !parseSysPage(pmComp, pmUncomp, pmFactor, pmOffset + 0x480, &pagesMap))
         return false;
     std::map<std::uint64_t, dwgPageRecord> pages;
     std::uint64_t address = 0x480;
@@ -213,7 +218,8 @@ bool dwgReader21::parseDataPage(const dwgSectionRecord& sec, std::vector<std::ui
     const std::uint64_t fileSize = fileBuffer->size();
     for (const auto& it : sec.pages) {
         const dwgPageRecord& pg = it.second;
-        if (pg.address >= fileSize || pg.size > fileSize - pg.address || !fileBuffer->setPosition(pg.address)) {
+        if (pg.address >= fileSize || pg.size > fileSize - pg.address ||
+            !fileBuffer->setPosition(pg.address)) {
             note("page of section " + sec.name + " beyond the end of the file");
             return false;
         }

@@ -365,13 +365,15 @@ bool dwgCompressor::decompress21(const std::uint8_t* cbuf, std::uint8_t* dbuf, s
                 break;
             }
             if (offset > dst) {
-                DRW_Debug::instance()->print("\nWARNING dwgCompressor::decompress21 => sourceOffset> dstIndex.\n");
+                DRW_Debug::instance()->print(
+                    "\nWARNING dwgCompressor::decompress21 => sourceOffset> dstIndex.\n");
                 clean = false;
                 offset = dst;
             }
             bool last = false;
             if (matchLen > dsize - dst) {
-                DRW_Debug::instance()->print("\nWARNING dwgCompressor::decompress21 => length > dsize - dstIndex.\n");
+                DRW_Debug::instance()->print(
+                    "\nWARNING dwgCompressor::decompress21 => length > dsize - dstIndex.\n");
                 clean = false;
                 matchLen = dsize - dst;
                 last = true;
@@ -578,10 +580,12 @@ void dwgDecodeInterleaved(const ReedSolomonCode& code, const std::uint8_t* coded
 
 void dwgRSCodec::decode239I(const std::uint8_t* coded, std::uint8_t* out, std::uint32_t blocks) {
     static const ReedSolomonCode code(0x169, 8, 8);
-    dwgDecodeInterleaved(code, coded, out, blocks, "\nWARNING: dwgRSCodec::decode239I, can't correct all errors");
+    dwgDecodeInterleaved(code, coded, out, blocks,
+                         "\nWARNING: dwgRSCodec::decode239I, can't correct all errors");
 }
 
 void dwgRSCodec::decode251I(const std::uint8_t* coded, std::uint8_t* out, std::uint32_t blocks) {
     static const ReedSolomonCode code(0x11D, 8, 2);
-    dwgDecodeInterleaved(code, coded, out, blocks, "\nWARNING: dwgRSCodec::decode251I, can't correct all errors");
+    dwgDecodeInterleaved(code, coded, out, blocks,
+                         "\nWARNING: dwgRSCodec::decode251I, can't correct all errors");
 }

@@ -18,9 +18,9 @@ public:
     // Codes of getError(): the step that failed first.
     enum Error {
         NoError = 0,
-        NoInterface = 1,     // read() without a receiver
-        OpenFailed = 2,      // the file could not be opened
-        BadVersion = 3,      // the version line names no supported version
+        NoInterface = 1, // read() without a receiver
+        OpenFailed = 2,  // the file could not be opened
+        BadVersion = 3,  // the version line names no supported version
         BadMetaData = 4,
         BadFileHeader = 5,
         BadHeader = 6,

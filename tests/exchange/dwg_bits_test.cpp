@@ -32,27 +32,31 @@ struct BitCase {
 
 TEST(DwgBitReader, PrimitivesOnHandMadeBits) {
     const std::vector<BitCase> cases = {
-        {"raw char across a byte boundary", {0x80, 0x00},
+        {"raw char across a byte boundary",
+         {0x80, 0x00},
          [](dwgBuffer& b) {
              EXPECT_EQ(b.getTwoBits(), 2);
              EXPECT_EQ(b.getRawChar(), 0x00);
          }},
-        {"bit short 10 is zero and takes two bits", {0x80},
+        {"bit short 10 is zero and takes two bits",
+         {0x80},
          [](dwgBuffer& b) {
              EXPECT_EQ(b.getBitShort(), 0);
              EXPECT_EQ(b.getBitPos(), 2);
          }},
         {"bit short 11 is 256", {0xC0}, [](dwgBuffer& b) { EXPECT_EQ(b.getBitShort(), 256); }},
         {"bit short 01 then 0xFF", {0x7F, 0xC0}, [](dwgBuffer& b) { EXPECT_EQ(b.getBitShort(), 255); }},
-        {"bit double 01 is one", {0x40},
+        {"bit double 01 is one",
+         {0x40},
          [](dwgBuffer& b) {
              EXPECT_EQ(b.getBitDouble(), 1.0);
              EXPECT_EQ(b.getBitPos(), 2);
          }},
         {"bit double 11 is zero", {0xC0}, [](dwgBuffer& b) { EXPECT_EQ(b.getBitDouble(), 0.0); }},
-        {"default double 00 keeps the default", {0x00}, [](dwgBuffer& b) { EXPECT_EQ(b.getDefaultDouble(1.0), 1.0); }},
-        {"default double 10 replaces six bytes",
-         bitsOf([](dwgtest::BitWriter& w) {
+        {"default double 00 keeps the default",
+         {0x00},
+         [](dwgBuffer& b) { EXPECT_EQ(b.getDefaultDouble(1.0), 1.0); }},
+        {"default double 10 replaces six bytes", bitsOf([](dwgtest::BitWriter& w) {
              w.bb(2);
              w.bytes({0xAA, 0xBB, 0x01, 0x02, 0x03, 0x04});
          }),
@@ -63,8 +67,7 @@ TEST(DwgBitReader, PrimitivesOnHandMadeBits) {
              std::memcpy(&w, want, 8);
              EXPECT_EQ(d, w);
          }},
-        {"default double 01 replaces four bytes",
-         bitsOf([](dwgtest::BitWriter& w) {
+        {"default double 01 replaces four bytes", bitsOf([](dwgtest::BitWriter& w) {
              w.bb(1);
              w.bytes({0x01, 0x02, 0x03, 0x04});
          }),
@@ -75,40 +78,52 @@ TEST(DwgBitReader, PrimitivesOnHandMadeBits) {
              std::memcpy(&w, want, 8);
              EXPECT_EQ(d, w);
          }},
-        {"modular char of two bytes", {0x81, 0x01}, [](dwgBuffer& b) { EXPECT_EQ(b.getModularChar(), 129u); }},
-        {"signed modular char negative", {0x41}, [](dwgBuffer& b) { EXPECT_EQ(b.getSignedModularChar(), -1); }},
-        {"modular char stops after four bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {"modular char of two bytes",
+         {0x81, 0x01},
+         [](dwgBuffer& b) { EXPECT_EQ(b.getModularChar(), 129u); }},
+        {"signed modular char negative",
+         {0x41},
+         [](dwgBuffer& b) { EXPECT_EQ(b.getSignedModularChar(), -1); }},
+        {"modular char stops after four bytes",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
          [](dwgBuffer& b) {
              b.getModularChar();
              EXPECT_EQ(b.getPosition(), 4u);
          }},
-        {"offset handle code 8 is one below", {0x81, 0x00},
+        {"offset handle code 8 is one below",
+         {0x81, 0x00},
          [](dwgBuffer& b) {
              const dwgHandleRef h = b.getOffsetHandle(100);
              EXPECT_EQ(h.ref, 99u);
              EXPECT_EQ(h.code, 7);
          }},
-        {"offset handle code A adds", {0xA1, 0x05},
+        {"offset handle code A adds",
+         {0xA1, 0x05},
          [](dwgBuffer& b) {
              const dwgHandleRef h = b.getOffsetHandle(100);
              EXPECT_EQ(h.ref, 105u);
              EXPECT_EQ(h.code, 7);
          }},
-        {"offset handle code 3 is absolute", {0x31, 0x05},
+        {"offset handle code 3 is absolute",
+         {0x31, 0x05},
          [](dwgBuffer& b) {
              const dwgHandleRef h = b.getOffsetHandle(100);
              EXPECT_EQ(h.ref, 5u);
              EXPECT_EQ(h.code, 3);
          }},
-        {"object type of 2010, 01 then 2", {0x40, 0x80}, [](dwgBuffer& b) { EXPECT_EQ(b.getObjectType(AC1024), 498); }},
-        {"step back one byte with bit position 0", {0x12, 0x34},
+        {"object type of 2010, 01 then 2",
+         {0x40, 0x80},
+         [](dwgBuffer& b) { EXPECT_EQ(b.getObjectType(AC1024), 498); }},
+        {"step back one byte with bit position 0",
+         {0x12, 0x34},
          [](dwgBuffer& b) {
              b.getBit();
              b.setBitPos(0);
              EXPECT_EQ(b.getPosition(), 0u);
              EXPECT_EQ(b.getRawChar(), 0x12);
          }},
-        {"move three bits back from byte 4 bit 1", {0, 0, 0, 0, 0, 0, 0, 0},
+        {"move three bits back from byte 4 bit 1",
+         {0, 0, 0, 0, 0, 0, 0, 0},
          [](dwgBuffer& b) {
              b.setPosition(4);
              b.getBit();
@@ -116,12 +131,14 @@ TEST(DwgBitReader, PrimitivesOnHandMadeBits) {
              EXPECT_EQ(b.getPosition(), 3u);
              EXPECT_EQ(b.getBitPos(), 6);
          }},
-        {"unicode bytes below four read nothing", {'a', 0, 'b', 0},
+        {"unicode bytes below four read nothing",
+         {'a', 0, 'b', 0},
          [](dwgBuffer& b) {
              EXPECT_EQ(b.getUnicodeBytes(3), "");
              EXPECT_EQ(b.getPosition(), 0u);
          }},
-        {"checksums of an empty range are the seed", {1, 2, 3},
+        {"checksums of an empty range are the seed",
+         {1, 2, 3},
          [](dwgBuffer& b) {
              EXPECT_EQ(b.crc16(0xC0C1, 1, 1), 0xC0C1);
              EXPECT_EQ(b.crc32(0x1234, 1, 1), 0x1234u);
@@ -157,8 +174,8 @@ TEST(DwgBitReader, ColoursOf2004) {
         int flags;
         int longs;
     };
-    for (const EnCase& c : {EnCase{"transparency and book colour", 0xE005, 1}, EnCase{"transparency and rgb", 0xA005, 2},
-                            EnCase{"rgb only", 0x8005, 1}}) {
+    for (const EnCase& c : {EnCase{"transparency and book colour", 0xE005, 1},
+                            EnCase{"transparency and rgb", 0xA005, 2}, EnCase{"rgb only", 0x8005, 1}}) {
         SCOPED_TRACE(c.name);
         dwgtest::BitWriter w;
         w.bs(c.flags);
@@ -184,37 +201,72 @@ TEST(DwgBitReader, ReadsWhatTheWriterWrote) {
     std::vector<Item> items;
     const double doubles[] = {0.0, 1.0, -2.5, 1e300, 3.25};
     for (int i = 0; i < 2000; ++i) {
-        Item it{static_cast<int>(rng() % 9), doubles[rng() % 5], rng(), static_cast<std::int32_t>(rng() % 200000) - 100000};
+        Item it{static_cast<int>(rng() % 9), doubles[rng() % 5], rng(),
+                static_cast<std::int32_t>(rng() % 200000) - 100000};
         switch (it.kind) {
-        case 0: w.bit(it.u & 1); break;
-        case 1: w.bs(static_cast<int>(it.u & 0xFFFF)); break;
-        case 2: w.bl(it.u); break;
-        case 3: w.bd(it.d); break;
-        case 4: w.rd(it.d); break;
-        case 5: w.mc(it.u & 0x0FFFFFFF); break;
-        case 6: w.smc(it.s); break;
-        case 7: w.h(it.u & 0xF, it.u >> 8); break;
-        case 8: w.t(std::string(it.u % 20, 'x')); break;
+        case 0:
+            w.bit(it.u & 1);
+            break;
+        case 1:
+            w.bs(static_cast<int>(it.u & 0xFFFF));
+            break;
+        case 2:
+            w.bl(it.u);
+            break;
+        case 3:
+            w.bd(it.d);
+            break;
+        case 4:
+            w.rd(it.d);
+            break;
+        case 5:
+            w.mc(it.u & 0x0FFFFFFF);
+            break;
+        case 6:
+            w.smc(it.s);
+            break;
+        case 7:
+            w.h(it.u & 0xF, it.u >> 8);
+            break;
+        case 8:
+            w.t(std::string(it.u % 20, 'x'));
+            break;
         }
         items.push_back(it);
     }
     dwgBuffer b(w.data().data(), w.data().size());
     for (const Item& it : items) {
         switch (it.kind) {
-        case 0: ASSERT_EQ(b.getBit(), it.u & 1); break;
-        case 1: ASSERT_EQ(b.getBitShort(), it.u & 0xFFFF); break;
-        case 2: ASSERT_EQ(b.getBitLong(), it.u); break;
-        case 3: ASSERT_EQ(b.getBitDouble(), it.d); break;
-        case 4: ASSERT_EQ(b.getRawDouble(), it.d); break;
-        case 5: ASSERT_EQ(b.getModularChar(), it.u & 0x0FFFFFFF); break;
-        case 6: ASSERT_EQ(b.getSignedModularChar(), it.s); break;
+        case 0:
+            ASSERT_EQ(b.getBit(), it.u & 1);
+            break;
+        case 1:
+            ASSERT_EQ(b.getBitShort(), it.u & 0xFFFF);
+            break;
+        case 2:
+            ASSERT_EQ(b.getBitLong(), it.u);
+            break;
+        case 3:
+            ASSERT_EQ(b.getBitDouble(), it.d);
+            break;
+        case 4:
+            ASSERT_EQ(b.getRawDouble(), it.d);
+            break;
+        case 5:
+            ASSERT_EQ(b.getModularChar(), it.u & 0x0FFFFFFF);
+            break;
+        case 6:
+            ASSERT_EQ(b.getSignedModularChar(), it.s);
+            break;
         case 7: {
             const dwgHandleRef h = b.getHandle();
             ASSERT_EQ(h.code, it.u & 0xF);
             ASSERT_EQ(h.ref, it.u >> 8);
             break;
         }
-        case 8: ASSERT_EQ(b.getCodePageText(), std::string(it.u % 20, 'x')); break;
+        case 8:
+            ASSERT_EQ(b.getCodePageText(), std::string(it.u % 20, 'x'));
+            break;
         }
     }
     EXPECT_TRUE(b.isGood());
@@ -300,8 +352,12 @@ TEST(DwgDecompress, RandomStreamsNeverWriteOutside) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = rng() % in.size();
             switch (rng() % 3) {
-            case 0: in[at] = static_cast<std::uint8_t>(rng()); break;
-            case 1: in.insert(in.begin() + static_cast<long>(at), static_cast<std::uint8_t>(rng())); break;
+            case 0:
+                in[at] = static_cast<std::uint8_t>(rng());
+                break;
+            case 1:
+                in.insert(in.begin() + static_cast<long>(at), static_cast<std::uint8_t>(rng()));
+                break;
             case 2:
                 if (in.size() > 1)
                     in.erase(in.begin() + static_cast<long>(at));
@@ -369,8 +425,8 @@ TEST(DwgReedSolomon, InterleavedBlocksOf2007) {
         b = static_cast<std::uint8_t>(rng());
     std::vector<std::uint8_t> coded(blocks * 255);
     for (std::uint32_t i = 0; i < blocks; ++i) {
-        const auto block =
-            enc.encode(std::vector<std::uint8_t>(data.begin() + i * enc.k(), data.begin() + (i + 1) * enc.k()));
+        const auto block = enc.encode(
+            std::vector<std::uint8_t>(data.begin() + i * enc.k(), data.begin() + (i + 1) * enc.k()));
         for (int j = 0; j < 255; ++j)
             coded[j * blocks + i] = block[j];
     }

@@ -3,8 +3,8 @@
 // files (file header with section locators, header variables, classes, objects, object map),
 // after the published layout of the format. Only what the reader tests need is written.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "exchange/dwg/dwgutil.h"
@@ -179,7 +179,8 @@ inline std::uint16_t crc16(std::uint16_t crc, const std::uint8_t* p, std::size_t
     for (std::size_t i = 0; i < n; ++i) {
         crc ^= p[i];
         for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
     }
     return crc;
 }
@@ -259,18 +260,20 @@ inline void cmc(BitWriter& w, int index) {
         return;
     }
     w.bs(0);
-    w.bl(index == 256 ? 0xC2000000u : index == 0 ? 0xC1000000u : 0xC3000000u | static_cast<std::uint32_t>(index));
+    w.bl(index == 256 ? 0xC2000000u
+         : index == 0 ? 0xC1000000u
+                      : 0xC3000000u | static_cast<std::uint32_t>(index));
     w.rc(0);
 }
 
 // The common part of an R2000 entity up to its own data.
-inline void entityStart(DwgObject& o, int type, std::uint32_t handle, int entmode = kEntModel, bool links = false,
-                        int color = 256) {
+inline void entityStart(DwgObject& o, int type, std::uint32_t handle, int entmode = kEntModel,
+                        bool links = false, int color = 256) {
     o.handle = handle;
     o.data.bs(type);
     o.data.rl(0); // object size in bits, patched when written
     o.data.h(0, handle);
-    o.data.bs(0); // no extended data
+    o.data.bs(0);  // no extended data
     o.data.bit(0); // no graphic
     o.data.bb(entmode);
     o.data.bl(0); // reactors
@@ -279,11 +282,11 @@ inline void entityStart(DwgObject& o, int type, std::uint32_t handle, int entmod
     else
         o.data.bit(links ? 0 : 1);
     o.data.bs(color); // an entity colour without RGB is the same bit short in both forms
-    o.data.bd(1.0); // line type scale
-    o.data.bb(0);   // line type by layer
-    o.data.bb(0);   // plot style by layer
-    o.data.bs(0);   // visible
-    o.data.rc(29);  // line weight by layer
+    o.data.bd(1.0);   // line type scale
+    o.data.bb(0);     // line type by layer
+    o.data.bb(0);     // plot style by layer
+    o.data.bs(0);     // visible
+    o.data.rc(29);    // line weight by layer
 }
 
 // The common handles of an R2000 entity.
@@ -311,7 +314,8 @@ inline void tableStart(DwgObject& o, int type, std::uint32_t handle) {
         o.data.bit(0); // extension dictionary present
 }
 
-inline DwgObject control(int type, std::uint32_t handle, const std::vector<std::uint32_t>& entries, int extra = 0) {
+inline DwgObject control(int type, std::uint32_t handle, const std::vector<std::uint32_t>& entries,
+                         int extra = 0) {
     DwgObject o;
     tableStart(o, type, handle);
     o.data.bl(static_cast<std::uint32_t>(entries.size() - static_cast<std::size_t>(extra)));
@@ -342,7 +346,8 @@ inline DwgObject layer(std::uint32_t handle, std::uint32_t ctrl, const std::stri
     return o;
 }
 
-inline DwgObject lineType(std::uint32_t handle, std::uint32_t ctrl, const std::string& name, const std::string& desc) {
+inline DwgObject lineType(std::uint32_t handle, std::uint32_t ctrl, const std::string& name,
+                          const std::string& desc) {
     DwgObject o;
     tableStart(o, 0x39, handle);
     o.data.t(name);
@@ -361,7 +366,8 @@ inline DwgObject lineType(std::uint32_t handle, std::uint32_t ctrl, const std::s
     return o;
 }
 
-inline DwgObject textStyle(std::uint32_t handle, std::uint32_t ctrl, const std::string& name, const std::string& font) {
+inline DwgObject textStyle(std::uint32_t handle, std::uint32_t ctrl, const std::string& name,
+                           const std::string& font) {
     DwgObject o;
     tableStart(o, 0x35, handle);
     o.data.t(name);
@@ -397,9 +403,10 @@ inline DwgObject appId(std::uint32_t handle, std::uint32_t ctrl, const std::stri
     return o;
 }
 
-inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std::string& name, std::uint32_t block,
-                             std::uint32_t first, std::uint32_t last, std::uint32_t endBlock, double bx = 0.0,
-                             double by = 0.0, const std::vector<std::uint32_t>& owned = {}) {
+inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std::string& name,
+                             std::uint32_t block, std::uint32_t first, std::uint32_t last,
+                             std::uint32_t endBlock, double bx = 0.0, double by = 0.0,
+                             const std::vector<std::uint32_t>& owned = {}) {
     DwgObject o;
     tableStart(o, 0x31, handle);
     o.data.t(name);
@@ -414,10 +421,10 @@ inline DwgObject blockRecord(std::uint32_t handle, std::uint32_t ctrl, const std
     if (writing2004())
         o.data.bl(static_cast<std::uint32_t>(owned.size()));
     o.data.p3(bx, by, 0.0);
-    o.data.t("");  // xref path
-    o.data.rc(0);  // no insert counts
-    o.data.t("");  // description
-    o.data.bl(0);  // preview bytes
+    o.data.t(""); // xref path
+    o.data.rc(0); // no insert counts
+    o.data.t(""); // description
+    o.data.bl(0); // preview bytes
     o.handles.h(4, ctrl);
     o.handles.h(3, 0);
     o.handles.h(5, 0); // null
@@ -446,7 +453,8 @@ inline DwgObject blockEntity(int type, std::uint32_t handle, std::uint32_t owner
 }
 
 inline DwgObject line(std::uint32_t handle, std::uint32_t layerH, double x1, double y1, double x2, double y2,
-                      int entmode = kEntModel, std::uint32_t owner = 0, std::uint32_t prev = 0, std::uint32_t next = 0) {
+                      int entmode = kEntModel, std::uint32_t owner = 0, std::uint32_t prev = 0,
+                      std::uint32_t next = 0) {
     const bool links = entmode == kEntOwned;
     DwgObject o;
     entityStart(o, 19, handle, entmode, links);
@@ -461,7 +469,8 @@ inline DwgObject line(std::uint32_t handle, std::uint32_t layerH, double x1, dou
     return o;
 }
 
-inline DwgObject circle(std::uint32_t handle, std::uint32_t layerH, double x, double y, double r, int color = 256) {
+inline DwgObject circle(std::uint32_t handle, std::uint32_t layerH, double x, double y, double r,
+                        int color = 256) {
     DwgObject o;
     entityStart(o, 18, handle, kEntModel, false, color);
     o.data.p3(x, y, 0.0);
@@ -472,7 +481,8 @@ inline DwgObject circle(std::uint32_t handle, std::uint32_t layerH, double x, do
     return o;
 }
 
-inline DwgObject arc(std::uint32_t handle, std::uint32_t layerH, double x, double y, double r, double a0, double a1) {
+inline DwgObject arc(std::uint32_t handle, std::uint32_t layerH, double x, double y, double r, double a0,
+                     double a1) {
     DwgObject o;
     entityStart(o, 17, handle);
     o.data.p3(x, y, 0.0);
@@ -497,8 +507,8 @@ inline DwgObject point(std::uint32_t handle, std::uint32_t layerH, double x, dou
 }
 
 // TEXT with every optional value present except the alignment point.
-inline DwgObject text(std::uint32_t handle, std::uint32_t layerH, std::uint32_t styleH, double x, double y, double h,
-                      double angleRad, const std::string& value) {
+inline DwgObject text(std::uint32_t handle, std::uint32_t layerH, std::uint32_t styleH, double x, double y,
+                      double h, double angleRad, const std::string& value) {
     DwgObject o;
     entityStart(o, 1, handle);
     o.data.rc(0x02 | 0x01); // no elevation, no alignment point
@@ -519,8 +529,8 @@ inline DwgObject text(std::uint32_t handle, std::uint32_t layerH, std::uint32_t 
     return o;
 }
 
-inline DwgObject insert(std::uint32_t handle, std::uint32_t layerH, std::uint32_t blockRecordH, double x, double y,
-                        double scale, double angleRad) {
+inline DwgObject insert(std::uint32_t handle, std::uint32_t layerH, std::uint32_t blockRecordH, double x,
+                        double y, double scale, double angleRad) {
     DwgObject o;
     entityStart(o, 7, handle);
     o.data.p3(x, y, 0.0);
@@ -540,8 +550,8 @@ inline DwgObject insert(std::uint32_t handle, std::uint32_t layerH, std::uint32_
 
 // LWPOLYLINE (stored under a class number in R2000) with bulges.
 inline DwgObject lwPolyline(int type, std::uint32_t handle, std::uint32_t layerH,
-                            const std::vector<std::pair<double, double>>& pts, const std::vector<double>& bulges,
-                            bool closed) {
+                            const std::vector<std::pair<double, double>>& pts,
+                            const std::vector<double>& bulges, bool closed) {
     DwgObject o;
     entityStart(o, type, handle);
     int flag = closed ? 512 : 0;
@@ -655,7 +665,8 @@ public:
         w.bs(0);
         rep(5, [&] { w.h(5, 0); });
         rep(2, [&] { w.bs(0); });
-        for (const char* n : {"block", "layer", "style", "ltype", "view", "ucs", "vport", "appid", "dimstyle"})
+        for (const char* n :
+             {"block", "layer", "style", "ltype", "view", "ucs", "vport", "appid", "dimstyle"})
             ctrl(n);
         if (!v2004)
             ctrl("vpent");
@@ -782,7 +793,8 @@ public:
     }
 
     // A file of the 2004 family: one literal-only page per section.
-    static std::string pagedFile(const char* versionText, const std::vector<std::pair<std::string, std::string>>& secs,
+    static std::string pagedFile(const char* versionText,
+                                 const std::vector<std::pair<std::string, std::string>>& secs,
                                  std::uint16_t codePage = 30) {
         std::string pages;
         std::vector<std::uint32_t> sizes;
@@ -790,9 +802,14 @@ public:
         for (std::size_t i = 0; i < secs.size(); ++i) {
             const std::string comp = literalStream(secs[i].second);
             BitWriter h;
-            const std::uint32_t words[8] = {0x4163043B, static_cast<std::uint32_t>(i + 1),
+            const std::uint32_t words[8] = {0x4163043B,
+                                            static_cast<std::uint32_t>(i + 1),
                                             static_cast<std::uint32_t>(comp.size()),
-                                            static_cast<std::uint32_t>(secs[i].second.size()), 0, 0, 0, 0};
+                                            static_cast<std::uint32_t>(secs[i].second.size()),
+                                            0,
+                                            0,
+                                            0,
+                                            0};
             for (std::uint32_t w : words)
                 h.rl(w ^ 0x4164536Bu ^ address);
             const std::string page = h.str() + comp;
@@ -831,7 +848,8 @@ public:
         const std::uint32_t pageMapAt = address + static_cast<std::uint32_t>(sectionMap.size());
         // The page map lists itself; a literal-only page's length does not depend on its values.
         const std::size_t pageCount = sizes.size() + 1;
-        sizes.push_back(static_cast<std::uint32_t>(20 + literalStream(std::string(pageCount * 8, 'x')).size()));
+        sizes.push_back(
+            static_cast<std::uint32_t>(20 + literalStream(std::string(pageCount * 8, 'x')).size()));
         BitWriter pm;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             pm.rl(static_cast<std::uint32_t>(i + 1));
@@ -1056,11 +1074,11 @@ inline std::string file2007(const std::vector<Section2007>& secs, std::int32_t h
             sm.rc(0);
         }
         sm.rs(0);
-        q(0);                     // start offset
-        q(secs[i].data.size());   // page size
-        q(i + 1);                 // page id
-        q(secs[i].data.size());   // uncompressed
-        q(comp.size());           // compressed
+        q(0);                   // start offset
+        q(secs[i].data.size()); // page size
+        q(i + 1);               // page id
+        q(secs[i].data.size()); // uncompressed
+        q(comp.size());         // compressed
         q(0);
         q(0);
     }

@@ -16,23 +16,47 @@ using dwgtest::R2000File;
 
 // Handles of the sample drawing.
 enum : std::uint32_t {
-    hBlockCtrl = 0x1, hLayerCtrl = 0x2, hStyleCtrl = 0x3, hLtypeCtrl = 0x5, hViewCtrl = 0x6, hUcsCtrl = 0x7,
-    hVportCtrl = 0x8, hAppidCtrl = 0x9, hDimCtrl = 0xA,
-    hLayer0 = 0x10, hLayerCut = 0x11, hAcad = 0x12,
-    hByBlock = 0x14, hByLayer = 0x15, hContinuous = 0x16, hDashed = 0x17,
-    hModel = 0x1F, hStandard = 0x20,
-    hModelBlock = 0x30, hModelEnd = 0x31,
-    hBracket = 0x40, hBracketBlock = 0x41, hBracketLine1 = 0x42, hBracketLine2 = 0x43, hBracketEnd = 0x44,
-    hLine = 0x50, hCircle = 0x51, hArc = 0x52, hPoint = 0x53, hText = 0x54, hInsert = 0x55, hLwPoly = 0x56,
+    hBlockCtrl = 0x1,
+    hLayerCtrl = 0x2,
+    hStyleCtrl = 0x3,
+    hLtypeCtrl = 0x5,
+    hViewCtrl = 0x6,
+    hUcsCtrl = 0x7,
+    hVportCtrl = 0x8,
+    hAppidCtrl = 0x9,
+    hDimCtrl = 0xA,
+    hLayer0 = 0x10,
+    hLayerCut = 0x11,
+    hAcad = 0x12,
+    hByBlock = 0x14,
+    hByLayer = 0x15,
+    hContinuous = 0x16,
+    hDashed = 0x17,
+    hModel = 0x1F,
+    hStandard = 0x20,
+    hModelBlock = 0x30,
+    hModelEnd = 0x31,
+    hBracket = 0x40,
+    hBracketBlock = 0x41,
+    hBracketLine1 = 0x42,
+    hBracketLine2 = 0x43,
+    hBracketEnd = 0x44,
+    hLine = 0x50,
+    hCircle = 0x51,
+    hArc = 0x52,
+    hPoint = 0x53,
+    hText = 0x54,
+    hInsert = 0x55,
+    hLwPoly = 0x56,
     hDictionary = 0x60
 };
 
 R2000File sampleDrawing() {
     using namespace dwgtest;
     R2000File f;
-    f.controls = {{"block", hBlockCtrl}, {"layer", hLayerCtrl}, {"style", hStyleCtrl}, {"ltype", hLtypeCtrl},
-                  {"view", hViewCtrl},   {"ucs", hUcsCtrl},     {"vport", hVportCtrl}, {"appid", hAppidCtrl},
-                  {"dimstyle", hDimCtrl}};
+    f.controls = {{"block", hBlockCtrl}, {"layer", hLayerCtrl}, {"style", hStyleCtrl},
+                  {"ltype", hLtypeCtrl}, {"view", hViewCtrl},   {"ucs", hUcsCtrl},
+                  {"vport", hVportCtrl}, {"appid", hAppidCtrl}, {"dimstyle", hDimCtrl}};
     f.ltscale = 2.5;
     f.insunits = 4;
     f.extMinX = -12.5;
@@ -57,8 +81,8 @@ R2000File sampleDrawing() {
     f.add(blockRecord(hModel, hBlockCtrl, "*Model_Space", hModelBlock, 0, 0, hModelEnd));
     f.add(blockEntity(4, hModelBlock, hModel, hLayer0, "*Model_Space", kEntModel));
     f.add(blockEntity(5, hModelEnd, hModel, hLayer0, "", kEntModel));
-    f.add(blockRecord(hBracket, hBlockCtrl, "Bracket", hBracketBlock, hBracketLine1, hBracketLine2, hBracketEnd, 5.0, 5.0,
-                      {hBracketLine1, hBracketLine2}));
+    f.add(blockRecord(hBracket, hBlockCtrl, "Bracket", hBracketBlock, hBracketLine1, hBracketLine2,
+                      hBracketEnd, 5.0, 5.0, {hBracketLine1, hBracketLine2}));
     f.add(blockEntity(4, hBracketBlock, hBracket, hLayer0, "Bracket"));
     f.add(line(hBracketLine1, hLayer0, 0, 0, 10, 0, kEntOwned, hBracket, 0, hBracketLine2));
     f.add(line(hBracketLine2, hLayer0, 10, 0, 10, 10, kEntOwned, hBracket, hBracketLine1, 0));
@@ -107,12 +131,17 @@ TEST(DwgR2000, ReadsTheSampleDrawing) {
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.version, AC1015);
-    const std::vector<std::string> want = {
-        "header",         "ltype ByBlock", "ltype ByLayer", "ltype Continuous", "ltype DASHED",
-        "layer 0",        "layer Cut",     "style Standard", "appid ACAD",      "block *Model_Space",
-        "endblock",       "block Bracket",    "line",           "line",            "endblock",
-        "line",           "circle",        "arc",            "point",           "text",
-        "insert",         "lwpolyline"};
+    const std::vector<std::string> want = {"header",        "ltype ByBlock",
+                                           "ltype ByLayer", "ltype Continuous",
+                                           "ltype DASHED",  "layer 0",
+                                           "layer Cut",     "style Standard",
+                                           "appid ACAD",    "block *Model_Space",
+                                           "endblock",      "block Bracket",
+                                           "line",          "line",
+                                           "endblock",      "line",
+                                           "circle",        "arc",
+                                           "point",         "text",
+                                           "insert",        "lwpolyline"};
     EXPECT_EQ(r.rec->calls, want);
 
     const dxftest::Recorder& d = *r.rec;
@@ -213,17 +242,18 @@ TEST(DwgR2000, MatchesItsDxfTwin) {
     R2000File f = sampleDrawing();
     const DwgRead dwg = readDwgBytes(dir, f.file());
     ASSERT_TRUE(dwg.ok) << dwg.text;
-    const std::string dxf = dxftest::groups({{0, "SECTION"}, {2, "ENTITIES"},
-        {0, "LINE"}, {8, "0"}, {10, "1.5"}, {20, "2.5"}, {30, "0"}, {11, "-3.25"}, {21, "4"}, {31, "0"},
-        {0, "CIRCLE"}, {8, "Cut"}, {62, "3"}, {10, "20"}, {20, "30"}, {30, "0"}, {40, "7.5"},
-        {0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
-        {0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"},
-        {0, "TEXT"}, {8, "0"}, {7, "Standard"}, {10, "4"}, {20, "5"}, {30, "0"}, {40, "2.5"}, {1, "Hello DWG"},
-        {50, "30"},
-        {0, "INSERT"}, {8, "Cut"}, {2, "Bracket"}, {10, "100"}, {20, "50"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"},
-        {0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "1"},
-        {10, "10"}, {20, "5"},
-        {0, "ENDSEC"}, {0, "EOF"}});
+    const std::string dxf = dxftest::groups(
+        {{0, "SECTION"},    {2, "ENTITIES"},  {0, "LINE"},     {8, "0"},      {10, "1.5"},   {20, "2.5"},
+         {30, "0"},         {11, "-3.25"},    {21, "4"},       {31, "0"},     {0, "CIRCLE"}, {8, "Cut"},
+         {62, "3"},         {10, "20"},       {20, "30"},      {30, "0"},     {40, "7.5"},   {0, "ARC"},
+         {8, "0"},          {10, "0"},        {20, "0"},       {30, "0"},     {40, "5"},     {50, "0"},
+         {51, "90"},        {0, "POINT"},     {8, "0"},        {10, "1"},     {20, "2"},     {30, "3"},
+         {0, "TEXT"},       {8, "0"},         {7, "Standard"}, {10, "4"},     {20, "5"},     {30, "0"},
+         {40, "2.5"},       {1, "Hello DWG"}, {50, "30"},      {0, "INSERT"}, {8, "Cut"},    {2, "Bracket"},
+         {10, "100"},       {20, "50"},       {30, "0"},       {41, "2"},     {42, "2"},     {43, "2"},
+         {0, "LWPOLYLINE"}, {8, "0"},         {90, "3"},       {70, "1"},     {10, "0"},     {20, "0"},
+         {10, "10"},        {20, "0"},        {42, "1"},       {10, "10"},    {20, "5"},     {0, "ENDSEC"},
+         {0, "EOF"}});
     bool ok = false;
     auto twin = dxftest::readText(dir, dxf, &ok);
     ASSERT_TRUE(ok);
@@ -275,10 +305,12 @@ TEST(DwgR2000, DamagedFilesFailWithTheirStep) {
         bool entitiesStillRead;
     };
     const std::vector<Case> cases = {
-        {"R12 version line", [] { return std::string("AC1009") + std::string(100, '\0'); }, dwgR::BadVersion, AC1009,
+        {"R12 version line", [] { return std::string("AC1009") + std::string(100, '\0'); }, dwgR::BadVersion,
+         AC1009, false},
+        {"not a drawing", [] { return std::string("hello world, not a drawing"); }, dwgR::BadVersion, 0,
          false},
-        {"not a drawing", [] { return std::string("hello world, not a drawing"); }, dwgR::BadVersion, 0, false},
-        {"cut inside the metadata", [] { return std::string("AC1015\0\0\0", 9); }, dwgR::BadMetaData, AC1015, false},
+        {"cut inside the metadata", [] { return std::string("AC1015\0\0\0", 9); }, dwgR::BadMetaData, AC1015,
+         false},
         {"locator count beyond the file",
          [] {
              std::string s = sampleDrawing().file();
@@ -348,7 +380,9 @@ TEST(DwgR2000, ClassesDecideHowObjectsAreRead) {
         {"named LWPOLYLINE", {{500, "LWPOLYLINE", "AcDbPolyline", true}}, 1, 0},
         {"same name in lower case: passed over", {{500, "lwpolyline", "AcDbPolyline", true}}, 0, 0},
         {"the later of two equal numbers wins",
-         {{500, "HATCH", "AcDbHatch", true}, {500, "LWPOLYLINE", "AcDbPolyline", true}}, 1, 0},
+         {{500, "HATCH", "AcDbHatch", true}, {500, "LWPOLYLINE", "AcDbPolyline", true}},
+         1,
+         0},
         {"class missing", {}, 0, dwgR::BadEntities},
     };
     dxftest::TempDir dir;

@@ -93,9 +93,10 @@ std::string file2013(const std::vector<Object2013>& objects) {
     classes.resize(40, '\0');
     std::string header(16, '\x5A');
     header.resize(64, '\0'); // too short for the variables: that step fails on its own
-    return dwgtest::R2000File::pagedFile(
-        "AC1027", {{"AcDb:Header", header}, {"AcDb:Classes", classes}, {"AcDb:Handles", map.objectMap()},
-                   {"AcDb:AcDbObjects", data}});
+    return dwgtest::R2000File::pagedFile("AC1027", {{"AcDb:Header", header},
+                                                    {"AcDb:Classes", classes},
+                                                    {"AcDb:Handles", map.objectMap()},
+                                                    {"AcDb:AcDbObjects", data}});
 }
 
 TEST(DwgR2013, ReadsRecordsWithTheirHandleStreams) {
