@@ -587,6 +587,8 @@ public:
     std::vector<DwgClass> classes;
     std::vector<DwgObject> objects;
     double ltscale = 1.0;
+    // 2004 files: a largest page size for the first section other than its real size.
+    std::uint32_t headerPageSize = 0;
     int insunits = 4;
     double extMinX = 0.0;
     std::uint16_t codePage = 30;
@@ -789,13 +791,13 @@ public:
         const std::string objs = objectsData(0);
         secs.push_back({"AcDb:Handles", objectMap()});
         secs.push_back({"AcDb:AcDbObjects", objs});
-        return pagedFile("AC1018", secs, codePage);
+        return pagedFile("AC1018", secs, codePage, headerPageSize);
     }
 
     // A file of the 2004 family: one literal-only page per section.
     static std::string pagedFile(const char* versionText,
                                  const std::vector<std::pair<std::string, std::string>>& secs,
-                                 std::uint16_t codePage = 30) {
+                                 std::uint16_t codePage = 30, std::uint32_t headerPageSize = 0) {
         std::string pages;
         std::vector<std::uint32_t> sizes;
         std::uint32_t address = 0x100;
@@ -828,7 +830,7 @@ public:
             sm.rl(size);
             sm.rl(0);
             sm.rl(1);
-            sm.rl(size);
+            sm.rl(i == 0 && headerPageSize != 0 ? headerPageSize : size); // largest page
             sm.rl(0);
             sm.rl(2);
             sm.rl(static_cast<std::uint32_t>(i + 1));

@@ -214,6 +214,31 @@ TEST(DwgR2004, ReadsTheSampleDrawingFromPages) {
     EXPECT_EQ(r.rec->lwpolylines[0].vertlist.size(), 3u);
 }
 
+// Page sizes the file cannot hold are refused before anything is allocated for them.
+TEST(DwgR2004, RefusesPagesLargerThanTheFileAllows) {
+    struct Case {
+        const char* name;
+        std::uint32_t pageSize;
+        int error;
+    };
+    dxftest::TempDir dir;
+    for (const Case& c : {Case{"two gigabytes", 0x7FFFFFFFu, dwgR::BadHeader},
+                          Case{"four gigabytes less one", 0xFFFFFFFFu, dwgR::BadHeader},
+                          Case{"smaller than its data", 1u, dwgR::BadHeader}}) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        {
+            dwgtest::R2004Objects in2004;
+            R2000File f = sampleDrawing();
+            f.headerPageSize = c.pageSize;
+            bytes = f.file2004();
+        }
+        const DwgRead r = readDwgBytes(dir, bytes);
+        EXPECT_EQ(r.error, c.error) << r.text;
+        EXPECT_EQ(r.rec->circles.size(), 1u); // the other sections are still read
+    }
+}
+
 // Damage to the page structures of a 2004 file fails the right step without reading outside.
 TEST(DwgR2004, RandomDamageNeverCrashes) {
     dxftest::TempDir dir;
