@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -391,6 +392,25 @@ TEST(DwgR2000, DamagedFilesFailWithTheirStep) {
     }();
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, dwgR::OpenFailed);
+}
+
+// A block whose end block is missing is still closed, so later entities stay outside it.
+TEST(DwgR2000, BlockWithoutItsEndBlockIsClosed) {
+    dxftest::TempDir dir;
+    R2000File f = sampleDrawing();
+    f.objects.erase(std::remove_if(f.objects.begin(), f.objects.end(),
+                                   [](const dwgtest::DwgObject& o) { return o.handle == hBracketEnd; }),
+                    f.objects.end());
+    const DwgRead r = readDwgBytes(dir, f.file());
+    EXPECT_EQ(r.error, dwgR::BadBlocks) << r.text;
+    const auto& c = r.rec->calls;
+    const auto at = std::find(c.begin(), c.end(), "block Bracket");
+    ASSERT_NE(at, c.end());
+    ASSERT_GE(c.end() - at, 4);
+    EXPECT_EQ(*(at + 1), "line");
+    EXPECT_EQ(*(at + 2), "line");
+    EXPECT_EQ(*(at + 3), "endblock");
+    EXPECT_EQ(r.rec->circles.size(), 1u);
 }
 
 // The class of an object stored under a class number decides how it is read.
