@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/dwg/libdwgr.h"
 #include "tests/exchange/dwg_fixture.h"
 #include "tests/exchange/dxf_fixture.h"
@@ -20,8 +22,13 @@ struct Object2013 {
 
 Object2013 entityStart2013(int type, std::uint32_t handle, int color) {
     Object2013 o{handle, {}, {}};
-    o.data.bb(0); // object type below 256: one raw char
-    o.data.rc(static_cast<std::uint8_t>(type));
+    if (type < 256) {
+        o.data.bb(0); // one raw char
+        o.data.rc(static_cast<std::uint8_t>(type));
+    } else {
+        o.data.bb(1); // a raw char above 0x1F0
+        o.data.rc(static_cast<std::uint8_t>(type - 0x1F0));
+    }
     o.data.h(0, handle);
     o.data.bs(0);
     o.data.bit(0);
@@ -65,7 +72,67 @@ Object2013 circle2013(std::uint32_t handle, double x, double y, double r, int co
     return o;
 }
 
-std::string file2013(const std::vector<Object2013>& objects) {
+// The classes section of 2010 and later: numbers and flags in the data, names as UTF-16 texts in
+// a string stream behind them, found from its size stored just before the section's last bit.
+std::string classes2013(const std::vector<dwgtest::DwgClass>& classes) {
+    BitWriter data;
+    int maxNum = 499;
+    for (const auto& c : classes)
+        maxNum = std::max(maxNum, c.number);
+    data.bs(maxNum);
+    data.rc(0);
+    data.rc(0);
+    data.bit(1);
+    BitWriter strings;
+    auto tu = [&](const std::string& t) {
+        strings.bs(static_cast<int>(t.size()));
+        for (char ch : t) {
+            strings.rc(static_cast<std::uint8_t>(ch));
+            strings.rc(0);
+        }
+    };
+    for (const auto& c : classes) {
+        data.bs(c.number);
+        data.bs(0);
+        tu("ObjectDBX Classes");
+        tu(c.cppName);
+        tu(c.dxfName);
+        data.bit(0);
+        data.bs(c.entity ? 0x1F2 : 0x1F3);
+        for (int i = 0; i < 5; ++i)
+            data.bl(0);
+    }
+    const std::uint32_t sizeBits =
+        static_cast<std::uint32_t>(32 + data.bitCount() + strings.bitCount() + 16 + 1);
+    BitWriter sec;
+    sec.bytes(std::vector<std::uint8_t>(16, 0x5A));
+    sec.rl(0);
+    sec.rl(sizeBits);
+    sec.append(data);
+    sec.append(strings);
+    sec.rs(static_cast<std::uint16_t>(strings.bitCount()));
+    sec.bit(1);
+    std::string out = sec.str();
+    out += std::string(4, '\0');    // two CRCs
+    out += std::string(16, '\x5A'); // end sentinel
+    return out;
+}
+
+Object2013 lwPolyline2013(std::uint32_t handle, int type) {
+    Object2013 o = entityStart2013(type, handle, 256);
+    o.data.bs(512); // closed
+    o.data.bl(3);
+    o.data.p2(0, 0);
+    o.data.dd(10, 0);
+    o.data.dd(0, 0);
+    o.data.dd(10, 10);
+    o.data.dd(5, 0);
+    o.handles.h(5, 0);
+    return o;
+}
+
+std::string file2013(const std::vector<Object2013>& objects,
+                     const std::string& classesSection = std::string()) {
     dwgtest::R2000File map; // only its object map writer
     std::string data;
     for (const Object2013& o : objects) {
@@ -91,6 +158,8 @@ std::string file2013(const std::vector<Object2013>& objects) {
     cls.bit(0);
     std::string classes = cls.str();
     classes.resize(40, '\0');
+    if (!classesSection.empty())
+        classes = classesSection;
     std::string header(16, '\x5A');
     header.resize(64, '\0'); // too short for the variables: that step fails on its own
     return dwgtest::R2000File::pagedFile("AC1027", {{"AcDb:Header", header},
@@ -117,6 +186,23 @@ TEST(DwgR2013, ReadsRecordsWithTheirHandleStreams) {
     ASSERT_EQ(rec.circles.size(), 1u);
     EXPECT_EQ(rec.circles[0].radious, 7.0);
     EXPECT_EQ(rec.circles[0].color, 2);
+}
+
+TEST(DwgR2013, ClassNamesComeFromTheStringStream) {
+    dxftest::TempDir dir;
+    const std::string path = dir.file("in.dwg");
+    dxftest::writeFile(path, file2013({lwPolyline2013(0x50, 501)},
+                                      classes2013({{500, "HATCH", "AcDbHatch", true},
+                                                   {501, "LWPOLYLINE", "AcDbPolyline", true}})));
+    dxftest::Recorder rec;
+    dwgR reader(path.c_str());
+    reader.read(&rec, true);
+    EXPECT_EQ(reader.getError(), dwgR::BadHeader) << reader.errorText(); // only the header is left out
+    ASSERT_EQ(rec.lwpolylines.size(), 1u);
+    ASSERT_EQ(rec.lwpolylines[0].vertlist.size(), 3u);
+    EXPECT_EQ(rec.lwpolylines[0].vertlist[2]->x, 10.0);
+    EXPECT_EQ(rec.lwpolylines[0].vertlist[2]->y, 5.0);
+    EXPECT_EQ(rec.lwpolylines[0].flags & 1, 1);
 }
 
 } // namespace
