@@ -13,6 +13,12 @@ std::string dwgHandleText(std::uint32_t h) {
     return "handle " + dwgBuffer::handleToHex(h);
 }
 
+// A move to a place the buffer does not hold is refused before the buffer sees it: a memory
+// buffer would otherwise stay failed, and every later object read from it with it.
+bool dwgSeek(dwgBuffer* buf, std::uint64_t pos) {
+    return pos < buf->size() && buf->setPosition(pos) && buf->isGood();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- classes
@@ -274,7 +280,7 @@ bool dwgReader::readClassesSection(dwgBuffer* buf, std::uint64_t sectionSize) {
 // ---------------------------------------------------------------- object map
 
 bool dwgReader::readDwgHandles(dwgBuffer* dbuf, std::uint64_t offset, std::uint64_t size) {
-    if (!dbuf->setPosition(offset)) {
+    if (!dwgSeek(dbuf, offset)) {
         note("object map beyond the end of the file");
         return false;
     }
@@ -313,7 +319,8 @@ bool dwgReader::readDwgHandles(dwgBuffer* dbuf, std::uint64_t offset, std::uint6
 }
 
 bool dwgReader::fetchRecord(dwgBuffer* dbuf, const dwgObjectRef& ref, Record* rec, bool peek) {
-    if (!dbuf->setPosition(ref.loc) || !dbuf->isGood())
+    // The size fields take at most eight bytes; a real record and its CRC take more than that.
+    if (!dwgSeek(dbuf, ref.loc) || dbuf->remainingBytes() < 8)
         return false;
     const std::uint32_t size = dbuf->getModularShort();
     rec->handleBits = 0;
@@ -436,7 +443,7 @@ bool dwgReader::readDwgBlocks(DRW_Interface& intfa, dwgBuffer* dbuf) {
         }
         const dwgObjectRef bref = bh->second;
         handleMap.erase(bh);
-        if (!dbuf->setPosition(bref.loc)) {
+        if (!dwgSeek(dbuf, bref.loc)) {
             note("block at a bad location: " + dwgHandleText(bref.handle));
             ok = false;
             continue;
@@ -601,7 +608,7 @@ bool dwgHandEntity(dwgReader* rd, DRW_Version version, dwgBuffer* buf, std::uint
 bool dwgReader::readDwgEntity(dwgBuffer* dbuf, dwgObjectRef& obj, DRW_Interface& intfa) {
     nextEntityLink = 0;
     prevEntityLink = 0;
-    if (!dbuf->setPosition(obj.loc) || !dbuf->isGood()) {
+    if (!dwgSeek(dbuf, obj.loc)) {
         note("object at a bad location: " + dwgHandleText(obj.handle));
         return false;
     }
@@ -765,7 +772,7 @@ bool dwgReader::readDwgEntity(dwgBuffer* dbuf, dwgObjectRef& obj, DRW_Interface&
 }
 
 bool dwgReader::readDwgObject(dwgBuffer* dbuf, dwgObjectRef& obj, DRW_Interface& intfa) {
-    if (!dbuf->setPosition(obj.loc) || !dbuf->isGood()) {
+    if (!dwgSeek(dbuf, obj.loc)) {
         note("object at a bad location: " + dwgHandleText(obj.handle));
         return false;
     }

@@ -90,7 +90,8 @@ bool dwgReader15::readDwgClasses() {
         note("no classes section");
         return false;
     }
-    if (!fileBuffer->setPosition(it->second.address) || !fileBuffer->isGood()) {
+    if (it->second.address >= fileBuffer->size() || !fileBuffer->setPosition(it->second.address) ||
+        !fileBuffer->isGood()) {
         note("classes section beyond the end of the file");
         return false;
     }

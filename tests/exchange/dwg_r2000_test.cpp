@@ -215,6 +215,31 @@ TEST(DwgR2004, ReadsTheSampleDrawingFromPages) {
     EXPECT_EQ(r.rec->lwpolylines[0].vertlist.size(), 3u);
 }
 
+// An object placed outside the object data is lost alone; the objects after it are still read.
+TEST(DwgR2004, ObjectOutsideTheDataIsLostAlone) {
+    dxftest::TempDir dir;
+    std::string bytes;
+    {
+        dwgtest::R2004Objects in2004;
+        R2000File f = sampleDrawing();
+        std::vector<std::pair<std::string, std::string>> secs = {{"AcDb:Header", f.header()},
+                                                                 {"AcDb:Classes", f.classesSection()}};
+        const std::string objs = f.objectsData(0);
+        for (std::uint32_t h : {static_cast<std::uint32_t>(hCircle), static_cast<std::uint32_t>(hArc)})
+            f.locations[h] = static_cast<std::uint32_t>(objs.size()) + (h == hCircle ? 0u : 1000000u);
+        secs.push_back({"AcDb:Handles", f.objectMap()});
+        secs.push_back({"AcDb:AcDbObjects", objs});
+        bytes = R2000File::pagedFile("AC1018", secs);
+    }
+    const DwgRead r = readDwgBytes(dir, bytes);
+    EXPECT_EQ(r.error, dwgR::BadEntities) << r.text;
+    EXPECT_EQ(r.rec->circles.size(), 0u);
+    EXPECT_EQ(r.rec->arcs.size(), 0u);
+    EXPECT_EQ(r.rec->points.size(), 1u);
+    EXPECT_EQ(r.rec->texts.size(), 1u);
+    EXPECT_EQ(r.rec->lwpolylines.size(), 1u);
+}
+
 // Page sizes the file cannot hold are refused before anything is allocated for them.
 TEST(DwgR2004, RefusesPagesLargerThanTheFileAllows) {
     struct Case {
