@@ -157,6 +157,11 @@ public:
     bool readDwgObjects(DRW_Interface& intfa) override {
         return dwgReader::readDwgObjects(intfa, fileBuffer.get());
     }
+
+private:
+    // The whole file: objects lie anywhere in it, and reading them from memory spares a seek
+    // and a refill of the stream's buffer per object.
+    std::vector<std::uint8_t> fileBytes;
 };
 
 class dwgReader18 : public dwgReader {

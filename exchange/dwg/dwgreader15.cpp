@@ -10,6 +10,17 @@
 bool dwgReader15::readMetaData() {
     version = parent->getVersion();
     decoder.selectVersion(version, false);
+    const std::uint64_t size = fileBuffer->size();
+    if (size < 0x15 || !fileBuffer->setPosition(0)) {
+        note("file shorter than its metadata");
+        return false;
+    }
+    fileBytes.resize(size);
+    if (!fileBuffer->getBytes(fileBytes.data(), size)) {
+        note("file cannot be read");
+        return false;
+    }
+    fileBuffer.reset(new dwgBuffer(fileBytes.data(), size));
     if (!fileBuffer->setPosition(0x0D))
         return false;
     previewImagePos = fileBuffer->getRawLong();
