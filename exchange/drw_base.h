@@ -18,7 +18,8 @@ enum DRW_Version : int {
     AC1018 = 6, // 2004
     AC1021 = 7, // 2007
     AC1024 = 8, // 2010
-    AC1027 = 9  // 2013
+    AC1027 = 9, // 2013
+    AC1032 = 10 // 2018, read as DWG only
 };
 
 // How a binary group-code stream stores its integers. Published binary DXF stores each

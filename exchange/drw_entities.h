@@ -11,6 +11,7 @@
 #include "exchange/drw_base.h"
 
 class dxfReader;
+class dwgBuffer;
 
 using DRW_VariantList = std::vector<DRW_Variant>;
 
@@ -24,6 +25,9 @@ public:
     virtual void extrudeToWorld() {}
 
     void parseCode(int code, dxfReader* reader);
+    // Fills the record from one DWG object; buf holds exactly the object's bytes, bs is the size
+    // of its handle stream in bits (2010 and later, else 0). True when read with the buffer good.
+    virtual bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) = 0;
     // Group 102: one list per group, holding the text after an opening brace.
     bool parseAppDataGroup(int code, dxfReader* reader);
 
@@ -54,7 +58,12 @@ public:
     DRW_Coord extAxisY;
     std::shared_ptr<DRW_Variant> curr; // coordinate that groups 1020..1033 complete
 
+    // The frame every DWG body shares: the common entity part and the common handle part.
+    bool parseDwgCommon(DRW_Version version, dwgBuffer* buf, dwgBuffer* strBuf, std::uint32_t bs);
+    bool parseDwgEntHandle(DRW_Version version, dwgBuffer* buf);
+
     // Filled by the DWG reading only.
+    std::uint16_t oType = 0;
     bool hasOwnerHandle = false;
     std::int32_t numReactors = 0;
     std::uint8_t xDictFlag = 0;
@@ -73,6 +82,7 @@ public:
 class DRW_Point : public DRW_Entity {
 public:
     DRW_Point() { eType = EPOINT; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord basePoint;
@@ -83,6 +93,7 @@ public:
 class DRW_Line : public DRW_Point {
 public:
     DRW_Line() { eType = ELINE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord secPoint;
@@ -92,6 +103,7 @@ public:
 class DRW_Ray : public DRW_Line {
 public:
     DRW_Ray() { eType = ERAY; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
 };
 
 class DRW_Xline : public DRW_Ray {
@@ -102,6 +114,7 @@ public:
 class DRW_Circle : public DRW_Point {
 public:
     DRW_Circle() { eType = ECIRCLE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -119,6 +132,7 @@ public:
         startAngle = 0.0;
         endAngle = 360.0;
     }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -134,6 +148,7 @@ class DRW_Polyline;
 class DRW_Ellipse : public DRW_Line {
 public:
     DRW_Ellipse() { eType = EELLIPSE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -153,6 +168,7 @@ public:
 class DRW_Trace : public DRW_Line {
 public:
     DRW_Trace() { eType = ETRACE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -168,6 +184,7 @@ public:
 class DRW_3Dface : public DRW_Trace {
 public:
     DRW_3Dface() { eType = E3DFACE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     // The face corners are world coordinates already.
     void extrudeToWorld() override {}
@@ -178,15 +195,18 @@ public:
 class DRW_Block : public DRW_Point {
 public:
     DRW_Block() { eType = EBLOCK; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string name = "*U0";
     int flags = 0;
+    bool isEnd = false; // DWG: an ENDBLK object
 };
 
 class DRW_Insert : public DRW_Point {
 public:
     DRW_Insert() { eType = EINSERT; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string name;
@@ -215,6 +235,7 @@ public:
 class DRW_LWPolyline : public DRW_Entity {
 public:
     DRW_LWPolyline() { eType = ELWPOLYLINE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -233,6 +254,8 @@ public:
 class DRW_Vertex : public DRW_Point {
 public:
     DRW_Vertex() { eType = EVERTEX; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs, double el);
     DRW_Vertex(double x, double y, double z, double bulgeValue) : DRW_Vertex() {
         basePoint = DRW_Coord{x, y, z};
         bulge = bulgeValue;
@@ -254,6 +277,7 @@ public:
 class DRW_Polyline : public DRW_Point {
 public:
     DRW_Polyline() { eType = EPOLYLINE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     void addVertex(const DRW_Vertex& v) { vertlist.push_back(std::make_shared<DRW_Vertex>(v)); }
@@ -270,11 +294,15 @@ public:
     int curvetype = 0;
     std::vector<std::shared_ptr<DRW_Vertex>> vertlist;
     std::vector<std::uint32_t> handlesList; // DWG vertex handles
+    std::uint32_t firstEH = 0;              // DWG up to 2000: first and last vertex
+    std::uint32_t lastEH = 0;
+    dwgHandleRef seqEndH;
 };
 
 class DRW_Text : public DRW_Line {
 public:
     DRW_Text() { eType = ETEXT; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     // basePoint and secPoint: the two alignment points.
@@ -287,6 +315,7 @@ public:
     int textgen = 0;
     int alignH = 0;
     int alignV = 0;
+    dwgHandleRef styleH; // DWG: the text style
 
 protected:
     // Groups 3 and 1 of a multi-line text. The pieces may split a multi-byte character or an
@@ -308,6 +337,7 @@ public:
         alignV = 1;  // line-spacing style
         widthscale = 0.0; // reference width: none, the text is not wrapped
     }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     // Rotation from the x-axis direction (second point) when one was read.
     void updateAngle();
@@ -319,6 +349,7 @@ public:
 class DRW_Spline : public DRW_Entity {
 public:
     DRW_Spline() { eType = ESPLINE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord normalVec{0.0, 0.0, 0.0};
@@ -343,6 +374,7 @@ public:
 class DRW_Image : public DRW_Line {
 public:
     DRW_Image() { eType = EIMAGE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     // basePoint: insertion point; secPoint: u vector of one pixel.
@@ -359,6 +391,7 @@ public:
 class DRW_Viewport : public DRW_Point {
 public:
     DRW_Viewport() { eType = EVIEWPORT; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     // basePoint: centre in paper space.
@@ -368,6 +401,21 @@ public:
     int vpID = 0;
     double centerPX = 128.5;
     double centerPY = 97.5;
+
+    // Filled by the DWG body only.
+    double snapPX = 0.0;
+    double snapPY = 0.0;
+    double snapSpPX = 0.0;
+    double snapSpPY = 0.0;
+    DRW_Coord viewDir;
+    DRW_Coord viewTarget;
+    double viewLength = 0.0;
+    double frontClip = 0.0;
+    double backClip = 0.0;
+    double viewHeight = 0.0;
+    double snapAngle = 0.0;
+    double twistAngle = 0.0;
+    std::uint32_t frozenLyCount = 0;
 };
 
 // A boundary loop of a hatch, or a part list of the native loop records. Edges are shared records.
@@ -407,6 +455,7 @@ struct DRW_EdgeCursors {
 class DRW_Hatch : public DRW_Point {
 public:
     DRW_Hatch() { eType = EHATCH; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     void appendLoop(const std::shared_ptr<DRW_HatchLoop>& loop) { looplist.push_back(loop); }
@@ -436,6 +485,9 @@ private:
 class DRW_Dimension : public DRW_Entity {
 public:
     DRW_Dimension() { eType = EDIMENSION; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
+    // The part every DWG dimension carries after the common entity part.
+    bool parseDwgCommon(DRW_Version version, dwgBuffer* buf, dwgBuffer* strBuf);
     void parseCode(int code, dxfReader* reader);
 
     int type = 0; // low four bits: the kind
@@ -458,11 +510,14 @@ public:
     int align = 5;
     int linesty = 1;
     DRW_Coord extPoint{0.0, 0.0, 1.0};
+    dwgHandleRef dimStyleH; // DWG: the dimension style
+    dwgHandleRef blockH;    // DWG: the block of the dimension's picture
 };
 
 class DRW_DimAligned : public DRW_Dimension {
 public:
     DRW_DimAligned() { eType = EDIMALIGNED; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimAligned(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMALIGNED; }
 };
 
@@ -475,36 +530,42 @@ public:
 class DRW_DimRadial : public DRW_Dimension {
 public:
     DRW_DimRadial() { eType = EDIMRADIAL; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimRadial(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMRADIAL; }
 };
 
 class DRW_DimDiametric : public DRW_Dimension {
 public:
     DRW_DimDiametric() { eType = EDIMDIAMETRIC; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimDiametric(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMDIAMETRIC; }
 };
 
 class DRW_DimAngular : public DRW_Dimension {
 public:
     DRW_DimAngular() { eType = EDIMANGULAR; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimAngular(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMANGULAR; }
 };
 
 class DRW_DimAngular3p : public DRW_Dimension {
 public:
     DRW_DimAngular3p() { eType = EDIMANGULAR3P; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimAngular3p(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMANGULAR3P; }
 };
 
 class DRW_DimOrdinate : public DRW_Dimension {
 public:
     DRW_DimOrdinate() { eType = EDIMORDINATE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     explicit DRW_DimOrdinate(const DRW_Dimension& d) : DRW_Dimension(d) { eType = EDIMORDINATE; }
 };
 
 class DRW_Leader : public DRW_Entity {
 public:
     DRW_Leader() { eType = ELEADER; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string style;
@@ -524,4 +585,6 @@ public:
     DRW_Coord offsettext;
     std::vector<std::shared_ptr<DRW_Coord>> vertexlist;
     std::shared_ptr<DRW_Coord> vertexpoint; // made by the last group 10
+    dwgHandleRef dimStyleH;                 // DWG: the dimension style
+    dwgHandleRef annotH;                    // DWG: the annotation
 };

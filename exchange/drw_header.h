@@ -12,6 +12,7 @@
 
 class dxfReader;
 class dxfWriter;
+class dwgBuffer;
 
 class DRW_HeaderVars {
 public:
@@ -33,6 +34,9 @@ public:
     bool getInt(const std::string& name, int* value);
     bool getStr(const std::string& name, std::string* value);
 
+    // The header section of a DWG file: buf stands behind its 16-byte start sentinel, hBbuf is
+    // the handle stream (the same buffer before 2007). Always true.
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* hBbuf, std::uint8_t mv = 0);
     // One group of a DXF HEADER section (not the closing 0 "ENDSEC").
     void parseCode(int code, dxfReader* reader);
     // Body of the HEADER section, from 2 "HEADER" to the last variable, for the target version.

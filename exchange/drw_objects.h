@@ -12,6 +12,7 @@
 #include "exchange/drw_base.h"
 
 class dxfReader;
+class dwgBuffer;
 
 namespace DRW {
 enum TableType : int {
@@ -35,6 +36,15 @@ public:
 
     // Groups common to every entry: 2, 5, 70, 330 and the extended data.
     void parseCode(int code, dxfReader* reader);
+    // Fills the record from one DWG object (bs: handle-stream bits from 2010, else 0).
+    virtual bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) {
+        (void)version;
+        (void)buf;
+        (void)bs;
+        return false;
+    }
+    // The part every DWG table entry starts with; strBuf (2007 and later) may be null.
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, dwgBuffer* strBuf, std::uint32_t bs);
     // Flags 0 and no extended data, before a record is reused for the next entry.
     void resetExtData() {
         flags = 0;
@@ -60,6 +70,7 @@ public:
 class DRW_LType : public DRW_TableEntry {
 public:
     DRW_LType() { tableType = DRW::TT_LTYPE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     // Count and length recomputed from the dashes; readers and writers call it on every record.
     void updatePattern();
@@ -74,6 +85,7 @@ public:
 class DRW_Layer : public DRW_TableEntry {
 public:
     DRW_Layer() { tableType = DRW::TT_LAYER; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string lineType = "CONTINUOUS";
@@ -89,6 +101,7 @@ public:
 class DRW_Textstyle : public DRW_TableEntry {
 public:
     DRW_Textstyle() { tableType = DRW::TT_STYLE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     double height = 0.0;
@@ -104,6 +117,7 @@ public:
 class DRW_Dimstyle : public DRW_TableEntry {
 public:
     DRW_Dimstyle() { tableType = DRW::TT_DIMSTYLE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string dimpost;
@@ -179,6 +193,7 @@ public:
 class DRW_Vport : public DRW_TableEntry {
 public:
     DRW_Vport() { tableType = DRW::TT_VPORT; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord lowerLeft;
@@ -211,6 +226,7 @@ public:
 class DRW_Block_Record : public DRW_TableEntry {
 public:
     DRW_Block_Record() { tableType = DRW::TT_BLOCK_RECORD; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
 
     int insertUnits = 0;
     DRW_Coord insertionPoint;
@@ -225,11 +241,13 @@ public:
 class DRW_AppId : public DRW_TableEntry {
 public:
     DRW_AppId() { tableType = DRW::TT_APPID; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
 };
 
 class DRW_ImageDef : public DRW_TableEntry {
 public:
     DRW_ImageDef() { tableType = DRW::TT_IMAGEDEF; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     // Only its own groups; names, flags and extended data are not read.
     void parseCode(int code, dxfReader* reader);
 
@@ -247,6 +265,7 @@ public:
 class DRW_PlotSettings : public DRW_TableEntry {
 public:
     DRW_PlotSettings() { tableType = DRW::TT_PLOTSETTINGS; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     // Only its own groups.
     void parseCode(int code, dxfReader* reader);
 

@@ -14,6 +14,7 @@ class dxfReader;
 class DRW_MultiArc : public DRW_Point {
 public:
     DRW_MultiArc() { eType = EMULTIARC; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void extrudeToWorld() override;
 
@@ -32,6 +33,7 @@ public:
 class DRW_Clock : public DRW_Entity {
 public:
     DRW_Clock() { eType = ECLOCK; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord position; // 10860..10862
@@ -42,6 +44,7 @@ public:
 class DRW_IOControl : public DRW_Entity {
 public:
     DRW_IOControl() { eType = EIOCONTROL; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord position;    // 10800..10802
@@ -61,6 +64,7 @@ public:
 class DRW_Screw : public DRW_Entity {
 public:
     DRW_Screw() { eType = ESCREW; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     DRW_Coord position;                         // 10810..10812
@@ -79,6 +83,7 @@ public:
 class DRW_ScalePlate : public DRW_Entity {
 public:
     DRW_ScalePlate() { eType = ESCALEPLATE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     std::string fontName;                  // 10820
@@ -130,6 +135,7 @@ public:
         textgen = 1;
         alignV = 1;
     }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     void updateAngle();
 
@@ -191,6 +197,7 @@ struct DRW_NestedCursors {
 class DRW_Combine : public DRW_Entity {
 public:
     DRW_Combine() { eType = ECOMBINE; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
     // Group 72: makes a part of `kind` in the current loop and reads it up to group 20001, 97 or 98.
     void readChild(int kind, dxfReader* reader);
@@ -219,6 +226,7 @@ private:
 class DRW_Luoxuanxian : public DRW_Point {
 public:
     DRW_Luoxuanxian() { eType = ELUOXUANXIAN; }
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     void parseCode(int code, dxfReader* reader);
 
     void appendLoop(const std::shared_ptr<DRW_HatchLoop>& loop) { looplist.push_back(loop); }
@@ -237,6 +245,7 @@ private:
 class DRW_LaserParam : public DRW_Entity {
 public:
     DRW_LaserParam() = default;
+    bool parseDwg(DRW_Version version, dwgBuffer* buf, std::uint32_t bs) override;
     // Takes the current group and the following ones; returns the code of the first group it has
     // not taken: 0 at the end of the record, -1 at the end of the input.
     int parseCode(int code, dxfReader* reader);

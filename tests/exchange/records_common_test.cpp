@@ -167,7 +167,7 @@ TEST(RecordsCommon, ExtrusionAxesFollowTheArbitraryAxisRule) {
         {{0.02, 0, 1}, {0, 1, 0}},         // second rule
     };
     for (const auto& c : cases) {
-        DRW_Entity e;
+        DRW_Point e; // any concrete record: the axes belong to the common part
         e.computeExtrusionAxes(c.n);
         EXPECT_NEAR(e.extAxisX.x, c.axisX.x, 1e-9);
         EXPECT_NEAR(e.extAxisX.y, c.axisX.y, 1e-9);
