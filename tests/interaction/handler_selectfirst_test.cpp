@@ -193,7 +193,7 @@ TEST(HandlerDrawingTools, RealDrawingToolsAreBuiltByTheirIds) {
     view.killAllActions();
     const QList<int> missing = NQ_ToolRegistry::missingTools();
     EXPECT_FALSE(missing.contains(DV2::ActionDrawLine));
-    EXPECT_TRUE(missing.contains(DV2::ActionSelect));
+    EXPECT_FALSE(missing.contains(DV2::ActionSelect));
     EXPECT_TRUE(missing.contains(DV2::ActionModifyMove));
     DV_System::instance()->userLevel = 0;
     unregisterAllTools();

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/shell/plugin/dv_actionselectsingle.h"
+#include "interaction/edit/dv_actionselect.h"
 #include "app/shell/plugin/plugin_entity.h"
 #include "engine/base/dv_color.h"
 #include "engine/base/dv_debug.h"
