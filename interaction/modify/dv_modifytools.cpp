@@ -3,14 +3,55 @@
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
+#include "interaction/modify/dv_actionmodifytransform.h"
+
+namespace {
+
+using ModifyMake = DV_ActionInterface* (*)(const NQ_ToolContext&);
+
+void addModifyTool(int id, ModifyMake make) {
+    if (NQ_ToolRegistry::hasTool(id)) return;
+    NQ_ToolRegistry::registerTool(id, [make](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        if (!ctx.document || !ctx.view) return nullptr;
+        return make(ctx);
+    });
+}
+
+DV_ActionInterface* makeRotate(const NQ_ToolContext& c) {
+    const bool immediate = c.id == DV2::ActionModifyRotateLeft90 || c.id == DV2::ActionModifyRotateRight90;
+    return new DV_ActionModifyRotate(*c.document, *c.view, immediate ? c.id : 0);
+}
+
+DV_ActionInterface* makeMirror(const NQ_ToolContext& c) {
+    const bool immediate = c.id == DV2::ActionModifyMirrorHorizontal || c.id == DV2::ActionModifyMirrorVertical;
+    return new DV_ActionModifyMirror(*c.document, *c.view, immediate ? c.id : 0);
+}
+
+} // namespace
 
 void DV_ModifyTools::registerTools() {
     // The handler's selection test has already refused an empty selection.
-    if (!NQ_ToolRegistry::hasTool(DV2::ActionModifyShear))
-        NQ_ToolRegistry::registerTool(DV2::ActionModifyShear,
-                                      [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
-                                          if (!ctx.document || !ctx.view)
-                                              return nullptr;
-                                          return new DV_ActionModifyShear(*ctx.document, *ctx.view);
-                                      });
+    addModifyTool(DV2::ActionModifyShear, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyShear(*c.document, *c.view);
+    });
+
+    // ---- transforms ----
+    for (int id : {DV2::ActionModifyMove, DV2::ActionModifyMoveDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyMove(*c.document, *c.view);
+        });
+    for (int id : {DV2::ActionModifyRotate, DV2::ActionModifyRotateDirect, DV2::ActionModifyRotateLeft90,
+                   DV2::ActionModifyRotateRight90})
+        addModifyTool(id, makeRotate);
+    for (int id : {DV2::ActionModifyScale, DV2::ActionModifyScaleDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyScale(*c.document, *c.view);
+        });
+    for (int id : {DV2::ActionModifyMirror, DV2::ActionModifyMirrorDirect, DV2::ActionModifyMirrorHorizontal,
+                   DV2::ActionModifyMirrorVertical})
+        addModifyTool(id, makeMirror);
+    for (int id : {DV2::ActionModifyMoveRotate, DV2::ActionModifyMoveRotateDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyMoveRotate(*c.document, *c.view);
+        });
 }

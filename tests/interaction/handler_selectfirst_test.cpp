@@ -194,7 +194,7 @@ TEST(HandlerDrawingTools, RealDrawingToolsAreBuiltByTheirIds) {
     const QList<int> missing = NQ_ToolRegistry::missingTools();
     EXPECT_FALSE(missing.contains(DV2::ActionDrawLine));
     EXPECT_FALSE(missing.contains(DV2::ActionSelect));
-    EXPECT_TRUE(missing.contains(DV2::ActionModifyMove));
+    EXPECT_FALSE(missing.contains(DV2::ActionModifyMove));
     DV_System::instance()->userLevel = 0;
     unregisterAllTools();
 }
