@@ -2,6 +2,7 @@
 
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/dv_actionmodifytransform.h"
 
@@ -53,5 +54,28 @@ void DV_ModifyTools::registerTools() {
     for (int id : {DV2::ActionModifyMoveRotate, DV2::ActionModifyMoveRotateDirect})
         addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
             return new DV_ActionModifyMoveRotate(*c.document, *c.view);
+        });
+
+    // ---- delete and edit ----
+    addModifyTool(DV2::ActionModifyDeleteQuick, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyDelete(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionModifyDeleteFree, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyDeleteFree(*c.document, *c.view);
+    });
+    for (int id : {DV2::ActionModifyAttributes, DV2::ActionModifyAttributesDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyAttributes(*c.document, *c.view);
+        });
+    addModifyTool(DV2::ActionModifyEntity, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyEntity(*c.document, *c.view);
+    });
+    for (int id : {DV2::ActionModifyRevertDirection, DV2::ActionModifyRevertDirectionDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyRevertDirection(*c.document, *c.view);
+        });
+    for (int id : {DV2::ActionModifyExplodeText, DV2::ActionModifyExplodeTextDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyExplodeText(*c.document, *c.view);
         });
 }
