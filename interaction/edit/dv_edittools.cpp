@@ -1,6 +1,7 @@
 #include "interaction/edit/dv_edittools.h"
 
 #include "engine/entities/dv_document.h"
+#include "interaction/edit/dv_actionedit.h"
 #include "interaction/edit/dv_actionselect.h"
 #include "interaction/edit/dv_actionzoom.h"
 #include "interaction/handler/nq_actiontypetable.h"
@@ -79,5 +80,45 @@ void DV_EditTools::registerTools() {
     });
     addTool(DV2::ActionSelectLayer, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new DV_ActionSelectLayer(*c.document, *c.view);
+    });
+
+    // ---- clipboard, undo, files, options, relative zero ----
+    addTool(DV2::ActionEditUndo, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionEditUndo(true, *c.document, *c.view);
+    });
+    addTool(DV2::ActionEditRedo, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionEditUndo(false, *c.document, *c.view);
+    });
+    for (int id : {DV2::ActionEditCut, DV2::ActionEditCutDirect})
+        addTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionEditCopy(false, *c.document, *c.view);
+        });
+    for (int id : {DV2::ActionEditCopy, DV2::ActionEditCopyDirect})
+        addTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionEditCopy(true, *c.document, *c.view);
+        });
+    addTool(DV2::ActionEditPaste, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionEditPaste(*c.document, *c.view);
+    });
+    addTool(DV2::ActionFileNewTemplate, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionFileNew(*c.document, *c.view, DV2::ActionFileNewTemplate);
+    });
+    addTool(DV2::ActionFileOpen, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionFileOpen(*c.document, *c.view);
+    });
+    addTool(DV2::ActionFileSaveAs, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionFileSaveAs(*c.document, *c.view);
+    });
+    addTool(DV2::ActionOptionsDrawing, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionOptionsDrawing(*c.document, *c.view);
+    });
+    addTool(DV2::ActionSetRelativeZero, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionSetRelativeZero(*c.document, *c.view);
+    });
+    addTool(DV2::ActionLockRelativeZero, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLockRelativeZero(*c.document, *c.view, true);
+    });
+    addTool(DV2::ActionUnlockRelativeZero, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLockRelativeZero(*c.document, *c.view, false);
     });
 }

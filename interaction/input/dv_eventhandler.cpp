@@ -200,6 +200,8 @@ void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
     } else {
         getCurrentAction()->commandEvent(e);
     }
+    // A typed point or word may have ended the tool.
+    if (hasFinishedAction()) cleanUp();
     log->printDebug("DV_EventHandler::commandEvent: OK");
 }
 
