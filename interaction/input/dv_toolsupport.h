@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "engine/base/dv_vector.h"
+#include "interaction/view/dv_dialogfactoryinterface.h"
 
-class DV_DialogFactoryInterface;
 class DV_EntityContainer;
 class DV_GraphicView;
 class QMouseEvent;

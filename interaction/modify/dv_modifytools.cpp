@@ -5,6 +5,7 @@
 #include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/dv_actionmodifytransform.h"
+#include "interaction/modify/dv_actionmodifytrim.h"
 
 namespace {
 
@@ -77,5 +78,32 @@ void DV_ModifyTools::registerTools() {
     for (int id : {DV2::ActionModifyExplodeText, DV2::ActionModifyExplodeTextDirect})
         addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
             return new DV_ActionModifyExplodeText(*c.document, *c.view);
+        });
+
+    // ---- trim, cut, stretch, offset, bevel, round ----
+    addModifyTool(DV2::ActionModifyTrim, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyTrim(*c.document, *c.view, false);
+    });
+    addModifyTool(DV2::ActionModifyTrim2, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyTrim(*c.document, *c.view, true);
+    });
+    addModifyTool(DV2::ActionModifyTrimAmount, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyTrimAmount(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionModifyCut, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyCut(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionModifyStretch, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyStretch(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionModifyBevel, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyBevel(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionModifyRound, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionModifyRound(*c.document, *c.view);
+    });
+    for (int id : {DV2::ActionModifyOffset, DV2::ActionModifyOffsetDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyOffset(*c.document, *c.view);
         });
 }

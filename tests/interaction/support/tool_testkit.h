@@ -133,16 +133,22 @@ class ToolInput {
 public:
     explicit ToolInput(DV_GraphicView* v) : view(v) {}
 
+    // The pixel of a drawing point under the view's present zoom.
+    QPointF px(double x, double y) const {
+        const DV_Vector p = view->graphToScreen(DV_Vector(x, y));
+        return QPointF(p.x, p.y);
+    }
+
     void press(double x, double y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QMouseEvent e(QEvent::MouseButtonPress, ToolView::px(x, y), b, b, m);
+        QMouseEvent e(QEvent::MouseButtonPress, px(x, y), b, b, m);
         view->getEventHandler()->mousePressEvent(&e);
     }
     void move(double x, double y, Qt::MouseButtons held = Qt::NoButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QMouseEvent e(QEvent::MouseMove, ToolView::px(x, y), Qt::NoButton, held, m);
+        QMouseEvent e(QEvent::MouseMove, px(x, y), Qt::NoButton, held, m);
         view->getEventHandler()->mouseMoveEvent(&e);
     }
     void release(double x, double y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QMouseEvent e(QEvent::MouseButtonRelease, ToolView::px(x, y), b, Qt::NoButton, m);
+        QMouseEvent e(QEvent::MouseButtonRelease, px(x, y), b, Qt::NoButton, m);
         view->getEventHandler()->mouseReleaseEvent(&e);
     }
     void click(double x, double y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -150,7 +156,7 @@ public:
         release(x, y, b, m);
     }
     void doubleClick(double x, double y) {
-        QMouseEvent e(QEvent::MouseButtonDblClick, ToolView::px(x, y), Qt::LeftButton, Qt::LeftButton,
+        QMouseEvent e(QEvent::MouseButtonDblClick, px(x, y), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
         view->getEventHandler()->mouseDoubleClickEvent(&e);
     }
