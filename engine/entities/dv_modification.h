@@ -253,6 +253,13 @@ public:
     void applyExplodedPen(DV_Entity* container, DV_Entity* source, DV_Entity* piece, int level,
                           bool resolveLayer, bool resolvePen);
 
+    // ---- marking order (dv_modification_order.cpp) ----
+    // Puts the listed children, in list order, just before the child that stands at
+    // anchorIndex (at the front for an index below 1 or when that child is listed, at the
+    // end beyond the last). With undo the listed children are replaced by copies in their
+    // new places, so one undo step gives the old order back; false when the order stays.
+    bool reorder(const QList<DV_Entity*>& entities, int anchorIndex);
+
     // ---- alignment, rounded rectangles, arrays ----
     bool align(DV_AlignData& data);
     void rectRound(DV_CornerRoundData& data);
