@@ -2,6 +2,7 @@
 
 #include "engine/entities/dv_document.h"
 #include "interaction/edit/dv_actionedit.h"
+#include "interaction/edit/dv_actionorder.h"
 #include "interaction/edit/dv_actionselect.h"
 #include "interaction/edit/dv_actionzoom.h"
 #include "interaction/handler/nq_actiontypetable.h"
@@ -121,4 +122,17 @@ void DV_EditTools::registerTools() {
     addTool(DV2::ActionUnlockRelativeZero, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new DV_ActionLockRelativeZero(*c.document, *c.view, false);
     });
+
+    // ---- marking order and alignment ----
+    addTool(DV2::ActionOrderDirect, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionOrder(*c.document, *c.view, c.orderType);
+    });
+    for (int id : {DV2::ActionOrderBottom, DV2::ActionOrderTop, DV2::ActionOrderLeft, DV2::ActionOrderRight,
+                   DV2::ActionOrderZeroPoint, DV2::ActionOrderCenter, DV2::ActionOrderHorizontalCenter,
+                   DV2::ActionOrderVerticalCenter, DV2::ActionOrderIsometricHorizontal,
+                   DV2::ActionOrderIsometricVertical, DV2::ActionOrderIsometricWidth,
+                   DV2::ActionOrderIsometricHeight})
+        addTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionOrder(*c.document, *c.view, c.id);
+        });
 }

@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 
 #include "support/shell_canvasenv.h"
-#include "app/shell/canvas/dv_actionprintpreview.h"
+#include "interaction/edit/dv_actionprintpreview.h"
+#include "interaction/input/dv_commandevent.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/debug/nq_simpletests.h"
@@ -80,15 +81,17 @@ TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
         previews += d->getView()->isPrintPreview() ? 1 : 0;
     EXPECT_LE(previews, 1);
 
-    // Its idle tool moves the drawing on the paper.
+    // Its tool moves the drawing on the paper by a typed offset.
     auto* g = static_cast<DV_Graphic*>(w->getDocument());
     const DV_Vector base = g->getPaperInsertionBase();
-    auto* tool =
-        qobject_cast<DV_ActionPrintPreview*>(preview->getView()->getEventHandler()->getDefaultAction());
+    auto* tool = qobject_cast<DV_ActionPrintPreview*>(preview->getView()->getCurrentAction());
     ASSERT_NE(tool, nullptr);
-    tool->moveOnPaper(DV_Vector(3, 4));
-    EXPECT_NEAR(g->getPaperInsertionBase().x, base.x + 3, 1e-9);
-    EXPECT_NEAR(g->getPaperInsertionBase().y, base.y + 4, 1e-9);
+    EXPECT_EQ(tool->rtti(), DV2::ActionFilePrintPreview);
+    DV_CommandEvent offset(QStringLiteral("3,4"));
+    tool->commandEvent(&offset);
+    EXPECT_TRUE(offset.isAccepted());
+    EXPECT_NEAR(g->getPaperInsertionBase().x, base.x - 3, 1e-9);
+    EXPECT_NEAR(g->getPaperInsertionBase().y, base.y - 4, 1e-9);
 
     cm()->filePrintPreview(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
