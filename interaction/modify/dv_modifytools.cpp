@@ -2,6 +2,7 @@
 
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/modify/dv_actionmodifyarray.h"
 #include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/dv_actionmodifytransform.h"
@@ -105,5 +106,11 @@ void DV_ModifyTools::registerTools() {
     for (int id : {DV2::ActionModifyOffset, DV2::ActionModifyOffsetDirect})
         addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
             return new DV_ActionModifyOffset(*c.document, *c.view);
+        });
+
+    // ---- laser array ----
+    for (int id : {DV2::ActionModifyRotate2, DV2::ActionModifyRotate2Direct})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionModifyRotate2(*c.document, *c.view);
         });
 }

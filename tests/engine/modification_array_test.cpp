@@ -106,16 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"VerticalColumnByColumn", 2, 2, 10, 5, 2, {{0, 0}, {0, 5}, {10, 0}, {10, 5}}}),
     [](const ::testing::TestParamInfo<GridCase>& i) { return std::string(i.param.name); });
 
-TEST(ArrayRectangular, ACountOfZeroKeepsTheSources) {
+TEST(ArrayRectangular, ACountBelowOneCountsAsOne) {
     EditDrawing d;
     DV_Line* l = d.line({0, 0}, {1, 0});
     DV_Modification m(&d.g, nullptr);
     DV_RotateArrayData a;
     a.xCount = 0;
     a.yCount = 2;
+    a.ySpacing = 5;
     ASSERT_TRUE(m.rotateArray(a));
-    EXPECT_FALSE(l->isUndone());
-    EXPECT_EQ(d.live().size(), 1u);
+    // One column of two, the first in the place of the source.
+    EXPECT_TRUE(l->isUndone());
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_TRUE(live[0]->startPoint().equals2D(DV_Vector(0, 0)));
+    EXPECT_TRUE(live[1]->startPoint().equals2D(DV_Vector(0, 5)));
 }
 
 TEST(ArrayRectangular, GroupingMakesOneInsertPerRow) {
