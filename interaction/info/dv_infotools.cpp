@@ -2,6 +2,8 @@
 
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "engine/base/dv_math.h"
+#include "interaction/info/dv_actiondimension.h"
 #include "interaction/info/dv_actioninfo.h"
 
 namespace {
@@ -38,4 +40,33 @@ void DV_InfoTools::registerTools() {
         addInfoTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
             return new DV_ActionInfoTotalLength(*c.document, *c.view);
         });
+
+    // ---- dimensions ----
+    addInfoTool(DV2::ActionDimAligned, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimAligned(*c.document, *c.view);
+    });
+    addInfoTool(DV2::ActionDimLinear, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimLinear(*c.document, *c.view, 0.0, false);
+    });
+    addInfoTool(DV2::ActionDimLinearVer, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimLinear(*c.document, *c.view, DV_Math::HalfPi, true);
+    });
+    addInfoTool(DV2::ActionDimLinearHor, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimLinear(*c.document, *c.view, 0.0, true);
+    });
+    addInfoTool(DV2::ActionDimRadial, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimRadial(*c.document, *c.view);
+    });
+    addInfoTool(DV2::ActionDimDiametric, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimDiametric(*c.document, *c.view);
+    });
+    addInfoTool(DV2::ActionDimAngular, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimAngular(*c.document, *c.view);
+    });
+    addInfoTool(DV2::ActionDimLeader, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionDimLeader(*c.document, *c.view);
+    });
+    addInfoTool(DV2::ActionToolRegenerateDimensions, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionToolRegenerateDimensions(*c.document, *c.view);
+    });
 }

@@ -161,7 +161,13 @@ void DV_EventHandler::keyReleaseEvent(QKeyEvent* e) {
 void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
     DV_DEBUG* log = DV_DEBUG::instance();
     log->printDebug("DV_EventHandler::commandEvent");
-    if (!e || !coordinateInputEnabled || e->isAccepted()) return;
+    if (!e || e->isAccepted()) return;
+    if (!coordinateInputEnabled) {
+        // A tool that waits for text takes whatever is typed, coordinates included.
+        if (DV_ActionInterface* a = getCurrentAction()) a->commandEvent(e);
+        if (hasFinishedAction()) cleanUp();
+        return;
+    }
     if (!hasAction()) {
         if (defaultAction) defaultAction->commandEvent(e);
         log->printDebug("DV_EventHandler::commandEvent: OK");
