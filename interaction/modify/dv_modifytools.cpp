@@ -5,6 +5,7 @@
 #include "interaction/modify/dv_actionmodifyarray.h"
 #include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
+#include "interaction/modify/dv_actionpolyline.h"
 #include "interaction/modify/dv_actionmodifytransform.h"
 #include "interaction/modify/dv_actionmodifytrim.h"
 
@@ -113,4 +114,27 @@ void DV_ModifyTools::registerTools() {
         addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
             return new DV_ActionModifyRotate2(*c.document, *c.view);
         });
+
+    // ---- polylines ----
+    addModifyTool(DV2::ActionPolylineAdd, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineAdd(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineAppend, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineAppend(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineDel, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineDel(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineDelBetween, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineDelBetween(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineTrim, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineTrim(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineEquidistant, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineEquidistant(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionPolylineSegment, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionPolylineSegment(*c.document, *c.view);
+    });
 }
