@@ -2,6 +2,8 @@
 
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_actiontypetable.h"
+#include "interaction/modify/dv_actionblocks.h"
+#include "interaction/modify/dv_actionlayers.h"
 #include "interaction/modify/dv_actionmodifyarray.h"
 #include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
@@ -136,5 +138,73 @@ void DV_ModifyTools::registerTools() {
     });
     addModifyTool(DV2::ActionPolylineSegment, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new DV_ActionPolylineSegment(*c.document, *c.view);
+    });
+
+    // ---- blocks ----
+    addModifyTool(DV2::ActionBlocksAdd, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksAdd(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksAttributes, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksAttributes(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksCreate, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksCreate(*c.document, *c.view, 204);
+    });
+    addModifyTool(DV2::ActionBlocksEdit, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksEdit(*c.document, *c.view);
+    });
+    for (int id : {DV2::ActionBlocksExplode, DV2::ActionBlocksExplodeDirect})
+        addModifyTool(id, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+            return new DV_ActionBlocksExplode(*c.document, *c.view);
+        });
+    addModifyTool(DV2::ActionBlocksInsert, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksInsert(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksDefreezeAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksFreezeAll(false, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksFreezeAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksFreezeAll(true, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksRemove, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksRemove(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionBlocksToggleView, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionBlocksToggleView(*c.document, *c.view);
+    });
+
+    // ---- layers ----
+    addModifyTool(DV2::ActionLayersAdd, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersAdd(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersEdit, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersEdit(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersRemove, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersRemove(*c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersDefreezeAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersFreezeAll(false, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersFreezeAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersFreezeAll(true, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersUnlockAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersLockAll(false, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersLockAll, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersLockAll(true, *c.document, *c.view);
+    });
+    addModifyTool(DV2::ActionLayersToggleView, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersToggleView(*c.document, *c.view, c.activeLayer);
+    });
+    addModifyTool(DV2::ActionLayersToggleLock, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersToggleLock(*c.document, *c.view, c.activeLayer);
+    });
+    addModifyTool(DV2::ActionLayersTogglePrint, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLayersTogglePrint(*c.document, *c.view, c.activeLayer);
+    });
+    addModifyTool(DV2::ActionLayersToggleConstruction, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new NQ_ActionLayersToggleConstruction(*c.document, *c.view, c.activeLayer);
     });
 }
