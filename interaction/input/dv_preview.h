@@ -21,6 +21,8 @@ public:
     void addStretchablesFrom(DV_EntityContainer& container, const DV_Vector& v1,
                              const DV_Vector& v2);
     void addBoundingBox(DV_Entity* entity);
+    // Four lines along the entity's freshly computed bounding box, appended to target.
+    static void addBoundingRectangle(DV_EntityContainer* target, DV_Entity* entity);
 
     int getMaxEntities() const { return maxEntities; }
     void setMaxEntities(int n) { maxEntities = n; }

@@ -4,6 +4,7 @@
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/modify/dv_actionblocks.h"
 #include "interaction/modify/dv_actionlayers.h"
+#include "interaction/modify/dv_actionlibraryinsert.h"
 #include "interaction/modify/dv_actionmodifyarray.h"
 #include "interaction/modify/dv_actionmodifyedit.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
@@ -206,5 +207,10 @@ void DV_ModifyTools::registerTools() {
     });
     addModifyTool(DV2::ActionLayersToggleConstruction, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new NQ_ActionLayersToggleConstruction(*c.document, *c.view, c.activeLayer);
+    });
+
+    // ---- library insert ----
+    addModifyTool(DV2::ActionLibraryInsert, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
+        return new DV_ActionLibraryInsert(*c.document, *c.view);
     });
 }

@@ -99,7 +99,7 @@ TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
     closeAll();
 }
 
-TEST(PeripheryCanvas, ImportedDrawingIsPlacedAtTheGivenPoint) {
+TEST(PeripheryCanvas, ImportedDrawingIsPlacedCentredOnTheOrigin) {
     closeAll();
     const QString part = env().data.path() + "/part.vxq";
     {
@@ -117,16 +117,16 @@ TEST(PeripheryCanvas, ImportedDrawingIsPlacedAtTheGivenPoint) {
     cm()->importBlock();
     DW_CanvasManager::blockImportDialogHook() = nullptr;
 
+    // The pane's defaults: combine mode with auto scale, which places the part centred on
+    // the origin at once.
     DV_GraphicView* view = w->getView();
-    ASSERT_TRUE(view->getEventHandler()->hasAction());
-    DV_CommandEvent typed("20,30"); // the same path a click takes, without screen mapping
-    view->getEventHandler()->commandEvent(&typed);
+    EXPECT_FALSE(view->getEventHandler()->hasAction());
     ASSERT_EQ(w->getDocument()->childrenAsList().size(), 1);
-    DV_Entity* circle = w->getDocument()->childrenAsList().first();
-    EXPECT_EQ(circle->entityType(), DV2::EntityCircle);
-    circle->computeBounds();
-    EXPECT_NEAR(circle->getMin().x, 20, 1e-6);
-    EXPECT_NEAR(circle->getMin().y, 30, 1e-6);
+    DV_Entity* placed = w->getDocument()->childrenAsList().first();
+    EXPECT_EQ(placed->entityType(), DV2::EntityCombine);
+    placed->computeBounds();
+    EXPECT_NEAR(placed->getMin().x, -5, 1e-3);
+    EXPECT_NEAR(placed->getMax().y, 5, 1e-3);
     DV_SettingsStore* s = DV_SettingsStore::instance();
     s->beginGroup("/Paths");
     EXPECT_EQ(s->readEntry("/Open"), env().data.path());

@@ -15,7 +15,6 @@
 #include <QToolBar>
 #include <QtDebug>
 
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvashooks.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_dialogfactory.h"
@@ -83,9 +82,6 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
                    Qt::WindowMaximizeButtonHint);
     flags &= ~Qt::WindowContextHelpButtonHint;
     qwindow->setWindowFlags(flags);
-
-    // The library browser's Insert starts the library insert tool.
-    if (!NQ_ToolRegistry::hasTool(212)) registerLibraryInsertTool();
 
     actionGroupManager = new NQ_ActionGroupManager(qwindow);
     // Every group but "File" is enabled only while a drawing window is active.
