@@ -200,3 +200,22 @@ TEST(HandlerDrawingTools, RealDrawingToolsAreBuiltByTheirIds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every tool of the editing, selection, view and information commands has its builder once
+// the handler exists, so none of them is refused as not available.
+TEST(HandlerEditingTools, EveryEditingCommandBuildsATool) {
+    handlerApp();
+    unregisterAllTools();
+    PW_ActionHandler handler;
+    const QList<int> missing = NQ_ToolRegistry::missingTools();
+    const QList<QPair<int, int>> editingRanges = {{3, 6},     {16, 27},   {41, 59},   {116, 160},
+                                                   {174, 215}, {218, 231}, {235, 235}};
+    for (int id : missing)
+        for (const auto& r : editingRanges)
+            EXPECT_FALSE(id >= r.first && id <= r.second) << "no builder for action type " << id;
+    unregisterAllTools();
+}
+
+} // namespace
