@@ -173,8 +173,8 @@ class DV_Modification {
 public:
     // Redraw flag for the whole drawing.
     static constexpr int RedrawDrawing = DV_ViewPort::RedrawDrawing;
-    // Hatch fill sets denser than this are purged of their earlier versions after a
-    // move, rotate or scale.
+    // Hatch fill sets denser than this have the fill lines of their undone versions freed
+    // after a move, rotate or scale (the undo history stays whole).
     static constexpr double fineHatchSpacing = 0.002;
 
     // The container must not be null; the view may be.
@@ -275,7 +275,7 @@ protected:
     // Shared tail of the copying operations: retires or deselects the sources and adds
     // the results, in one undo step.
     void finish(const QList<DV_Entity*>& created, bool removeSources);
-    // Frees earlier undone versions of very dense hatches among the results.
+    // Frees the fill lines of the undone versions of very dense hatches among the results.
     void purgeFineHatches(const QList<DV_Entity*>& created, const QList<DV_Entity*>& sources,
                           const char* op);
     bool changeAttributesIn(DV_AttributesData& data, DV_EntityContainer* cont,
