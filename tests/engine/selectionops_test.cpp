@@ -62,6 +62,32 @@ const ChainCase kChainCases[] = {
 INSTANTIATE_TEST_SUITE_P(Selection, Connected, ::testing::ValuesIn(kChainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A zigzag of 2000 segments stored in scrambled order, some drawn backwards: the whole
+// chain is taken from a pick in its middle, and the line touching no end stays out.
+TEST(SelectionOps, ConnectedFollowsALongChainStoredInAnyOrder) {
+    EditDrawing d;
+    const int n = 2000;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = (i * 7919) % n; // 7919 is prime to 2000: a permutation
+    std::vector<DV_Line*> lines(n);
+    for (int k : order) {
+        const DV_Vector p(k, (k % 2) * 3.0), q(k + 1, ((k + 1) % 2) * 3.0);
+        lines[k] = k % 3 == 0 ? d.line(q, p, false) : d.line(p, q, false);
+    }
+    DV_Line* apart = d.line({0.5, 10}, {5, 10}, false);
+    DV_SelectionOps ops(&d.g, nullptr);
+    ops.selectConnected(lines[n / 2]);
+    int selected = 0;
+    for (DV_Line* l : lines)
+        selected += l->isSelected() ? 1 : 0;
+    EXPECT_EQ(selected, n);
+    EXPECT_FALSE(apart->isSelected());
+    ops.selectConnected(lines[0]);
+    for (DV_Line* l : lines)
+        EXPECT_FALSE(l->isSelected());
+}
+
 TEST(SelectionOps, CrossedByLineSelectsAtomicAndContainerChildren) {
     EditDrawing d;
     DV_Line* crossed = d.line({0, -5}, {0, 5}, false);
