@@ -74,7 +74,9 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
     const bool select = !e->isSelected();
     DV_Vector a = e->startPoint();
     DV_Vector b = e->endPoint();
-    refresh(e, select);
+    // The view repaints the whole drawing for any one entity, so the chain is flagged first
+    // and painted once at the end.
+    e->setSelected(select);
 
     // The entities that can join, with their end points in a grid of tolerance-sized cells:
     // each step looks at the cells round the two chain ends only, so a chain of n entities
@@ -143,8 +145,10 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
         DV_Vector& end = useA ? a : b;
         end = q.s.distanceTo(end) < tol ? q.t : q.s;
         q.joined = true;
-        refresh(q.entity, select);
+        q.entity->setSelected(select);
     }
+    if (graphicView)
+        graphicView->redraw(DV_ViewPort::RedrawDrawing);
 }
 
 void DV_SelectionOps::selectCrossedByLine(const DV_Vector& v1, const DV_Vector& v2, bool select) {

@@ -16,8 +16,23 @@ DV_Preview::DV_Preview(DV_EntityContainer* parent) : DV_EntityContainer(parent, 
     s->endGroup();
 }
 
+long long DV_Preview::deepCount() const {
+    const DV_Entity* last = count() ? lastEntity() : nullptr;
+    if (counted.count != count() || counted.last != last) {
+        counted.count = count();
+        counted.last = last;
+        counted.deep = (long long)countDeep();
+    }
+    return counted.deep;
+}
+
+// Keeps the running count, so that filling a preview entity by entity stays linear.
 void DV_Preview::appendPlain(DV_Entity* entity) {
+    const long long before = deepCount();
     DV_EntityContainer::addEntity(entity);
+    counted.count = count();
+    counted.last = entity;
+    counted.deep = before + (long long)entity->countDeep();
 }
 
 void DV_Preview::addOutline(const DV_Vector& lo, const DV_Vector& hi) {
@@ -41,7 +56,7 @@ void DV_Preview::addEntity(DV_Entity* e) {
         if (!asIs && type == DV2::EntityMText)
             asIs = static_cast<DV_MText*>(e)->getText() == QLatin1String("TEXT");
         if (!asIs) {
-            const long long room = (long long)maxEntities - (long long)countDeep();
+            const long long room = (long long)maxEntities - deepCount();
             outline = (long long)e->countDeep() > room;
         }
     }

@@ -30,6 +30,14 @@ public:
 private:
     void addOutline(const DV_Vector& lo, const DV_Vector& hi);
     void appendPlain(DV_Entity* entity);
+    long long deepCount() const;
 
     int maxEntities = 3000;
+    // countDeep of the preview as of its last append through appendPlain; recounted when the
+    // children were changed another way (cleared, removed).
+    mutable struct {
+        unsigned count = 0;
+        const DV_Entity* last = nullptr;
+        long long deep = 0;
+    } counted;
 };

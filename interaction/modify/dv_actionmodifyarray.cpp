@@ -85,12 +85,14 @@ void DV_ActionModifyRotate2::slotUpdatePreview() {
     DV_Modification m(&scratch, nullptr, false);
     m.rotateArray(d);
     deletePreview();
-    std::vector<DV_Entity*> made;
-    for (unsigned i = sources; i < scratch.count(); ++i) made.push_back(scratch.entityAt(int(i)));
+    // The copies are taken over all at once: removing them one by one would recompute the
+    // scratch bounds after each.
+    const std::vector<DV_Entity*> all(scratch.getEntityList().begin(), scratch.getEntityList().end());
     scratch.setOwner(false);
-    for (DV_Entity* e : made) scratch.removeEntity(e);
+    scratch.clear();
     scratch.setOwner(true);
-    for (DV_Entity* e : made) preview->addEntity(e);
+    for (unsigned i = 0; i < sources && i < all.size(); ++i) delete all[i];
+    for (std::size_t i = sources; i < all.size(); ++i) preview->addEntity(all[i]);
     drawPreview();
 }
 

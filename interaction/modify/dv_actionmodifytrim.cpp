@@ -10,6 +10,7 @@
 #include "engine/entities/dv_atomicentity.h"
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_modification.h"
+#include "engine/entities/dv_polyline.h"
 #include "engine/geometry/dv_information.h"
 #include "interaction/input/dv_commandevent.h"
 #include "interaction/input/dv_coordinateevent.h"
@@ -474,10 +475,32 @@ void DV_ActionModifyOffset::trigger() {
     finish(false);
 }
 
+// The offset of a polyline depends on the coordinate only through the side it picks, so
+// a preview made for the same sides, distance and count is still exact. Other entities are
+// not keyed: any of them in the selection makes every move recompute.
+bool DV_ActionModifyOffset::previewStillShows(std::vector<int>& key) const {
+    key.clear();
+    key.push_back(data->number);
+    key.push_back(int(container->count()));
+    for (DV_Entity* c : *container) {
+        if (!c || !c->isSelected()) continue;
+        if (c->entityType() != DV2::EntityPolyline) {
+            key.clear();
+            return false;
+        }
+        key.push_back(static_cast<DV_Polyline*>(c)->offsetSide(data->coord));
+    }
+    return preview && preview->count() > 0 && key == previewKey && data->distance == previewDistance;
+}
+
 void DV_ActionModifyOffset::mouseMoveEvent(QMouseEvent* e) {
     trimLog("DV_ActionModifyOffset", "mouseMoveEvent begin");
     data->coord = snapPoint(e);
     if (!usableDistance() || !container) return;
+    std::vector<int> key;
+    if (previewStillShows(key)) return;
+    previewKey = key;
+    previewDistance = data->distance;
     // The offset runs on copies, so the preview shows exactly what the click will add.
     DV_EntityContainer scratch(nullptr, true);
     for (DV_Entity* c : *container) {

@@ -5,6 +5,7 @@
 // tools keep running for the next pick.
 
 #include <memory>
+#include <vector>
 
 #include "interaction/input/dv_previewactioninterface.h"
 
@@ -116,8 +117,12 @@ public:
 
 private:
     bool usableDistance() const;
+    bool previewStillShows(std::vector<int>& key) const;
 
     std::unique_ptr<DV_OffsetData> data;
+    // What the preview was made for: polyline offsets only change when a side changes.
+    std::vector<int> previewKey;
+    double previewDistance = 0.0;
 };
 
 class DV_ActionModifyBevel : public DV_PreviewActionInterface {

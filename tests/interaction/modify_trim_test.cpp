@@ -149,6 +149,39 @@ TEST_F(ModifyTrim, OffsetCopiesToTheSideOfTheMouse) {
     EXPECT_EQ(graphic.countUndoCycles(), 1);
 }
 
+// Moves that pick the same sides keep the preview; a move to another side remakes it, and
+// every preview is the offset the click then adds.
+TEST_F(ModifyTrim, OffsetPreviewFollowsTheSideOfEachPolyline) {
+    auto* square = new DV_Polyline(&graphic);
+    square->appendPoints(DV_VectorSolutions({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+    square->setClosed(true);
+    graphic.addEntity(square);
+    square->setSelected(true);
+    auto* tool = start(new DV_ActionModifyOffset(graphic, *view));
+    ASSERT_NE(factory.offsetDistance, nullptr);
+    *factory.offsetDistance = 5;
+    auto previewBox = [&] {
+        DV_Preview* p = tool->getPreview();
+        p->computeBounds();
+        return std::make_pair(p->getMin(), p->getMax());
+    };
+    input->move(50, 50); // inside: shrinks
+    const DV_Entity* shown = tool->getPreview()->firstEntity();
+    EXPECT_TRUE(previewBox().first.equals2D(DV_Vector(5, 5)));
+    input->move(60, 40); // still inside: the same preview
+    EXPECT_EQ(tool->getPreview()->firstEntity(), shown);
+    input->move(150, 50); // outside: grows
+    EXPECT_TRUE(previewBox().first.equals2D(DV_Vector(-5, -5)));
+    EXPECT_TRUE(previewBox().second.equals2D(DV_Vector(105, 105)));
+    *factory.offsetDistance = 10; // a new distance is seen at the next move
+    input->move(160, 50);
+    EXPECT_TRUE(previewBox().first.equals2D(DV_Vector(-10, -10)));
+    input->click(160, 50);
+    ASSERT_EQ(live().size(), 2u);
+    live()[1]->computeBounds();
+    EXPECT_TRUE(live()[1]->getMin().equals2D(DV_Vector(-10, -10)));
+}
+
 TEST_F(ModifyTrim, OffsetByZeroIsRefused) {
     addLine(0, 0, 100, 0, true);
     auto* tool = start(new DV_ActionModifyOffset(graphic, *view));
