@@ -131,8 +131,9 @@ void DW_ActionGetSelect::init(int s) {
 
 void DW_ActionGetSelect::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Enter) {
+        // The request reads the selection from this tool and then ends it: a tool finished
+        // by a key is gone as soon as the key has been handled.
         clearHints();
-        finish();
         completed = true;
         e->accept();
         return;
