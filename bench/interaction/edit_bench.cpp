@@ -156,7 +156,7 @@ void BM_MoveToolMouseMoveOverSelection(benchmark::State& state) {
         view.move(400.0 + (i % 200), 300.0 + (i % 150));
         ++i;
     }
-    state.counters["previewed"] = double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->count());
+    state.counters["previewed"] = double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->countDeep());
 }
 BENCHMARK(BM_MoveToolMouseMoveOverSelection)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -176,16 +176,14 @@ void BM_ArrayPreviewOfTenThousandCopies(benchmark::State& state) {
         for (auto _ : state)
             applied();
         state.counters["previewed"] =
-            double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->count());
+            double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->countDeep());
     };
     view.setCurrentAction(new DV_ActionModifyRotate2(g, view));
 }
 BENCHMARK(BM_ArrayPreviewOfTenThousandCopies)->Unit(benchmark::kMillisecond);
 
-void BM_OffsetToolMouseMoveOverPolylines(benchmark::State& state) {
-    editBenchApp();
-    DV_Graphic g;
-    const int n = int(state.range(0));
+// 500 selected polylines, open and closed, for the offset tool.
+void fillOffsetPolylines(DV_Graphic& g, int n) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> jitter(-3.0, 3.0);
     // Open and closed polylines of 20 vertices each, on a 25 x 20 grid of 40-unit cells.
@@ -201,6 +199,12 @@ void BM_OffsetToolMouseMoveOverPolylines(benchmark::State& state) {
         p->setSelected(true);
         g.addEntity(p);
     }
+}
+
+void BM_OffsetToolMouseMoveOverPolylines(benchmark::State& state) {
+    editBenchApp();
+    DV_Graphic g;
+    fillOffsetPolylines(g, int(state.range(0)));
     BenchView view(&g);
     auto* tool = new DV_ActionModifyOffset(g, view);
     view.setCurrentAction(tool);
@@ -210,9 +214,26 @@ void BM_OffsetToolMouseMoveOverPolylines(benchmark::State& state) {
         view.move(20.0 + (i % 900), 20.0 + (i % 700));
         ++i;
     }
-    state.counters["previewed"] = double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->count());
+    state.counters["previewed"] = double(view.getOverlayContainer(DV_GraphicView::OverlayPreview)->countDeep());
 }
 BENCHMARK(BM_OffsetToolMouseMoveOverPolylines)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The worst case: every move crosses the first closed polyline, so no preview can be kept.
+void BM_OffsetToolMouseMoveAcrossASide(benchmark::State& state) {
+    editBenchApp();
+    DV_Graphic g;
+    fillOffsetPolylines(g, int(state.range(0)));
+    BenchView view(&g);
+    auto* tool = new DV_ActionModifyOffset(g, view);
+    view.setCurrentAction(tool);
+    tool->getData().distance = 1.5;
+    int i = 0;
+    for (auto _ : state) {
+        view.move(20.0, i % 2 == 0 ? 20.0 : 1.0);
+        ++i;
+    }
+}
+BENCHMARK(BM_OffsetToolMouseMoveAcrossASide)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_ContourSelectionOfAChain(benchmark::State& state) {
     editBenchApp();
