@@ -78,9 +78,11 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
     // and painted once at the end.
     e->setSelected(select);
 
-    // The entities that can join, with their end points in a grid of tolerance-sized cells:
-    // each step looks at the cells round the two chain ends only, so a chain of n entities
-    // costs n steps instead of up to n passes over the drawing.
+    // The walk is done in passes over the children in drawing order: in a pass each child
+    // that touches an end joins and moves that end, and passes repeat until one joins
+    // nothing. Branches are thus taken in exactly that order. The end points sit in a grid
+    // of tolerance-sized cells, so the next child of a pass that touches an end is found by
+    // looking round the two ends only, not by walking the drawing.
     struct Candidate {
         DV_Entity* entity;
         DV_Vector s, t;
@@ -113,10 +115,10 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
                     bucket.push_back(i);
             }
 
-    // The first entity in drawing order that touches an end; -1 when none.
-    auto firstAt = [&](const DV_Vector& end) {
+    // The first child after position pos of the pass that touches end; -1 when none.
+    auto nextAt = [&](const DV_Vector& end, int pos) {
         int best = -1;
-        if (!end.valid)
+        if (!end.valid || !std::isfinite(end.x) || !std::isfinite(end.y))
             return best;
         const Cell c = cellOf(end);
         for (long long dx = -1; dx <= 1; ++dx)
@@ -125,7 +127,7 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
                 if (it == grid.end())
                     continue;
                 for (int i : it->second) {
-                    if (cand[i].joined || (best >= 0 && i >= best))
+                    if (i <= pos || cand[i].joined || (best >= 0 && i >= best))
                         continue;
                     if (cand[i].s.distanceTo(end) < tol || cand[i].t.distanceTo(end) < tol)
                         best = i;
@@ -133,19 +135,27 @@ void DV_SelectionOps::selectConnected(DV_AtomicEntity* e) {
             }
         return best;
     };
-    // The chain grows from both ends, the earlier entity in drawing order first, until
-    // nothing more touches either end.
+    int pos = -1;
+    bool joinedInPass = false;
     for (;;) {
-        const int atA = firstAt(a);
-        const int atB = firstAt(b);
-        if (atA < 0 && atB < 0)
-            break;
+        const int atA = nextAt(a, pos);
+        const int atB = nextAt(b, pos);
+        if (atA < 0 && atB < 0) {
+            if (!joinedInPass)
+                break;
+            pos = -1; // another pass
+            joinedInPass = false;
+            continue;
+        }
+        // The children in between touch neither end; a child touching both joins at A.
         const bool useA = atA >= 0 && (atB < 0 || atA <= atB);
-        Candidate& q = cand[useA ? atA : atB];
+        pos = useA ? atA : atB;
+        Candidate& q = cand[pos];
         DV_Vector& end = useA ? a : b;
         end = q.s.distanceTo(end) < tol ? q.t : q.s;
         q.joined = true;
         q.entity->setSelected(select);
+        joinedInPass = true;
     }
     if (graphicView)
         graphicView->redraw(DV_ViewPort::RedrawDrawing);

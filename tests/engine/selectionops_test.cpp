@@ -88,6 +88,23 @@ TEST(SelectionOps, ConnectedFollowsALongChainStoredInAnyOrder) {
         EXPECT_FALSE(l->isSelected());
 }
 
+// A branch at a chain end is taken in pass order: a child later in the drawing that
+// touches the moved end joins in the same pass, one earlier only in the next pass, when
+// the end has moved on.
+TEST(SelectionOps, ConnectedTakesBranchesInPassOrder) {
+    EditDrawing d;
+    DV_Line* early = d.line({10, 0}, {10, 10}, false); // branch at (10, 0), before the path
+    DV_Line* path = d.line({0, 0}, {10, 0}, false);
+    DV_Line* late = d.line({10, 0}, {20, 0}, false); // branch at (10, 0), after the path
+    DV_Line* picked = d.line({-10, 0}, {0, 0}, false);
+    DV_SelectionOps ops(&d.g, nullptr);
+    ops.selectConnected(picked);
+    EXPECT_TRUE(picked->isSelected());
+    EXPECT_TRUE(path->isSelected());
+    EXPECT_TRUE(late->isSelected());
+    EXPECT_FALSE(early->isSelected());
+}
+
 TEST(SelectionOps, CrossedByLineSelectsAtomicAndContainerChildren) {
     EditDrawing d;
     DV_Line* crossed = d.line({0, -5}, {0, 5}, false);
