@@ -336,7 +336,7 @@ void DV_GraphicView::fitTo(const char* name, bool selection, bool axis, bool kee
     const bool hasX = s.x > 1e-10;
     const bool hasY = s.y > 1e-10;
     if (hasX)
-        fx = (w - borderRight - borderLeft - pad) / s.x; // the ruler strip as in centerOn
+        fx = (w - borderRight - borderLeft) / s.x;
     if (hasY)
         fy = (h - borderBottom - borderTop - pad) / s.y;
     DV_DEBUG::instance()->printDebug("f: %f/%f", fx, fy);

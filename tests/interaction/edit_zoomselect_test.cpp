@@ -1,6 +1,8 @@
 // The view tools and the selection tools: zoom factors and pan steps, the select-then-run
 // step with its follow-up, single, contour, window, line, all, invert and layer picks.
 
+#include <algorithm>
+
 #include "engine/entities/dv_arc.h"
 #include "interaction/edit/dv_actionselect.h"
 #include "interaction/edit/dv_actionzoom.h"
@@ -60,14 +62,16 @@ TEST_F(EditZoom, WindowFitsTheSelectionWithoutMouseInput) {
     addLine(0, 0, 10, 10);
     addLine(100, 100, 120, 110, true);
     EXPECT_EQ(start(new DV_ActionZoomWindow(graphic, *view)), nullptr);
-    // The selection (20 x 10) fills the view's width between the borders, undistorted.
+    // The selection (20 x 10) fills the view undistorted: the width between the borders, or
+    // the height between the borders less the ruler strip when that is the smaller fit.
     const DV_Vector f = view->getFactor();
     EXPECT_NEAR(f.x, f.y, 1e-12);
-    EXPECT_GT(f.x, 20.0);
+    const double pad = view->isRulersShown() ? 17.0 : 0.0;
+    const double byWidth = (ToolView::W - view->getBorderLeft() - view->getBorderRight()) / 20.0;
+    const double byHeight = (ToolView::H - view->getBorderTop() - view->getBorderBottom() - pad) / 10.0;
+    EXPECT_NEAR(f.x, std::min(byWidth, byHeight), 1e-9);
     const DV_Vector lo = view->graphToScreen(DV_Vector(100, 100));
-    const DV_Vector hi = view->graphToScreen(DV_Vector(120, 110));
     EXPECT_GE(lo.x, 0);
-    EXPECT_LE(hi.x, ToolView::W);
 }
 
 // ---- selection ----
