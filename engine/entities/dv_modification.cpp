@@ -136,9 +136,11 @@ void DV_Modification::addCreated(const QList<DV_Entity*>& created) {
     const bool keepIdOrder = doc && doc->getKeepIdOrder();
     if (doc)
         doc->setKeepIdOrder(false);
-    if (created.size() > 100 && doc) {
-        // A document's plain add only appends, so the final order can be worked out at once
-        // and the list rebuilt, without giving up any child.
+    // A document's plain add only appends, and so does a bare container's (a tool's scratch
+    // copy), so the final order can be worked out at once and the list rebuilt, without
+    // giving up any child.
+    const bool appends = doc || container->entityType() == DV2::EntityContainer;
+    if (created.size() > 100 && appends) {
         const std::vector<DV_Entity*> order = orderInPlace(container->childrenAsList(), created);
         const bool owner = container->isOwner();
         container->setOwner(false);

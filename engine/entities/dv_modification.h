@@ -173,8 +173,8 @@ class DV_Modification {
 public:
     // Redraw flag for the whole drawing.
     static constexpr int RedrawDrawing = DV_ViewPort::RedrawDrawing;
-    // Hatch fill sets denser than this are purged of their earlier versions after a
-    // move, rotate or scale.
+    // Hatch fill sets denser than this have the fill lines of their undone versions freed
+    // after a move, rotate or scale (the undo history stays whole).
     static constexpr double fineHatchSpacing = 0.002;
 
     // The container must not be null; the view may be.
@@ -253,6 +253,13 @@ public:
     void applyExplodedPen(DV_Entity* container, DV_Entity* source, DV_Entity* piece, int level,
                           bool resolveLayer, bool resolvePen);
 
+    // ---- marking order (dv_modification_order.cpp) ----
+    // Puts the listed children, in list order, just before the child that stands at
+    // anchorIndex (at the front for an index below 1 or when that child is listed, at the
+    // end beyond the last). With undo the listed children are replaced by copies in their
+    // new places, so one undo step gives the old order back; false when the order stays.
+    bool reorder(const QList<DV_Entity*>& entities, int anchorIndex);
+
     // ---- alignment, rounded rectangles, arrays ----
     bool align(DV_AlignData& data);
     void rectRound(DV_CornerRoundData& data);
@@ -268,7 +275,7 @@ protected:
     // Shared tail of the copying operations: retires or deselects the sources and adds
     // the results, in one undo step.
     void finish(const QList<DV_Entity*>& created, bool removeSources);
-    // Frees earlier undone versions of very dense hatches among the results.
+    // Frees the fill lines of the undone versions of very dense hatches among the results.
     void purgeFineHatches(const QList<DV_Entity*>& created, const QList<DV_Entity*>& sources,
                           const char* op);
     bool changeAttributesIn(DV_AttributesData& data, DV_EntityContainer* cont,

@@ -111,6 +111,9 @@ public:
     // with the offset geometry; the caller owns them, none is added anywhere). A closed
     // polyline gives closed contours, an open one open pieces. Empty when refused.
     std::vector<DV_Polyline*> offsetContours(const DV_Vector& coord, double distance) const;
+    // Which of its offsets a coordinate picks; equal answers give equal offsets. Closed: 1
+    // outside, -1 inside. Open: the side of the chain, 0 on it or without a coordinate.
+    int offsetSide(const DV_Vector& coord) const;
     // Inside an odd number of the container's other child containers.
     // isHole and innerPoint are other names of isHoleIn and getInsidePoint.
     bool isHoleIn(const DV_EntityContainer* container) const;

@@ -772,6 +772,14 @@ void DV_Polyline::rebuildStraight(const std::vector<DV_Vector>& points, bool clo
     computeBounds();
 }
 
+int DV_Polyline::offsetSide(const DV_Vector& coord) const {
+    if (isClosed())
+        return DV_PolylineOffset::isPointInsideContour(coord, this) ? -1 : 1;
+    if (!coord.valid)
+        return 0;
+    return DV_PolylineOffset::sideOfChain(offsetVertices(), coord);
+}
+
 bool DV_Polyline::offset(const DV_Vector& coord, double distance) {
     std::vector<DV_PolylineOffset::Piece> pieces;
     if (!offsetPieces(coord, distance, pieces))

@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_block.h"
@@ -155,6 +157,9 @@ bool DV_Modification::rotateArray(DV_RotateArrayData& data) {
                 created.append(insert);
         }
     } else if (data.arrayType == 0) {
+        // A count below 1 on one axis is a single row or column, never an empty grid.
+        data.xCount = std::max(1, data.xCount);
+        data.yCount = std::max(1, data.yCount);
         const int total = data.xCount * data.yCount;
         QList<DV_Entity*> sources;
         for (DV_Entity* e : *container)

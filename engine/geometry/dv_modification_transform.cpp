@@ -77,44 +77,26 @@ QList<DV_Entity*> makeCopies(const QList<DV_Entity*>& sources, const mt::PassOpt
 } // namespace
 
 void DV_Modification::purgeFineHatches(const QList<DV_Entity*>& created,
-                                       const QList<DV_Entity*>& sources, const char* op) {
+                                       const QList<DV_Entity*>& /*sources*/, const char* op) {
     QSet<DV_EntityId> ids;
     for (const DV_Entity* e : created)
         if (mt::isDenseHatch(e))
             ids.insert(e->getEntityId());
     if (ids.isEmpty() || !container)
         return;
-    // A cycle still open around this call may hold anything: leave it all alone.
-    if (document && document->hasUndoable())
-        return;
-
-    const QSet<DV_Entity*> keep(sources.begin(), sources.end());
-    QList<DV_Entity*> old;
+    // Every undone version of these hatches (the sources just retired and the versions
+    // earlier steps retired) gives up its fill lines; the history keeps every step, and
+    // an undo that brings a version back fills it again (its update runs then).
+    int freed = 0;
     for (DV_Entity* e : *container)
         if (e && e->isUndone() && e->entityType() == DV2::EntityHatch &&
-            ids.contains(e->getEntityId()) && !keep.contains(e))
-            old.append(e);
-    if (old.isEmpty())
-        return;
-
-    // The history lets go of the earlier steps itself (it frees what only they hold); this
-    // operation's own step stays, so it can still be undone.
-    if (document) {
-        const int drop = document->countUndoCycles() - (handleUndo ? 1 : 0);
-        if (drop > 0) {
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                        "DV_Modification::%s: %d earlier undo steps dropped to free "
-                                        "earlier versions of a dense hatch",
-                                        op, drop);
-            document->dropOldestCycles(drop);
-        }
-    }
-    // What is left is held by no cycle, unless a redo step could still name it.
-    if (document && document->countRedoCycles() > 0)
-        return;
-    for (DV_Entity* e : old)
-        if (container->findEntity(e) >= 0)
-            container->removeEntity(e);
+            ids.contains(e->getEntityId()))
+            freed += static_cast<DV_Hatch*>(e)->releaseFill();
+    if (freed > 0)
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                    "DV_Modification::%s: %d fill lines of earlier versions of a "
+                                    "dense hatch freed",
+                                    op, freed);
 }
 
 bool DV_Modification::move(DV_MoveData& data) {

@@ -407,6 +407,15 @@ void DV_Hatch::update() {
     log->print(DV_DEBUG::D_INFORMATIONAL, "Hatch::update cost: %lld ms", hatchElapsedMs(timer));
 }
 
+int DV_Hatch::releaseFill() {
+    int freed = 0;
+    for (DV_HatchData& set : m_sets) {
+        freed += int(set.result.parts().size());
+        set.result.clearParts();
+    }
+    return freed;
+}
+
 void DV_Hatch::rebuild(int textUpdateMode) {
     initContour(textUpdateMode);
     update();

@@ -83,6 +83,10 @@ public:
     std::vector<DV_Entity*> orderedEntities() const;
     // Advances the angle of every enabled auto-rotating set; true when any changed.
     bool applyAutoRotate();
+    // Frees the lines of every set (an undone version that only the history holds). The
+    // next update fills them again; bringing the hatch back runs that update. Returns the
+    // number of lines freed.
+    int releaseFill();
 
     // ---- filled text ----
     bool isTextFill() const;

@@ -370,7 +370,61 @@ void DV_MText::layoutLetters(DV_Font* font, DV_EntityContainer* into, const Layo
     double m = 0.0; // half width of a column's first letter
     const bool trueType = font->isTrueType();
 
-    for (const QChar c : data.text) {
+    // A stack "\\S upper ^ lower ;" (also with "/" or "#") sets two half-size rows one over
+    // the other, as dimension tolerances are written.
+    auto stackAt = [this](int i, QString& upper, QString& lower) -> int {
+        const QString& t = data.text;
+        if (i + 1 >= t.size() || t.at(i) != QLatin1Char('\\') || t.at(i + 1) != QLatin1Char('S')) return -1;
+        const int end = t.indexOf(QLatin1Char(';'), i + 2);
+        if (end < 0) return -1;
+        const QString body = t.mid(i + 2, end - i - 2);
+        int sep = -1;
+        for (int k = 0; k < body.size() && sep < 0; ++k)
+            if (body.at(k) == QLatin1Char('^') || body.at(k) == QLatin1Char('/') || body.at(k) == QLatin1Char('#'))
+                sep = k;
+        if (sep < 0) return -1;
+        upper = body.left(sep);
+        lower = body.mid(sep + 1);
+        return end;
+    };
+    // One row of the stack at half size from `at`; returns its advance.
+    auto stackRow = [&](const QString& row, DV_Vector at) {
+        const DV_Vector start = at;
+        for (const QChar rc : row) {
+            if (rc == QLatin1Char(' ')) {
+                at += w * 0.5;
+                continue;
+            }
+            QString rn(rc);
+            DV_Font* rs = font;
+            if (!font->findLetter(rn)) {
+                if (rules.fallback && rules.fallback->findLetter(rn))
+                    rs = rules.fallback;
+                else
+                    rn = QString(kReplacementLetter);
+            }
+            DV_Insert* l = makeLetter(line, rn, at, DV_Vector(0.5, 0.5), rs->getLetterList());
+            const double adv = l->count() ? l->getMax().x - at.x : s.x;
+            line->addEntity(l);
+            at += DV_Vector(std::max(adv, 0.0), 0.0) + s * 0.5;
+        }
+        return at.x - start.x;
+    };
+
+    for (int i = 0; i < data.text.size(); ++i) {
+        const QChar c = data.text.at(i);
+        if (!vertical) {
+            QString upper, lower;
+            const int end = stackAt(i, upper, lower);
+            if (end >= 0) {
+                const double wu = stackRow(upper, pen + DV_Vector(0.0, kLetterCell * 0.5));
+                const double wl = stackRow(lower, pen);
+                pen += DV_Vector(std::max(wu, wl), 0.0) + s;
+                ++n;
+                i = end;
+                continue;
+            }
+        }
         if (c == QLatin1Char('\n')) {
             finishLine(line, j, into);
             if (rules.main)

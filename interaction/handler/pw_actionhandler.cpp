@@ -9,6 +9,8 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_layer.h"
+#include "interaction/edit/dv_edittools.h"
+#include "interaction/info/dv_infotools.h"
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/handler/nq_actiontypetable.h"
 #include "interaction/handler/nq_shellhooks.h"
@@ -60,6 +62,8 @@ PW_ActionHandler::PW_ActionHandler(QObject* parent) : QObject(parent) {
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler");
     // Named here so the linker keeps them; other subsystems register their tools themselves.
     NQ_ToolRegistry::registerDrawingTools();
+    DV_EditTools::registerTools();
+    DV_InfoTools::registerTools();
     DV_ModifyTools::registerTools();
     DV_MarkTools::registerTools();
     dbg()->print(DV_DEBUG::D_DEBUGGING, "PW_ActionHandler::PW_ActionHandler: OK");

@@ -40,8 +40,17 @@ bool DV_EventHandler::hasAction() const {
 }
 
 DV_ActionInterface* DV_EventHandler::getCurrentAction() const {
-    if (hasAction()) return currentActions.last();
+    // A tool that finished inside a key handler stays listed until the next clean-up; the
+    // one beneath it is current from then on.
+    for (int i = currentActions.size() - 1; i >= 0; --i)
+        if (!currentActions.at(i)->isFinished()) return currentActions.at(i);
     return defaultAction;
+}
+
+bool DV_EventHandler::hasFinishedAction() const {
+    for (DV_ActionInterface* a : currentActions)
+        if (a->isFinished()) return true;
+    return false;
 }
 
 DV_ActionInterface* DV_EventHandler::getDefaultAction() const { return defaultAction; }
@@ -71,7 +80,7 @@ void DV_EventHandler::back() {
     QMouseEvent e(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::RightButton, Qt::RightButton,
                   Qt::NoModifier);
     if (hasAction()) {
-        DV_ActionInterface* a = currentActions.last();
+        DV_ActionInterface* a = getCurrentAction();
         DV_DEBUG::instance()->printDebug("call action %s", a->getName().toLatin1().constData());
         a->mouseReleaseEvent(&e);
         cleanUp();
@@ -87,6 +96,7 @@ void DV_EventHandler::back() {
 void DV_EventHandler::enter() {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
     if (DV_ActionInterface* a = getCurrentAction()) a->keyPressEvent(&e);
+    if (hasFinishedAction()) cleanUp();
 }
 
 void DV_EventHandler::mousePressEvent(QMouseEvent* e) {
@@ -101,7 +111,7 @@ void DV_EventHandler::mousePressEvent(QMouseEvent* e) {
 
 void DV_EventHandler::mouseReleaseEvent(QMouseEvent* e) {
     if (hasAction()) {
-        DV_ActionInterface* a = currentActions.last();
+        DV_ActionInterface* a = getCurrentAction();
         DV_DEBUG::instance()->printDebug("call action %s", a->getName().toLatin1().constData());
         a->mouseReleaseEvent(e);
         cleanUp();
@@ -138,17 +148,26 @@ void DV_EventHandler::mouseEnterEvent() {
 void DV_EventHandler::keyPressEvent(QKeyEvent* e) {
     if (DV_ActionInterface* a = getCurrentAction()) a->keyPressEvent(e);
     else e->ignore();
+    // Escape and Enter end tools; the one beneath takes over at once.
+    if (hasFinishedAction()) cleanUp();
 }
 
 void DV_EventHandler::keyReleaseEvent(QKeyEvent* e) {
     if (DV_ActionInterface* a = getCurrentAction()) a->keyReleaseEvent(e);
     else e->ignore();
+    if (hasFinishedAction()) cleanUp();
 }
 
 void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
     DV_DEBUG* log = DV_DEBUG::instance();
     log->printDebug("DV_EventHandler::commandEvent");
-    if (!e || !coordinateInputEnabled || e->isAccepted()) return;
+    if (!e || e->isAccepted()) return;
+    if (!coordinateInputEnabled) {
+        // A tool that waits for text takes whatever is typed, coordinates included.
+        if (DV_ActionInterface* a = getCurrentAction()) a->commandEvent(e);
+        if (hasFinishedAction()) cleanUp();
+        return;
+    }
     if (!hasAction()) {
         if (defaultAction) defaultAction->commandEvent(e);
         log->printDebug("DV_EventHandler::commandEvent: OK");
@@ -176,7 +195,7 @@ void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
             if (relative) pos = DV_Vector(pos.x + relativeZero.x, pos.y + relativeZero.y);
             if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 004");
             DV_CoordinateEvent ce(pos);
-            currentActions.last()->coordinateEvent(&ce);
+            getCurrentAction()->coordinateEvent(&ce);
             if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 005");
         } else {
             DV_DialogFactory::instance()->getFactoryObject()->commandMessage(
@@ -185,8 +204,10 @@ void DV_EventHandler::commandEvent(DV_CommandEvent* e) {
         e->accept();
         if (cartesian) log->printDebug("DV_EventHandler::commandEvent: 006");
     } else {
-        currentActions.last()->commandEvent(e);
+        getCurrentAction()->commandEvent(e);
     }
+    // A typed point or word may have ended the tool.
+    if (hasFinishedAction()) cleanUp();
     log->printDebug("DV_EventHandler::commandEvent: OK");
 }
 
@@ -203,7 +224,7 @@ void DV_EventHandler::setDefaultAction(DV_ActionInterface* action) {
 
 void DV_EventHandler::setCurrentAction(DV_ActionInterface* action) {
     if (!action) return;
-    DV_ActionInterface* p = hasAction() ? currentActions.last() : defaultAction;
+    DV_ActionInterface* p = getCurrentAction();
     if (p) {
         p->suspend();
         p->hideOptions();

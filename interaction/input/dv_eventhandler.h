@@ -46,6 +46,8 @@ public:
     DV_ActionInterface* getCurrentAction() const;
     bool isValid(DV_ActionInterface* action) const;
     bool hasAction() const;
+    // A listed tool has finished and waits for the clean-up.
+    bool hasFinishedAction() const;
     bool inSelectionMode() const;
     void killSelectActions();
     void killAllActions();

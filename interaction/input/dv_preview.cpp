@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_line.h"
 #include "engine/text/dv_mtext.h"
@@ -14,8 +16,23 @@ DV_Preview::DV_Preview(DV_EntityContainer* parent) : DV_EntityContainer(parent, 
     s->endGroup();
 }
 
+long long DV_Preview::deepCount() const {
+    const DV_Entity* last = count() ? lastEntity() : nullptr;
+    if (counted.count != count() || counted.last != last) {
+        counted.count = count();
+        counted.last = last;
+        counted.deep = (long long)countDeep();
+    }
+    return counted.deep;
+}
+
+// Keeps the running count, so that filling a preview entity by entity stays linear.
 void DV_Preview::appendPlain(DV_Entity* entity) {
+    const long long before = deepCount();
     DV_EntityContainer::addEntity(entity);
+    counted.count = count();
+    counted.last = entity;
+    counted.deep = before + (long long)entity->countDeep();
 }
 
 void DV_Preview::addOutline(const DV_Vector& lo, const DV_Vector& hi) {
@@ -39,7 +56,7 @@ void DV_Preview::addEntity(DV_Entity* e) {
         if (!asIs && type == DV2::EntityMText)
             asIs = static_cast<DV_MText*>(e)->getText() == QLatin1String("TEXT");
         if (!asIs) {
-            const long long room = (long long)maxEntities - (long long)countDeep();
+            const long long room = (long long)maxEntities - deepCount();
             outline = (long long)e->countDeep() > room;
         }
     }
@@ -75,12 +92,32 @@ void DV_Preview::addBoundingBox(DV_Entity* e) {
     addOutline(e->getMin(), e->getMax());
 }
 
+void DV_Preview::addBoundingRectangle(DV_EntityContainer* target, DV_Entity* entity) {
+    if (!target || !entity) return;
+    entity->computeBounds();
+    const DV_Vector lo = entity->getMin();
+    const DV_Vector hi = entity->getMax();
+    const DV_Vector c[4] = {DV_Vector(lo.x, lo.y), DV_Vector(hi.x, lo.y), DV_Vector(hi.x, hi.y),
+                            DV_Vector(lo.x, hi.y)};
+    for (int i = 0; i < 4; ++i) target->addEntity(new DV_Line(target, c[i], c[(i + 1) % 4]));
+}
+
 void DV_Preview::addSelectedEntitiesFrom(DV_EntityContainer& container) {
+    // Past the limit the rest is shown as one box round it: cloning tens of thousands of
+    // entities, or drawing a box for each, would not keep up with the mouse.
+    long long shown = 0;
+    DV_Vector restLo(false), restHi(false);
     for (DV_Entity* e : container) {
         if (!e->isVisible() || !e->isSelected() || e->isLocked()) continue;
         const DV2::EntityType type = e->entityType();
-        if (type == DV2::EntityHatch || type == DV2::EntityLuoxuanxian
-            || (long long)e->countDeep() > maxEntities) {
+        if (shown >= maxEntities) {
+            restLo = restLo.valid ? DV_Vector::minimum(restLo, e->getMin()) : e->getMin();
+            restHi = restHi.valid ? DV_Vector::maximum(restHi, e->getMax()) : e->getMax();
+            continue;
+        }
+        const long long deep = (long long)e->countDeep();
+        shown += std::max(1LL, deep);
+        if (type == DV2::EntityHatch || type == DV2::EntityLuoxuanxian || deep > maxEntities) {
             addBoundingBox(e);
             continue;
         }
@@ -91,6 +128,7 @@ void DV_Preview::addSelectedEntitiesFrom(DV_EntityContainer& container) {
         c->setSelected(false);
         addEntity(c);
     }
+    if (restLo.valid) addOutline(restLo, restHi);
     computeBounds();
 }
 

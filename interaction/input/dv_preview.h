@@ -21,6 +21,8 @@ public:
     void addStretchablesFrom(DV_EntityContainer& container, const DV_Vector& v1,
                              const DV_Vector& v2);
     void addBoundingBox(DV_Entity* entity);
+    // Four lines along the entity's freshly computed bounding box, appended to target.
+    static void addBoundingRectangle(DV_EntityContainer* target, DV_Entity* entity);
 
     int getMaxEntities() const { return maxEntities; }
     void setMaxEntities(int n) { maxEntities = n; }
@@ -28,6 +30,14 @@ public:
 private:
     void addOutline(const DV_Vector& lo, const DV_Vector& hi);
     void appendPlain(DV_Entity* entity);
+    long long deepCount() const;
 
     int maxEntities = 3000;
+    // countDeep of the preview as of its last append through appendPlain; recounted when the
+    // children were changed another way (cleared, removed).
+    mutable struct {
+        unsigned count = 0;
+        const DV_Entity* last = nullptr;
+        long long deep = 0;
+    } counted;
 };

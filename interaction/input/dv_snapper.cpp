@@ -265,8 +265,12 @@ DV_Vector DV_Snapper::getSnapCoord() const { return pImpl->snapCoord; }
 DV_Vector DV_Snapper::getSnapSpot() const { return pImpl->snapSpot; }
 
 double DV_Snapper::getSnapRange() const {
-    if (graphicView && graphicView->getGrid())
-        return (graphicView->getGrid()->getCellVector() * 0.5).magnitude();
+    if (graphicView && graphicView->getGrid()) {
+        const double half = (graphicView->getGrid()->getCellVector() * 0.5).magnitude();
+        if (half > 0.0) return half;
+        // No grid worked out yet for this zoom: 20 pixels, as without a view.
+        return graphicView->screenToGraphDX(20);
+    }
     return 20.0;
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "engine/base/dv_vector.h"
 #include "engine/entities/dv_block.h"
 
@@ -79,4 +81,12 @@ public:
     virtual void setCoordinateWidget(PW_CoordinateWidget* widget) = 0;                      // 37
     virtual void setSelectionWidget(PW_SelectionWidget* widget) = 0;                        // 38
     virtual void setCommandWidget(PW_CommandWidget* widget) = 0;                            // 39
+
+    // The array dialog whose Apply button calls applied after writing the record, so the
+    // tool can show the array before it is confirmed. A factory without that button shows
+    // the plain dialog.
+    virtual bool requestLaserArrayDialog(DV_RotateArrayData& data, const std::function<void()>& applied) {
+        (void)applied;
+        return requestLaserArrayDialog(data);
+    }
 };

@@ -556,6 +556,7 @@ void DV_GraphicView::zoomPan(int dx, int dy) {
     offsetX += dx;
     offsetY -= dy;
     adjustOffsetControls();
+    redraw(RedrawAll);
 }
 
 void DV_GraphicView::zoomScroll(int direction) {

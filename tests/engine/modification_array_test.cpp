@@ -6,6 +6,7 @@
 
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_insert.h"
+#include "engine/entities/dv_line.h"
 #include "engine/entities/dv_modification.h"
 #include "engine/text/dv_mtext.h"
 #include "engine/text/dv_variabletextitem.h"
@@ -106,16 +107,55 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"VerticalColumnByColumn", 2, 2, 10, 5, 2, {{0, 0}, {0, 5}, {10, 0}, {10, 5}}}),
     [](const ::testing::TestParamInfo<GridCase>& i) { return std::string(i.param.name); });
 
-TEST(ArrayRectangular, ACountOfZeroKeepsTheSources) {
+// A tool lays big arrays out in a bare scratch container for its preview: the copies come
+// in the same order as in the drawing itself.
+TEST(ArrayRectangular, BigGridInABareContainerKeepsTheDrawingOrder) {
+    DV_RotateArrayData a;
+    a.arrayType = 0;
+    a.xCount = 15;
+    a.yCount = 12;
+    a.xSpacing = 10;
+    a.ySpacing = 5;
+    a.alignType = 1;
+    EditDrawing d;
+    d.line({0, 0}, {1, 0});
+    DV_RotateArrayData inDrawing = a;
+    ASSERT_TRUE(DV_Modification(&d.g, nullptr).rotateArray(inDrawing));
+    const auto expected = d.live();
+
+    DV_EntityContainer bare(nullptr, true);
+    auto* l = new DV_Line(&bare, DV_Vector(0, 0), DV_Vector(1, 0));
+    bare.addEntity(l);
+    l->setSelected(true);
+    DV_RotateArrayData inBare = a;
+    ASSERT_TRUE(DV_Modification(&bare, nullptr, false).rotateArray(inBare));
+    std::vector<DV_Entity*> got;
+    for (DV_Entity* e : bare)
+        if (!e->isUndone())
+            got.push_back(e);
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_EQ(got.size(), 180u);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectNear(got[i]->startPoint(), expected[i]->startPoint());
+    }
+}
+
+TEST(ArrayRectangular, ACountBelowOneCountsAsOne) {
     EditDrawing d;
     DV_Line* l = d.line({0, 0}, {1, 0});
     DV_Modification m(&d.g, nullptr);
     DV_RotateArrayData a;
     a.xCount = 0;
     a.yCount = 2;
+    a.ySpacing = 5;
     ASSERT_TRUE(m.rotateArray(a));
-    EXPECT_FALSE(l->isUndone());
-    EXPECT_EQ(d.live().size(), 1u);
+    // One column of two, the first in the place of the source.
+    EXPECT_TRUE(l->isUndone());
+    const auto live = d.live();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_TRUE(live[0]->startPoint().equals2D(DV_Vector(0, 0)));
+    EXPECT_TRUE(live[1]->startPoint().equals2D(DV_Vector(0, 5)));
 }
 
 TEST(ArrayRectangular, GroupingMakesOneInsertPerRow) {

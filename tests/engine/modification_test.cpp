@@ -618,29 +618,75 @@ int countHatches(const Drawing& d) {
     return n;
 }
 
-TEST(ModificationHatchPurge, DenseHatchFreesOnlyWhatNoStepCanStillRestore) {
+// A dense hatch filling a 1 x 1 square: 1001 lines at spacing 0.001.
+DV_Hatch* addFilledHatch(Drawing& d) {
+    auto* rect = new DV_Polyline(&d.g);
+    rect->appendPoints(DV_VectorSolutions({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    rect->setClosed(true);
+    d.g.addEntity(rect);
+    DV_HatchData set;
+    set.enable = true;
+    set.enableContour = false;
+    set.averageFill = false;
+    set.spacing = 0.001;
+    auto* h = new DV_Hatch(&d.g, {set});
+    h->setOriginalEntities({rect});
+    h->initContour(0);
+    d.g.addEntity(h);
+    rect->setUndoState(true);
+    h->update();
+    h->setSelected(true);
+    return h;
+}
+
+std::size_t fillLines(const DV_Entity* e) {
+    return static_cast<const DV_Hatch*>(e)->hatchSets()[0].result.parts().size();
+}
+
+DV_Hatch* liveHatch(const Drawing& d) {
+    for (DV_Entity* e : d.g)
+        if (e->entityType() == DV2::EntityHatch && !e->isUndone())
+            return static_cast<DV_Hatch*>(e);
+    return nullptr;
+}
+
+// Moving a drawing with fine hatches keeps the whole undo history: the undone versions
+// only give up their fill lines, and an undo fills the version it brings back.
+TEST(ModificationHatchPurge, DenseHatchKeepsTheHistoryAndFreesTheFillOfUndoneVersions) {
     Drawing d;
-    DV_Hatch* first = addHatch(d, 0.001);
-    DV_Line* other = d.line(DV_Vector(0, 0), DV_Vector(1, 0), false);
+    DV_Hatch* first = addFilledHatch(d);
+    ASSERT_EQ(fillLines(first), 1001u);
+    DV_Line* other = d.line(DV_Vector(5, 0), DV_Vector(6, 0), false);
     DV_Modification m(&d.g, nullptr, true);
     DV_MoveData md;
     md.offset = DV_Vector(1, 0);
-    ASSERT_TRUE(m.move(md)); // first -> second: nothing earlier to free yet
-    EXPECT_EQ(countHatches(d), 2);
-    EXPECT_EQ(d.g.countUndoCycles(), 1);
-
-    ASSERT_TRUE(m.move(md)); // second -> third: first is freed with the step that held it
-    EXPECT_EQ(d.g.findEntity(first), -1);
-    EXPECT_EQ(countHatches(d), 2);
-    EXPECT_EQ(d.g.countUndoCycles(), 1);
+    ASSERT_TRUE(m.move(md));
+    ASSERT_TRUE(m.move(md));
+    ASSERT_TRUE(m.move(md));
+    EXPECT_EQ(d.g.countUndoCycles(), 3);
+    EXPECT_EQ(countHatches(d), 4);
+    for (DV_Entity* e : d.g)
+        if (e->entityType() == DV2::EntityHatch)
+            EXPECT_EQ(fillLines(e), e->isUndone() ? 0u : 1001u);
     EXPECT_FALSE(other->isUndone());
+    ASSERT_NE(liveHatch(d), nullptr);
+    EXPECT_NEAR(liveHatch(d)->getMin().x, 3.0, 1e-9);
 
-    // The last move is still undoable and gives the second version back.
-    ASSERT_TRUE(d.g.undo());
-    ASSERT_EQ(d.live().size(), 2u);
-    EXPECT_EQ(d.live()[0]->entityType() + d.live()[1]->entityType(),
-              DV2::EntityHatch + DV2::EntityLine);
+    // Every step undoes; each version comes back filled at its place.
+    for (double x : {2.0, 1.0, 0.0}) {
+        ASSERT_TRUE(d.g.undo());
+        DV_Hatch* h = liveHatch(d);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(fillLines(h), 1001u);
+        EXPECT_NEAR(h->getMin().x, x, 1e-9);
+    }
+    EXPECT_EQ(liveHatch(d), first);
     EXPECT_FALSE(d.g.undo());
+    // And redo brings the last one back, filled.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(d.g.redo());
+    EXPECT_EQ(fillLines(liveHatch(d)), 1001u);
+    EXPECT_NEAR(liveHatch(d)->getMin().x, 3.0, 1e-9);
 }
 
 TEST(ModificationHatchPurge, OrdinaryHatchKeepsItsHistory) {
@@ -655,7 +701,7 @@ TEST(ModificationHatchPurge, OrdinaryHatchKeepsItsHistory) {
     EXPECT_EQ(d.g.countUndoCycles(), 2);
 }
 
-TEST(ModificationHatchPurge, RedoStepsKeepWhatTheyHoldWithoutHistory) {
+TEST(ModificationHatchPurge, RedoStepsKeepWhatTheyHold) {
     Drawing d;
     DV_Hatch* first = addHatch(d, 0.001);
     DV_Modification rec(&d.g, nullptr, true);

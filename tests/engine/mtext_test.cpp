@@ -722,3 +722,25 @@ TEST_F(MTextTest, ChangedTextRefreshesTextsThatHookIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A dimension tolerance "\S upper ^ lower ;": two half-size rows after the label, the upper
+// one above the lower one, starting at the same place.
+TEST_F(MTextTest, StackedRowsFollowTheLabelAtHalfSize) {
+    auto t = make(record(QStringLiteral("A\\SA^ B;")));
+    const std::vector<const DV_Insert*> l = letters(*t);
+    ASSERT_EQ(l.size(), 3u);
+    const double full = l[0]->getSize().y;
+    EXPECT_NEAR(l[1]->getSize().y, full / 2.0, 1e-6);
+    EXPECT_NEAR(l[2]->getSize().y, full / 2.0, 1e-6);
+    EXPECT_GE(l[1]->getMin().y, l[2]->getMax().y - 1e-6);
+    EXPECT_GT(l[1]->getMin().x, l[0]->getMax().x);
+    // The lower row starts where the upper one does; its leading space moves it on.
+    EXPECT_GT(l[2]->getMin().x, l[1]->getMin().x);
+    // Without its closing semicolon the text is written as it stands.
+    auto plain = make(record(QStringLiteral("A\\SA^B")));
+    EXPECT_EQ(letters(*plain).size(), 6u);
+}
+
+} // namespace

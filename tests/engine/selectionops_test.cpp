@@ -62,6 +62,49 @@ const ChainCase kChainCases[] = {
 INSTANTIATE_TEST_SUITE_P(Selection, Connected, ::testing::ValuesIn(kChainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A zigzag of 2000 segments stored in scrambled order, some drawn backwards: the whole
+// chain is taken from a pick in its middle, and the line touching no end stays out.
+TEST(SelectionOps, ConnectedFollowsALongChainStoredInAnyOrder) {
+    EditDrawing d;
+    const int n = 2000;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = (i * 7919) % n; // 7919 is prime to 2000: a permutation
+    std::vector<DV_Line*> lines(n);
+    for (int k : order) {
+        const DV_Vector p(k, (k % 2) * 3.0), q(k + 1, ((k + 1) % 2) * 3.0);
+        lines[k] = k % 3 == 0 ? d.line(q, p, false) : d.line(p, q, false);
+    }
+    DV_Line* apart = d.line({0.5, 10}, {5, 10}, false);
+    DV_SelectionOps ops(&d.g, nullptr);
+    ops.selectConnected(lines[n / 2]);
+    int selected = 0;
+    for (DV_Line* l : lines)
+        selected += l->isSelected() ? 1 : 0;
+    EXPECT_EQ(selected, n);
+    EXPECT_FALSE(apart->isSelected());
+    ops.selectConnected(lines[0]);
+    for (DV_Line* l : lines)
+        EXPECT_FALSE(l->isSelected());
+}
+
+// A branch at a chain end is taken in pass order: a child later in the drawing that
+// touches the moved end joins in the same pass, one earlier only in the next pass, when
+// the end has moved on.
+TEST(SelectionOps, ConnectedTakesBranchesInPassOrder) {
+    EditDrawing d;
+    DV_Line* early = d.line({10, 0}, {10, 10}, false); // branch at (10, 0), before the path
+    DV_Line* path = d.line({0, 0}, {10, 0}, false);
+    DV_Line* late = d.line({10, 0}, {20, 0}, false); // branch at (10, 0), after the path
+    DV_Line* picked = d.line({-10, 0}, {0, 0}, false);
+    DV_SelectionOps ops(&d.g, nullptr);
+    ops.selectConnected(picked);
+    EXPECT_TRUE(picked->isSelected());
+    EXPECT_TRUE(path->isSelected());
+    EXPECT_TRUE(late->isSelected());
+    EXPECT_FALSE(early->isSelected());
+}
+
 TEST(SelectionOps, CrossedByLineSelectsAtomicAndContainerChildren) {
     EditDrawing d;
     DV_Line* crossed = d.line({0, -5}, {0, 5}, false);

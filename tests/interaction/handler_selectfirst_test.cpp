@@ -193,10 +193,29 @@ TEST(HandlerDrawingTools, RealDrawingToolsAreBuiltByTheirIds) {
     view.killAllActions();
     const QList<int> missing = NQ_ToolRegistry::missingTools();
     EXPECT_FALSE(missing.contains(DV2::ActionDrawLine));
-    EXPECT_TRUE(missing.contains(DV2::ActionSelect));
-    EXPECT_TRUE(missing.contains(DV2::ActionModifyMove));
+    EXPECT_FALSE(missing.contains(DV2::ActionSelect));
+    EXPECT_FALSE(missing.contains(DV2::ActionModifyMove));
     DV_System::instance()->userLevel = 0;
     unregisterAllTools();
 }
 
 }  // namespace
+
+namespace {
+
+// Every tool of the editing, selection, view and information commands has its builder once
+// the handler exists, so none of them is refused as not available.
+TEST(HandlerEditingTools, EveryEditingCommandBuildsATool) {
+    handlerApp();
+    unregisterAllTools();
+    PW_ActionHandler handler;
+    const QList<int> missing = NQ_ToolRegistry::missingTools();
+    const QList<QPair<int, int>> editingRanges = {{3, 6},     {16, 27},   {41, 59},   {116, 160},
+                                                   {174, 215}, {218, 231}, {235, 235}};
+    for (int id : missing)
+        for (const auto& r : editingRanges)
+            EXPECT_FALSE(id >= r.first && id <= r.second) << "no builder for action type " << id;
+    unregisterAllTools();
+}
+
+} // namespace

@@ -122,20 +122,21 @@ TEST_F(EventHandlerTest, CommaWinsOverLessThan) {
     }
 }
 
-TEST_F(EventHandlerTest, WordsGoToTheToolUnlessInputIsOff) {
+TEST_F(EventHandlerTest, WhileCoordinateInputIsOffEverythingTypedIsAWord) {
     RecordingTool* t = start("t");
     type("line");
     EXPECT_EQ(t->commands, QStringList({"line"}));
     handler->disableCoordinateInput();
     type("circle");
     type("1,2");
-    EXPECT_EQ(t->commands, QStringList({"line"}));
+    // A tool waiting for a text (a dimension label) takes "1,2" as it was typed.
+    EXPECT_EQ(t->commands, QStringList({"line", "circle", "1,2"}));
     EXPECT_TRUE(t->points.isEmpty());
     handler->enableCoordinateInput();
     DV_CommandEvent done("arc");
     done.accept();
     handler->commandEvent(&done);
-    EXPECT_EQ(t->commands, QStringList({"line"}));
+    EXPECT_EQ(t->commands, QStringList({"line", "circle", "1,2"}));
 }
 
 TEST_F(EventHandlerTest, IdleToolGetsTextUnparsed) {

@@ -73,6 +73,26 @@ TEST(InputPreview, ContainerLimitTable) {
     EXPECT_EQ(p.getEntityList().back()->getParent(), &p);
 }
 
+// The room left is counted as the preview is filled; clearing or removing children in
+// between must give the room back, exactly as a fresh count would.
+TEST(InputPreview, RoomFollowsClearAndRemove) {
+    DV_Preview p(nullptr);
+    p.setMaxEntities(5);
+    p.addEntity(group(4));
+    p.addEntity(group(2)); // no room: outline
+    EXPECT_EQ(p.count(), 5u);
+    p.clear();
+    p.addEntity(group(3)); // room again after the clear
+    EXPECT_EQ(p.count(), 1u);
+    DV_Entity* first = p.firstEntity();
+    p.addEntity(group(2)); // fits: 3 + 2
+    EXPECT_EQ(p.count(), 2u);
+    p.removeEntity(first);
+    p.addEntity(group(3)); // fits after the removal: 2 + 3
+    EXPECT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.countDeep(), 5u);
+}
+
 TEST(InputPreview, AddAllStopsAtTheLimitAndOutlinesTheSource) {
     DV_Preview p(nullptr);
     p.setMaxEntities(4);

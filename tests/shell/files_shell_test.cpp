@@ -19,7 +19,8 @@
 #include <QTimer>
 
 #include "support/shell_canvasenv.h"
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
+#include "interaction/input/dv_coordinateevent.h"
+#include "interaction/modify/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/pw_graphicview.h"
@@ -271,7 +272,13 @@ TEST(FilesShell, BlockImportHandsThePaneOptionsToTheInsertToolAndStoresThem) {
     auto* tool = dynamic_cast<DV_ActionLibraryInsert*>(w->getView()->getCurrentAction());
     ASSERT_NE(tool, nullptr);
     // Group mode: one insert of a block holding both lines.
-    EXPECT_EQ(tool->insertAt(DV_Vector(0, 0)), 1);
+    EXPECT_EQ(tool->getMode(), DV_ActionLibraryInsert::Group);
+    EXPECT_FALSE(tool->getAutoScale());
+    const unsigned before = w->getDocument()->count();
+    DV_CoordinateEvent at(DV_Vector(0, 0));
+    tool->coordinateEvent(&at);
+    ASSERT_EQ(w->getDocument()->count(), before + 1);
+    EXPECT_EQ(w->getDocument()->lastEntity()->entityType(), DV2::EntityInsert);
     w->getView()->killAllActions();
     w->getDocument()->setModified(false);
     filesCloseAll();

@@ -7,7 +7,7 @@
 
 #include "../interaction/support/input_recordingfactory.h"
 #include "../interaction/support/input_testview.h"
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
+#include "interaction/modify/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_block.h"
@@ -74,74 +74,23 @@ TEST_F(BlockImportTest, PreviewLoadsFilesOnlyAndHandsTheDrawingOver) {
     EXPECT_EQ(taken->childrenAsList().size(), 2);
 }
 
-TEST_F(BlockImportTest, ClickPlacesTheDrawingsCornerAndOneUndoRemovesIt) {
+// The tool's modes, filters and scaling are tried in the interaction tests; here it reads a
+// real drawing file through the native filter.
+TEST_F(BlockImportTest, ClickPlacesThePartsCentreAsOneCombinedEntityAndOneUndoRemovesIt) {
     auto* tool = new DV_ActionLibraryInsert(g, *view);
     view->setCurrentAction(tool);
-    ASSERT_TRUE(tool->setFile(file));
+    ASSERT_TRUE(tool->loadPart(file));
     QMouseEvent click = inputMouse(QEvent::MouseButtonRelease, 100, 200, Qt::LeftButton);
     view->getEventHandler()->mouseReleaseEvent(&click);
-    ASSERT_EQ(live(), 2);
-    g.computeBounds();
-    EXPECT_NEAR(g.getMin().x, 100, 1e-6);
-    EXPECT_NEAR(g.getMin().y, 200, 1e-6);
+    ASSERT_EQ(live(), 1);
+    DV_Entity* placed = g.childrenAsList().last();
+    EXPECT_EQ(placed->entityType(), DV2::EntityCombine);
+    placed->computeBounds();
+    EXPECT_NEAR((placed->getMin().x + placed->getMax().x) / 2, 100, 1e-6);
+    EXPECT_NEAR((placed->getMin().y + placed->getMax().y) / 2, 200, 1e-6);
     EXPECT_FALSE(view->getEventHandler()->hasAction());
     ASSERT_TRUE(g.undo());
     EXPECT_EQ(live(), 0);
-}
-
-TEST_F(BlockImportTest, GroupModeAddsABlockAndOneInsert) {
-    DV_ActionLibraryInsert tool(g, *view);
-    tool.setImportMode(1);
-    ASSERT_TRUE(tool.setFile(file));
-    EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), 1);
-    ASSERT_NE(g.findBlock("part"), nullptr);
-    EXPECT_EQ(g.findBlock("part")->childrenAsList().size(), 2);
-    ASSERT_EQ(g.childrenAsList().size(), 1);
-    EXPECT_EQ(g.childrenAsList().first()->entityType(), DV2::EntityInsert);
-}
-
-TEST_F(BlockImportTest, DuplicateFilterDropsCoincidentEntities) {
-    DV_Graphic src;
-    for (int i = 0; i < 3; ++i)
-        src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(10, 0))));
-    src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(0, 10))));
-    const QString dup = tmp.filePath("dup.vxq");
-    ASSERT_TRUE(src.saveAs(dup, DV2::FormatUnknown, true));
-    for (bool filter : {false, true}) {
-        DV_Graphic target;
-        InputTestView v(&target);
-        DV_ActionLibraryInsert tool(target, v);
-        tool.setFilterDuplicates(filter);
-        ASSERT_TRUE(tool.setFile(dup));
-        EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), filter ? 2 : 4);
-    }
-}
-
-TEST_F(BlockImportTest, AutoScaleFitsLargeDrawingsIntoTheMarkingField) {
-    DV_Graphic src;
-    src.addEntity(new DV_Line(&src, DV_LineData(DV_Vector(0, 0), DV_Vector(400, 100))));
-    const QString big = tmp.filePath("big.vxq");
-    ASSERT_TRUE(src.saveAs(big, DV2::FormatUnknown, true));
-    const double field = DV_System::instance()->getLaserParam("zazuziviz", "mark_scope", "100.0").toDouble();
-    for (bool scale : {false, true}) {
-        DV_Graphic target;
-        InputTestView v(&target);
-        DV_ActionLibraryInsert tool(target, v);
-        tool.setAutoScale(scale);
-        ASSERT_TRUE(tool.setFile(big));
-        ASSERT_EQ(tool.insertAt(DV_Vector(10, 10)), 1);
-        target.computeBounds();
-        EXPECT_NEAR(target.getMin().x, 10, 1e-6);
-        EXPECT_NEAR(target.getSize().x, scale && field < 400 ? field : 400, 1e-6);
-    }
-}
-
-TEST_F(BlockImportTest, UnreadableFileIsRefusedWithAMessage) {
-    DV_ActionLibraryInsert tool(g, *view);
-    EXPECT_FALSE(tool.setFile(tmp.filePath("missing.vxq")));
-    ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_TRUE(ui.messages.last().startsWith("Cannot open file '"));
-    EXPECT_EQ(tool.insertAt(DV_Vector(0, 0)), 0);
 }
 
 } // namespace

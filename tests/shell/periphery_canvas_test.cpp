@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 
 #include "support/shell_canvasenv.h"
-#include "app/shell/canvas/dv_actionprintpreview.h"
+#include "interaction/edit/dv_actionprintpreview.h"
+#include "interaction/input/dv_commandevent.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/debug/nq_simpletests.h"
@@ -80,15 +81,17 @@ TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
         previews += d->getView()->isPrintPreview() ? 1 : 0;
     EXPECT_LE(previews, 1);
 
-    // Its idle tool moves the drawing on the paper.
+    // Its tool moves the drawing on the paper by a typed offset.
     auto* g = static_cast<DV_Graphic*>(w->getDocument());
     const DV_Vector base = g->getPaperInsertionBase();
-    auto* tool =
-        qobject_cast<DV_ActionPrintPreview*>(preview->getView()->getEventHandler()->getDefaultAction());
+    auto* tool = qobject_cast<DV_ActionPrintPreview*>(preview->getView()->getCurrentAction());
     ASSERT_NE(tool, nullptr);
-    tool->moveOnPaper(DV_Vector(3, 4));
-    EXPECT_NEAR(g->getPaperInsertionBase().x, base.x + 3, 1e-9);
-    EXPECT_NEAR(g->getPaperInsertionBase().y, base.y + 4, 1e-9);
+    EXPECT_EQ(tool->rtti(), DV2::ActionFilePrintPreview);
+    DV_CommandEvent offset(QStringLiteral("3,4"));
+    tool->commandEvent(&offset);
+    EXPECT_TRUE(offset.isAccepted());
+    EXPECT_NEAR(g->getPaperInsertionBase().x, base.x - 3, 1e-9);
+    EXPECT_NEAR(g->getPaperInsertionBase().y, base.y - 4, 1e-9);
 
     cm()->filePrintPreview(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -96,7 +99,7 @@ TEST(PeripheryCanvas, PrintPreviewIsOpenedOnceAndClosedFromItself) {
     closeAll();
 }
 
-TEST(PeripheryCanvas, ImportedDrawingIsPlacedAtTheGivenPoint) {
+TEST(PeripheryCanvas, ImportedDrawingIsPlacedCentredOnTheOrigin) {
     closeAll();
     const QString part = env().data.path() + "/part.vxq";
     {
@@ -114,16 +117,16 @@ TEST(PeripheryCanvas, ImportedDrawingIsPlacedAtTheGivenPoint) {
     cm()->importBlock();
     DW_CanvasManager::blockImportDialogHook() = nullptr;
 
+    // The pane's defaults: combine mode with auto scale, which places the part centred on
+    // the origin at once.
     DV_GraphicView* view = w->getView();
-    ASSERT_TRUE(view->getEventHandler()->hasAction());
-    DV_CommandEvent typed("20,30"); // the same path a click takes, without screen mapping
-    view->getEventHandler()->commandEvent(&typed);
+    EXPECT_FALSE(view->getEventHandler()->hasAction());
     ASSERT_EQ(w->getDocument()->childrenAsList().size(), 1);
-    DV_Entity* circle = w->getDocument()->childrenAsList().first();
-    EXPECT_EQ(circle->entityType(), DV2::EntityCircle);
-    circle->computeBounds();
-    EXPECT_NEAR(circle->getMin().x, 20, 1e-6);
-    EXPECT_NEAR(circle->getMin().y, 30, 1e-6);
+    DV_Entity* placed = w->getDocument()->childrenAsList().first();
+    EXPECT_EQ(placed->entityType(), DV2::EntityCombine);
+    placed->computeBounds();
+    EXPECT_NEAR(placed->getMin().x, -5, 1e-3);
+    EXPECT_NEAR(placed->getMax().y, 5, 1e-3);
     DV_SettingsStore* s = DV_SettingsStore::instance();
     s->beginGroup("/Paths");
     EXPECT_EQ(s->readEntry("/Open"), env().data.path());

@@ -18,7 +18,7 @@
 #include <QTextStream>
 #include <QTreeView>
 
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
+#include "interaction/modify/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/pw_graphicview.h"
@@ -244,7 +244,9 @@ TEST(SnapShell, LibraryBrowserInsertsAPartInOneUndoStep) {
     const unsigned before = doc->count();
     DV_CoordinateEvent at(DV_Vector(100, 50));
     tool->coordinateEvent(&at);
-    EXPECT_EQ(doc->count(), before + 3);
+    // The browser keeps the default mode: the part comes in as one combined entity.
+    ASSERT_EQ(doc->count(), before + 1);
+    EXPECT_EQ(doc->entityAt(int(before))->entityType(), DV2::EntityCombine);
     doc->undo();
     unsigned shown = 0;
     for (unsigned i = 0; i < doc->count(); ++i)

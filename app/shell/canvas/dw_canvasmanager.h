@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "engine/entities/dv_fileio.h"
+#include "marking/objects/dv_screw.h"
 #include "ui/widgets/twostackedlabels.h"
 
 class DV_Document;
@@ -285,6 +286,17 @@ public:
     bool hasStepEntities() const;
     // Updates waiting behind the 100 ms limit run once the limit has passed.
     bool isObjectListUpdatePending() const;
+
+    // ---- edits on behalf of the panels and the view (dw_canvasmanager_edit.cpp) ----
+public slots:
+    void onObjectScrewValueChanged(int entityid, DV_ScrewData data);
+    void slotUnmaskImage();
+public:
+    // In the active document, in one undo step: the old entity goes, the new one (owned by
+    // the document from then on) comes in its place in the marking order, selected.
+    void replaceEntity(DV_Entity* oldEntity, DV_Entity* newEntity);
+    // "Cancel mask" for the one selected masked image, or null; the caller owns it.
+    QAction* unmaskImageAction();
 
     // ---- mark records (dw_canvasmanager_records.cpp) ----
 public slots:

@@ -7,7 +7,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
+#include "interaction/modify/dv_actionlibraryinsert.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
@@ -86,8 +86,6 @@ void DW_CanvasManager::importBlock() {
                    fileName.toLatin1().constData());
         return;
     }
-    if (!NQ_ToolRegistry::hasTool(212))
-        registerLibraryInsertTool();
     PW_ActionHandler* handler = getActionHandler();
     auto* tool = handler ? dynamic_cast<DV_ActionLibraryInsert*>(handler->setCurrentAction(212)) : nullptr;
     if (!tool) {
@@ -95,11 +93,8 @@ void DW_CanvasManager::importBlock() {
                    "DW_CanvasManager::slotImportBlock:Cannot create action DV_ActionLibraryInsert");
         return;
     }
-    tool->setImportMode(mode);
-    tool->setAutoScale(autoScale);
-    tool->setFilterDuplicates(filterDuplicates);
-    tool->setGraphic(loaded.release());
-    if (!tool->setFile(fileName)) {
+    tool->setImportOptions(mode, autoScale, filterDuplicates, loaded.release());
+    if (!tool->loadPart(fileName)) {
         QMessageBox::information(
             getMainWindow(), QMessageBox::tr("Warning"),
             tr("Cannot open the file\n%1\nPlease check its existence and permissions.").arg(fileName),

@@ -9,7 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "app/shell/canvas/dv_actionprintpreview.h"
+#include "interaction/edit/dv_actionprintpreview.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "app/shell/canvas/dw_printexport.h"
 #include "ui/dialogs/pw_imageoptionsdialog.h"
@@ -208,7 +208,7 @@ void DW_CanvasManager::filePrintPreview(bool on) {
         v->setPrintPreview(true);
         v->setBackground(DV_Color(255, 255, 255));
         if (child->getDocument())
-            v->setDefaultAction(new DV_ActionPrintPreview(*child->getDocument(), *v));
+            v->setCurrentAction(new DV_ActionPrintPreview(*child->getDocument(), *v));
     }
     showDocumentWindow(child);
     if (DV_GraphicView* v = child->getView()) {

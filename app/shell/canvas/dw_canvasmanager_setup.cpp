@@ -15,7 +15,6 @@
 #include <QToolBar>
 #include <QtDebug>
 
-#include "app/shell/canvas/dv_actionlibraryinsert.h"
 #include "app/shell/canvas/nq_actionfileexportmakercam.h"
 #include "app/shell/canvas/dw_canvashooks.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
@@ -109,8 +108,6 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     flags &= ~Qt::WindowContextHelpButtonHint;
     qwindow->setWindowFlags(flags);
 
-    // The library browser's Insert starts the library insert tool.
-    if (!NQ_ToolRegistry::hasTool(212)) registerLibraryInsertTool();
     if (!NQ_ToolRegistry::hasTool(12)) registerExportMakerCamTool(); // the CAM/plain SVG export
 
     actionGroupManager = new NQ_ActionGroupManager(qwindow);

@@ -13,6 +13,7 @@
 
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
+#include "interaction/edit/dv_actiondefault.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/view/dv_painterqt.h"
 
@@ -24,7 +25,11 @@ PW_GraphicView::PW_GraphicView(QWidget* parent, Qt::WindowFlags flags, DV_Docume
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBorders(10, 10, 10, 10);
-    if (doc) doc->setGraphicView(this);
+    if (doc) {
+        doc->setGraphicView(this);
+        // The idle tool takes every event while no other tool runs.
+        setDefaultAction(new DV_ActionDefault(*doc, *this));
+    }
 }
 
 PW_GraphicView::~PW_GraphicView() {

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/shell/plugin/dv_actionselectsingle.h"
+#include "interaction/edit/dv_actionselect.h"
 #include "app/shell/plugin/plugin_entity.h"
 #include "engine/base/dv_color.h"
 #include "engine/base/dv_debug.h"
@@ -131,8 +131,9 @@ void DW_ActionGetSelect::init(int s) {
 
 void DW_ActionGetSelect::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Enter) {
+        // The request reads the selection from this tool and then ends it: a tool finished
+        // by a key is gone as soon as the key has been handled.
         clearHints();
-        finish();
         completed = true;
         e->accept();
         return;
