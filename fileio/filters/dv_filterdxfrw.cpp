@@ -18,14 +18,28 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
 #include "exchange/drw_objects.h"
+#include "exchange/dwg/libdwgr.h"
 #include "exchange/dxfrw.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filters/dv_filterdxf.h"
 
 namespace {
 
+// The exchange layer's DWG reader unless a caller installed another.
+bool readDwgFile(const QByteArray& fileName, DRW_Interface* receiver, bool debug, int* version, int* error) {
+    dwgR dwg(fileName.constData());
+    if (debug)
+        dwg.setDebug(1);
+    const bool ok = dwg.read(receiver, true);
+    *version = dwg.getVersion();
+    *error = dwg.getError();
+    if (!ok && !dwg.errorText().empty())
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", dwg.errorText().c_str());
+    return ok;
+}
+
 DV_FilterDXFRW::DwgReader& installedDwgReader() {
-    static DV_FilterDXFRW::DwgReader reader;
+    static DV_FilterDXFRW::DwgReader reader = readDwgFile;
     return reader;
 }
 
