@@ -49,7 +49,7 @@ TEST_F(DrawingPrefs, AnInchDrawingShowsTheMillimetreDefaultsInInches) {
     EXPECT_EQ(d.cbDimExe->currentText(), "0.0492126");
     EXPECT_EQ(d.cbDimExo->currentText(), "0.0246063");
     EXPECT_EQ(d.cbDimGap->currentText(), "0.0246063");
-    EXPECT_EQ(d.lDimUnit1->text(), "in");
+    EXPECT_EQ(d.lDimUnit1->text(), "\"");
     EXPECT_EQ(d.lDimUnit7->text(), "units");
 }
 
