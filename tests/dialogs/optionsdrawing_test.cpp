@@ -41,6 +41,8 @@ void choose(QComboBox* box, int index) {
 
 TEST_F(DrawingPrefs, AnInchDrawingShowsTheMillimetreDefaultsInInches) {
     graphic.addVariable("$INSUNITS", 1, 70);
+    for (const char* name : {"$DIMTXT", "$DIMASZ", "$DIMEXE", "$DIMEXO", "$DIMGAP"})
+        graphic.removeVariable(name);
     PW_DlgOptionsDrawing d;
     d.setGraphic(&graphic);
     EXPECT_EQ(d.cbUnit->currentText(), "Inch");

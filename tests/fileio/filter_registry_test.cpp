@@ -103,6 +103,7 @@ TEST_F(FilterRegistryTest, DwgDrawingOpensThroughTheFilter) {
     DV_FileIO::instance()->setConfirmHook([](const QString&, const QString&) { return true; });
     DV_Graphic g;
     g.newDocument();
+    // The trace is on in tests: what it shows must not change the result.
     ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, dwg, DV2::FormatUnknown)) << messages.join('|').toStdString();
     EXPECT_EQ(messages.value(0), "Opened dwg file version dwg version 2000.");
     int lines = 0;
