@@ -54,8 +54,8 @@ TEST_F(AxisListSteps, OneAxisStepsAreListEntriesInWholePulses) {
     QObject::connect(&thread, &BigEntityMarkThread::messHighlightBatch, [&](int i) { highlighted.push_back(i); });
     board->clearLogs();
     MarkingBuffer::bufferOpen();
-    EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 1.25, 2, 0, 3)); // by 12.5 pulses
-    EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 7.0, 2, 1, -1)); // to 70 pulses
+    EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 1.25, 2, 0, 3)); // 12.5 pulses, move mode 0
+    EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 7.0, 2, 1, -1)); // 70 pulses, move mode 1
     EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 5.0, 0, 0, -1)); // declare 0
     EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(2, 5.0, 1, 0, -1)); // hardware home
     axisInTenths(2, false);
