@@ -118,6 +118,23 @@ TEST_F(ControlSteps, EachTypeRunsItsStep) {
     EXPECT_TRUE(outputs().empty()) << "an unknown type does nothing";
 }
 
+TEST_F(ControlSteps, AStepWaitsForTheListSentBeforeIt) {
+    BigEntityMarkThread thread;
+    board->clearLogs();
+    board->entriesPerMs = 20; // a quarter of a second of list
+    MarkingBuffer::bufferOpen();
+    MarkingBuffer::writePoints(100 * 5000, nullptr);
+    MarkingBuffer::bufferStart();
+    ASSERT_TRUE(waitFor([] { return !VXCoreLib::instance().getBufferListStat(); }, 3000)) << "the list runs";
+    ControlPoint output;
+    output.port = 1;
+    output.modeIndex = 0;
+    EXPECT_TRUE(thread.handleControlStep(8, output));
+    EXPECT_EQ(board->executed().size(), 5000u) << "the output comes after the whole list";
+    EXPECT_EQ(outputs(), std::vector<std::string>{"1,1"});
+    board->entriesPerMs = 5000;
+}
+
 TEST_F(ControlSteps, AStoppedRunCarriesNoStepOut) {
     BigEntityMarkThread thread;
     thread.cancel();

@@ -195,7 +195,6 @@ void PW_DlgUserMgr::on_tb_changjia_clicked() {
         rb_manufactor->show();
         rb_manufactor->setChecked(true);
     } else if (PW_UserLevels::isQuitCode(code)) {
-        valueEdit->clear();
         emit quitRequested();
         return;
     }
