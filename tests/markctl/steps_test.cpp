@@ -8,6 +8,7 @@
 
 #include "marking/control/bigentitymarkthread.h"
 #include "marking/control/dw_lasermanager.h"
+#include "marking/control/ydkzapi.h"
 #include "motion/core/mstparampr.h"
 
 namespace {
@@ -25,6 +26,11 @@ protected:
         return r;
     }
     double position(const MSTAxisParam& r) const { return ctl->axisPosition(uint16_t(r.station), r.axiss); }
+    // The axis stands at target (pulses); a list form does not wait, so the test does.
+    bool standsAt(int axis, const MSTAxisParam& r, double target) {
+        return waitFor([&] { return std::fabs(position(r) - target) < 0.5 && !YdkzApi(axis).isAxisRunning(); },
+                       10000);
+    }
 };
 
 TEST_F(ControllerAxisSteps, ListFormsMoveAtOnce) {
@@ -32,14 +38,13 @@ TEST_F(ControllerAxisSteps, ListFormsMoveAtOnce) {
     const MSTAxisParam y = axisInThousandths(1);
     BigEntityMarkThread thread;
     EXPECT_TRUE(thread.handleAxisXYYDKZ4Buffer(3.0, -0.5, 2, 1, -1));
-    EXPECT_TRUE(waitFor([&] { return std::fabs(position(x) - 3000) < 0.5 && std::fabs(position(y) + 500) < 0.5; },
-                        10000))
-        << position(x) << " " << position(y);
+    EXPECT_TRUE(standsAt(0, x, 3000)) << position(x);
+    EXPECT_TRUE(standsAt(1, y, -500)) << position(y);
     // Move mode 1 is the controller's relative move, any other its absolute one.
     EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(1, 0.25, 2, 1, -1));
-    EXPECT_TRUE(waitFor([&] { return std::fabs(position(y) + 250) < 0.5; }, 10000)) << position(y);
+    EXPECT_TRUE(standsAt(1, y, -250)) << position(y);
     EXPECT_TRUE(thread.handleAxisYDKZ4Buffer(1, 0.25, 2, 0, -1));
-    EXPECT_TRUE(waitFor([&] { return std::fabs(position(y) - 250) < 0.5; }, 10000)) << position(y);
+    EXPECT_TRUE(standsAt(1, y, 250)) << position(y);
 }
 
 TEST_F(ControllerAxisSteps, AnAxisControlPointReturnsWithTheAxisAtItsTarget) {
