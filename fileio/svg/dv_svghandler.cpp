@@ -280,7 +280,10 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
         DV_SvgStyleProperty* prop = top ? createStyle(name, top, attrs) : nullptr;
         if (prop) {
             m_style.set(prop);
-            top->appendStyleProperty(prop, svgElementId(attrs));
+            // A font definition lives in the document's font table; on its parent it would
+            // only hide the parent's own font (family and size the import reads).
+            if (prop->kind() != DV_SvgStyleProperty::Font)
+                top->appendStyleProperty(prop, svgElementId(attrs));
         } else {
             qCWarning(dvSvgLog(), "%s", qPrintable(positionPrefix() + QStringLiteral("Could not parse node: ") + name));
         }
