@@ -477,8 +477,8 @@ void DV_SvgText::draw(QPainter* p, DV_SvgExtraStates& states) {
                 QTextLine line = layout.createLine();
                 if (!line.isValid())
                     break;
-                if (m_area.width() != 0)
-                    line.setLineWidth(scaledArea.width());
+                // Without an area a line is as long as its text (an unset width wraps every letter).
+                line.setLineWidth(m_area.width() != 0 ? scaledArea.width() : 1e7);
             }
             layout.endLayout();
             for (int l = 0; l < layout.lineCount(); ++l) {

@@ -507,7 +507,7 @@ private:
     QPointF m_coord;
     std::vector<DV_SvgTspan*> m_runs;
     Type m_type = Text;
-    QSizeF m_area;
+    QSizeF m_area{0, 0};
     int m_whitespaceMode = 0;
 };
 
