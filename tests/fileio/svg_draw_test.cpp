@@ -123,6 +123,12 @@ TEST(SvgDrawRender, MatchesRsvgConvert) {
         {"dashed stroke", "<path d='M10 50 H90' stroke='black' stroke-width='6' stroke-dasharray='10 5' fill='none'/>"},
         {"rounded rectangle", "<rect x='10' y='10' width='80' height='60' rx='15' fill='orange'/>"},
         {"current colour", "<g color='#cc0000'><rect x='20' y='20' width='60' height='60' fill='currentColor'/></g>"},
+        {"stroke gradient and stroke opacity",
+         "<defs><linearGradient id='sg' gradientUnits='userSpaceOnUse' x1='0' y1='0' x2='100' y2='0'>"
+         "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient></defs>"
+         "<polygon points='10,10 90,20 50,90' fill='none' stroke='url(#sg)' stroke-width='8'/>"
+         "<circle cx='50' cy='50' r='30' fill='none' stroke='black' stroke-width='10' stroke-opacity='0.3'/>"},
+        {"style attribute", "<rect x='10' y='10' width='50' height='50' style='fill:green;stroke:black;stroke-width:2'/>"},
     };
     for (const Case& c : cases) {
         const QByteArray svg = svgDrawDoc(c.body);
@@ -135,6 +141,28 @@ TEST(SvgDrawRender, MatchesRsvgConvert) {
         // moves the mean by far more.
         EXPECT_LT(svgDrawDifference(ours, ref), 4.0) << c.name;
     }
+}
+
+TEST(SvgDrawRender, EmbeddedPicturesAreDrawnAndFilesAreNot) {
+    QImage pic(4, 4, QImage::Format_ARGB32);
+    pic.fill(QColor(0, 0, 200));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pic.save(&buf, "PNG"));
+    const QByteArray svg = svgDrawDoc(QByteArray("<image x='10' y='20' width='40' height='40' "
+                                                 "xlink:href='data:image/png;base64,") +
+                                      png.toBase64() + "'/>");
+    EXPECT_EQ(svgDrawInk(svgDrawRender(svg)), QRect(10, 20, 40, 40));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("pic.png");
+    ASSERT_TRUE(pic.save(file));
+    EXPECT_TRUE(svgDrawInk(svgDrawRender(svgDrawDoc(
+                               ("<image x='10' y='20' width='40' height='40' xlink:href='" + file + "'/>")
+                                   .toUtf8()
+                                   .constData())))
+                    .isNull());
 }
 
 TEST(SvgDrawRender, HiddenAndSwitchedOutNodesDrawNothing) {
