@@ -67,9 +67,9 @@ std::vector<DV_SvgNode*> svgAncestors(const DV_SvgNode* n) {
 // ---- styles ----
 
 void DV_SvgNode::applyStyle(QPainter* p, DV_SvgExtraStates& states) {
-    static const SvgKind first[] = {DV_SvgStyleProperty::Quality, DV_SvgStyleProperty::Fill,
+    static const SvgKind first[] = {DV_SvgStyleProperty::Quality,      DV_SvgStyleProperty::Fill,
                                     DV_SvgStyleProperty::ViewportFill, DV_SvgStyleProperty::Font,
-                                    DV_SvgStyleProperty::Stroke, DV_SvgStyleProperty::Transform,
+                                    DV_SvgStyleProperty::Stroke,       DV_SvgStyleProperty::Transform,
                                     DV_SvgStyleProperty::AnimateColor};
     for (SvgKind k : first)
         if (DV_SvgStyleProperty* prop = m_style.props[k].get())

@@ -223,7 +223,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
         // Deeper trees would be torn down by recursion deep enough to end the process.
         if (!m_depthWarned)
             qCWarning(dvSvgLog(), "%s",
-                      qPrintable(positionPrefix() + QStringLiteral("Elements nested too deeply, dropped: ") + name));
+                      qPrintable(positionPrefix() + QStringLiteral("Elements nested too deeply, dropped: ") +
+                                 name));
         m_depthWarned = true;
         kind = Style;
     } else if (svgNameIn(name, {"svg", "g", "defs", "switch"})) {
@@ -285,7 +286,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
             if (prop->kind() != DV_SvgStyleProperty::Font)
                 top->appendStyleProperty(prop, svgElementId(attrs));
         } else {
-            qCWarning(dvSvgLog(), "%s", qPrintable(positionPrefix() + QStringLiteral("Could not parse node: ") + name));
+            qCWarning(dvSvgLog(), "%s",
+                      qPrintable(positionPrefix() + QStringLiteral("Could not parse node: ") + name));
         }
     } else if (svgNameIn(name, {"font-face", "font-face-name", "font-face-src", "font-face-uri", "glyph",
                                 "missing-glyph", "stop"})) {

@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QLoggingCategory>
-#include <QString>
 #include <QPainter>
+#include <QString>
 #include <QXmlStreamAttributes>
 
 #include <functional>

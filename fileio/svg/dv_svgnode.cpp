@@ -77,8 +77,8 @@ const DV_SvgFontStyle* DV_SvgNode::nearestTextFont() const {
     for (const DV_SvgNode* n = this; n; n = n->parent()) {
         auto* f = static_cast<const DV_SvgFontStyle*>(n->styleProperty(DV_SvgStyleProperty::Font));
         // A <font> definition leaves a property with nothing set on its parent.
-        if (f && (f->familySet || f->sizeSet || f->styleSet || f->weightSet || f->variantSet || f->textAnchorSet ||
-                  !f->svgFont))
+        if (f && (f->familySet || f->sizeSet || f->styleSet || f->weightSet || f->variantSet ||
+                  f->textAnchorSet || !f->svgFont))
             return f;
     }
     return nullptr;

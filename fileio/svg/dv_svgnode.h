@@ -92,10 +92,10 @@ public:
     bool sizeSet = false;
     DV_SvgFont* svgFont = nullptr;
     DV_SvgTinyDocument* doc = nullptr;
-    int style = 0; // QFont::Style
+    int style = 0;          // QFont::Style
     int capitalization = 0; // QFont::Capitalization
-    int weight = 400; // 100..900, 1 bolder, -1 lighter
-    int textAnchor = 0; // Qt::Alignment
+    int weight = 400;       // 100..900, 1 bolder, -1 lighter
+    int textAnchor = 0;     // Qt::Alignment
     bool styleSet = false;
     bool variantSet = false;
     bool weightSet = false;

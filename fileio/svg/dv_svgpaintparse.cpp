@@ -99,7 +99,8 @@ void DV_SvgHandler::applyPaintAttributes(DV_SvgNode* node, const std::function<Q
     const QString fill = value("fill"), fillRule = value("fill-rule"), fillOpacity = value("fill-opacity");
     const QColor current = currentColor();
     // A paint value: a server reference, none, or a colour. Returns false when it sets nothing.
-    auto readPaint = [&](const QString& v, QBrush& brush, DV_SvgFillStyleProperty*& server, QString& pendingId) {
+    auto readPaint = [&](const QString& v, QBrush& brush, DV_SvgFillStyleProperty*& server,
+                         QString& pendingId) {
         if (v.size() >= 4 && v.startsWith(QLatin1String("url"))) {
             const QString ref = paintUrlId(v.mid(3));
             DV_SvgFillStyleProperty* found = node->findNamedStyle(ref);
@@ -151,9 +152,9 @@ void DV_SvgHandler::applyPaintAttributes(DV_SvgNode* node, const std::function<Q
         node->appendStyleProperty(f, id);
     }
 
-    const char* const strokeNames[] = {"stroke",           "stroke-dasharray", "stroke-dashoffset",
-                                       "stroke-linecap",   "stroke-linejoin",  "stroke-miterlimit",
-                                       "stroke-opacity",   "stroke-width",     "vector-effect"};
+    const char* const strokeNames[] = {"stroke",         "stroke-dasharray", "stroke-dashoffset",
+                                       "stroke-linecap", "stroke-linejoin",  "stroke-miterlimit",
+                                       "stroke-opacity", "stroke-width",     "vector-effect"};
     bool anyStroke = false;
     for (const char* n : strokeNames)
         anyStroke = anyStroke || !value(n).isEmpty();
@@ -235,10 +236,10 @@ void DV_SvgHandler::applyPaintAttributes(DV_SvgNode* node, const std::function<Q
 }
 
 QPainter::CompositionMode DV_SvgHandler::compositionModeFromString(const QString& op) {
-    static const char* const names[] = {"src-over", "dst-over",    "clear",      "src",        "dst",
-                                        "src-in",   "dst-in",      "src-out",    "dst-out",    "src-atop",
-                                        "dst-atop", "xor",         "plus",       "multiply",   "screen",
-                                        "overlay",  "darken",      "lighten",    "color-dodge", "color-burn",
+    static const char* const names[] = {"src-over",   "dst-over",   "clear",      "src",         "dst",
+                                        "src-in",     "dst-in",     "src-out",    "dst-out",     "src-atop",
+                                        "dst-atop",   "xor",        "plus",       "multiply",    "screen",
+                                        "overlay",    "darken",     "lighten",    "color-dodge", "color-burn",
                                         "hard-light", "soft-light", "difference", "exclusion"};
     for (int i = 0; i < 24; ++i)
         if (op == QLatin1String(names[i]))
@@ -437,10 +438,11 @@ bool DV_SvgHandler::parseAnimation(const QString& name, DV_SvgNode* parent, cons
         anim->setArgs(paintAttr(a, "attributeName") == QLatin1String("fill"), colors);
         anim->setFreeze(freeze);
         anim->setRepeatCount(repeat);
-        parent->appendStyleProperty(anim, paintAttr(a, "id").isEmpty() ? paintAttr(a, "xml:id") : paintAttr(a, "id"));
+        parent->appendStyleProperty(anim, paintAttr(a, "id").isEmpty() ? paintAttr(a, "xml:id")
+                                                                       : paintAttr(a, "id"));
     } else {
-        auto additive =
-            paintAttr(a, "additive") == QLatin1String("sum") ? DV_SvgAnimateTransform::Sum : DV_SvgAnimateTransform::Replace;
+        auto additive = paintAttr(a, "additive") == QLatin1String("sum") ? DV_SvgAnimateTransform::Sum
+                                                                         : DV_SvgAnimateTransform::Replace;
         std::vector<double> vals;
         const QString values = paintAttr(a, "values"), from = paintAttr(a, "from"), to = paintAttr(a, "to"),
                       by = paintAttr(a, "by");
@@ -488,7 +490,8 @@ bool DV_SvgHandler::parseAnimation(const QString& name, DV_SvgNode* parent, cons
         anim->setArgs(tt, additive, vals);
         anim->setFreeze(freeze);
         anim->setRepeatCount(repeat);
-        parent->appendStyleProperty(anim, paintAttr(a, "id").isEmpty() ? paintAttr(a, "xml:id") : paintAttr(a, "id"));
+        parent->appendStyleProperty(anim, paintAttr(a, "id").isEmpty() ? paintAttr(a, "xml:id")
+                                                                       : paintAttr(a, "id"));
     }
     if (DV_SvgTinyDocument* doc = parent->document())
         doc->setAnimated(true);

@@ -46,7 +46,8 @@ void DV_SvgTransformStyle::revert(QPainter* p, DV_SvgExtraStates&) {
     p->setWorldTransform(m_saved, false);
 }
 
-DV_SvgFontStyle::DV_SvgFontStyle(DV_SvgFont* font, DV_SvgTinyDocument* document) : svgFont(font), doc(document) {
+DV_SvgFontStyle::DV_SvgFontStyle(DV_SvgFont* font, DV_SvgTinyDocument* document)
+    : svgFont(font), doc(document) {
     if (svgFont)
         svgFont->ref();
 }

@@ -71,7 +71,8 @@ double svgDrawDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
 }
@@ -101,34 +102,41 @@ TEST(SvgDrawRender, MatchesRsvgConvert) {
          "<rect x='10' y='10' width='40' height='30' fill='red' stroke='blue' stroke-width='4'/>"
          "<circle cx='70' cy='70' r='20' fill='#00ff00'/>"
          "<ellipse cx='30' cy='75' rx='20' ry='10' fill='none' stroke='black' stroke-width='3'/>"},
-        {"lines and polylines", "<line x1='5' y1='5' x2='95' y2='95' stroke='black' stroke-width='5'/>"
-                                "<polyline points='10,90 50,60 90,90' fill='none' stroke='purple' stroke-width='6'/>"},
+        {"lines and polylines",
+         "<line x1='5' y1='5' x2='95' y2='95' stroke='black' stroke-width='5'/>"
+         "<polyline points='10,90 50,60 90,90' fill='none' stroke='purple' stroke-width='6'/>"},
         {"even-odd path in a group", "<g fill-rule='evenodd' fill='navy'>"
                                      "<path d='M10 10 H90 V90 H10 Z M30 30 H70 V70 H30 Z'/></g>"},
-        {"group opacity and fill opacity", "<g opacity='0.5'><rect x='0' y='0' width='60' height='60' fill='blue'/></g>"
-                                           "<rect x='40' y='40' width='60' height='60' fill='red' fill-opacity='0.5'/>"},
+        {"group opacity and fill opacity",
+         "<g opacity='0.5'><rect x='0' y='0' width='60' height='60' fill='blue'/></g>"
+         "<rect x='40' y='40' width='60' height='60' fill='red' fill-opacity='0.5'/>"},
         {"linear gradient", "<defs><linearGradient id='g'><stop offset='0' stop-color='black'/>"
                             "<stop offset='1' stop-color='white'/></linearGradient></defs>"
                             "<rect x='0' y='0' width='100' height='100' fill='url(#g)'/>"},
         {"radial gradient", "<defs><radialGradient id='r'><stop offset='0' stop-color='yellow'/>"
                             "<stop offset='1' stop-color='blue'/></radialGradient></defs>"
                             "<rect x='10' y='10' width='80' height='80' fill='url(#r)'/>"},
-        {"gradient defined after use", "<rect width='100' height='50' fill='url(#late)'/>"
-                                       "<linearGradient id='late' x1='0' y1='0' x2='0' y2='1'>"
-                                       "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='green'/>"
-                                       "</linearGradient>"},
+        {"gradient defined after use",
+         "<rect width='100' height='50' fill='url(#late)'/>"
+         "<linearGradient id='late' x1='0' y1='0' x2='0' y2='1'>"
+         "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='green'/>"
+         "</linearGradient>"},
         {"use with transform", "<defs><rect id='s' width='20' height='20' fill='teal'/></defs>"
                                "<use xlink:href='#s' x='10' y='10'/>"
                                "<g transform='translate(50,50) rotate(45)'><use xlink:href='#s'/></g>"},
-        {"dashed stroke", "<path d='M10 50 H90' stroke='black' stroke-width='6' stroke-dasharray='10 5' fill='none'/>"},
+        {"dashed stroke",
+         "<path d='M10 50 H90' stroke='black' stroke-width='6' stroke-dasharray='10 5' fill='none'/>"},
         {"rounded rectangle", "<rect x='10' y='10' width='80' height='60' rx='15' fill='orange'/>"},
-        {"current colour", "<g color='#cc0000'><rect x='20' y='20' width='60' height='60' fill='currentColor'/></g>"},
+        {"current colour",
+         "<g color='#cc0000'><rect x='20' y='20' width='60' height='60' fill='currentColor'/></g>"},
         {"stroke gradient and stroke opacity",
          "<defs><linearGradient id='sg' gradientUnits='userSpaceOnUse' x1='0' y1='0' x2='100' y2='0'>"
          "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient></defs>"
          "<polygon points='10,10 90,20 50,90' fill='none' stroke='url(#sg)' stroke-width='8'/>"
-         "<circle cx='50' cy='50' r='30' fill='none' stroke='black' stroke-width='10' stroke-opacity='0.3'/>"},
-        {"style attribute", "<rect x='10' y='10' width='50' height='50' style='fill:green;stroke:black;stroke-width:2'/>"},
+         "<circle cx='50' cy='50' r='30' fill='none' stroke='black' stroke-width='10' "
+         "stroke-opacity='0.3'/>"},
+        {"style attribute",
+         "<rect x='10' y='10' width='50' height='50' style='fill:green;stroke:black;stroke-width:2'/>"},
     };
     for (const Case& c : cases) {
         const QByteArray svg = svgDrawDoc(c.body);
@@ -177,8 +185,9 @@ TEST(SvgDrawRender, HiddenAndSwitchedOutNodesDrawNothing) {
 
 TEST(SvgDrawRender, UseCyclesThroughGroupsEnd) {
     // a -> b -> a through two groups: neither is an ancestor of the other's use.
-    const QByteArray svg = svgDrawDoc("<defs><g id='a'><rect width='10' height='10'/><use xlink:href='#b'/></g>"
-                                      "<g id='b'><use xlink:href='#a' x='1'/></g></defs><use xlink:href='#a'/>");
+    const QByteArray svg =
+        svgDrawDoc("<defs><g id='a'><rect width='10' height='10'/><use xlink:href='#b'/></g>"
+                   "<g id='b'><use xlink:href='#a' x='1'/></g></defs><use xlink:href='#a'/>");
     const QRect ink = svgDrawInk(svgDrawRender(svg));
     // Each pass through b shifts by one unit until the nesting limit ends the walk.
     EXPECT_EQ(ink.topLeft(), QPoint(0, 0));
@@ -291,18 +300,22 @@ TEST(SvgDrawPaint, StopLinksResolveOnceAndCyclesStop) {
 }
 
 TEST(SvgDrawPaint, UndefinedPaintServerLeavesNoFill) {
-    EXPECT_TRUE(svgDrawInk(svgDrawRender(svgDrawDoc("<rect width='100' height='100' fill='url(#nothing)'/>"))).isNull());
+    EXPECT_TRUE(svgDrawInk(svgDrawRender(svgDrawDoc("<rect width='100' height='100' fill='url(#nothing)'/>")))
+                    .isNull());
     // The default fill is black.
-    EXPECT_EQ(svgDrawInk(svgDrawRender(svgDrawDoc("<rect x='5' y='6' width='10' height='10'/>"))), QRect(5, 6, 10, 10));
+    EXPECT_EQ(svgDrawInk(svgDrawRender(svgDrawDoc("<rect x='5' y='6' width='10' height='10'/>"))),
+              QRect(5, 6, 10, 10));
 }
 
 TEST(SvgDrawFonts, GlyphsComeFromTheSvgFont) {
     // 'a' is a 500-unit square, the missing glyph a 500 x 250 bar; one em is 1000 units.
-    const char* font = "<defs><font id='F' horiz-adv-x='600'><font-face font-family='Boxes' units-per-em='1000'/>"
-                       "<glyph unicode='a' d='M0 0 H500 V500 H0 Z'/>%1</font></defs>"
-                       "<text x='10' y='60' font-family='Boxes' font-size='40'>ab</text>";
-    const QByteArray withMissing =
-        svgDrawDoc(QString::fromLatin1(font).arg("<missing-glyph d='M0 0 H500 V250 H0 Z'/>").toLatin1().constData(), 100, 100);
+    const char* font =
+        "<defs><font id='F' horiz-adv-x='600'><font-face font-family='Boxes' units-per-em='1000'/>"
+        "<glyph unicode='a' d='M0 0 H500 V500 H0 Z'/>%1</font></defs>"
+        "<text x='10' y='60' font-family='Boxes' font-size='40'>ab</text>";
+    const QByteArray withMissing = svgDrawDoc(
+        QString::fromLatin1(font).arg("<missing-glyph d='M0 0 H500 V250 H0 Z'/>").toLatin1().constData(), 100,
+        100);
     const QByteArray without = svgDrawDoc(QString::fromLatin1(font).arg("").toLatin1().constData(), 100, 100);
     // 40 px per em: the square is 20 x 20 above the baseline at y 60; the advance is 24.
     EXPECT_EQ(svgDrawInk(svgDrawRender(without)), QRect(10, 40, 20, 20));
@@ -311,9 +324,9 @@ TEST(SvgDrawFonts, GlyphsComeFromTheSvgFont) {
 
 TEST(SvgDrawFonts, ImportIgnoresFontDefinitions) {
     // A <font> beside the text must not hide the root's family and size from the import.
-    DV_SvgShapeCollection c(DV_SvgTinyDocument::load(svgDrawDoc(
-        "<font id='F'><glyph unicode='a' d='M0 0 H1 V1 Z'/></font><text x='1' y='2'>hi</text>")
-                                                       .replace("<svg ", "<svg font-family='Mono' font-size='20' ")));
+    DV_SvgShapeCollection c(DV_SvgTinyDocument::load(
+        svgDrawDoc("<font id='F'><glyph unicode='a' d='M0 0 H1 V1 Z'/></font><text x='1' y='2'>hi</text>")
+            .replace("<svg ", "<svg font-family='Mono' font-size='20' ")));
     ASSERT_EQ(c.shapes().texts.size(), 1);
     EXPECT_EQ(c.shapes().texts[0].fontFamily, QStringLiteral("Mono"));
     EXPECT_DOUBLE_EQ(c.shapes().texts[0].size, 20.0);
@@ -325,8 +338,9 @@ TEST(SvgDrawText, AnchorsPlaceTheInkAroundTheCoordinate) {
         int expectLeft; // -1 left of x, 0 around x, 1 right of x
     } cases[] = {{"start", 1}, {"middle", 0}, {"end", -1}};
     for (const Case& c : cases) {
-        const QByteArray svg = svgDrawDoc(
-            QByteArray("<text x='100' y='50' font-size='20' text-anchor='") + c.anchor + "'>MMMM</text>", 200, 100);
+        const QByteArray svg = svgDrawDoc(QByteArray("<text x='100' y='50' font-size='20' text-anchor='") +
+                                              c.anchor + "'>MMMM</text>",
+                                          200, 100);
         const QRect ink = svgDrawInk(svgDrawRender(svg, 200, 100));
         ASSERT_FALSE(ink.isNull()) << c.anchor;
         EXPECT_LT(ink.bottom(), 52) << "the coordinate is the baseline";
@@ -361,7 +375,8 @@ TEST(SvgDrawText, TextAreaBreaksLinesAndClipsAtItsHeight) {
 TEST(SvgDrawAnimation, ElementsParseTimesAndValues) {
     std::unique_ptr<DV_SvgTinyDocument> doc(DV_SvgTinyDocument::load(svgDrawDoc(
         "<rect id='r' width='10' height='10'>"
-        "<animateTransform attributeName='transform' type='translate' values='0 0;10 20' begin='1s' dur='500ms'/>"
+        "<animateTransform attributeName='transform' type='translate' values='0 0;10 20' begin='1s' "
+        "dur='500ms'/>"
         "<animateTransform attributeName='transform' type='scale' from='1' by='2' begin='2' dur='3' "
         "repeatCount='indefinite'/>"
         "<animateTransform attributeName='transform' type='foo' from='1' to='2'/>"
@@ -372,7 +387,8 @@ TEST(SvgDrawAnimation, ElementsParseTimesAndValues) {
     EXPECT_EQ(doc->animationDuration(), 5000);
     DV_SvgNode* r = doc->namedNode("r");
     ASSERT_TRUE(r);
-    auto* first = static_cast<DV_SvgAnimateTransform*>(r->findStyleProperty(DV_SvgStyleProperty::AnimateTransform));
+    auto* first =
+        static_cast<DV_SvgAnimateTransform*>(r->findStyleProperty(DV_SvgStyleProperty::AnimateTransform));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->from(), 1000);
     EXPECT_EQ(first->runningTime(), 500);
@@ -395,7 +411,8 @@ TEST(SvgDrawAnimation, ByValuesAddToFrom) {
         "<rect id='r' width='10' height='10'><animateTransform attributeName='transform' type='rotate' "
         "from='10 5 5' by='80' dur='2s'/></rect>")));
     ASSERT_TRUE(doc);
-    auto* a = static_cast<DV_SvgAnimateTransform*>(doc->namedNode("r")->findStyleProperty(DV_SvgStyleProperty::AnimateTransform));
+    auto* a = static_cast<DV_SvgAnimateTransform*>(
+        doc->namedNode("r")->findStyleProperty(DV_SvgStyleProperty::AnimateTransform));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->args(), (std::vector<double>{10, 5, 5, 90, 5, 5}));
     // The rotation angle is the difference times the fraction, about the centre (5, 5).
