@@ -142,11 +142,10 @@ void DV_SvgHandler::applyPaintAttributes(DV_SvgNode* node, const std::function<Q
                     f->setFillStyle(server);
                 else
                     f->setBrush(brush);
-            } else if (!pending.isEmpty() || fill.startsWith(QLatin1String("url"))) {
-                if (fill.size() >= 4 && fill.startsWith(QLatin1String("url")) && !server) {
-                    f->setGradientId(pending);
-                    f->setGradientResolved(false);
-                }
+            } else if (fill.size() >= 4 && fill.startsWith(QLatin1String("url"))) {
+                // Defined later in the file: linked once the whole document is read.
+                f->setGradientId(pending);
+                f->setGradientResolved(false);
             }
         }
         node->appendStyleProperty(f, id);

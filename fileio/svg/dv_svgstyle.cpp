@@ -301,7 +301,7 @@ void DV_SvgAnimateTransform::resolveMatrix(double t) {
     const int e = int(std::ceil(position));
     const int s = std::max(e - 1, 0);
     const size_t S = size_t(3 * s), E = size_t(3 * e);
-    if (m_count < 1 || E + 2 >= m_args.size() + 0 || S + 2 >= m_args.size())
+    if (m_count < 1 || E + 2 >= m_args.size())
         return;
     const std::vector<double>& a = m_args;
     auto lerp = [&](size_t i) { return a[S + i] + (a[E + i] - a[S + i]) * pct; };
