@@ -47,8 +47,8 @@ public:
     // becomes modified when it has a file name.
     void applyToDocument(DV_Document* document) const;
     // The database file of a drawing: its dbFile, else the drawing's name with ".db", else
-    // "Unnamed.db" in the program folder (an old one is deleted first).
-    // fresh is set when the path is the unnamed default, which starts empty when bound.
+    // "Unnamed.db" in the program folder, or "Unnamed_N.db" when that exists (never reused).
+    // fresh is set when the path is a new unnamed file.
     static QString databasePathFor(const DV_EntityContainer* container, bool* fresh = nullptr);
 
     // ---- the store ----
@@ -112,7 +112,7 @@ private:
     QSqlDatabase database() const;
     void setRecordCounter(int n);
     void reportOpenFailure(const QString& path);
-    bool bindAndReload(const QString& path, bool fresh);
+    bool bindAndReload(const QString& path);
     QString cellText(int row, int column) const;
     int exportRowCount() const;
 
