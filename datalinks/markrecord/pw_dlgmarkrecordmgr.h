@@ -65,6 +65,10 @@ public:
     bool insertRecord(const MarkRecordEntry& entry);
     bool recordMark(const MarkRecordEntry& entry) { return insertRecord(entry); }
     bool isContentRecorded(const QString& content);
+    // The duplicate check as a run needs it: a store that cannot answer is told apart from
+    // "not marked", so a run with repeat checking on can be refused.
+    enum ContentCheck { ContentNotRecorded, ContentRecorded, StoreUnavailable };
+    ContentCheck checkContent(const QString& content);
     // Inserts every entry the container's settings ask for; the last insert's result.
     bool recordMarkContents(const DV_EntityContainer* container);
     static QString entityTypeName(int type);
