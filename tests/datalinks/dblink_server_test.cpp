@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -240,11 +241,11 @@ TEST_F(DbLinkServer, EmptyStatementOrUnknownTableFailsWithoutChanges) {
     DbLinkFakeDrawing drawing;
     drawing.texts = {{"same", "P"}};
     DL_DbLinkSettings s = linkSettings();
-    s.recvParam = {QStringLiteral("product_name->P")};
+    s.recvParam = QStringList{QStringLiteral("product_name->P")};
     s.sql.clear();
     EXPECT_EQ(link.query(s, &drawing, nullptr), DL_DbLink::QueryFailed);
     s = linkSettings();
-    s.recvParam = {QStringLiteral("product_name->P")};
+    s.recvParam = QStringList{QStringLiteral("product_name->P")};
     s.tableName = QStringLiteral("production_scan_record`; DROP TABLE other; --");
     EXPECT_EQ(link.query(s, &drawing, nullptr), DL_DbLink::QueryFailed);
     EXPECT_EQ(drawing.text(QStringLiteral("P")), QStringLiteral("same"));
