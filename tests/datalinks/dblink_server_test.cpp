@@ -208,7 +208,7 @@ TEST_F(DbLinkServer, QueryFillsTheNewestMatchingRow) {
         {"a value that tries to leave its parameter matches nothing",
          {"product_name->P"},
          {},
-         QStringLiteral("create_user=x' OR '1'='1"),
+         QStringLiteral("create_user=anna' OR 'x"),
          {{"same", "P"}},
          DL_DbLink::QueryEmpty,
          {{"P", "same"}},
