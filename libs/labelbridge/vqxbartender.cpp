@@ -7,10 +7,24 @@
 
 namespace {
 
+// Made at the first call and freed when the library is unloaded. Not a function-local static:
+// at process exit those end before the host's own singletons, which may still call vbt_stop.
+LB_GlabelsProvider* bridgeProvider = nullptr;
+LB_Bridge* bridgeState = nullptr;
+
 LB_Bridge& bridge() {
-    static LB_GlabelsProvider provider;
-    static LB_Bridge instance(&provider);
-    return instance;
+    if (!bridgeState) {
+        bridgeProvider = new LB_GlabelsProvider;
+        bridgeState = new LB_Bridge(bridgeProvider);
+    }
+    return *bridgeState;
+}
+
+__attribute__((destructor)) void releaseBridge() {
+    delete bridgeState;
+    delete bridgeProvider;
+    bridgeState = nullptr;
+    bridgeProvider = nullptr;
 }
 
 } // namespace
