@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 
 #include "datalinks/dblink/dl_dblink.h"
+#include "engine/base/dv_system.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 
 namespace {
 
@@ -211,6 +216,55 @@ TEST(DbLinkMark, OnlyAStartedAndFinishedMarkStampsTheTime) {
             << c.name;
         EXPECT_EQ(drawing.text, c.stamped ? QStringLiteral("2026-12-17 20:05:09") : before) << c.name;
     }
+}
+
+class DbLinkTextsEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
+        ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+    }
+    QTemporaryDir dir;
+};
+const ::testing::Environment* const dblinkTextsEnv = vx_test::AddFileEnvironment(__FILE__, new DbLinkTextsEnv);
+
+DV_MText* dblinkText(DV_EntityContainer* parent, const QString& name, const QString& text) {
+    auto* t = new DV_MText(parent, DV_MTextData(9, 1, 0, 0, 0, 1, 1, text, QString()));
+    t->setName(name);
+    return t;
+}
+
+TEST(DbLinkTexts, NamedTextsOfTheDocumentTopLevel) {
+    DV_Graphic doc;
+    doc.addEntity(dblinkText(&doc, "sn", "S-1"));
+    auto* line = new DV_Line(&doc, DV_LineData(DV_Vector(0, 0), DV_Vector(1, 1)));
+    line->setName("frame");
+    doc.addEntity(line);
+    auto* undone = dblinkText(&doc, "gone", "G");
+    doc.addEntity(undone);
+    undone->setUndoState(true);
+    // A fill's text stays a child of the drawing beside the fill; unnamed, it takes the fill's name.
+    auto* inner = dblinkText(&doc, QString(), "F-9");
+    doc.addEntity(inner);
+    auto* hatch = new DV_Hatch(&doc, std::vector<DV_HatchData>{});
+    hatch->setOriginalEntities({inner});
+    hatch->setName("filled");
+    doc.addEntity(hatch);
+    doc.addEntity(dblinkText(&doc, QString(), "anonymous"));
+
+    DL_ContainerTexts texts(&doc);
+    ASSERT_TRUE(hatch->isTextFill());
+    const QVector<QPair<QString, QString>> expected = {
+        {"S-1", "sn"}, {"F-9", ""}, {"F-9", "filled"}, {"anonymous", ""}};
+    EXPECT_EQ(texts.namedTexts(), expected);
+    EXPECT_TRUE(texts.changeTextByName("filled", "F-10"));
+    EXPECT_EQ(inner->getText(), QStringLiteral("F-10"));
+    EXPECT_FALSE(texts.changeTextByName("gone", "x"));
+    EXPECT_EQ(undone->getText(), QStringLiteral("G"));
+    EXPECT_FALSE(texts.changeTextByName("frame", "x"));
+    EXPECT_FALSE(texts.changeTextByName("SN", "x")); // names compare with case
+    EXPECT_TRUE(DL_ContainerTexts(nullptr).namedTexts().isEmpty());
 }
 
 } // namespace
