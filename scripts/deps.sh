@@ -8,6 +8,8 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5svg5-dev
   libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-mysql
+  # a private MariaDB server the database link tests start and stop themselves
+  mariadb-server mariadb-client
   # libraries
   libopencv-dev libassimp-dev libfreetype-dev libfontconfig-dev libboost-dev libboost-math-dev
   libpolyclipping-dev libmuparser-dev libqcustomplot-dev libzint-dev libqrcodegencpp-dev
@@ -18,6 +20,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # outside checks used by tests, and a display for the GUI
+  # the label bridge on Linux: glabels merges and writes PDF, CUPS prints
+  glabels cups-client
   python3 python3-ezdxf librsvg2-bin zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
 )
 

@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_shelldblinkhost.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
 #include "comm/pars_controller.h"
@@ -106,6 +107,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     mainParent = parent;
     NQ_ShellHooks::setUiManager(this);
     DW_ShellMarkingHost::install();
+    DW_ShellDbLinkHost::install();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);
