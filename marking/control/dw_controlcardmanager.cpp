@@ -12,6 +12,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
 #include "marking/control/bigentitymarkthread.h"
+#include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_iostatthread.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"

@@ -125,3 +125,11 @@ DV_Vector DW_MarkRunView::applyMarkOffset(const DV_Vector& point) const {
     p.valid = true;
     return p;
 }
+
+bool DW_MarkingHost::isShutdownPeerAllowed(const QString&) {
+    return false;
+}
+void DW_MarkingHost::shutdownPc() {}
+void DW_MarkingHost::appendBigareaLog(const QString& text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", qPrintable(text));
+}

@@ -58,6 +58,13 @@ public:
     virtual bool isMarkRecorded(const QString& content);
     virtual bool addMarkRecord(int entityType, const QString& name, const QString& content);
 
+    // ---- big-area link
+    // Whether a "[ShutDown]" from that main-card address may power this PC off; no by default.
+    virtual bool isShutdownPeerAllowed(const QString& peerAddress);
+    virtual void shutdownPc();
+    // A line of the big-area dialog's log.
+    virtual void appendBigareaLog(const QString& text);
+
     // ---- messages
     enum class Icon { Information, Question, Warning };
     // One button "Confirm".
