@@ -141,6 +141,10 @@ public:
     void advanceVariableTexts(DV_EntityContainer* container, bool selectedOnly);
     bool signalMarkFinished(DV_EntityContainer* container);
 
+    // ---- document batch: one drawing file of the batch marked from disk
+    void docmentsMark(QString path, int index);
+    int docmentIndex = 0;
+
     // ---- big-area marking between a main card and sub cards
     // One cell handed to a card.
     struct BigareaCell {
@@ -175,6 +179,7 @@ signals:
     void markRefused(QString reason);
 
 public slots:
+    void slotDocmentsMarkFinish();
     void reciveMainCardData(QByteArray datastr);
     void bigareaSubcardMark();
     void addBigareaCanvasOffset(double dx, double dy, double da);
@@ -209,5 +214,7 @@ private:
     QTimer* axisStateTimer = nullptr;
     std::unique_ptr<DV_Graphic> m_previewDrawing;
     std::unique_ptr<BigareaReceiver> m_bigareaReceiver;
+    // The drawing of the last document run; it lives until the next one is opened.
+    std::unique_ptr<DV_Graphic> m_docDrawing;
     bool m_threadsCreated = false;
 };

@@ -133,3 +133,11 @@ void DW_MarkingHost::shutdownPc() {}
 void DW_MarkingHost::appendBigareaLog(const QString& text) {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", qPrintable(text));
 }
+
+bool DW_MarkingHost::openDocumentFile(const QString&) {
+    return false;
+}
+bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
+    return false;
+}
+void DW_MarkingHost::docmentMarkFinished(int) {}

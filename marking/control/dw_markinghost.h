@@ -53,6 +53,11 @@ public:
     virtual void redrawAll();
     virtual void highlightBatch(int index);
     virtual void documentsMarkFinished();
+    // Opens the file in a drawing window (telling the user when it cannot); false then.
+    virtual bool openDocumentFile(const QString& path);
+    // The document batch dialog: shown, and told that the document of index was marked.
+    virtual bool isDocmentsMarkDlgVisible() const;
+    virtual void docmentMarkFinished(int index);
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);

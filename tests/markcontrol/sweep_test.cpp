@@ -74,7 +74,10 @@ TEST(SweepGrid, EmptyStripsAddNoSamplesAndTheJumpStaysWithTheStripLeft) {
     BzbdExcuter ex;
     HeightMap g;
     ASSERT_TRUE(ex.rasterise(swDrawing(), 1.0, true, g, false));
-    g = swGrid({0, 4});
+    // Column 4 in the top row, column 0 in the bottom row: the strips differ across the travel.
+    g.resize(3, 5, 0);
+    g.setValueAt(0 * 5 + 4, 1);
+    g.setValueAt(2 * 5 + 0, 1);
     ASSERT_TRUE(ex.buildBatches(0.0, false, g, false));
     DV_Combine preview;
     ASSERT_TRUE(ex.buildSamples(&preview));
@@ -84,8 +87,7 @@ TEST(SweepGrid, EmptyStripsAddNoSamplesAndTheJumpStaysWithTheStripLeft) {
         EXPECT_TRUE(b[i].samples.empty()) << i;
     ASSERT_FALSE(b[0].samples.empty());
     ASSERT_FALSE(b[4].samples.empty());
-    // Both strips are marked at the same place of the field: the jump between them is short,
-    // and it leaves strip 0 with the laser off.
+    // The jump between the strips leaves strip 0 with the laser off.
     bool offInFirst = false;
     for (const MarkSample& s : b[0].samples)
         offInFirst |= s.kind == SampleKind::End;

@@ -195,3 +195,7 @@ bool DW_ShellMarkingHost::isShutdownPeerAllowed(const QString& peerAddress) {
 void DW_ShellMarkingHost::shutdownPc() {
     DW_CanvasManager::instance()->shutdownpc();
 }
+
+bool DW_ShellMarkingHost::openDocumentFile(const QString& path) {
+    return DW_CanvasManager::instance()->openFile(path, DV2::FormatUnknown, true);
+}

@@ -39,6 +39,7 @@ public:
     bool isMarkRecorded(const QString& content) override;
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
 
+    bool openDocumentFile(const QString& path) override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
 
