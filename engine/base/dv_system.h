@@ -84,11 +84,6 @@ public:
                          QSettings* settings = nullptr);
     // penCount() copies of the "default" set.
     DV_PenParamsList defaultPenParams();
-    // The pen of the laser test, group "LightTest" of the machine ini.
-    DV_LaserParams loadLightTestParams() { return loadLaserParams(QStringLiteral("LightTest")); }
-    bool saveLightTestParams(const DV_LaserParams& params) {
-        return saveLaserParams(QStringLiteral("LightTest"), params);
-    }
     static void appendPenParams(DV_PenParamsList& list, const DV_LaserParams& params);
 
     QString appName;

@@ -150,6 +150,10 @@ protected:
 class LightExcuter : public BaseExcuter {
 public:
     static LightExcuter* instance();
+    // The light test's pen: the set "LightTest" of the machine ini (the loader's defaults for
+    // keys it lacks).
+    static DV_LaserParams loadLightTestParams();
+    static bool saveLightTestParams(const DV_LaserParams& pen);
 
 private:
     LightExcuter() = default;

@@ -155,8 +155,15 @@ public:
     // Main card: the cells sent to their cards (a card takes its first cell only; a cell of the
     // main card itself is kept to be marked here); the cards that were given work.
     QStringList distributeBigareaCells(VX_TCPServer* server, const std::vector<BigareaCell>& cells);
-    // Sub card: the address the main card must have (the protocol's fixed address).
+    // Sub card: the address and port of the main card (the protocol's fixed ones), and this
+    // PC's own address on the link (empty: the first IPv4 address in 192.168.3.x).
     QString bigareaMainAddress = QStringLiteral("192.168.3.100");
+    quint16 bigareaMainPort = 9022;
+    QString bigareaOwnAddress;
+    // Sub card: connects to the main card when the mode is on and this PC is a sub card.
+    void connectMainCard();
+    // Sub card: "[CardStat,state]" to the main card; true when sent.
+    bool sendCardStat(unsigned state, bool reopen);
     // Sub card: the channel the state reports go to (the client to the main card).
     bool sendBigareaMessage(const QString& message);
     QPointer<VX_Device> bigareaChannel;

@@ -4,6 +4,8 @@
 #include "marking/control/dw_controlcardmanager.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QThread>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
+#include "motion/core/ydkzmgr.h"
 
 namespace {
 
@@ -23,7 +26,79 @@ void baLog(const QString& text) {
     DW_MarkingHost::installed()->appendBigareaLog(text);
 }
 
+bool baSubcardMode() {
+    DV_System* sys = DV_System::instance();
+    return sys->getLaserParam("bigarea", "enable", QString()).toInt() > 0 &&
+           sys->getLaserParam("bigarea", "cardtype", QString()).toInt() == 1;
+}
+
+QString baOwnAddress(const QString& configured) {
+    if (!configured.isEmpty())
+        return configured;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && a.toString().contains("192.168.3."))
+            return a.toString();
+    return QString();
+}
+
 } // namespace
+
+void DW_ControlcardManager::connectMainCard() {
+    if (!baSubcardMode())
+        return;
+    const QString own = baOwnAddress(bigareaOwnAddress);
+    if (own.isEmpty()) {
+        baLog("IP config error, cannot start subcard network!");
+        return;
+    }
+    const QString name = "sub" + own;
+    DeviceRegistry* reg = DeviceRegistry::instance();
+    VX_Device* d = reg->GetDevice(name);
+    if (!d) {
+        reg->AddDevice(1, name);
+        d = reg->GetDevice(name);
+    } else if (d->isOpen()) {
+        return;
+    }
+    auto* client = qobject_cast<VX_TCPClient*>(d);
+    if (!client)
+        return;
+    client->setRemotePort(bigareaMainPort);
+    client->setRemoteAddress(bigareaMainAddress);
+    const QString where = QString("(%1:%2)").arg(bigareaMainAddress).arg(bigareaMainPort);
+    const QString card = QCoreApplication::translate("DW_ControlcardManager", "card");
+    const QString host = QCoreApplication::translate("DW_ControlcardManager", "connected host");
+    if (client->open()) {
+        disconnect(client, &VX_Device::readReady, this, &DW_ControlcardManager::reciveMainCardData);
+        connect(client, &VX_Device::readReady, this, &DW_ControlcardManager::reciveMainCardData);
+        bigareaChannel = client;
+        baLog(card + "(" + name + ")" + host + where + QCoreApplication::translate("DW_ControlcardManager", "successfully"));
+        const int s = YdkzMgr().stationState(0);
+        baLog(QString("card link state:%1").arg(quint16(s)));
+        sendCardStat(s == 0 ? 1 : 0, false);
+    } else {
+        baLog(card + "(" + name + ")" + host + where + QCoreApplication::translate("DW_ControlcardManager", "failure"));
+        client->close();
+    }
+}
+
+bool DW_ControlcardManager::sendCardStat(unsigned state, bool reopen) {
+    if (!baSubcardMode())
+        return false;
+    if (reopen)
+        baLog("sendCardStat: the station is reopened by the link-loss handling");
+    const QString own = baOwnAddress(bigareaOwnAddress);
+    if (own.isEmpty())
+        return false;
+    VX_Device* d = DeviceRegistry::instance()->GetDevice("sub" + own);
+    if (!d || !d->isOpen())
+        return false;
+    const QString message = QString("[CardStat,%1]").arg(state);
+    if (!d->write(message.toLatin1()))
+        return false;
+    baLog(QString("send %1 to maincard sucesus!").arg(message));
+    return true;
+}
 
 QStringList DW_ControlcardManager::distributeBigareaCells(VX_TCPServer* server, const std::vector<BigareaCell>& cells) {
     QStringList used;

@@ -31,8 +31,16 @@ LightExcuter* LightExcuter::instance() {
     return &one;
 }
 
+DV_LaserParams LightExcuter::loadLightTestParams() {
+    return DV_System::instance()->loadLaserParams(QStringLiteral("LightTest"));
+}
+
+bool LightExcuter::saveLightTestParams(const DV_LaserParams& pen) {
+    return DV_System::instance()->saveLaserParams(QStringLiteral("LightTest"), pen);
+}
+
 void BaseExcuter::markLightTest() {
-    setPen(0, DV_System::instance()->loadLightTestParams());
+    setPen(0, LightExcuter::loadLightTestParams());
     reset();
     DV_Screw screw;
     screw.setData(DV_ScrewData(0.0, 0.0, 0.05, 125, DV_Vector(2.0, 2.0), true));
@@ -40,7 +48,7 @@ void BaseExcuter::markLightTest() {
     combine.addEntity(&screw, true);
     const std::vector<PointPath> paths = lxPathsOf(combine);
     // Only the strings: the timings stay those of the first load.
-    setPenParams(0, DV_System::instance()->loadLightTestParams());
+    setPenParams(0, LightExcuter::loadLightTestParams());
     startBigentityMarkThread1(0, paths, true, 0.0);
 }
 

@@ -17,6 +17,7 @@
 #include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_lasermanager.h"
+#include "motion/core/ydkzmgr.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -220,6 +221,36 @@ TEST_F(BigareaSubcard, AMarkThatCannotStartIsReportedAsFailed) {
     send("[subMark]");
     ASSERT_TRUE(baWaitFor([&] { return got.contains("]"); }));
     EXPECT_EQ(got, QByteArray("[Mkstate,-1]"));
+}
+
+TEST_F(BigareaSubcard, ASubCardConnectsReportsItsStationAndListens) {
+    DV_System* sys = DV_System::instance();
+    sys->setLaserParam("bigarea", "enable", "1");
+    sys->setLaserParam("bigarea", "cardtype", "1");
+    sys->setLaserParam("zazuziviz", "bigarea_offsetx", "0");
+    VX_TCPServer main("main-conn", "127.0.0.1", 0);
+    ASSERT_TRUE(main.open());
+    mgr->bigareaMainPort = main.serverPort();
+    mgr->bigareaOwnAddress = "127.0.0.2";
+    QByteArray got;
+    QObject::connect(&main, &VX_Device::readReady, [&](const QByteArray& d) { got += d; });
+    mgr->connectMainCard();
+    ASSERT_TRUE(baWaitFor([&] { return got.contains("]"); }));
+    const int linked = YdkzMgr().stationState(0) == 0 ? 1 : 0;
+    EXPECT_EQ(got, QString("[CardStat,%1]").arg(linked).toLatin1());
+    ASSERT_NE(DeviceRegistry::instance()->GetDevice("sub127.0.0.2"), nullptr);
+    mgr->connectMainCard();
+    baWaitFor([] { return false; }, 100);
+    EXPECT_EQ(main.clientList().size(), 1) << "an open link is kept";
+
+    ASSERT_TRUE(main.write(QByteArray("[CanvasOffset,3,0,0]")));
+    ASSERT_TRUE(baWaitFor([] { return DW_LaserManager::Instance().bigareaOffsetX == 3.0; }));
+
+    sys->setLaserParam("bigarea", "cardtype", "0");
+    EXPECT_FALSE(mgr->sendCardStat(1, false)) << "a main card sends no state";
+    DeviceRegistry::instance()->removeDevice("sub127.0.0.2");
+    mgr->bigareaMainPort = DW_Bigarea::MainPort;
+    mgr->bigareaOwnAddress.clear();
 }
 
 } // namespace

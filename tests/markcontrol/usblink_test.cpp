@@ -15,7 +15,9 @@
 
 #include <functional>
 
+#include "marking/control/dw_usblink.h"
 #include "marking/control/serialcomm.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -292,6 +294,63 @@ TEST(UsbReplies, HandlersDecodeTheirValuesOnceAndOthersAreIgnored) {
     EXPECT_STREQ(SerialComm::replyLayout(0xABCD), "b");
     EXPECT_STREQ(SerialComm::replyLayout(0x2A00), "");
     EXPECT_EQ(SerialComm::replyLayout(0x2A01), nullptr);
+}
+
+class UlHost : public mctest::FakeHost {
+public:
+    bool openDocumentFile(const QString& path) override {
+        opened << path;
+        return false;
+    }
+    QStringList opened;
+};
+
+TEST(UsbEnds, TheHostFindsItsDeviceAndTheDeviceOpensWhatArrives) {
+    UlHost host;
+    UlPty a, b;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DW_UsbLink pc, device;
+    device.receiveFolder = dir.path();
+    QString attached;
+    pc.setPortFinder([&] { return attached; });
+
+    const QString file = dir.filePath("job.bin");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("drawing bytes");
+    f.close();
+
+    pc.scanUsbPort();
+    EXPECT_EQ(pc.serialComm, nullptr) << "no device attached";
+    EXPECT_FALSE(pc.sendMarkFileByUSB(file));
+    attached = a.name;
+    pc.scanUsbPort();
+    ASSERT_NE(pc.serialComm, nullptr);
+    EXPECT_TRUE(pc.serialComm->isOpen());
+
+    ASSERT_TRUE(device.openUsbDevice(b.name));
+    EXPECT_TRUE(device.openUsbDevice(b.name)) << "a second open changes nothing";
+    ASSERT_TRUE(pc.sendMarkFileByUSB(file));
+    ASSERT_TRUE(ulWaitFor([&] {
+        b.write(a.readAll());
+        return !host.opened.isEmpty();
+    }));
+    EXPECT_EQ(host.opened, QStringList{QDir(dir.path()).filePath("0.vxq")});
+    QFile got(host.opened[0]);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray("drawing bytes"));
+    EXPECT_FALSE(pc.sendMarkFileByUSB(dir.filePath("missing")));
+}
+
+TEST(UsbEnds, ADevicePortThatDoesNotOpenIsShownOnce) {
+    UlHost host;
+    QTemporaryDir dir;
+    DW_UsbLink device;
+    EXPECT_FALSE(device.openUsbDevice(dir.filePath("no-gadget")));
+    EXPECT_EQ(host.notices.size(), 1);
+    EXPECT_TRUE(host.notices.value(0).endsWith(QString::fromUtf8("打开USB设备失败!")));
+    EXPECT_TRUE(device.openUsbDevice(dir.filePath("no-gadget"))) << "the link object stays";
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(LightFraming, OutlinesFollowTheRequestedShape) {
 
 TEST_F(LightRun, FramingTracesWithThePointerUntilStopped) {
     LightExcuter* ex = LightExcuter::instance();
-    DV_LaserParams pen = DV_System::instance()->loadLightTestParams();
+    DV_LaserParams pen = LightExcuter::loadLightTestParams();
     board->clearLogs();
     BaseExcuter::runSinglePointBatch(ex, pen, false, DV_Vector(10, 5), 20, 10);
     ASSERT_TRUE(ex->isMonitorRunning());
@@ -111,7 +111,9 @@ TEST_F(LightRun, FramingTracesWithThePointerUntilStopped) {
 
 TEST_F(LightRun, TheLightTestMarksTheSpiralWithItsOwnPen) {
     ini("LightTest", "laser_power", "33");
-    ini("LightTest", "mark_speed", "2000");
+    // Long steps keep the emulated run short.
+    ini("LightTest", "mark_speed", "5000");
+    ini("LightTest", "mark_step", "0.5");
     LightExcuter* ex = LightExcuter::instance();
     DV_PenParamsList other;
     DV_LaserParams p = DV_System::instance()->loadLaserParams("default");
@@ -121,25 +123,33 @@ TEST_F(LightRun, TheLightTestMarksTheSpiralWithItsOwnPen) {
     board->clearLogs();
     ex->markLightTest();
     DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
-    ASSERT_TRUE(waitFor([&] { return !mgr->isBigEntityMarkRunning(); }, 20000));
+    EXPECT_TRUE(mgr->isBigEntityMarkRunning()) << "the pattern goes to the big-entity mark thread";
     const long long want = (long long)calibratePower(33, false);
     int lit = 0;
-    bool beamOn = false;
-    long long power = -1;
-    for (const Op& op : executedWhenIdle()) {
-        if (op.name == "setLaserPower")
-            power = op.args[0];
-        if (op.name == "paHigh")
-            beamOn = true;
-        if (op.name == "paLow")
-            beamOn = false;
-        if (op.name == "markXY2" && beamOn) {
-            ++lit;
-            EXPECT_EQ(power, want);
-            EXPECT_LE(std::hypot(ltMm(op.args[1]), ltMm(op.args[2])), 2.1) << "the spiral stays near the origin";
+    auto scan = [&] {
+        lit = 0;
+        bool beamOn = false;
+        long long power = -1;
+        for (const Op& op : mrtest::decode(board->executed())) {
+            if (op.name == "setLaserPower")
+                power = op.args[0];
+            if (op.name == "paHigh")
+                beamOn = true;
+            if (op.name == "paLow")
+                beamOn = false;
+            if (op.name == "markXY2" && beamOn) {
+                ++lit;
+                EXPECT_EQ(power, want);
+                EXPECT_LE(std::hypot(ltMm(op.args[1]), ltMm(op.args[2])), 2.1) << "the spiral stays near the origin";
+            }
         }
-    }
-    EXPECT_GT(lit, 50);
+        return lit > 50;
+    };
+    // The panel's continuous mode repeats the pattern until the stop button.
+    ASSERT_TRUE(waitFor([&] { return mrtest::decode(board->executed()).size() > 400; }, 60000));
+    stopExcuterAndLaser(ex);
+    EXPECT_FALSE(mgr->isBigEntityMarkRunning());
+    EXPECT_TRUE(scan());
 }
 
 } // namespace
