@@ -152,6 +152,9 @@ public:
         int pen = 0;
         std::vector<std::vector<DV_Vector>> paths;
     };
+    // Main card: the active drawing split into the dialog's cells and handed out; the cards
+    // that were given work (the wait for their reports starts with them).
+    QStringList bigareaMark(double areawidth, double areaheight, int xbatchsize, int ybatchsize);
     // Main card: the cells sent to their cards (a card takes its first cell only; a cell of the
     // main card itself is kept to be marked here); the cards that were given work.
     QStringList distributeBigareaCells(VX_TCPServer* server, const std::vector<BigareaCell>& cells);

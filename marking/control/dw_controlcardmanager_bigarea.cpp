@@ -100,6 +100,48 @@ bool DW_ControlcardManager::sendCardStat(unsigned state, bool reopen) {
     return true;
 }
 
+QStringList DW_ControlcardManager::bigareaMark(double areawidth, double areaheight, int xbatchsize,
+                                               int ybatchsize) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::slotBigareaMark");
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    DV_EntityContainer* container = host->currentDocument();
+    if (!container) {
+        baLog("bigareaMark: !container");
+        return {};
+    }
+    if (!host->checkMarkCondition()) {
+        baLog("bigareaMark: !UIMANAGER.checkMarkCondition()");
+        askResetProduction();
+        return {};
+    }
+    if (host->isWorkingDlgVisible()) {
+        baLog("bigareaMark: !isInWorking()");
+        return {};
+    }
+    cancelMarkThread();
+    if (auto* doc = dynamic_cast<DV_Document*>(container))
+        DW_LaserManager::Instance().setPens(doc->getLaserParams());
+    auto* server = qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice("main" + bigareaMainAddress));
+    if (!server) {
+        baLog("bigareaMark: mainServerTcp == nullptr");
+        return {};
+    }
+    std::vector<BigareaCell> cells;
+    for (const DW_MarkingHost::BigareaCell& c :
+         host->bigareaCells(container, areawidth, areaheight, xbatchsize, ybatchsize)) {
+        BigareaCell cell;
+        cell.card = c.card;
+        bool ok = false;
+        cell.pen = c.pen.trimmed().toInt(&ok);
+        // A cell without a pen is skipped like one without a card.
+        if (!ok)
+            cell.card.clear();
+        cell.paths = c.paths;
+        cells.push_back(std::move(cell));
+    }
+    return distributeBigareaCells(server, cells);
+}
+
 QStringList DW_ControlcardManager::distributeBigareaCells(VX_TCPServer* server, const std::vector<BigareaCell>& cells) {
     QStringList used;
     QStringList working;

@@ -141,3 +141,7 @@ bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }
 void DW_MarkingHost::docmentMarkFinished(int) {}
+std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityContainer*, double, double, int,
+                                                                       int) {
+    return {};
+}

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "engine/base/dv_vector.h"
+
 #include "engine/entities/dv_document.h"
 #include "marking/control/dw_markrun.h"
 
@@ -69,6 +73,15 @@ public:
     virtual void shutdownPc();
     // A line of the big-area dialog's log.
     virtual void appendBigareaLog(const QString& text);
+    // The big-area dialog's cells of the drawing (area centred on the origin, columns x rows),
+    // each with the card and pen its table row names; none by default.
+    struct BigareaCell {
+        QString card;
+        QString pen; // as the table holds it; empty: not set
+        std::vector<std::vector<DV_Vector>> paths;
+    };
+    virtual std::vector<BigareaCell> bigareaCells(DV_EntityContainer* drawing, double areaWidth, double areaHeight,
+                                                  int columns, int rows);
 
     // ---- messages
     enum class Icon { Information, Question, Warning };

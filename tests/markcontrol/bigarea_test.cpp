@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -16,6 +18,7 @@
 #include "engine/base/dv_system.h"
 #include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "engine/entities/dv_graphic.h"
 #include "marking/control/dw_lasermanager.h"
 #include "motion/core/ydkzmgr.h"
 #include "support/fake_host.h"
@@ -251,6 +254,70 @@ TEST_F(BigareaSubcard, ASubCardConnectsReportsItsStationAndListens) {
     DeviceRegistry::instance()->removeDevice("sub127.0.0.2");
     mgr->bigareaMainPort = DW_Bigarea::MainPort;
     mgr->bigareaOwnAddress.clear();
+}
+
+class BaMainHost : public mctest::FakeHost {
+public:
+    std::vector<BigareaCell> bigareaCells(DV_EntityContainer*, double w, double h, int c, int r) override {
+        asked = QString("%1x%2 %3x%4").arg(w).arg(h).arg(c).arg(r);
+        return cells;
+    }
+    std::vector<BigareaCell> cells;
+    QString asked;
+};
+
+// A card on the loopback range at its own address.
+struct BaCard {
+    QTcpSocket socket;
+    QByteArray got;
+    bool connectFrom(const QString& address, quint16 port) {
+        if (!socket.bind(QHostAddress(address)))
+            return false;
+        socket.connectToHost(QHostAddress("127.0.0.1"), port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+        return socket.waitForConnected(3000);
+    }
+};
+
+TEST(BigareaMain, CellsGoToTheirExactCardOnceAndTheMainCardKeepsItsOwn) {
+    BaMainHost host;
+    DV_Graphic drawing;
+    drawing.setLaserParams(DV_System::instance()->defaultPenParams());
+    host.document = &drawing;
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    mgr->bigareaMainAddress = "127.0.0.1";
+    EXPECT_TRUE(mgr->bigareaMark(100, 50, 2, 1).isEmpty()) << "no server channel";
+
+    auto* server = new VX_TCPServer("main127.0.0.1", "127.0.0.1", 0);
+    DeviceRegistry::instance()->registerDevice(server);
+    ASSERT_TRUE(server->open());
+    BaCard near, far;
+    ASSERT_TRUE(near.connectFrom("127.0.0.2", server->serverPort()));
+    ASSERT_TRUE(far.connectFrom("127.0.0.21", server->serverPort()));
+    ASSERT_TRUE(baWaitFor([&] { return server->clientList().size() == 2; }));
+
+    const std::vector<std::vector<DV_Vector>> square{{DV_Vector(1, 1), DV_Vector(2, 1)}};
+    host.cells = {
+        {"127.0.0.2", "3", square},     // sent to 127.0.0.2 only, not to 127.0.0.21
+        {"127.0.0.2", "4", square},     // a card takes its first cell only
+        {"127.0.0.9", "5", square},     // not connected: no work
+        {"127.0.0.1", "150", square},   // the main card's own cell, pen limited to 99
+        {"", "6", square},              // no card
+        {"127.0.0.21", "", square},     // no pen
+        {"127.0.0.21", "7", {}},        // empty cell
+    };
+    const QStringList working = mgr->bigareaMark(100, 50, 2, 1);
+    EXPECT_EQ(host.asked, "100x50 2x1");
+    EXPECT_EQ(working, (QStringList{"127.0.0.2", "127.0.0.1"}));
+    const QByteArray block = DW_Bigarea::cellBlock(3, drawing.getLaserParams().at(3), square).join("").toLatin1();
+    ASSERT_TRUE(baWaitFor([&] { return near.got.size() >= block.size(); }));
+    baWaitFor([] { return false; }, 100);
+    EXPECT_EQ(near.got, block);
+    EXPECT_TRUE(far.got.isEmpty());
+    EXPECT_EQ(mgr->bigareaPen, 99);
+    EXPECT_EQ(mgr->bigareaPoints, square);
+    DeviceRegistry::instance()->removeDevice("main127.0.0.1");
+    mgr->bigareaMainAddress = DW_Bigarea::mainAddress();
 }
 
 } // namespace
