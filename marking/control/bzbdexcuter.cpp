@@ -322,8 +322,12 @@ void BzbdExcuter::previewArrow(double crossOffset) {
     if (std::hypot(velocity.x, velocity.y) <= 0.0 || isMonitorRunning())
         return;
     BaseExcuter::reset();
-    addPointBatchNoJump(0, {arrowOutline(crossOffset)}, 1, 0.0);
+    addArrow(crossOffset);
     runWithHooks(true);
+}
+
+void BzbdExcuter::addArrow(double crossOffset) {
+    addPointBatchNoJump(0, {arrowOutline(crossOffset)}, 1, 0.0);
 }
 
 void BzbdExcuter::runWithHooks(bool redLight) {

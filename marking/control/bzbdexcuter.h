@@ -37,6 +37,8 @@ public:
     double computeTiming(bool equalTime);
     void runBatches(double leadSeconds, double radius);
     void previewArrow(double crossOffset);
+    // Queues the red-light arrow as a traced outline.
+    void addArrow(double crossOffset);
     // The red-light arrow's outline in drawing coordinates.
     PointPath arrowOutline(double crossOffset) const;
     void runWithHooks(bool redLight);
