@@ -4,6 +4,8 @@
 // x pulse factor, truncated toward zero) and sends the command to the laser board when its
 // model moves axes (VXCoreLib::card441), else to the motion controller.
 
+#include <QtGlobal>
+
 #include "engine/base/dv_vector.h"
 
 struct MSTAxisParam;

@@ -39,6 +39,10 @@ public:
     bool isMarkRecorded(const QString& content) override;
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
 
+    bool openDocumentFile(const QString& path) override;
+    bool isShutdownPeerAllowed(const QString& peerAddress) override;
+    void shutdownPc() override;
+
     void notice(Icon icon, const QString& title, const QString& text) override;
     bool ask(Icon icon, const QString& title, const QString& text) override;
     void flashNotice(const QString& text, int ms) override;
