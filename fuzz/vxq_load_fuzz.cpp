@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
@@ -25,6 +26,7 @@ void prepareSystem() {
     DV_System::instance()->init(QStringLiteral("VX-CAD"), QStringLiteral("1.0"), QStringLiteral("VX-CAD"),
                                 appDir.path());
     DV_Document::refreshDefaultPenParams();
+    DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
 }
 
 } // namespace
