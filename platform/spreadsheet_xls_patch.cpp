@@ -30,6 +30,8 @@ struct StreamMap {
     int blockSize = 0;
     qint64 size = 0;
     qint64 fileOffset(qint64 pos) const {
+        // A stream the file never named (no root entry before the workbook) holds nothing.
+        if (blockSize <= 0 || pos < 0) return -1;
         const qint64 block = pos / blockSize;
         return block < blockOffsets.size() ? blockOffsets[block] + pos % blockSize : -1;
     }

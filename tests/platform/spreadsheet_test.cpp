@@ -482,6 +482,9 @@ TEST(LoadedXls, DamagedFilesAreRefusedByTheWriteBack) {
          },
          2, true},
         {"FAT sector beyond the file", [](QByteArray& b) { b[0x4C] = char(0x70); }, 2, false},
+        // The small workbook lives in the root entry's mini stream; without that entry there is none.
+        {"no root entry before the workbook",
+         [](QByteArray& b) { b[(static_cast<uchar>(b[0x30]) + 1) * 512 + 66] = 0; }, 2, false},
     };
     for (const Case& c : cases) {
         QByteArray file = good;
