@@ -25,6 +25,12 @@ PACKAGES=(
   python3 python3-ezdxf librsvg2-bin zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
 )
 
+# The readers' fuzzing programs (fuzz/, scripts/fuzz.sh) need clang and its sanitizer and
+# libFuzzer runtimes; the normal build and the tests do not.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
