@@ -443,44 +443,49 @@ struct SvgPaintedBoundsCase {
     const char* inner;
     QRectF expected;
     double tolerance;
+    // rsvg-convert's ink box is the same: no caps, no ancestor transform, no cosmetic pen.
+    bool rsvgInkAgrees;
 };
 
 // The default path stroker (square caps) grows every outline by half the width.
 const SvgPaintedBoundsCase svgPaintedBoundsCases[] = {
     {"plain rect is its geometry", "<rect id='n' x='10' y='20' width='30' height='40'/>",
-     QRectF(10, 20, 30, 40), 1e-9},
+     QRectF(10, 20, 30, 40), 1e-9, true},
     {"stroke adds half its width",
      "<rect id='n' x='10' y='20' width='30' height='40' stroke='black' stroke-width='4'/>",
-     QRectF(8, 18, 34, 44), 1e-9},
+     QRectF(8, 18, 34, 44), 1e-9, true},
     {"width without stroke paint adds nothing",
-     "<rect id='n' x='10' y='20' width='30' height='40' stroke-width='4'/>", QRectF(10, 20, 30, 40), 1e-9},
+     "<rect id='n' x='10' y='20' width='30' height='40' stroke-width='4'/>", QRectF(10, 20, 30, 40), 1e-9,
+     true},
     {"non-scaling stroke adds nothing",
      "<rect id='n' x='10' y='20' width='30' height='40' stroke='black' stroke-width='4' "
      "vector-effect='non-scaling-stroke'/>",
-     QRectF(10, 20, 30, 40), 1e-9},
+     QRectF(10, 20, 30, 40), 1e-9, false},
     {"inherited stroke counts, ancestor transform does not",
      "<g stroke='black' stroke-width='2' transform='translate(100,0)'><line id='n' x1='0' y1='10' x2='20' "
      "y2='10'/></g>",
-     QRectF(-1, 9, 22, 2), 1e-9},
+     QRectF(-1, 9, 22, 2), 1e-9, false},
     {"own transform scales the stroke",
      "<rect id='n' width='10' height='10' stroke='black' stroke-width='2' transform='scale(2)'/>",
-     QRectF(-2, -2, 24, 24), 1e-9},
+     QRectF(-2, -2, 24, 24), 1e-9, true},
     {"open polyline",
      "<polyline id='n' points='0,0 10,0 10,10' stroke='black' stroke-width='2' fill='none'/>",
-     QRectF(-1, -1, 12, 12), 1e-9},
+     QRectF(-1, -1, 12, 12), 1e-9, false},
     {"use is offset by its start",
      "<defs><rect id='d' width='10' height='10' stroke='black' stroke-width='2'/></defs>"
      "<use id='n' xlink:href='#d' x='50' y='5'/>",
-     QRectF(49, 4, 12, 12), 1e-9},
+     QRectF(49, 4, 12, 12), 1e-9, true},
     {"group unites its children",
      "<g id='n'><rect width='10' height='10'/><circle cx='50' cy='50' r='10' stroke='black' "
      "stroke-width='2'/></g>",
-     QRectF(0, 0, 61, 61), 0.05},
+     QRectF(0, 0, 61, 61), 0.05, false},
 };
 
 } // namespace
 
 TEST(SvgDrawBounds, PaintedBoundsTakeStrokesAndTransformsIn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const SvgPaintedBoundsCase& c : svgPaintedBoundsCases) {
         std::unique_ptr<DV_SvgTinyDocument> doc(DV_SvgTinyDocument::load(svgDrawDoc(c.inner)));
         ASSERT_TRUE(doc) << c.name;
@@ -491,6 +496,11 @@ TEST(SvgDrawBounds, PaintedBoundsTakeStrokesAndTransformsIn) {
         EXPECT_NEAR(b.top(), c.expected.top(), c.tolerance) << c.name;
         EXPECT_NEAR(b.right(), c.expected.right(), c.tolerance) << c.name;
         EXPECT_NEAR(b.bottom(), c.expected.bottom(), c.tolerance) << c.name;
+        if (c.rsvgInkAgrees) {
+            const QImage ref = svgDrawReference(svgDrawDoc(c.inner), dir);
+            if (!ref.isNull())
+                EXPECT_EQ(svgDrawInk(ref), b.toAlignedRect() & QRect(0, 0, 100, 100)) << c.name;
+        }
     }
 }
 
