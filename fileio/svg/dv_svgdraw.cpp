@@ -508,3 +508,146 @@ void DV_SvgText::draw(QPainter* p, DV_SvgExtraStates& states) {
     p->setOpacity(opacity);
     revertStyle(p, states);
 }
+
+// ---- bounds on a painter ----
+
+namespace {
+
+// The outline a stroke of width w paints around the path, in device coordinates.
+QRectF svgStrokedPathBounds(QPainter* p, const QPainterPath& path, double w) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    return p->transform().map(stroker.createStroke(path)).boundingRect();
+}
+
+bool svgUnstroked(double w) {
+    return std::abs(w) <= 1e-12;
+}
+
+QRectF svgPaintedPathBounds(QPainter* p, const QPainterPath& path) {
+    const double w = DV_SvgNode::penStrokeWidth(p);
+    if (svgUnstroked(w))
+        return p->transform().map(path).boundingRect();
+    return svgStrokedPathBounds(p, path, w);
+}
+
+QRectF svgPaintedPolyBounds(QPainter* p, const QPolygonF& poly) {
+    const double w = DV_SvgNode::penStrokeWidth(p);
+    if (svgUnstroked(w))
+        return p->transform().map(poly).boundingRect();
+    QPainterPath path;
+    path.addPolygon(poly);
+    return svgStrokedPathBounds(p, path, w);
+}
+
+QRectF svgPaintedEllipseBounds(QPainter* p, const QRectF& rect) {
+    QPainterPath path;
+    path.addEllipse(rect);
+    return svgPaintedPathBounds(p, path);
+}
+
+} // namespace
+
+double DV_SvgNode::penStrokeWidth(QPainter* p) {
+    const QPen pen = p->pen();
+    if (pen.style() == Qt::NoPen || pen.brush().style() == Qt::NoBrush || pen.isCosmetic())
+        return 0;
+    return pen.widthF();
+}
+
+QRectF DV_SvgNode::styledBounds(QPainter* p, DV_SvgExtraStates& states) {
+    applyStyle(p, states);
+    const QRectF b = bounds(p, states);
+    revertStyle(p, states);
+    return b;
+}
+
+QRectF DV_SvgNode::documentBounds() {
+    if (!m_cachedBounds.isEmpty())
+        return m_cachedBounds;
+    QImage dummy(1, 1, QImage::Format_RGB32);
+    QPainter p(&dummy);
+    DV_SvgExtraStates states;
+    QPen pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+    pen.setMiterLimit(4);
+    p.setPen(pen);
+    // Ancestors lend their stroke and fill, not their placement. Their styles are never
+    // reverted: the painter is thrown away.
+    const std::vector<DV_SvgNode*> up = svgAncestors(this);
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+        (*it)->applyStyle(&p, states);
+    p.resetTransform();
+    m_cachedBounds = styledBounds(&p, states);
+    return m_cachedBounds;
+}
+
+QRectF DV_SvgStructureNode::bounds(QPainter* p, DV_SvgExtraStates& states) {
+    QRectF r;
+    for (DV_SvgNode* c : m_children)
+        r = r.united(c->styledBounds(p, states));
+    return r;
+}
+
+QRectF DV_SvgCircle::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return svgPaintedEllipseBounds(p, m_rect);
+}
+
+QRectF DV_SvgEllipse::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return svgPaintedEllipseBounds(p, m_rect);
+}
+
+QRectF DV_SvgLine::bounds(QPainter* p, DV_SvgExtraStates&) {
+    const double w = penStrokeWidth(p);
+    if (svgUnstroked(w)) {
+        const QPointF a = p->transform().map(m_line.p1());
+        const QPointF b = p->transform().map(m_line.p2());
+        return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    }
+    QPainterPath path(m_line.p1());
+    path.lineTo(m_line.p2());
+    return svgStrokedPathBounds(p, path, w);
+}
+
+QRectF DV_SvgPath::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return svgPaintedPathBounds(p, m_path);
+}
+
+QRectF DV_SvgPolygon::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return svgPaintedPolyBounds(p, m_poly);
+}
+
+QRectF DV_SvgPolyline::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return svgPaintedPolyBounds(p, m_poly);
+}
+
+QRectF DV_SvgRect::bounds(QPainter* p, DV_SvgExtraStates&) {
+    const double w = penStrokeWidth(p);
+    if (svgUnstroked(w))
+        return p->transform().mapRect(m_rect);
+    QPainterPath path;
+    path.addRect(m_rect);
+    return svgStrokedPathBounds(p, path, w);
+}
+
+QRectF DV_SvgImage::bounds(QPainter* p, DV_SvgExtraStates&) {
+    return p->transform().mapRect(m_rect);
+}
+
+QRectF DV_SvgUse::bounds(QPainter* p, DV_SvgExtraStates& states) {
+    // The same guards as drawing: a link to itself or an enclosing group, or a loop through
+    // other groups, would never end.
+    static int nesting = 0;
+    if (!m_link || isDescendantOf(m_link) || nesting >= maxUseNesting)
+        return QRectF();
+    ++nesting;
+    p->translate(m_start);
+    const QRectF b = m_link->styledBounds(p, states);
+    p->translate(-m_start);
+    --nesting;
+    return b;
+}
+
+void DV_SvgAnimation::draw(QPainter*, DV_SvgExtraStates&) {
+    qWarning("<animation> no implemented");
+}

@@ -172,6 +172,14 @@ public:
 
     virtual Type type() const = 0;
     virtual QRectF bounds() const { return QRectF(); }
+    // Bounds as drawn on the painter: its transform and its pen's stroke width taken in. The
+    // plain bounds above, which size the document for the import, leave strokes out.
+    virtual QRectF bounds(QPainter*, DV_SvgExtraStates&) { return QRectF(0, 0, 0, 0); }
+    QRectF styledBounds(QPainter* p, DV_SvgExtraStates& states);
+    // Bounds under the ancestors' styles but not their transforms; cached once not empty.
+    QRectF documentBounds();
+    // The stroke width shapes add to their bounds: 0 for no pen, no pen brush or a cosmetic pen.
+    static double penStrokeWidth(QPainter* p);
     // Draws the node with its style; nodes that only hold data draw nothing.
     virtual void draw(QPainter*, DV_SvgExtraStates&) {}
     void applyStyle(QPainter* p, DV_SvgExtraStates& states);
@@ -226,6 +234,7 @@ private:
     QString m_nodeId;
     QString m_nodeClass;
     DisplayMode m_displayMode = BlockMode;
+    QRectF m_cachedBounds;
 };
 
 class DV_SvgStructureNode : public DV_SvgNode {
@@ -237,6 +246,7 @@ public:
     DV_SvgNode* scopeNode(const QString& id) const;
     DV_SvgNode* previousSibling(const DV_SvgNode* node) const;
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
     static bool isStructure(const DV_SvgNode* n) {
         return n && (n->type() == Document || n->type() == Group || n->type() == Defs || n->type() == Switch);
@@ -257,7 +267,9 @@ class DV_SvgDefs : public DV_SvgStructureNode {
 public:
     using DV_SvgStructureNode::DV_SvgStructureNode;
     Type type() const override { return Defs; }
+    // Definitions are drawn only through references, so they take no room of their own.
     QRectF bounds() const override { return QRectF(); }
+    QRectF bounds(QPainter*, DV_SvgExtraStates&) override { return QRectF(); }
 };
 
 class DV_SvgSwitch : public DV_SvgStructureNode {
@@ -366,6 +378,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     QRectF rect() const { return m_rect; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QRectF m_rect;
@@ -378,6 +391,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     QRectF rect() const { return m_rect; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QRectF m_rect;
@@ -390,6 +404,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     QLineF line() const { return m_line; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QLineF m_line;
@@ -402,6 +417,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     const QPainterPath& path() const { return m_path; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QPainterPath m_path;
@@ -414,6 +430,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     const QPolygonF& polygon() const { return m_poly; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QPolygonF m_poly;
@@ -426,6 +443,7 @@ public:
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
     const QPolygonF& polygon() const { return m_poly; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QPolygonF m_poly;
@@ -441,6 +459,7 @@ public:
     int rx() const { return m_rx; }
     int ry() const { return m_ry; }
     QRectF bounds() const override;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
 
 private:
     QRectF m_rect;
@@ -454,6 +473,8 @@ public:
         : DV_SvgNode(parent), m_rect(rect), m_href(href) {}
     Type type() const override { return Image; }
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
+    using DV_SvgNode::bounds;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
     QRectF rect() const { return m_rect; }
     const QString& href() const { return m_href; }
     // Only pictures embedded in the file (data: URIs) are decoded, for drawing.
@@ -502,6 +523,7 @@ public:
     int whitespaceMode() const { return m_whitespaceMode; }
     void setWhitespaceMode(int m) { m_whitespaceMode = m; }
     QRectF bounds() const override { return QRectF(m_coord, QSizeF(0, 0)); }
+    using DV_SvgNode::bounds;
 
 private:
     QPointF m_coord;
@@ -517,6 +539,8 @@ public:
         : DV_SvgNode(parent), m_start(start), m_link(link), m_linkId(linkId) {}
     Type type() const override { return Use; }
     void draw(QPainter* p, DV_SvgExtraStates& states) override;
+    using DV_SvgNode::bounds;
+    QRectF bounds(QPainter* p, DV_SvgExtraStates& states) override;
     bool isResolved() const { return m_link != nullptr; }
     static constexpr int maxUseNesting = 64;
     DV_SvgNode* link() const { return m_link; }
@@ -528,4 +552,13 @@ private:
     QPointF m_start;
     DV_SvgNode* m_link;
     QString m_linkId;
+};
+
+// An <animation> element: a movie of another SVG file, which is not played. It draws nothing
+// but a warning and takes no room.
+class DV_SvgAnimation : public DV_SvgNode {
+public:
+    using DV_SvgNode::DV_SvgNode;
+    Type type() const override { return Animation; }
+    void draw(QPainter* p, DV_SvgExtraStates& states) override;
 };

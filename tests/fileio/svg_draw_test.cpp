@@ -435,3 +435,135 @@ TEST(SvgDrawAnimation, ReplacingAnimationTakesThePlaceOfTheStaticTransform) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(svgDrawInk(svgDrawOurs(doc.get(), 100, 100)), QRect(20, 20, 10, 10));
 }
+
+namespace {
+
+struct SvgPaintedBoundsCase {
+    const char* name;
+    const char* inner;
+    QRectF expected;
+    double tolerance;
+    // rsvg-convert's ink box is the same: no caps, no ancestor transform, no cosmetic pen.
+    bool rsvgInkAgrees;
+};
+
+// The default path stroker (square caps) grows every outline by half the width.
+const SvgPaintedBoundsCase svgPaintedBoundsCases[] = {
+    {"plain rect is its geometry", "<rect id='n' x='10' y='20' width='30' height='40'/>",
+     QRectF(10, 20, 30, 40), 1e-9, true},
+    {"stroke adds half its width",
+     "<rect id='n' x='10' y='20' width='30' height='40' stroke='black' stroke-width='4'/>",
+     QRectF(8, 18, 34, 44), 1e-9, true},
+    {"width without stroke paint adds nothing",
+     "<rect id='n' x='10' y='20' width='30' height='40' stroke-width='4'/>", QRectF(10, 20, 30, 40), 1e-9,
+     true},
+    {"non-scaling stroke adds nothing",
+     "<rect id='n' x='10' y='20' width='30' height='40' stroke='black' stroke-width='4' "
+     "vector-effect='non-scaling-stroke'/>",
+     QRectF(10, 20, 30, 40), 1e-9, false},
+    {"inherited stroke counts, ancestor transform does not",
+     "<g stroke='black' stroke-width='2' transform='translate(100,0)'><line id='n' x1='0' y1='10' x2='20' "
+     "y2='10'/></g>",
+     QRectF(-1, 9, 22, 2), 1e-9, false},
+    {"own transform scales the stroke",
+     "<rect id='n' width='10' height='10' stroke='black' stroke-width='2' transform='scale(2)'/>",
+     QRectF(-2, -2, 24, 24), 1e-9, true},
+    {"open polyline",
+     "<polyline id='n' points='0,0 10,0 10,10' stroke='black' stroke-width='2' fill='none'/>",
+     QRectF(-1, -1, 12, 12), 1e-9, false},
+    {"use is offset by its start",
+     "<defs><rect id='d' width='10' height='10' stroke='black' stroke-width='2'/></defs>"
+     "<use id='n' xlink:href='#d' x='50' y='5'/>",
+     QRectF(49, 4, 12, 12), 1e-9, true},
+    {"group unites its children",
+     "<g id='n'><rect width='10' height='10'/><circle cx='50' cy='50' r='10' stroke='black' "
+     "stroke-width='2'/></g>",
+     QRectF(0, 0, 61, 61), 0.05, false},
+};
+
+} // namespace
+
+TEST(SvgDrawBounds, PaintedBoundsTakeStrokesAndTransformsIn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const SvgPaintedBoundsCase& c : svgPaintedBoundsCases) {
+        std::unique_ptr<DV_SvgTinyDocument> doc(DV_SvgTinyDocument::load(svgDrawDoc(c.inner)));
+        ASSERT_TRUE(doc) << c.name;
+        DV_SvgNode* n = doc->namedNode("n");
+        ASSERT_TRUE(n) << c.name;
+        const QRectF b = n->documentBounds();
+        EXPECT_NEAR(b.left(), c.expected.left(), c.tolerance) << c.name;
+        EXPECT_NEAR(b.top(), c.expected.top(), c.tolerance) << c.name;
+        EXPECT_NEAR(b.right(), c.expected.right(), c.tolerance) << c.name;
+        EXPECT_NEAR(b.bottom(), c.expected.bottom(), c.tolerance) << c.name;
+        if (c.rsvgInkAgrees) {
+            const QImage ref = svgDrawReference(svgDrawDoc(c.inner), dir);
+            if (!ref.isNull())
+                EXPECT_EQ(svgDrawInk(ref), b.toAlignedRect() & QRect(0, 0, 100, 100)) << c.name;
+        }
+    }
+}
+
+TEST(SvgDrawBounds, ImportSizeLeavesStrokesOut) {
+    // No view box: the import sizes the document from the geometry alone.
+    std::unique_ptr<DV_SvgTinyDocument> doc(
+        DV_SvgTinyDocument::load(QByteArray("<svg xmlns='http://www.w3.org/2000/svg'>"
+                                            "<rect x='10' y='20' width='30' height='40' stroke='black' "
+                                            "stroke-width='4'/><text id='t' x='5' y='5'>Hi</text></svg>")));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->documentBounds(), QRectF(8, 18, 34, 44));
+    EXPECT_EQ(doc->viewBox(), QRectF(10, 20, 30, 40));
+    EXPECT_EQ(doc->size(), QSize(30, 40));
+    // Text takes no room on a painter, and an empty result is never kept.
+    EXPECT_TRUE(doc->namedNode("t")->documentBounds().isEmpty());
+}
+
+namespace {
+
+QStringList svgAnimationMessages;
+
+void svgAnimationMessageCatcher(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtWarningMsg)
+        svgAnimationMessages << msg;
+}
+
+} // namespace
+
+TEST(SvgDrawAnimation, AnimationPlaceholderWarnsAndDrawsNothing) {
+    DV_SvgTinyDocument doc;
+    auto* anim = new DV_SvgAnimation(&doc);
+    doc.addChild(anim, "a");
+    EXPECT_EQ(anim->type(), DV_SvgNode::Animation);
+    EXPECT_TRUE(anim->documentBounds().isEmpty());
+
+    QImage img(20, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    svgAnimationMessages.clear();
+    const QtMessageHandler old = qInstallMessageHandler(svgAnimationMessageCatcher);
+    {
+        QPainter p(&img);
+        DV_SvgExtraStates states;
+        p.setBrush(Qt::black);
+        anim->draw(&p, states);
+    }
+    qInstallMessageHandler(old);
+    EXPECT_EQ(svgAnimationMessages, QStringList{"<animation> no implemented"});
+    EXPECT_TRUE(svgDrawInk(img).isNull());
+}
+
+TEST(SvgDrawAnimation, AnimationAndVideoElementsMakeNoNodes) {
+    svgAnimationMessages.clear();
+    const QtMessageHandler old = qInstallMessageHandler(svgAnimationMessageCatcher);
+    std::unique_ptr<DV_SvgTinyDocument> doc(DV_SvgTinyDocument::load(
+        svgDrawDoc("<rect id='a' width='10' height='10'/><animation id='m' xlink:href='x.svg' width='50' "
+                   "height='50'/><video id='v' xlink:href='x.mp4' width='50' height='50'/>"
+                   "<rect id='b' x='20' width='10' height='10'/>")));
+    qInstallMessageHandler(old);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(svgAnimationMessages.isEmpty()) << svgAnimationMessages.join('\n').toStdString();
+    ASSERT_EQ(doc->children().size(), 2u);
+    EXPECT_EQ(doc->children()[0], doc->namedNode("a"));
+    EXPECT_EQ(doc->children()[1], doc->namedNode("b"));
+    EXPECT_FALSE(doc->elementExists("m"));
+    EXPECT_FALSE(doc->elementExists("v"));
+}
