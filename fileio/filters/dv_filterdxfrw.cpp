@@ -72,7 +72,10 @@ DV_FilterDXFRW::DV_FilterDXFRW() {
 
 DV_FilterDXFRW::~DV_FilterDXFRW() { dxfDebug("DV_FilterDXFRW::~DV_FilterDXFRW(): OK"); }
 
-void DV_FilterDXFRW::setDwgReader(DwgReader reader) { installedDwgReader() = std::move(reader); }
+// A null reader puts the exchange layer's own back.
+void DV_FilterDXFRW::setDwgReader(DwgReader reader) {
+    installedDwgReader() = reader ? std::move(reader) : DwgReader(readDwgFile);
+}
 
 bool DV_FilterDXFRW::isTwoDimensionalVariable(const QString& name) {
     return name == "$LIMMIN" || name == "$LIMMAX" || name == "$PLIMMIN" || name == "$PLIMMAX" ||
