@@ -17,6 +17,7 @@
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
+#include "ui/widgets/pw_commandwidget.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
 #include "ui/widgets/pw_librarywidget.h"
@@ -190,6 +191,16 @@ void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler) {
     DW_UIManager::instance()->setDazivEzurWidget(dazivezur_widget);
 #endif
     main_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+}
+
+void NQ_WidgetFactory::createCommandDock(PW_ActionHandler* action_handler) {
+    auto* dock = new QDockWidget(tr("Command line"), main_window);
+    dock->setObjectName(QStringLiteral("command_dockwidget"));
+    command_widget = new PW_CommandWidget(dock, "Command Line");
+    command_widget->setActionHandler(action_handler);
+    dock->setWidget(command_widget);
+    main_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->show();
 }
 
 QToolBar* NQ_WidgetFactory::createCategoriesToolbar() {
