@@ -90,6 +90,7 @@ void NQ_WidgetFactory::createLeftSidebar() {
     connect(object_list, SIGNAL(itemNameChanged(int, QString)), canvas,
             SLOT(onObjectNameChanged(int, QString)));
     connect(object_list, SIGNAL(refreshEntityList(bool)), canvas, SLOT(onObjectListUpdate(bool)));
+    connect(object_list, SIGNAL(itemOrderChanged(int, int)), canvas, SLOT(onObjectOrderChanged(int, int)));
     connect(object_list, SIGNAL(entitySelected(QList<DV_Entity*>)), canvas,
             SLOT(onSelectedObjectUpdate(QList<DV_Entity*>)));
     connect(object_list, SIGNAL(itemPennumChanged(int)), canvas, SLOT(onSelectdEntityPenChanged(int)));
