@@ -6,7 +6,8 @@
 
 #include <QDataStream>
 #include <QMimeData>
-#include <QSignalSpy>
+#include <QVariant>
+#include <memory>
 
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
@@ -14,6 +15,14 @@
 #include "ui/widgets/pw_objectlist.h"
 
 namespace {
+
+// Every emission of sig, its arguments as variants.
+template <typename Obj, typename... Args>
+std::shared_ptr<QList<QVariantList>> recordRowSignal(Obj* o, void (Obj::*sig)(Args...)) {
+    auto log = std::make_shared<QList<QVariantList>>();
+    QObject::connect(o, sig, [log](Args... a) { log->append(QVariantList{QVariant::fromValue(a)...}); });
+    return log;
+}
 
 QList<EntityTableItem> fiveItems() {
     QList<EntityTableItem> items;
@@ -54,23 +63,23 @@ TEST(EntityRowsModel, HeadersOnlyForHorizontalDisplay) {
 
 TEST(EntityRowsModel, ChangesAreSignalledOnlyWhenTheyChangeSomething) {
     EntityTableModel m(fiveItems());
-    QSignalSpy pen(&m, &EntityTableModel::penChanged);
-    QSignalSpy vis(&m, &EntityTableModel::visibleChanged);
-    QSignalSpy lock(&m, &EntityTableModel::lockChanged);
+    auto pen = recordRowSignal(&m, &EntityTableModel::penChanged);
+    auto vis = recordRowSignal(&m, &EntityTableModel::visibleChanged);
+    auto lock = recordRowSignal(&m, &EntityTableModel::lockChanged);
     EXPECT_TRUE(m.setData(m.index(2, 1), 2));
-    EXPECT_EQ(pen.count(), 0);
+    EXPECT_EQ(pen->count(), 0);
     EXPECT_TRUE(m.setData(m.index(2, 1), 7));
-    ASSERT_EQ(pen.count(), 1);
-    EXPECT_EQ(pen[0][0].toInt(), 2);
-    EXPECT_EQ(pen[0][1].toInt(), 7);
+    ASSERT_EQ(pen->count(), 1);
+    EXPECT_EQ((*pen)[0][0].toInt(), 2);
+    EXPECT_EQ((*pen)[0][1].toInt(), 7);
     EXPECT_TRUE(m.setData(m.index(1, 2), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_TRUE(m.setData(m.index(1, 2), Qt::Unchecked, Qt::CheckStateRole));
-    ASSERT_EQ(vis.count(), 1);
-    EXPECT_FALSE(vis[0][1].toBool());
+    ASSERT_EQ(vis->count(), 1);
+    EXPECT_FALSE((*vis)[0][1].toBool());
     EXPECT_EQ(m.index(1, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     EXPECT_TRUE(m.setData(m.index(4, 3), Qt::Checked, Qt::CheckStateRole));
-    ASSERT_EQ(lock.count(), 1);
-    EXPECT_EQ(lock[0][0].toInt(), 4);
+    ASSERT_EQ(lock->count(), 1);
+    EXPECT_EQ((*lock)[0][0].toInt(), 4);
 }
 
 TEST(EntityRowsModel, MoveItemKeepsEveryRow) {
@@ -112,12 +121,12 @@ TEST(EntityRowsModel, DropMovesTheRowAndNeverLeavesTheModelBusy) {
     };
     for (const auto& c : cases) {
         EntityTableModel m(fiveItems());
-        QSignalSpy dropped(&m, &EntityTableModel::swapRowChanged);
+        auto dropped = recordRowSignal(&m, &EntityTableModel::swapRowChanged);
         std::unique_ptr<QMimeData> mime(rowMime(c.src));
         const QModelIndex parent = c.parentRow >= 0 ? m.index(c.parentRow, 0) : QModelIndex();
         m.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, parent);
         EXPECT_EQ(modelNames(m), c.names) << c.name;
-        EXPECT_EQ(dropped.count(), c.signals) << c.name;
+        EXPECT_EQ(dropped->count(), c.signals) << c.name;
         EXPECT_FALSE(m.moving) << c.name;
         // The next drop is taken, whatever the last one did.
         std::unique_ptr<QMimeData> again(rowMime(0));
@@ -159,15 +168,15 @@ TEST(ObjectListDrop, DroppedRowGoesInFrontOfTheRightEntity) {
         {"to a negative row", 1, -1, -2, -2},
     };
     for (const auto& c : cases) {
-        QSignalSpy order(&list, &PW_ObjectList::itemOrderChanged);
+        auto order = recordRowSignal(&list, &PW_ObjectList::itemOrderChanged);
         list.onRowDropped(c.src, c.dest);
         if (c.moved == -2) {
-            EXPECT_EQ(order.count(), 0) << c.name;
+            EXPECT_EQ(order->count(), 0) << c.name;
             continue;
         }
-        ASSERT_EQ(order.count(), 1) << c.name;
-        EXPECT_EQ(order[0][0].toInt(), c.moved) << c.name;
-        EXPECT_EQ(order[0][1].toInt(), c.before) << c.name;
+        ASSERT_EQ(order->count(), 1) << c.name;
+        EXPECT_EQ((*order)[0][0].toInt(), c.moved) << c.name;
+        EXPECT_EQ((*order)[0][1].toInt(), c.before) << c.name;
         // Independent route: apply the move to a copy of the ids and compare with the row rule.
         QList<int> ids = {100, 101, 102, 103, 104};
         ids.move(c.src, c.dest);

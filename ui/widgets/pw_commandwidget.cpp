@@ -1,5 +1,6 @@
 #include "ui/widgets/pw_commandwidget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFrame>
