@@ -112,7 +112,7 @@ TEST(EntityRowsModel, DropMovesTheRowAndNeverLeavesTheModelBusy) {
         int src;
         int parentRow; // -1: below the rows
         QStringList names;
-        int signals;
+        int emitted;
     } cases[] = {
         {"onto a middle row", 1, 3, {"e0", "e2", "e3", "e1", "e4"}, 1},
         {"onto the first row", 3, 0, {"e3", "e0", "e1", "e2", "e4"}, 1},
@@ -126,7 +126,7 @@ TEST(EntityRowsModel, DropMovesTheRowAndNeverLeavesTheModelBusy) {
         const QModelIndex parent = c.parentRow >= 0 ? m.index(c.parentRow, 0) : QModelIndex();
         m.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, parent);
         EXPECT_EQ(modelNames(m), c.names) << c.name;
-        EXPECT_EQ(dropped->count(), c.signals) << c.name;
+        EXPECT_EQ(dropped->count(), c.emitted) << c.name;
         EXPECT_FALSE(m.moving) << c.name;
         // The next drop is taken, whatever the last one did.
         std::unique_ptr<QMimeData> again(rowMime(0));
