@@ -17,6 +17,7 @@
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
+#include "ui/widgets/pw_commandhistory.h"
 #include "ui/widgets/pw_commandwidget.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
@@ -199,6 +200,8 @@ void NQ_WidgetFactory::createCommandDock(PW_ActionHandler* action_handler) {
     dock->setObjectName(QStringLiteral("command_dockwidget"));
     command_widget = new PW_CommandWidget(dock, "Command Line");
     command_widget->setActionHandler(action_handler);
+    // The history starts small and grows with the dock: the drawing keeps most of the room.
+    command_widget->teHistory->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     dock->setWidget(command_widget);
     main_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
     dock->show();
