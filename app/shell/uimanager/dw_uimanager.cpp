@@ -976,6 +976,9 @@ DV_Entity* DW_UIManager::objectListEntity(int index) const {
 void DW_UIManager::setObjectListDocument(DV_EntityContainer* c) {
     if (objectListPanel)
         objectListPanel->setDocument(c);
+    // The property panel shows the same drawing; another one drops its current entity.
+    if (propertyPanel)
+        propertyPanel->setDocument(c);
 }
 DV_EntityContainer* DW_UIManager::objectListDocument() const {
     return objectListPanel ? objectListPanel->document() : nullptr;
