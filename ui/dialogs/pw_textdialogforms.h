@@ -1,8 +1,7 @@
 #pragma once
 // The parts of the text and multi-line text dialogs that are built alike: the row of text
-// tools, the symbol and Unicode boxes, the message line and the buttons. Written over the form
-// type, since both forms carry these widgets under the same names; the translation context
-// stays each dialog's own.
+// tools, the symbol and Unicode boxes, the message line and the buttons, written over the
+// widgets both forms share; the translation context stays each dialog's own.
 
 #include <type_traits>
 
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/pw_textdialogparts.h"
+#include "ui/dialogs/pw_textform.h"
 
 namespace PW_TextForms {
 
@@ -29,7 +29,7 @@ inline QToolButton* toolButton(QWidget* parent, const char* name, const char* ic
 }
 
 // The "Text:" label and its six tools in one row.
-template <class U> QHBoxLayout* buildTextTools(U* ui, QWidget* d) {
+inline QHBoxLayout* buildTextTools(Ui::PW_TextFormParts* ui, QWidget* d) {
     auto* row = new QHBoxLayout();
     ui->lText = new QLabel(d);
     ui->lText->setObjectName("lText");
@@ -48,7 +48,7 @@ template <class U> QHBoxLayout* buildTextTools(U* ui, QWidget* d) {
 
 // The symbol box beside the Unicode box, then the message line and the buttons, below what
 // outer holds already; the symbol and page lists are filled in the dialog's context.
-template <class U> void buildInsertsAndButtons(U* ui, QWidget* d, QVBoxLayout* outer, const char* context) {
+inline void buildInsertsAndButtons(Ui::PW_TextFormParts* ui, QWidget* d, QVBoxLayout* outer, const char* context) {
     auto* inserts = new QHBoxLayout();
     ui->buttonGroup7 = new QGroupBox(d);
     ui->buttonGroup7->setObjectName("buttonGroup7");
@@ -92,7 +92,7 @@ template <class U> void buildInsertsAndButtons(U* ui, QWidget* d, QVBoxLayout* o
     PW_TextParts::fillUniPages(ui->cbUniPage, context);
 }
 
-template <class U> void retranslateTextTools(U* ui, const char* context) {
+inline void retranslateTextTools(Ui::PW_TextFormParts* ui, const char* context) {
     auto tr = [context](const char* t) { return QCoreApplication::translate(context, t); };
     ui->lText->setText(tr("Text:"));
     ui->bClear->setToolTip(tr("Clear Text"));
@@ -103,7 +103,7 @@ template <class U> void retranslateTextTools(U* ui, const char* context) {
     ui->bPaste->setToolTip(tr("Paste"));
 }
 
-template <class U> void retranslateInserts(U* ui, const char* context) {
+inline void retranslateInserts(Ui::PW_TextFormParts* ui, const char* context) {
     auto tr = [context](const char* t) { return QCoreApplication::translate(context, t); };
     ui->buttonGroup7->setTitle(tr("Insert Symbol"));
     ui->buttonGroup5->setTitle(tr("Insert Unicode"));
