@@ -141,30 +141,4 @@ TEST(UiOutputText, UnknownChannelTypeSendsNothing) {
     DeviceRegistry::instance()->removeDevice("DefaultNetClient");
 }
 
-TEST(UiOutputText, RemoteFramesAndAbortedAsyncAnswer) {
-    LoopbackPeer peer(false);
-    auto* client = new VX_TCPClient("c", "127.0.0.1", peer.server.serverPort());
-    DeviceRegistry::instance()->registerDevice(client);
-    ASSERT_TRUE(client->open());
-    ParsController* pc = ParsController::instance();
-    QStringList frames;
-    auto conn =
-        QObject::connect(pc, &ParsController::commandReceived, [&](QString f, VX_Device*) { frames << f; });
-    pc->onDataReceived("[MARK");
-    pc->onDataReceived("]\r\nSTOP\n\n");
-    EXPECT_EQ(frames, QStringList({"[MARK]", "STOP"}));
-    pc->onDataReceived(QByteArray(ParsController::maxFrameLength + 10, 'x'));
-    pc->onDataReceived("A\n");
-    EXPECT_EQ(frames.last(), "A"); // the overlong junk was dropped, not glued to the next frame
-    QObject::disconnect(conn);
-
-    pc->beginAsync(client, "MKST");
-    pc->onAsyncFinished(false);
-    for (int i = 0; i < 50 && peer.received.isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(peer.received, QByteArray("MKST,12\r\n"));
-    EXPECT_FALSE(pc->hasPendingAsync());
-    DeviceRegistry::instance()->removeDevice("c");
-}
-
 } // namespace

@@ -1,0 +1,102 @@
+// The running program as the remote marking commands see it: the active drawing, the marking
+// panel, the running dialog and the control card.
+
+#include <memory>
+
+#include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/pw_graphicview.h"
+#include "app/shell/uimanager/dw_shellmarkinghost.h"
+#include "app/shell/uimanager/dw_uimanager.h"
+#include "comm/cmd_marking.h"
+#include "engine/entities/dv_document.h"
+#include "engine/entities/dv_graphic.h"
+#include "engine/geometry/dv_selectionops.h"
+#include "marking/control/dw_controlcardmanager.h"
+
+namespace {
+
+class ShellRemoteMarking : public RemoteMarkingHost {
+public:
+    bool hasActiveDrawing() const override { return DW_CanvasManager::instance()->getDocument() != nullptr; }
+    int markActiveDrawing() override { return DW_ControlcardManager::Instance()->markCurrentDocument(); }
+
+    int markNamedObjects(const QStringList& names) override {
+        DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+        if (!doc)
+            return 8;
+        DV_SelectionOps(doc, DW_CanvasManager::instance()->getGraphicView()).selectAll(false);
+        bool found = false;
+        for (const QString& n : names) {
+            if (DV_Entity* e = doc->findByName(n)) {
+                e->setSelected(true);
+                found = true;
+            }
+        }
+        if (!found)
+            return 2;
+        DW_UIManager* ui = DW_UIManager::instance();
+        const bool wasOn = ui->isSelectedMarkOn();
+        ui->setSelectedMarkOn(true);
+        const int code = DW_ControlcardManager::Instance()->slotDazivEzur(doc);
+        ui->setSelectedMarkOn(wasOn);
+        return code;
+    }
+
+    int markPlacedCopies(const QVector<RemotePlacement>& placements) override {
+        DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+        if (!doc)
+            return 8;
+        // Kept between runs; callers refuse a new request while a run may still read it.
+        if (!copies)
+            copies.reset(new DV_Graphic());
+        else
+            copies->clear();
+        copies->setMarkSettings(doc->getMarkSettings());
+        copies->setLaserParams(doc->getLaserParams());
+        for (const RemotePlacement& p : placements) {
+            DV_Entity* original = doc->findByName(p.name);
+            if (!original)
+                continue;
+            DV_Entity* copy = original->clone();
+            const DV_Vector c = copy->centerPoint();
+            copy->rotate(c, p.angle);
+            copy->move(DV_Vector(p.x, p.y) - c);
+            copy->setSelected(true);
+            copy->setParent(copies.get());
+            copies->addEntity(copy);
+        }
+        copies->computeBounds();
+        if (copies->count() == 0)
+            return 2;
+        return DW_ControlcardManager::Instance()->slotDazivEzur(copies.get());
+    }
+
+    void startRedLightPreview() override { DW_ControlcardManager::Instance()->startRedLightPreview(); }
+    bool pointPreview(double x, double y) override {
+        return DW_CanvasManager::instance()->processPPRVCommand(DV_Vector(x, y));
+    }
+    int rectanglePreview(double w, double h, double x, double y) override {
+        return DW_CanvasManager::instance()->processRPRVCommand(DV_Vector(w, h), DV_Vector(x, y));
+    }
+    void stopAll() override { DW_ControlcardManager::Instance()->hideWorkingDlg(); }
+    bool isMarkRunning() const override { return DW_ControlcardManager::Instance()->isMarkRunning(); }
+    bool isWorkingDlgVisible() const override { return DW_UIManager::instance()->isWorkingDlgVisible(); }
+    int workingDlgMode() const override { return DW_UIManager::instance()->workingDlgMode(); }
+    // No process module of this build runs on its own.
+    bool isModuleBusy() const override { return false; }
+    int markMode() const override { return DW_UIManager::instance()->markModeIndex(); }
+    void setMarkMode(int mode) override { DW_UIManager::instance()->setMarkModeIndex(mode); }
+    void setWorkingDlgMode(int mode) override { DW_UIManager::instance()->setWorkingDlgMode(mode); }
+    // No process module of this build takes template files.
+    bool startTemplate(const QString&, int) override { return false; }
+
+private:
+    std::unique_ptr<DV_Graphic> copies;
+};
+
+} // namespace
+
+void DW_ShellMarkingHost::installRemoteMarking() {
+    static ShellRemoteMarking host;
+    RemoteMarkingHost::install(&host);
+}

@@ -1,0 +1,22 @@
+#include "comm/cmd_registry.h"
+
+#include "comm/cmd_commandbase.h"
+#include "comm/cmd_marking.h"
+#include "comm/pars_controller.h"
+
+void registerBuiltinCommands(ParsController* controller) {
+    // In the order the command table lists them.
+    controller->registerCommand("FPRV", new CommandFPRV());
+    controller->registerCommand("FSTP", new CommandFSTP());
+    controller->registerCommand("TEST", new CommandTEST());
+    controller->registerCommand("FMRK", new CommandFMRK());
+    controller->registerCommand("AMRK", new CommandAMRK());
+    controller->registerCommand("APRV", new CommandAPRV());
+    controller->registerCommand("MKST", new CommandMKST());
+    controller->registerCommand("OMRK", new CommandOMRK());
+    controller->registerCommand("ORMM", new CommandORMM());
+    controller->registerCommand("PPRV", new CommandPPRV());
+    controller->registerCommand("PRMM", new CommandPRMM());
+    controller->registerCommand("RPRV", new CommandRPRV());
+    controller->registerCommand("SMKM", new CommandSMKM());
+}
