@@ -9,6 +9,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 
+#include "comm/cmd_document.h"
 #include "comm/pars_controller.h"
 
 namespace {
@@ -165,8 +166,7 @@ int CommandPRMM::execute() {
 // ---- template files ----
 
 QString remoteJobFolder() {
-    const QString set = DV_System::instance()->getLaserParam("Communication", "JobFolder").trimmed();
-    return set.isEmpty() ? QDir::homePath() + "/Desktop" : set;
+    return remoteDataFolder();
 }
 
 QString resolveJobFile(const QString& name) {

@@ -103,8 +103,7 @@ protected:
     int templateMode() const override { return 1; }
 };
 
-// The folder remote commands may read job files from: "JobFolder" of group "Communication",
-// else Desktop in the home folder.
+// The folder remote commands may read job files from: the remote data folder.
 QString remoteJobFolder();
 // A file named by a peer, inside the job folder: relative, no "..", existing, and still inside
 // the folder once links are resolved. Empty when any of that fails.

@@ -1,6 +1,7 @@
 #include "comm/cmd_registry.h"
 
 #include "comm/cmd_commandbase.h"
+#include "comm/cmd_document.h"
 #include "comm/cmd_marking.h"
 #include "comm/pars_controller.h"
 
@@ -9,9 +10,13 @@ void registerBuiltinCommands(ParsController* controller) {
     controller->registerCommand("FPRV", new CommandFPRV());
     controller->registerCommand("FSTP", new CommandFSTP());
     controller->registerCommand("TEST", new CommandTEST());
+    controller->registerCommand("CVCP", new CommandCVCP());
+    controller->registerCommand("FCLS", new CommandFCLS());
     controller->registerCommand("FMRK", new CommandFMRK());
     controller->registerCommand("AMRK", new CommandAMRK());
     controller->registerCommand("APRV", new CommandAPRV());
+    controller->registerCommand("FOPN", new CommandFOPN());
+    controller->registerCommand("FSAV", new CommandFSAV());
     controller->registerCommand("MKST", new CommandMKST());
     controller->registerCommand("OMRK", new CommandOMRK());
     controller->registerCommand("ORMM", new CommandORMM());

@@ -196,7 +196,7 @@ TEST_F(MarkingCommands, TemplateFilesStayInTheJobFolder) {
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.close();
     QFile::link(secret.fileName(), jobs.path() + "/link.vxbz");
-    DV_System::instance()->setLaserParam("Communication", "JobFolder", jobs.path());
+    DV_System::instance()->setLaserParam("remote", "datafolder", jobs.path());
 
     const struct {
         const char* name;

@@ -1,16 +1,20 @@
 // The running program as the remote marking commands see it: the active drawing, the marking
 // panel, the running dialog and the control card.
 
+#include <QImage>
 #include <memory>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/pw_graphicview.h"
 #include "app/shell/uimanager/dw_shellmarkinghost.h"
 #include "app/shell/uimanager/dw_uimanager.h"
+#include "comm/cmd_document.h"
 #include "comm/cmd_marking.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/geometry/dv_selectionops.h"
+#include "interaction/view/dv_painterqt.h"
+#include "interaction/view/dv_staticgraphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
 
 namespace {
@@ -94,9 +98,48 @@ private:
     std::unique_ptr<DV_Graphic> copies;
 };
 
+class ShellRemoteDocuments : public RemoteDocumentHost {
+public:
+    bool hasActiveDrawing() const override { return DW_CanvasManager::instance()->getDocument() != nullptr; }
+    bool isMarkRunning() const override { return DW_ControlcardManager::Instance()->isMarkRunning(); }
+    bool openFile(const QString& path) override { return DW_CanvasManager::instance()->openFileRemote(path); }
+    bool saveActiveAs(const QString& path) override { return DW_CanvasManager::instance()->saveActiveAs(path); }
+    void saveActive() override { DW_CanvasManager::instance()->fileSave(); }
+    bool closeFile(const QString& path) override {
+        QString name = path;
+        bool unsaved = false;
+        return DW_CanvasManager::instance()->closeFileByName(name, unsaved);
+    }
+    QByteArray renderPicture(double side, int pixels) override {
+        DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+        if (!doc)
+            return QByteArray();
+        QByteArray bytes(pixels * pixels, char(0xff));
+        {
+            QImage image(reinterpret_cast<uchar*>(bytes.data()), pixels, pixels, pixels, QImage::Format_Grayscale8);
+            DV_PainterQt painter(&image);
+            painter.setDrawingMode(3);
+            painter.setBackground(QBrush(Qt::white));
+            DV_StaticGraphicView view(pixels, pixels, &painter);
+            view.setBackground(DV_Color(255, 255, 255));
+            view.setContainer(doc);
+            view.setBorders(0, 0, 0, 0);
+            view.setFactorX(pixels / side);
+            view.setFactorY(pixels / side);
+            view.centerX(0);
+            view.centerY(0);
+            view.drawEntity(&painter, doc);
+            painter.end();
+        }
+        return bytes;
+    }
+};
+
 } // namespace
 
 void DW_ShellMarkingHost::installRemoteMarking() {
     static ShellRemoteMarking host;
+    static ShellRemoteDocuments documents;
     RemoteMarkingHost::install(&host);
+    RemoteDocumentHost::install(&documents);
 }
