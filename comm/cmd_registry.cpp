@@ -2,6 +2,7 @@
 
 #include "comm/cmd_commandbase.h"
 #include "comm/cmd_document.h"
+#include "comm/cmd_io.h"
 #include "comm/cmd_marking.h"
 #include "comm/pars_controller.h"
 
@@ -22,6 +23,12 @@ void registerBuiltinCommands(ParsController* controller) {
     controller->registerCommand("ORMM", new CommandORMM());
     controller->registerCommand("PPRV", new CommandPPRV());
     controller->registerCommand("PRMM", new CommandPRMM());
+    controller->registerCommand("RDIP", new CommandRDIP());
+    controller->registerCommand("RDOP", new CommandRDOP());
+    controller->registerCommand("RPAN", new CommandRPAN());
     controller->registerCommand("RPRV", new CommandRPRV());
+    controller->registerCommand("SDOP", new CommandSDOP());
+    controller->registerCommand("SMAR", new CommandSMAR());
     controller->registerCommand("SMKM", new CommandSMKM());
+    controller->registerCommand("SPAN", new CommandSPAN());
 }

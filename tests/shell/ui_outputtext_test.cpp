@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +16,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_mtext.h"
+#include "ui/dialogs/pw_dlgoutputtext.h"
 
 namespace {
 
@@ -139,6 +141,25 @@ TEST(UiOutputText, UnknownChannelTypeSendsNothing) {
     EXPECT_TRUE(peer.received.isEmpty());
     EXPECT_TRUE(DW_UIManager::instance()->lastOutputNotice().isEmpty());
     DeviceRegistry::instance()->removeDevice("DefaultNetClient");
+}
+
+// The "Enable" tick round-trips through its key; a missing key reads as off.
+TEST(UiOutputText, EnableTickIsStored) {
+    setOutput({});
+    PW_DlgOutputText dlg;
+    dlg.loadSettings();
+    auto* tick = dlg.findChild<QCheckBox*>("cb_enable");
+    ASSERT_TRUE(tick);
+    EXPECT_FALSE(tick->isChecked());
+    tick->setChecked(true);
+    ASSERT_TRUE(dlg.saveSettings());
+    EXPECT_EQ(DV_System::instance()->getLaserParam("outputtext", "enable"), "1");
+    setOutput({{"enable", "0"}});
+    dlg.loadSettings();
+    EXPECT_FALSE(tick->isChecked());
+    setOutput({{"enable", "2"}});
+    dlg.loadSettings();
+    EXPECT_TRUE(tick->isChecked());
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 #include "app/shell/uimanager/dw_shellmarkinghost.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "comm/cmd_document.h"
+#include "comm/cmd_io.h"
 #include "comm/cmd_marking.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/geometry/dv_selectionops.h"
 #include "interaction/view/dv_painterqt.h"
+#include "axctl_net.h"
+#include "marking/corelib/vxcorelib.h"
 #include "interaction/view/dv_staticgraphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
 
@@ -135,9 +138,64 @@ public:
     }
 };
 
+// The laser board when one is connected, else station 0 of the motion controller.
+class ShellRemoteIo : public RemoteIoHost {
+public:
+    bool wideIo() const override { return VXCoreLib::instance().card884; }
+    bool readInputBit(int bit, quint16& level) override {
+        uint16_t v = level;
+        const bool board = VXCoreLib::instance().anyBoard();
+        const bool ok = board ? VXCoreLib::instance().readInputIOBitPort(uint16_t(bit), &v) == 0
+                              : AXF_Get_Input_Bit_Net(uint16_t(bit), &v, 0) == 0;
+        level = v;
+        return ok;
+    }
+    bool readOutputBit(int bit, quint16& level) override {
+        uint16_t v = level;
+        const bool board = VXCoreLib::instance().anyBoard();
+        const bool ok = board ? VXCoreLib::instance().readOutputIOBitPort(uint16_t(bit), &v) == 0
+                              : AXF_Get_Output_Bit_Net(uint16_t(bit), &v, 0) == 0;
+        level = v;
+        return ok;
+    }
+    bool setOutputBit(int bit, bool level) override {
+        if (VXCoreLib::instance().anyBoard())
+            return VXCoreLib::instance().writeOutputIOBitPort(uint16_t(bit), level) == 1;
+        return AXF_Set_Output_Bit_Net(uint16_t(bit), level, 0) == 0;
+    }
+    bool setOutputBitFor(int bit, bool level, quint16 time) override {
+        if (VXCoreLib::instance().anyBoard())
+            return VXCoreLib::instance().writeOutputIOBitTime(uint16_t(bit), level, time) == 1;
+        return AXF_Set_Output_Time_Bit_Net(uint16_t(bit), level, time, 0) == 0;
+    }
+    bool hasActiveDrawing() const override { return DW_CanvasManager::instance()->getDocument() != nullptr; }
+    QString penParam(int pen, const QString& key) const override {
+        DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+        if (!doc || pen < 0 || pen >= doc->getLaserParams().size())
+            return QString();
+        return doc->getLaserParams().at(pen).value(DV_LaserParams::indexOf(key));
+    }
+    void setPenParam(int pen, const QString& key, const QString& value) override {
+        DV_Document* doc = DW_CanvasManager::instance()->getDocument();
+        if (!doc)
+            return;
+        DV_PenParamsList list = doc->getLaserParams();
+        if (pen < 0 || pen >= list.size())
+            return;
+        list[pen].setValue(DV_LaserParams::indexOf(key), value);
+        doc->setLaserParams(list);
+        DW_UIManager::instance()->setPenParamList(list);
+    }
+    void setMarkOffset(double x, double y, double angle) override {
+        DW_UIManager::instance()->setMarkOffset(x, y, angle);
+    }
+};
+
 } // namespace
 
 void DW_ShellMarkingHost::installRemoteMarking() {
+    static ShellRemoteIo io;
+    RemoteIoHost::install(&io);
     static ShellRemoteMarking host;
     static ShellRemoteDocuments documents;
     RemoteMarkingHost::install(&host);
