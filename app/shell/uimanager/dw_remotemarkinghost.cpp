@@ -1,7 +1,10 @@
 // The running program as the remote marking commands see it: the active drawing, the marking
 // panel, the running dialog and the control card.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <cmath>
 #include <memory>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
@@ -11,9 +14,13 @@
 #include "comm/cmd_document.h"
 #include "comm/cmd_io.h"
 #include "comm/cmd_marking.h"
+#include "comm/cmd_objects.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
 #include "engine/geometry/dv_selectionops.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "interaction/view/dv_painterqt.h"
 #include "axctl_net.h"
 #include "marking/corelib/vxcorelib.h"
@@ -191,9 +198,153 @@ public:
     }
 };
 
+// Named objects of the active drawing for the object commands.
+class ShellRemoteObjects : public RemoteObjectHost {
+public:
+    bool hasActiveDrawing() const override { return doc() != nullptr; }
+    bool findObject(const QString& name) const override { return entity(name) != nullptr; }
+
+    int setObjectText(const QString& name, const QString& text) override {
+        DV_Entity* e = entity(name);
+        if (!e)
+            return 2;
+        if (e->entityType() == DV2::EntityMText) {
+            auto* t = static_cast<DV_MText*>(e);
+            DV_VariableTextItemList items = t->variableTextItems();
+            if (items.size() > 1)
+                return 2;
+            if (items.size() == 1) {
+                const int kind = items.at(0).sourceType;
+                if (kind == DV_VariableTextItem::KindText)
+                    items.item(0).text = text;
+                else if (kind == DV_VariableTextItem::KindSerial)
+                    items.item(0).currentValue = text;
+                t->setVariableTextItems(items);
+                t->updateWithMode(0);
+                return 0;
+            }
+            t->setText(text);
+            t->update();
+            return 0;
+        }
+        if (e->entityType() == DV2::EntityHatch) {
+            auto* h = static_cast<DV_Hatch*>(e);
+            if (!h->setBoundaryText(text))
+                return 2;
+            h->update();
+            return 0;
+        }
+        return 2;
+    }
+    QString objectText(const QString& name) const override {
+        DV_Entity* e = entity(name);
+        if (e && e->entityType() == DV2::EntityMText)
+            return static_cast<DV_MText*>(e)->getText();
+        if (e && e->entityType() == DV2::EntityHatch)
+            return static_cast<DV_Hatch*>(e)->boundaryTextString();
+        return QString();
+    }
+    RemoteBox objectBox(const QString& name) const override {
+        DV_Entity* e = entity(name);
+        if (!e)
+            return RemoteBox();
+        return RemoteBox{e->getMin().x, e->getMin().y, e->getMax().x, e->getMax().y};
+    }
+    void objectCentre(const QString& name, double& x, double& y) const override {
+        if (DV_Entity* e = entity(name)) {
+            const DV_Vector c = e->centerPoint();
+            x = c.x;
+            y = c.y;
+        }
+    }
+    void moveObject(const QString& name, double dx, double dy) override {
+        if (DV_Entity* e = entity(name))
+            e->move(DV_Vector(dx, dy));
+    }
+    void scaleObject(const QString& name, double cx, double cy, double fx, double fy) override {
+        if (DV_Entity* e = entity(name))
+            e->scale(DV_Vector(cx, cy), DV_Vector(fx, fy));
+    }
+    void rotateObject(const QString& name, double cx, double cy, double angle) override {
+        if (DV_Entity* e = entity(name))
+            e->rotate(DV_Vector(cx, cy), angle);
+    }
+    void mirrorObject(const QString& name, double x1, double y1, double x2, double y2) override {
+        if (DV_Entity* e = entity(name))
+            e->mirror(DV_Vector(x1, y1), DV_Vector(x2, y2));
+    }
+    QStringList objectNames() const override {
+        QStringList names;
+        if (DV_Document* d = doc())
+            for (DV_Entity* e : d->getEntityList())
+                if (e && e->isVisible() && !e->isUndone())
+                    names << e->getName();
+        return names;
+    }
+    void moveDrawing(double dx, double dy, double angle) override {
+        DV_Document* d = doc();
+        if (!d)
+            return;
+        const DV_Vector c = d->centerPoint();
+        for (DV_Entity* e : d->getEntityList()) {
+            if (!e || !e->isVisible() || e->isUndone() || e->isLocked())
+                continue;
+            e->rotate(c, angle);
+            e->move(DV_Vector(dx, dy));
+        }
+    }
+    int replacePicture(const QString& name, const QByteArray& data, int dw, int dh, int pw, int ph, double& width,
+                       double& height) override {
+        DV_Entity* e = entity(name);
+        if (!e || e->entityType() != DV2::EntityImage)
+            return 2;
+        auto* img = static_cast<DV_Image*>(e);
+        const QFileInfo old(img->getFile());
+        const QString folder = QFileInfo(old.absolutePath()).canonicalFilePath();
+        const QString file = (folder.isEmpty() ? old.absolutePath() : folder) + "/" + old.fileName().section('.', 0, 0) + "_.bmp";
+        const QImage pixels(reinterpret_cast<const uchar*>(data.constData()), dw, dh, dw, QImage::Format_Grayscale8);
+        if (!pixels.save(file, "BMP"))
+            return 10;
+        const DV_Vector s0 = img->getSize();
+        img->setFile(file);
+        img->fitToQImage(QImage(file));
+        img->getData().size = DV_Vector(pw, ph);
+        img->update();
+        const DV_Vector s1 = img->getSize();
+        const DV_Vector c = img->centerPoint();
+        if (width > 0 && height > 0 && s1.x > 0 && s1.y > 0) {
+            img->scale(c, DV_Vector(width / s1.x, height / s1.y));
+        } else if (std::fabs(width) < 1e-10 && std::fabs(height) < 1e-10 && s1.x > 0 && s1.y > 0) {
+            img->scale(c, DV_Vector(s0.x / s1.x, s0.y / s1.y));
+            width = s0.x;
+            height = s0.y;
+        } else {
+            width = s1.x;
+            height = s1.y;
+        }
+        DW_CanvasManager::instance()->onObjectListUpdate(false);
+        return 0;
+    }
+    void changed(bool modified) override {
+        if (modified)
+            if (DV_Document* d = doc())
+                d->setModified(true);
+        DW_CanvasManager::instance()->redrawAll();
+    }
+
+private:
+    static DV_Document* doc() { return DW_CanvasManager::instance()->getDocument(); }
+    static DV_Entity* entity(const QString& name) {
+        DV_Document* d = doc();
+        return d ? d->findByName(name) : nullptr;
+    }
+};
+
 } // namespace
 
 void DW_ShellMarkingHost::installRemoteMarking() {
+    static ShellRemoteObjects objects;
+    RemoteObjectHost::install(&objects);
     static ShellRemoteIo io;
     RemoteIoHost::install(&io);
     static ShellRemoteMarking host;
