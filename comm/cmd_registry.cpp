@@ -5,6 +5,7 @@
 #include "comm/cmd_io.h"
 #include "comm/cmd_marking.h"
 #include "comm/cmd_objects.h"
+#include "comm/cmd_sensors.h"
 #include "comm/pars_controller.h"
 
 void registerBuiltinCommands(ParsController* controller) {
@@ -12,6 +13,7 @@ void registerBuiltinCommands(ParsController* controller) {
     controller->registerCommand("FPRV", new CommandFPRV());
     controller->registerCommand("FSTP", new CommandFSTP());
     controller->registerCommand("TEST", new CommandTEST());
+    controller->registerCommand("CD22", new CommandCD22());
     controller->registerCommand("CVCP", new CommandCVCP());
     controller->registerCommand("FCLS", new CommandFCLS());
     controller->registerCommand("FMAR", new CommandFMAR());
@@ -20,7 +22,10 @@ void registerBuiltinCommands(ParsController* controller) {
     controller->registerCommand("APRV", new CommandAPRV());
     controller->registerCommand("FOPN", new CommandFOPN());
     controller->registerCommand("FSAV", new CommandFSAV());
+    controller->registerCommand("HG12", new CommandHG12());
+    controller->registerCommand("HG14", new CommandHG14());
     controller->registerCommand("IMOD", new CommandIMOD());
+    controller->registerCommand("L200", new CommandL200());
     controller->registerCommand("MKST", new CommandMKST());
     controller->registerCommand("OMOD", new CommandOMOD());
     controller->registerCommand("OMOV", new CommandOMOV());

@@ -5,6 +5,7 @@
 
 #include "comm/cmd_commandbase.h"
 #include "comm/cmd_registry.h"
+#include "comm/cmd_sensors.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -123,6 +124,44 @@ void ParsWorker::handOver(CommandBase* command) {
         doneCond.wait(&doneMutex, 50);
 }
 
+bool ParsWorker::sensorPass(QByteArray& held, const ParsSource& source, int family) {
+    const int len = focusSensor::frameLength(family);
+    if (held.size() < len)
+        return false;
+    CommandBase* cmd = findCommand(focusSensor::code(family));
+    auto* sensor = dynamic_cast<CommandSensorFrame*>(cmd);
+    if (!sensor)
+        return false;
+    const int heldAtStart = held.size();
+    if (focusSensor::resynchronises(family)) {
+        int start = 0;
+        while (start < held.size() && !held.mid(start, 3).startsWith(QByteArray("\x01\x04\x02", 3)))
+            ++start;
+        held.remove(0, start);
+        if (held.size() < len) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "$$ReTUrn focusDataLen2:%d", held.size());
+            return false;
+        }
+    }
+    sensor->setRequest(held.left(len), source.channel.data(), source.client.data());
+    sensor->setAccepted(true);
+    if (sensor->parse() < 0) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "***focusDataLen2:%d", heldAtStart);
+        // One byte at a time, so that a frame starting inside the bad one is still found.
+        held.remove(0, 1);
+        return true;
+    }
+    const double h = sensor->height;
+    if (family == ModeHG12 || (family == ModeHG14 && h > 0)) {
+        QMetaObject::invokeMethod(ParsController::instance(), [h] { focusSensor::deliverHeight(h); },
+                                  Qt::QueuedConnection);
+    } else {
+        handOver(sensor);
+    }
+    held.remove(0, len);
+    return true;
+}
+
 void ParsWorker::markDone() {
     QMutexLocker lock(&doneMutex);
     done = true;
@@ -158,8 +197,10 @@ void ParsWorker::run() {
             if (m == ModeCommand) {
                 while (!isInterruptionRequested() && CommandFramer::pass(h.bytes, h.source, lookup, ready))
                     progressed = true;
+            } else if (m >= ModeL200 && m <= ModeHG14) {
+                while (!isInterruptionRequested() && sensorPass(h.bytes, h.source, m))
+                    progressed = true;
             } else {
-                // Sensor bytes are autofocus's alone: never keep them for the command parser.
                 h.bytes.clear();
             }
             if (h.bytes.size() > CommandFramer::maxHeldBytes) {
@@ -225,10 +266,10 @@ int ParsController::checkChannel(VX_Device* channel) {
     const bool sensorMode = instance()->workerMode() != ModeCommand;
     if (qobject_cast<VX_SerialPort*>(channel)) {
         const int mode = serialMode();
-        // Sensor bytes skip the switch only while autofocus reads them; as commands they need it.
-        if (mode == 2 && sensorMode)
-            return 0;
-        if (mode != 1 && mode != 2)
+        // A sensor line carries sensor frames while autofocus reads them, and never commands.
+        if (mode == 2)
+            return sensorMode ? 0 : CommandBase::channelRefused;
+        if (mode != 1)
             return CommandBase::channelRefused;
     } else if (qobject_cast<VX_TCPServer*>(channel)) {
         if (netMode() != 1 || sensorMode)
@@ -245,6 +286,10 @@ void ParsController::onDataReceived(QByteArray data) {
     if (!channel || data.isEmpty())
         return;
     const int refusal = checkChannel(channel);
+    // A sensor line outside autofocus: its bytes are no commands, and an answer would only
+    // provoke the sensor to answer again.
+    if (refusal != 0 && qobject_cast<VX_SerialPort*>(channel) && serialMode() == 2)
+        return;
     if (refusal != 0) {
         channel->write(QByteArray("[ERR,") + QByteArray::number(refusal) + ']');
         return;
@@ -265,8 +310,10 @@ void ParsController::executeCommand(CommandBase* command) {
         if (auto* server = qobject_cast<VX_TCPServer*>(channel))
             peer += " " + server->peerOf(command->client());
     }
-    DV_DEBUG::instance()->print(DV_DEBUG::D_NOTICE, "ParsController: %s (%d bytes) from %s",
-                                command->code().constData(), int(command->params().size()), qPrintable(peer));
+    // Every remote command is logged with its peer; sensor frames, many a second, are not.
+    if (workerMode() == ModeCommand)
+        DV_DEBUG::instance()->print(DV_DEBUG::D_NOTICE, "ParsController: %s (%d bytes) from %s",
+                                    command->code().constData(), int(command->params().size()), qPrintable(peer));
     const int c = command->executeIfEnabled();
     if (command->isAsync() && c == 0)
         pending = command;

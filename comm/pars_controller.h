@@ -81,6 +81,8 @@ private:
         QByteArray bytes;
     };
     void handOver(CommandBase* command);
+    // One fixed-length sensor frame from the front of held; true when held changed.
+    bool sensorPass(QByteArray& held, const ParsSource& source, int family);
 
     QMutex sharedMutex;
     QWaitCondition bytesCame;

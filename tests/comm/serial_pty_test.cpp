@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "comm/cmd_sensors.h"
 #include "comm/pars_controller.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_system.h"
@@ -98,16 +99,20 @@ TEST_F(SerialCommands, SerialModeDecides) {
     sys->setLaserParam("Communication", "SerialMode", "0");
     pty.send("[TEST]");
     EXPECT_EQ(pty.receive(), "[ERR,16]");
-    // Sensor mode on the line never bypasses the switch for commands.
+    // A sensor line never carries commands, and is not answered (a sensor would answer back).
     sys->setLaserParam("Communication", "SerialMode", "2");
-    sys->setLaserParam("serialnetport", "commandparseenable", "0");
-    pty.send("[TEST]");
-    EXPECT_EQ(pty.receive(), "[ERR,15]");
-    // While autofocus reads the sensor, its bytes are not taken for commands.
-    ParsController::instance()->setWorkerMode(ModeL200);
     pty.send("[TEST]");
     EXPECT_EQ(pty.receive(), "");
+    // While autofocus reads the sensor, its frames are decoded, bracket text is not framed.
+    QList<double> heights;
+    focusSensor::setHeightSink([&](double h) { heights << h; });
+    ParsController::instance()->setWorkerMode(ModeL200);
+    pty.send("[TEST]");
+    pty.send(QByteArray::fromHex("010304000001f40000"));
+    EXPECT_EQ(pty.receive(), "");
+    EXPECT_EQ(heights, QList<double>({50.0}));
     ParsController::instance()->setWorkerMode(ModeCommand);
+    focusSensor::setHeightSink(nullptr);
 }
 
 } // namespace

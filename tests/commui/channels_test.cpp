@@ -217,15 +217,15 @@ TEST_F(CommandPort, EntryCheckByChannelKind) {
     const struct {
         const char* serialMode;
         int serial;
-    } modes[] = {{"0", 16}, {"1", 0}, {"2", 0}};
+    } modes[] = {{"0", 16}, {"1", 0}, {"2", 16}};
     for (const auto& m : modes) {
         sys->setLaserParam("Communication", "SerialMode", m.serialMode);
         EXPECT_EQ(ParsController::checkChannel(serial), m.serial) << m.serialMode;
     }
     sys->setLaserParam("Communication", "SerialMode", "2");
     sys->setLaserParam("serialnetport", "commandparseenable", "0");
-    // Serial mode 2 skips the switch only while autofocus reads sensor frames.
-    EXPECT_EQ(ParsController::checkChannel(serial), 15);
+    // Serial mode 2 carries sensor frames while autofocus reads them, never commands.
+    EXPECT_EQ(ParsController::checkChannel(serial), 16);
     ParsController::instance()->setWorkerMode(ModeHG12);
     EXPECT_EQ(ParsController::checkChannel(serial), 0);
     EXPECT_EQ(ParsController::checkChannel(server), 16); // nor may the network send sensor frames
