@@ -46,6 +46,7 @@ void DW_ShellMarkingHost::install() {
     static ShellMarkingControl control;
     DW_MarkingHost::install(&host);
     NQ_ShellHooks::setMarkingControl(&control);
+    installRemoteMarking();
     // A finished run answers a remote mark command waiting for it.
     static const bool connected = [] {
         QObject::connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::runFinished,

@@ -9,6 +9,8 @@ class DW_ShellMarkingHost : public DW_MarkingHost {
 public:
     // Installs the one shell host (and the marking control the interaction layer asks).
     static void install();
+    // The marking side of the remote commands.
+    static void installRemoteMarking();
 
     bool isWorkingDlgVisible() const override;
     int workingDlgMode() const override;
