@@ -85,8 +85,13 @@ TEST(DbLinkTemplate, OlderClearPasswordLoadsAndIsProtectedOnTheNextSave) {
     EXPECT_EQ(again.dbPassword, QStringLiteral("plain123"));
 
     // A protected value that was tampered with gives no password rather than garbage.
-    QString stored = DL_DbLinkSecret::protect(QStringLiteral("plain123"));
-    stored[stored.size() - 3] = stored[stored.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // One byte of the sealed data flipped (not a base64 character: its padding bits may not count).
+    const QString sealed = DL_DbLinkSecret::protect(QStringLiteral("plain123"));
+    const int colon = sealed.indexOf(QLatin1Char(':'));
+    QByteArray blob = QByteArray::fromBase64(sealed.mid(colon + 1).toLatin1());
+    ASSERT_GT(blob.size(), 20);
+    blob[blob.size() / 2] = char(blob[blob.size() / 2] ^ 0x01);
+    const QString stored = sealed.left(colon + 1) + QString::fromLatin1(blob.toBase64());
     bool ok = true;
     EXPECT_EQ(DL_DbLinkSecret::reveal(stored, &ok), QString());
     EXPECT_FALSE(ok);
