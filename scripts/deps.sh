@@ -19,9 +19,9 @@ PACKAGES=(
   breeze-icon-theme
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # outside checks used by tests, and a display for the GUI
   # the label bridge on Linux: glabels merges and writes PDF, CUPS prints
   glabels cups-client
+  # outside checks used by tests, and a display for the GUI
   python3 python3-ezdxf librsvg2-bin zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
 )
 
