@@ -184,21 +184,7 @@ void DV_FilterDXFRW::printDwgError(int code) {
 void DV_FilterDXFRW::addHeader(const DRW_HeaderVars& data) {
     if (!m_graphic || m_currentContainer != m_graphic)
         return;
-    for (const auto& entry : data.vars) {
-        const DRW_Variant* v = entry.second.get();
-        if (!v)
-            continue;
-        const QString key = QString::fromStdString(entry.first);
-        switch (v->type()) {
-        case DRW_Variant::STRING: m_graphic->addVariable(key, QString::fromStdString(v->str()), v->code()); break;
-        case DRW_Variant::INTEGER: m_graphic->addVariable(key, v->i(), v->code()); break;
-        case DRW_Variant::DOUBLE: m_graphic->addVariable(key, v->d(), v->code()); break;
-        case DRW_Variant::COORD:
-            m_graphic->addVariable(key, DV_Vector(v->coord().x, v->coord().y, v->coord().z), v->code());
-            break;
-        default: break;
-        }
-    }
+    DV_FilterVXQ::headerIntoGraphic(data, m_graphic);
     m_codePage = m_graphic->getVariableString("$DWGCODEPAGE", "ANSI_1252");
     m_textStyle = m_graphic->getVariableString("$TEXTSTYLE", "Standard");
     m_dimensionStyle = m_graphic->getVariableString("$DIMSTYLE", "Standard");
