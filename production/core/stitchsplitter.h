@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 #include <map>
 #include <vector>
 
@@ -60,7 +62,7 @@ class StitchSplitter {
 public:
     // Smallest spacing or custom step accepted: a step of 0 would never reach the range end.
     static constexpr double minLinearStep = 0.01;               // mm
-    static constexpr double minAngleStep = 0.1 * M_PI / 180.0; // 0.1 degree
+    static constexpr double minAngleStep = 0.1 * 3.141592653589793 / 180.0; // 0.1 degree
     // Bounds on the grid, so that a tiny spacing over a large field is refused, not built.
     static constexpr std::size_t maxBreakpoints = 100001;
     static constexpr std::size_t maxCells = 1000000;
