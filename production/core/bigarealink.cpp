@@ -61,9 +61,9 @@ std::vector<Report> ReportReceiver::feed(const QByteArray& data) {
     m_buffer = m_buffer.mid(end + 1);
     if (m_buffer.size() > maxReportBuffer)
         m_buffer.clear();
-    for (const QString& part : complete.split(QLatin1Char(']'), Qt::SkipEmptyParts)) {
-        // Only the last message of a run-together piece counts ("xx[CardStat,1" -> "[CardStat,1").
-        const QString msg = part.mid(part.lastIndexOf(QLatin1Char('[')));
+    for (const QString& item : complete.split(QLatin1Char(']'), Qt::SkipEmptyParts)) {
+        // Text before the last "[" is left from a damaged message ("xx[CardStat,1" -> "[CardStat,1").
+        const QString msg = item.mid(item.lastIndexOf(QLatin1Char('[')));
         const QStringList f = msg.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (f.size() != 2)
             continue;
@@ -99,10 +99,10 @@ bool MarkTracker::allMarked() const {
 }
 
 BatchReceiver::Command BatchReceiver::feed(const QByteArray& data) {
-    const QString piece = bigareaCollapse(data);
-    if (piece.contains(QLatin1String("[penstart]")))
+    const QString chunk = bigareaCollapse(data);
+    if (chunk.contains(QLatin1String("[penstart]")))
         m_buffer.clear();
-    m_buffer += piece;
+    m_buffer += chunk;
     Command cmd = None;
     if (m_buffer.contains(QLatin1String("[subMark]")))
         cmd = SubMark;
@@ -136,20 +136,20 @@ BatchReceiver::Command BatchReceiver::feed(const QByteArray& data) {
 }
 
 void BatchReceiver::parseBatch() {
-    for (const QString& part : m_buffer.split(QLatin1Char(']'), Qt::SkipEmptyParts)) {
-        if (part.contains(QLatin1String("Start"))) {
+    for (const QString& item : m_buffer.split(QLatin1Char(']'), Qt::SkipEmptyParts)) {
+        if (item.contains(QLatin1String("Start"))) {
             m_paths.clear();
             m_pointMode = true;
             continue;
         }
-        if (part.contains(QLatin1String("End")))
+        if (item.contains(QLatin1String("End")))
             continue;
-        if (part.contains(QLatin1String("penstart"))) {
+        if (item.contains(QLatin1String("penstart"))) {
             m_params.clear();
             m_pointMode = false;
             continue;
         }
-        const QStringList f = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList f = item.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (f.size() != 3)
             continue;
         if (!f[0].startsWith(QLatin1Char('['))) {
