@@ -399,29 +399,3 @@ void DV_ActionSelectLayer::trigger() {}
 
 void DV_ActionSelectLayer::updateMouseCursor() { ss::setCursor(graphicView, DV2::SelectCursor); }
 
-// ---- same pen ----
-
-DV_ActionSelectSamePennum::DV_ActionSelectSamePennum(DV_EntityContainer& container, DV_GraphicView& graphicView)
-    : DV_ActionInterface("Select SamePen", container, graphicView) {
-    setActionType(DV2::ActionSelectSamePennum);
-}
-
-void DV_ActionSelectSamePennum::init(int s) {
-    DV_ActionInterface::init(s);
-    trigger();
-    finish(false);
-}
-
-void DV_ActionSelectSamePennum::trigger() {
-    if (!container) return;
-    const QList<DV_Entity*> picked = container->selectedUnlockedEntities();
-    if (picked.isEmpty()) return;
-    const int pen = picked.first()->penIndex();
-    for (DV_Entity* e : *container)
-        if (e && e->isVisible() && !e->isLocked() && e->penIndex() == pen) e->setSelected(true);
-    if (graphicView) {
-        graphicView->redraw(DV_GraphicView::RedrawDrawing);
-        graphicView->notifyEntityListChanged(false);
-    }
-    ss::reportSelection(container);
-}

@@ -140,11 +140,3 @@ private:
     DV_Entity* entity = nullptr;
 };
 
-// Adds every visible, unlocked entity marked with the pen of the one selected entity.
-class DV_ActionSelectSamePennum : public DV_ActionInterface {
-    Q_OBJECT
-public:
-    DV_ActionSelectSamePennum(DV_EntityContainer& container, DV_GraphicView& graphicView);
-    void init(int status = 0) override;
-    void trigger() override;
-};

@@ -52,9 +52,6 @@ void DV_EditTools::registerTools() {
     addTool(DV2::ActionSelectSingle, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new DV_ActionSelectSingle(*c.document, *c.view, c.currentAction);
     });
-    addTool(DV2::ActionSelectSamePennum, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
-        return new DV_ActionSelectSamePennum(*c.document, *c.view);
-    });
     addTool(DV2::ActionSelectContour, [](const NQ_ToolContext& c) -> DV_ActionInterface* {
         return new DV_ActionSelectContour(*c.document, *c.view);
     });
