@@ -40,6 +40,8 @@
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "interaction/marktools/dv_actionstitch.h"
+#include "interaction/marktools/pw_stitch.h"
 #include "interaction/view/dv_staticgraphicview.h"
 #include "marking/dialogs/pw_dlgscaleplate.h"
 #include "marking/objects/dv_scaleplate.h"
@@ -262,6 +264,21 @@ TEST_F(Factory, ShearBarIsHeldWhileTheToolShowsItsOptions) {
     toolBar->show();
     factory->requestOptions(&tool, false);
     EXPECT_FALSE(toolBar->isHidden());
+}
+
+TEST_F(Factory, StitchBarIsBoundThenRefreshed) {
+    DV_ActionStitch tool(graphic, *view);
+    factory->requestOptions(&tool, true, true);
+    QPointer<PW_Stitch> bar = factory->getStitchOptions();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->action(), &tool);
+    EXPECT_EQ(barsIn(toolBar), 1);
+    factory->requestOptions(&tool, true, true);
+    EXPECT_EQ(factory->getStitchOptions(), bar.data());
+    EXPECT_EQ(barsIn(toolBar), 1);
+    factory->requestOptions(&tool, false);
+    EXPECT_TRUE(bar.isNull());
+    EXPECT_TRUE(toolBar->isHidden());
 }
 
 TEST_F(Factory, ToolWithoutBarLeavesTheToolBarAsItIs) {
