@@ -67,6 +67,22 @@ void applyStored(VX_Device* device, int type, const QString& group) {
             const QString addr = sys->getLaserParam(group, "SrcAddr", "0.0.0.0");
             if (!s->setAddress(addr))
                 warnIgnored(group, "SrcAddr", addr);
+            // The peer allow-list and the client limit; absent keys keep every peer allowed.
+            s->setAllowedPeers(sys->getLaserParam(group, "AllowedPeers").split(',', Qt::SkipEmptyParts));
+            s->setMaxClients(sys->getLaserParam(group, "MaxClients", "0").toInt());
+        }
+        break;
+    case 3:
+        if (auto* u = qobject_cast<VX_UdpNet*>(device)) {
+            const QString addr = sys->getLaserParam(group, "DstAddr");
+            if (!u->setRemoteAddress(addr))
+                warnIgnored(group, "DstAddr", addr);
+            const QString dst = sys->getLaserParam(group, "DstPort");
+            if (!u->setRemotePort(dst.toInt()))
+                warnIgnored(group, "DstPort", dst);
+            const QString src = sys->getLaserParam(group, "SrcPort");
+            if (!u->setLocalPort(src.toInt()))
+                warnIgnored(group, "SrcPort", src);
         }
         break;
     default:
@@ -148,6 +164,10 @@ void MSTSettingsIO::saveChannels() {
         } else if (auto* s = qobject_cast<VX_TCPServer*>(d)) {
             sys->setLaserParam(g, "SrcPort", QString::number(s->port()));
             sys->setLaserParam(g, "SrcAddr", s->address());
+        } else if (auto* u = qobject_cast<VX_UdpNet*>(d)) {
+            sys->setLaserParam(g, "DstAddr", u->remoteAddress());
+            sys->setLaserParam(g, "DstPort", QString::number(u->remotePort()));
+            sys->setLaserParam(g, "SrcPort", QString::number(u->localPort()));
         }
     }
     if (!sys->sync())

@@ -190,6 +190,9 @@ bool DeviceRegistry::AddDevice(int type, const QString& name) {
     case 2:
         device = new VX_TCPServer(name);
         break;
+    case 3:
+        device = new VX_UdpNet(name);
+        break;
     default:
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
                                     "DeviceRegistry::AddDevice: %s: channel type %d unknown",

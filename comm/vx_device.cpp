@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
@@ -67,14 +68,15 @@ bool VX_SerialPort::write(const char* data, qint64 length) {
 // ---- TCP client ----
 
 VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port, QObject* parent)
-    : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port) {
+    : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port), heartTimer(new QTimer(this)) {
     channelType = 1;
-    connect(socket, &QTcpSocket::readyRead, this, [this] { deliver(socket->readAll()); });
-    connect(socket, &QTcpSocket::connected, this, [this] {
-        relayDisconnect = true;
-        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::_onConnect():: emit connectChanged()");
-        emit connectChanged();
+    connect(socket, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray data = socket->readAll();
+        if (heartInterval != 0 && !data.isEmpty())
+            silence = 0;
+        deliver(data);
     });
+    connect(socket, &QTcpSocket::connected, this, &VX_TCPClient::onConnected);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         if (relayDisconnect) {
             relayDisconnect = false;
@@ -82,26 +84,53 @@ VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 por
         }
     });
     connect(socket, &QTcpSocket::errorOccurred, this, &VX_TCPClient::onSocketError);
+    connect(heartTimer, &QTimer::timeout, this, &VX_TCPClient::checkHeart);
 }
 
 bool VX_TCPClient::isOpen() const {
     return socket->state() == QAbstractSocket::ConnectedState;
 }
 
+void VX_TCPClient::startConnect() {
+    socket->abort();
+    socket->connectToHost(host, port);
+}
+
 bool VX_TCPClient::open() {
     if (isOpen())
         return true;
-    socket->abort();
-    socket->connectToHost(host, port);
+    startConnect();
     if (!socket->waitForConnected(connectTimeoutMs)) {
         DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPClient::open: %s:%d: %s", qPrintable(host),
                                     int(port), qPrintable(socket->errorString()));
         return false;
     }
+    return isOpen();
+}
+
+bool VX_TCPClient::openNoWait() {
+    if (isOpen())
+        return true;
+    startConnect();
     return true;
 }
 
+void VX_TCPClient::onConnected() {
+    if (heartInterval != 0) {
+        silence = 0;
+        heartTimer->start(heartInterval);
+    } else {
+        heartTimer->stop();
+        silence = -99999;
+    }
+    relayDisconnect = true;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::_onConnect():: emit connectChanged()");
+    emit connectChanged();
+}
+
 void VX_TCPClient::close() {
+    heartTimer->stop();
+    silence = -999999;
     relayDisconnect = false;
     socket->abort();
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::close():: emit connectChanged()");
@@ -113,7 +142,42 @@ bool VX_TCPClient::write(const char* data, qint64 length) {
         return false;
     const bool ok = socket->write(data, length) == length;
     socket->flush();
+    if (ok)
+        written = true;
     return ok;
+}
+
+void VX_TCPClient::flush() {
+    socket->flush();
+}
+
+void VX_TCPClient::setHeartCheck(int intervalMs, int missesAllowed) {
+    heartInterval = intervalMs;
+    heartMisses = missesAllowed;
+    if (intervalMs <= 0)
+        heartTimer->stop();
+    else
+        heartTimer->start(intervalMs);
+}
+
+void VX_TCPClient::checkHeart() {
+    if (!isOpen()) {
+        close();
+        return;
+    }
+    const int seen = silence++;
+    if (seen < heartMisses) {
+        // Any write since the last check already told the peer we are alive.
+        if (!written) {
+            socket->write("[c]", 3);
+            socket->flush();
+        }
+        written = false;
+        return;
+    }
+    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "VX_TCPClient::checkHeart error nomsgcnt:%d mtimeoutvalue:%d",
+                                silence, heartMisses);
+    close();
 }
 
 // ---- TCP server ----
@@ -139,6 +203,10 @@ bool VX_TCPServer::open() {
                                     int(listenPort), qPrintable(server->errorString()));
         return false;
     }
+    if (heartInterval <= 0)
+        heartTimer->stop();
+    else
+        heartTimer->start(heartInterval);
     return true;
 }
 
@@ -147,7 +215,7 @@ void VX_TCPServer::close() {
     server->close();
     const QList<QPointer<QTcpSocket>> old = clients;
     clients.clear();
-    lastSeen.clear();
+    missed.clear();
     current = nullptr;
     lastRead = nullptr;
     for (const auto& c : old) {
@@ -174,17 +242,50 @@ QString VX_TCPServer::clientKey(const QTcpSocket* s) {
     return a.toString() + ":" + QString::number(s->peerPort());
 }
 
+bool VX_TCPServer::peerAllowed(const QTcpSocket* s) const {
+    if (allowList.isEmpty())
+        return true;
+    const QHostAddress peer = s->peerAddress();
+    for (const QString& a : allowList)
+        if (peer.isEqual(QHostAddress(a.trimmed()), QHostAddress::TolerantConversion))
+            return true;
+    return false;
+}
+
 void VX_TCPServer::onNewConnection() {
     while (QTcpSocket* s = server->nextPendingConnection()) {
+        const QString key = clientKey(s);
+        if (!peerAllowed(s)) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: not allowed",
+                                        qPrintable(key));
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        // A peer that reconnects from the same port left a dead socket behind: drop it, so
+        // that replies go to the live one.
+        for (const auto& c : QList<QPointer<QTcpSocket>>(clients))
+            if (c && clientKey(c) == key)
+                dropClient(c);
+        if (maxClients > 0 && clients.size() >= maxClients) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: %d clients already",
+                                        qPrintable(key), int(clients.size()));
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        DV_DEBUG::instance()->print(DV_DEBUG::D_NOTICE, "VX_TCPServer: peer %s connected", qPrintable(key));
         s->setParent(this);
         clients.append(s);
-        lastSeen.insert(s, QDateTime::currentMSecsSinceEpoch());
+        missed.insert(s, heartTimer->isActive() ? 0 : -9999999);
         current = s;
         lastRead = nullptr;
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            lastSeen[s] = QDateTime::currentMSecsSinceEpoch();
+            const QByteArray data = s->readAll();
+            if (heartInterval != 0 && !data.isEmpty())
+                missed[s] = 0;
             lastRead = s;
-            deliver(s->readAll());
+            deliver(data);
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { dropClient(s); });
     }
@@ -196,10 +297,12 @@ void VX_TCPServer::dropClient(QTcpSocket* s) {
     if (!clients.contains(s))
         return;
     clients.removeAll(s);
-    lastSeen.remove(s);
+    missed.remove(s);
     if (current == s)
         current = nullptr;
     lastRead = nullptr;
+    s->disconnect(this);
+    s->abort();
     s->deleteLater();
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::closeDevice():: emit connectChanged()");
     emit connectChanged();
@@ -226,26 +329,149 @@ bool VX_TCPServer::setCurrentClient(const QString& addressAndPort) {
 void VX_TCPServer::setHeartCheck(int intervalMs, int missesAllowed) {
     heartInterval = intervalMs;
     heartMisses = missesAllowed;
-    if (intervalMs <= 0) {
+    if (intervalMs <= 0)
         heartTimer->stop();
-        return;
-    }
-    heartTimer->start(intervalMs);
+    else
+        heartTimer->start(intervalMs);
 }
 
 void VX_TCPServer::checkHeartbeats() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 limit = qint64(heartInterval) * qMax(1, heartMisses);
     for (const auto& c : QList<QPointer<QTcpSocket>>(clients)) {
-        if (c && now - lastSeen.value(c, now) > limit)
-            c->abort();
+        if (!c)
+            continue;
+        const int seen = missed.value(c);
+        missed[c] = seen + 1;
+        if (seen < heartMisses) {
+            if (!written)
+                c->write("[s]", 3);
+            written = false;
+            continue;
+        }
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::checkHeart():: lostcnt:%d mtimeoutvalue:%d",
+                                    seen + 1, heartMisses);
+        dropClient(c);
     }
+}
+
+void VX_TCPServer::setAllowedPeers(const QStringList& addresses) {
+    allowList.clear();
+    for (const QString& a : addresses)
+        if (!a.trimmed().isEmpty())
+            allowList << a.trimmed();
 }
 
 bool VX_TCPServer::write(const char* data, qint64 length) {
     if (!current || current->state() != QAbstractSocket::ConnectedState || length <= 0)
         return false;
-    return current->write(data, length) == length;
+    const bool ok = current->write(data, length) == length;
+    if (ok)
+        written = true;
+    return ok;
+}
+
+bool VX_TCPServer::writeTo(QIODevice* client, const QByteArray& data) {
+    for (const auto& c : clients) {
+        if (c && c == client) {
+            if (c->state() != QAbstractSocket::ConnectedState || data.isEmpty())
+                return false;
+            const bool ok = c->write(data) == data.size();
+            if (ok)
+                written = true;
+            return ok;
+        }
+    }
+    return false;
+}
+
+QString VX_TCPServer::peerOf(const QIODevice* client) const {
+    for (const auto& c : clients)
+        if (c && c == client)
+            return clientKey(c);
+    return QString();
+}
+
+void VX_TCPServer::flush() {
+    if (current)
+        current->flush();
+}
+
+// ---- UDP ----
+
+VX_UdpNet::VX_UdpNet(const QString& name, QObject* parent)
+    : VX_Device(name, parent), socket(new QUdpSocket(this)), dstAddr(QStringLiteral("127.0.0.1")) {
+    channelType = 3;
+    connect(socket, &QUdpSocket::readyRead, this, &VX_UdpNet::readDatagrams);
+}
+
+QIODevice* VX_UdpNet::ioDevice() const {
+    return socket;
+}
+
+bool VX_UdpNet::isOpen() const {
+    return socket->state() == QAbstractSocket::BoundState;
+}
+
+bool VX_UdpNet::open() {
+    if (isOpen())
+        return true;
+    if (!socket->bind(QHostAddress::Any, srcPort)) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_UdpNet::open: port %d: %s", int(srcPort),
+                                    qPrintable(socket->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void VX_UdpNet::close() {
+    socket->close();
+}
+
+bool VX_UdpNet::write(const char* data, qint64 length) {
+    if (!isOpen() || length <= 0)
+        return false;
+    return socket->writeDatagram(data, length, QHostAddress(dstAddr), dstPort) == length;
+}
+
+void VX_UdpNet::readDatagrams() {
+    while (socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        QByteArray datagram(int(qBound<qint64>(0, size, 65536)), Qt::Uninitialized);
+        const qint64 got = socket->readDatagram(datagram.data(), datagram.size());
+        if (got < 0)
+            break;
+        datagram.resize(int(got));
+        deliver(datagram);
+    }
+}
+
+QString VX_UdpNet::remoteAddress() const {
+    return dstAddr;
+}
+
+bool VX_UdpNet::setRemoteAddress(const QString& address) {
+    const QHostAddress a(address.trimmed());
+    if (a.isNull())
+        return false;
+    dstAddr = a.toString();
+    return true;
+}
+
+bool VX_UdpNet::setRemotePort(int number) {
+    if (number < 1 || number > 65535)
+        return false;
+    dstPort = quint16(number);
+    return true;
+}
+
+bool VX_UdpNet::setLocalPort(int number) {
+    if (number < 0 || number > 65535)
+        return false;
+    srcPort = quint16(number);
+    return true;
+}
+
+int VX_UdpNet::boundPort() const {
+    return isOpen() ? int(socket->localPort()) : -1;
 }
 
 // ---- registry ----
@@ -270,6 +496,18 @@ bool DeviceRegistry::removeDevice(const QString& name) {
     old->blockSignals(true);
     old->close();
     old->deleteLater();
+    return true;
+}
+
+bool DeviceRegistry::renameDevice(const QString& oldName, const QString& newName) {
+    if (!devices.contains(oldName))
+        return false;
+    if (oldName == newName)
+        return true;
+    VX_Device* d = devices.take(oldName);
+    removeDevice(newName);
+    d->channelName = newName;
+    devices.insert(newName, d);
     return true;
 }
 

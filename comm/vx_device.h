@@ -1,5 +1,5 @@
 #pragma once
-// Communication channels: a serial port, a TCP client or a TCP server, each registered under a
+// Communication channels: a serial port, a TCP client, a TCP server or a UDP socket, each registered under a
 // name ("DefaultSirialPort", "DefaultNetClient", "DefaultNetServer", "main192.168.3.100", ...).
 // Channels live on the GUI thread; received bytes arrive through readReady.
 
@@ -17,6 +17,7 @@ class QSerialPort;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class QUdpSocket;
 
 class VX_Device : public QObject {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     ~VX_Device() override;
 
     QString name() const { return channelName; }
-    // 0 serial port, 1 TCP client, 2 TCP server; fixed at construction.
+    // 0 serial port, 1 TCP client, 2 TCP server, 3 UDP; fixed at construction.
     int deviceType() const { return channelType; }
     QString typeName() const { return typeName(channelType); }
     static QString typeName(int type);
@@ -67,6 +68,7 @@ protected:
     int channelType = 0;
 
 private:
+    friend class DeviceRegistry;
     QString channelName;
     QByteArray received;
     int readHolds = 0;
@@ -118,10 +120,19 @@ public:
     bool isOpen() const override;
     // Connects and waits up to connectTimeoutMs for the connection.
     bool open() override;
+    // Starts connecting and returns at once; connectChanged tells when the connection is made.
+    bool openNoWait();
     void close() override;
     bool write(const char* data, qint64 length) override;
     using VX_Device::write;
+    void flush();
     static constexpr int connectTimeoutMs = 3000;
+
+    // Every interval a check runs: while fewer than missesAllowed checks passed since bytes
+    // last came, "[c]" is sent (unless something else was written since the last check);
+    // after that the connection is closed. An interval of 0 or less stops the checks.
+    void setHeartCheck(int intervalMs, int missesAllowed);
+    int heartCheckInterval() const { return heartInterval; }
 
     // The destination, used by the next open. setRemoteAddress takes IP addresses only;
     // setRemotePort refuses numbers outside 1..65535.
@@ -134,10 +145,18 @@ public:
 
 private:
     void onSocketError();
+    void onConnected();
+    void checkHeart();
+    void startConnect();
     QTcpSocket* socket;
     QString host;
     quint16 port;
     bool relayDisconnect = false;
+    QTimer* heartTimer;
+    int heartInterval = 0;
+    int heartMisses = 5;
+    int silence = -99999999;
+    bool written = false;
 };
 
 class VX_TCPServer : public VX_Device {
@@ -167,15 +186,29 @@ public:
     QStringList clientList() const;
     // Selects the client later writes go to; false when none matches.
     bool setCurrentClient(const QString& addressAndPort);
-    // An interval of 0 or less stops the check; a client silent for more than interval x
-    // missesAllowed is dropped.
+    // Every interval each client gets "[s]" while fewer than missesAllowed checks passed since
+    // its bytes last came (one write since the last check spares the first client visited);
+    // after that it is dropped. An interval of 0 or less stops the checks.
     void setHeartCheck(int intervalMs, int missesAllowed);
     int heartCheckInterval() const { return heartInterval; }
+    void flush();
+
+    // Peers allowed to connect, as addresses; empty allows every peer. Others are closed at once.
+    void setAllowedPeers(const QStringList& addresses);
+    QStringList allowedPeers() const { return allowList; }
+    // At most this many clients at once (0: no limit); a client beyond it is closed at once.
+    void setMaxClients(int count) { maxClients = qMax(0, count); }
+    int clientLimit() const { return maxClients; }
+    // Writes to one listed client, whichever is current; false when it is not listed.
+    bool writeTo(QIODevice* client, const QByteArray& data);
+    // The peer text "address:port" of a listed client, empty for anything else.
+    QString peerOf(const QIODevice* client) const;
 
 private:
     void onNewConnection();
     void checkHeartbeats();
     static QString clientKey(const QTcpSocket* s);
+    bool peerAllowed(const QTcpSocket* s) const;
 
     void dropClient(QTcpSocket* s);
 
@@ -184,11 +217,45 @@ private:
     quint16 listenPort;
     QPointer<QTcpSocket> lastRead;
     QList<QPointer<QTcpSocket>> clients;
-    QHash<QTcpSocket*, qint64> lastSeen;
+    // Checks passed since each client's bytes last came.
+    QHash<QTcpSocket*, int> missed;
     QPointer<QTcpSocket> current;
     QTimer* heartTimer;
     int heartInterval = 0;
-    int heartMisses = 0;
+    int heartMisses = 5;
+    bool written = false;
+    QStringList allowList;
+    int maxClients = 0;
+};
+
+class VX_UdpNet : public VX_Device {
+    Q_OBJECT
+public:
+    // Binds port 1024 once opened and sends to 127.0.0.1:1025.
+    explicit VX_UdpNet(const QString& name, QObject* parent = nullptr);
+    QIODevice* ioDevice() const override;
+    bool isOpen() const override;
+    bool open() override;
+    void close() override;
+    // One datagram to the destination, whoever sent the datagrams received.
+    bool write(const char* data, qint64 length) override;
+    using VX_Device::write;
+
+    QString remoteAddress() const;
+    bool setRemoteAddress(const QString& address);
+    int remotePort() const { return dstPort; }
+    bool setRemotePort(int number);
+    // The port bound by the next open; 0 lets the system choose (see boundPort).
+    int localPort() const { return srcPort; }
+    bool setLocalPort(int number);
+    int boundPort() const;
+
+private:
+    void readDatagrams();
+    QUdpSocket* socket;
+    QString dstAddr;
+    quint16 dstPort = 1025;
+    quint16 srcPort = 1024;
 };
 
 // Channels by name. The registry owns what it holds.
@@ -198,10 +265,13 @@ public:
     static DeviceRegistry* instance();
     // Replaces (and deletes) a channel registered under the same name.
     void registerDevice(VX_Device* device);
-    // A new closed channel of type 0 serial, 1 TCP client or 2 TCP server under name; false,
+    // A new closed channel of type 0 serial, 1 TCP client, 2 TCP server or 3 UDP under name; false,
     // creating nothing, when the name is taken or the type unknown.
     bool AddDevice(int type, const QString& name);
     bool removeDevice(const QString& name);
+    // Moves the channel to newName, replacing (and deleting) a channel held there; false when
+    // oldName is absent.
+    bool renameDevice(const QString& oldName, const QString& newName);
     VX_Device* GetDevice(const QString& name) const;
     // Sorted by name.
     QStringList names() const { return devices.keys(); }

@@ -52,7 +52,7 @@ bool isBinaryChunk(int c) {
 }
 
 // Leading blanks, optional sign, decimal digits; stops at anything else; 0 without digits.
-long long parseDecimal(const std::string& s) {
+long long parseDecimal(const std::string& s, bool& inRange) {
     std::size_t i = 0;
     while (i < s.size() &&
            (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
@@ -60,13 +60,25 @@ long long parseDecimal(const std::string& s) {
     bool neg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         neg = s[i++] == '-';
+    // Accumulated as a negative number: its range holds the most negative value too.
+    const long long lowest = std::numeric_limits<long long>::min();
     long long v = 0;
+    inRange = true;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        if (v < 1000000000000000000LL)
-            v = v * 10 + (s[i] - '0');
+        const int d = s[i] - '0';
+        if (v < (lowest + d) / 10)
+            inRange = false;
+        else
+            v = v * 10 - d;
         ++i;
     }
-    return neg ? -v : v;
+    if (!inRange)
+        return neg ? lowest : std::numeric_limits<long long>::max();
+    if (!neg && v == lowest) {
+        inRange = false;
+        return std::numeric_limits<long long>::max();
+    }
+    return neg ? v : -v;
 }
 
 double parseReal(const std::string& s) {
@@ -221,7 +233,8 @@ bool dxfReader::readGroup(int& code) {
                 return true;
             }
         }
-        status_ = filestr.bad() ? Status::StreamError : Status::Truncated;
+        if (status_ == Status::Ok)
+            status_ = filestr.bad() ? Status::StreamError : Status::Truncated;
         return false;
     }
 }
@@ -238,6 +251,9 @@ std::string dxfReader::failure() const {
         return "group code " + std::to_string(groupCode_) + " has no known value type";
     case Status::StreamError:
         return "the file cannot be read";
+    case Status::OutOfRange:
+        return codeRead_ ? "the integer of group code " + std::to_string(groupCode_) + " is out of range"
+                         : std::string("the group code is out of range");
     }
     return std::string();
 }
@@ -341,7 +357,13 @@ bool dxfReaderAscii::readGroupCode(int& code) {
             status_ = filestr.fail() ? Status::End : Status::Truncated; // fail: not a byte taken
         return false;
     }
-    code = clampInt(parseDecimal(codeLine_));
+    bool inRange = false;
+    const long long v = parseDecimal(codeLine_, inRange);
+    if (!inRange || v != clampInt(v)) {
+        status_ = Status::OutOfRange;
+        return false;
+    }
+    code = static_cast<int>(v);
     return true;
 }
 
@@ -360,15 +382,25 @@ bool dxfReaderAscii::readInt16Value() {
 }
 
 bool dxfReaderAscii::readInt32Value() {
+    return readIntegerLine(false);
+}
+
+bool dxfReaderAscii::readIntegerLine(bool wide) {
     const bool ok = readLine(strData);
-    intData = clampInt(parseDecimal(strData));
+    bool inRange = false;
+    const long long v = parseDecimal(strData, inRange);
+    if (ok && (!inRange || (!wide && v != clampInt(v)))) {
+        status_ = Status::OutOfRange;
+        return false;
+    }
+    intData = clampInt(v);
     if (checkNumbers_ && ok && !holdsInteger(strData))
         noteBad();
     return ok;
 }
 
 bool dxfReaderAscii::readInt64Value() {
-    return readInt32Value();
+    return readIntegerLine(true);
 }
 
 bool dxfReaderAscii::readDoubleValue() {

@@ -26,7 +26,8 @@ public:
         End,         // the stream ended where a group would start
         Truncated,   // the stream ended inside a group
         UnknownCode, // binary form: a code without a type, so the width of its value is unknown
-        StreamError  // the stream failed (I/O error)
+        StreamError, // the stream failed (I/O error)
+        OutOfRange   // text form: a group code or an integer beyond the range of its kind
     };
 
     dxfReader(std::istream& stream, bool skipUnknown) : filestr(stream), skipUnknown_(skipUnknown) {}
@@ -138,6 +139,8 @@ protected:
 
 private:
     bool readLine(std::string& line);
+    // An integer line: 32-bit, or with `wide` any 64-bit value.
+    bool readIntegerLine(bool wide);
     void noteBad();
 
     std::string codeLine_;   // kept apart so that the held value outlives a failed code read

@@ -47,6 +47,7 @@ void dxfRW::failRead() {
     switch (reader->status()) {
     case dxfReader::Status::UnknownCode:
     case dxfReader::Status::StreamError:
+    case dxfReader::Status::OutOfRange:
         fail(BadGroup, reader->failure());
         break;
     case dxfReader::Status::Truncated:

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "comm/cmd_sensors.h"
 #include "comm/mst_settingsio.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
@@ -104,11 +105,6 @@ QByteArray afWithModbusCrc(QByteArray frame) {
     return frame;
 }
 
-// The high byte counts as signed, so that the sensor can report below its zero.
-int afRaw(const QByteArray& frame, int high) {
-    return int(qint8(frame.at(high))) * 256 + int(quint8(frame.at(high + 1)));
-}
-
 bool afStartsWith(const QByteArray& bytes, const char* head, int n) {
     return bytes.size() >= n && memcmp(bytes.constData(), head, n) == 0;
 }
@@ -178,28 +174,8 @@ int AF_SensorChannel::pollIntervalMs(int device) {
 int AF_SensorChannel::pollInterval(int) const { return pollIntervalMs(sensor); }
 
 bool AF_SensorChannel::decodeFrame(int device, const QByteArray& f, double* height) {
-    if (f.size() != frameLength(device) || f.isEmpty()) return false;
-    double h = 0.0;
-    switch (device) {
-    case 0:
-        if (!afStartsWith(f, "\x01\x03\x04", 3)) return false;
-        h = afRaw(f, 5) / 10.0;
-        break;
-    case 1:
-        if (f.at(0) != 0x02 || quint8(f.at(1)) == 0x15 || f.at(4) != 0x03) return false;
-        if (f.at(5) != char(f.at(1) ^ f.at(2) ^ f.at(3))) return false;
-        h = afRaw(f, 2) / 10.0 + 150.0;
-        break;
-    case 2:
-    case 3:
-        if (!afStartsWith(f, kAfHgHeader, 3)) return false;
-        h = afRaw(f, 3) / 4095.0 * (device == 2 ? 160.0 : 400.0) + (device == 2 ? 120.0 : 200.0);
-        break;
-    default:
-        return false;
-    }
-    if (height) *height = h;
-    return true;
+    // The remote-command parser decodes the same frames; one decoder serves both.
+    return focusSensor::decode(device, f, height);
 }
 
 QList<double> AF_SensorChannel::feed(const QByteArray& bytes) {

@@ -1,4 +1,4 @@
-// .xls (BIFF8 in a compound file). Reading goes through FreeXL. New workbooks are written by
+// .xls (BIFF8 in a compound file). Reading goes through FreeXL, in a child process. New workbooks are written by
 // our own small BIFF8 writer: strings in the shared string table, numbers as NUMBER records,
 // one default format. Existing .xls files are never rebuilt (a rebuild from what FreeXL
 // reports would lose formats, formulas and everything else it does not read): numbers are
@@ -12,9 +12,35 @@
 #include <QSaveFile>
 #include <QTime>
 
+#include <QElapsedTimer>
+
 #include <freexl.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// AddressSanitizer reserves terabytes of address space: no address-space limit under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_SANITIZED 1
+#endif
+#endif
+#ifndef VX_SANITIZED
+#define VX_SANITIZED 0
+#endif
+#if VX_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -46,6 +72,278 @@ QString freexlError(int rc) {
     }
 }
 
+// FreeXL crashes, overreads and asks for gigabytes on some damaged files, so it runs in a
+// short-lived child process with a time and memory limit. The child sends the cells back
+// through a pipe as plain records; a child that dies or overruns is a damaged file.
+constexpr int kReaderSeconds = 20;
+constexpr rlim_t kReaderMemory = rlim_t(2) << 30;
+constexpr qint64 kReaderOutput = qint64(512) << 20;
+
+enum : char { kOpenFailed = 'E', kOpened = 'O', kSheet = 'S', kSheetFailed = 'F', kCell = 'C', kDone = 'D' };
+
+void put32(std::string& out, quint32 v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+void putText(std::string& out, const char* text) {
+    const std::size_t n = text ? std::strlen(text) : 0;
+    put32(out, quint32(n));
+    out.append(text ? text : "", n);
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += std::size_t(n);
+    }
+    return true;
+}
+
+// The child's whole work: plain C and the standard library only, then _exit.
+[[noreturn]] void readerChild(const char* path, int fd) {
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) ::signal(sig, SIG_DFL);
+#if VX_SANITIZED
+    // A fault found in the library must end this process only, not report for the parent.
+    __sanitizer_set_death_callback(nullptr);
+#else
+    const rlimit memory{kReaderMemory, kReaderMemory};
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
+    const rlimit cpu{kReaderSeconds, kReaderSeconds};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+
+    std::string out;
+    const void* handle = nullptr;
+    const int rc = freexl_open(path, &handle);
+    if (rc != FREEXL_OK) {
+        out += kOpenFailed;
+        put32(out, quint32(rc));
+        writeAll(fd, out);
+        ::_exit(0);
+    }
+    unsigned int sheetCount = 0, dateMode = FREEXL_BIFF_DATEMODE_1900;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
+    freexl_get_info(handle, FREEXL_BIFF_DATEMODE, &dateMode);
+    out += kOpened;
+    put32(out, dateMode);
+    for (unsigned short i = 0; i < sheetCount; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, i, &name) != FREEXL_OK) name = nullptr;
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            out += kSheetFailed;
+            put32(out, i);
+            break;
+        }
+        out += kSheet;
+        putText(out, name);
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL) continue;
+                out += kCell;
+                out += char(v.type);
+                put32(out, r);
+                put32(out, c);
+                if (v.type == FREEXL_CELL_INT) {
+                    put32(out, quint32(v.value.int_value));
+                } else if (v.type == FREEXL_CELL_DOUBLE) {
+                    quint64 bits;
+                    std::memcpy(&bits, &v.value.double_value, 8);
+                    put32(out, quint32(bits));
+                    put32(out, quint32(bits >> 32));
+                } else {
+                    putText(out, v.value.text_value);
+                }
+            }
+            // Flushed row by row: the parent reads while the child works.
+            if (out.size() > (1 << 16)) {
+                if (!writeAll(fd, out)) ::_exit(1);
+                out.clear();
+            }
+        }
+    }
+    out += kDone;
+    writeAll(fd, out);
+    ::_exit(0);
+}
+
+// Runs the child on `path`; its records in `records`. False (with the reason) when it could
+// not run, died, ran too long or sent too much.
+bool runReader(const QByteArray& path, QByteArray& records, QString& why) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        why = QStringLiteral("cannot start the .xls reader");
+        return false;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        why = QStringLiteral("cannot start the .xls reader");
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        readerChild(path.constData(), fds[1]);
+    }
+    ::close(fds[1]);
+    QElapsedTimer clock;
+    clock.start();
+    bool overrun = false;
+    char buf[1 << 16];
+    for (;;) {
+        const qint64 left = kReaderSeconds * 1000 - clock.elapsed();
+        if (left <= 0) {
+            overrun = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            overrun = true;
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        records.append(buf, int(n));
+        if (records.size() > kReaderOutput) {
+            overrun = true;
+            break;
+        }
+    }
+    ::close(fds[0]);
+    if (overrun) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (overrun) {
+        why = QStringLiteral("the file is damaged (reading it does not end)");
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = QStringLiteral("the file is damaged (the reader stopped)");
+        return false;
+    }
+    return true;
+}
+
+// Reads the child's records; every length is checked, as for any outside bytes.
+class RecordReader {
+public:
+    explicit RecordReader(const QByteArray& b) : b(b) {}
+    bool atEnd() const { return at >= b.size(); }
+    bool byte(char& v) {
+        if (at + 1 > b.size()) return false;
+        v = b[at++];
+        return true;
+    }
+    bool u32(quint32& v) {
+        if (at + 4 > b.size()) return false;
+        const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+        v = p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
+        at += 4;
+        return true;
+    }
+    bool text(QByteArray& v) {
+        quint32 n = 0;
+        if (!u32(n) || n > quint32(b.size() - at)) return false;
+        v = b.mid(at, int(n));
+        at += int(n);
+        return true;
+    }
+
+private:
+    const QByteArray& b;
+    int at = 0;
+};
+
+bool readRecords(VX_Workbook::Impl& d, const QString& path, const QByteArray& records) {
+    RecordReader in(records);
+    const QString broken = QStringLiteral("cannot read %1: the file is damaged").arg(path);
+    char kind = 0;
+    quint32 value = 0;
+    if (!in.byte(kind) || !in.u32(value)) {
+        d.error = broken;
+        return false;
+    }
+    if (kind == kOpenFailed) {
+        d.error = QStringLiteral("cannot read %1: %2").arg(path, freexlError(int(value)));
+        return false;
+    }
+    if (kind != kOpened) {
+        d.error = broken;
+        return false;
+    }
+    const int dateMode = int(value);
+    while (in.byte(kind)) {
+        if (kind == kDone) {
+            if (in.atEnd()) return true;
+            break;
+        }
+        if (kind == kSheetFailed) {
+            in.u32(value);
+            d.error = QStringLiteral("cannot read sheet %1 of %2").arg(value).arg(path);
+            return false;
+        }
+        if (kind == kSheet) {
+            QByteArray name;
+            if (!in.text(name)) break;
+            d.sheets.push_back(VX_WorkbookSheet());
+            d.sheets.back().name = QString::fromUtf8(name);
+            continue;
+        }
+        char type = 0;
+        quint32 row = 0, column = 0;
+        if (kind != kCell || d.sheets.isEmpty() || !in.byte(type) || !in.u32(row) || !in.u32(column) ||
+            row >= quint32(d.maxRows()) || column >= quint32(d.maxColumns()))
+            break;
+        VX_WorkbookCell cell;
+        const unsigned char t = static_cast<unsigned char>(type);
+        if (t == FREEXL_CELL_INT) {
+            if (!in.u32(value)) break;
+            cell.type = VX_CellType::Number;
+            cell.number = static_cast<qint32>(value);
+        } else if (t == FREEXL_CELL_DOUBLE) {
+            quint32 low = 0, high = 0;
+            if (!in.u32(low) || !in.u32(high)) break;
+            const quint64 bits = low | (quint64(high) << 32);
+            cell.type = VX_CellType::Number;
+            std::memcpy(&cell.number, &bits, 8);
+        } else {
+            QByteArray text;
+            if (!in.text(text)) break;
+            text.append('\0');
+            if (t == FREEXL_CELL_TEXT || t == FREEXL_CELL_SST_TEXT) {
+                cell.type = VX_CellType::String;
+                cell.text = QString::fromUtf8(text.constData());
+            } else if (t == FREEXL_CELL_DATE || t == FREEXL_CELL_DATETIME || t == FREEXL_CELL_TIME) {
+                if (dateTextToNumber(t, text.constData(), dateMode, cell.number)) {
+                    cell.type = VX_CellType::Number;
+                } else {
+                    cell.type = VX_CellType::String;
+                    cell.text = QString::fromUtf8(text.constData());
+                }
+            } else {
+                break;
+            }
+        }
+        VX_WorkbookSheet& sheet = d.sheets.back();
+        sheet.cells.insert(vxCellKey(int(row), int(column)), cell);
+        sheet.rowEnd = std::max(sheet.rowEnd, int(row) + 1);
+        sheet.columnEnd = std::max(sheet.columnEnd, int(column) + 1);
+    }
+    d.error = broken;
+    return false;
+}
+
 }  // namespace
 
 bool vxLoadXls(VX_Workbook::Impl& d, const QString& path) {
@@ -60,74 +358,13 @@ bool vxLoadXls(VX_Workbook::Impl& d, const QString& path) {
     }
     d.xlsFile = file.readAll();
     file.close();
-    const void* handle = nullptr;
-    const QByteArray local = QFile::encodeName(path);
-    int rc = freexl_open(local.constData(), &handle);
-    if (rc != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        d.error = QStringLiteral("cannot read %1: %2").arg(path, freexlError(rc));
+    QByteArray records;
+    QString why;
+    if (!runReader(QFile::encodeName(path), records, why)) {
+        d.error = QStringLiteral("cannot read %1: %2").arg(path, why);
         return false;
     }
-    unsigned int sheetCount = 0, dateMode = FREEXL_BIFF_DATEMODE_1900;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
-    freexl_get_info(handle, FREEXL_BIFF_DATEMODE, &dateMode);
-
-    bool ok = true;
-    for (unsigned short i = 0; ok && i < sheetCount; ++i) {
-        VX_WorkbookSheet sheet;
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name)
-            sheet.name = QString::fromUtf8(name);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-            d.error = QStringLiteral("cannot read sheet %1 of %2").arg(i).arg(path);
-            ok = false;
-            break;
-        }
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
-                VX_WorkbookCell cell;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.type = VX_CellType::Number;
-                    cell.number = v.value.int_value;
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell.type = VX_CellType::Number;
-                    cell.number = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    cell.type = VX_CellType::String;
-                    cell.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    if (v.value.text_value &&
-                        dateTextToNumber(v.type, v.value.text_value, static_cast<int>(dateMode), cell.number)) {
-                        cell.type = VX_CellType::Number;
-                    } else {
-                        cell.type = VX_CellType::String;
-                        cell.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
-                    }
-                    break;
-                default:
-                    continue;  // FREEXL_CELL_NULL: nothing there
-                }
-                sheet.cells.insert(vxCellKey(static_cast<int>(r), c), cell);
-                sheet.rowEnd = std::max(sheet.rowEnd, static_cast<int>(r) + 1);
-                sheet.columnEnd = std::max(sheet.columnEnd, c + 1);
-            }
-        }
-        d.sheets.push_back(sheet);
-    }
-    freexl_close(handle);
-    return ok;
+    return readRecords(d, path, records);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,8 @@ struct StreamMap {
     int blockSize = 0;
     qint64 size = 0;
     qint64 fileOffset(qint64 pos) const {
+        // A stream the file never named (no root entry before the workbook) holds nothing.
+        if (blockSize <= 0 || pos < 0) return -1;
         const qint64 block = pos / blockSize;
         return block < blockOffsets.size() ? blockOffsets[block] + pos % blockSize : -1;
     }
@@ -53,10 +56,13 @@ public:
             return fail("not a compound file");
         const int shift = u16(f, 0x1E);
         if (shift != 9 && shift != 12) return fail("unknown sector size");
+        // The format knows one mini sector size.
+        if (u16(f, 0x20) != 6) return fail("unknown mini sector size");
         ss = 1 << shift;
-        miniSize = 1 << u16(f, 0x20);
+        miniSize = 64;
         cutoff = u32(f, 0x38);
-        const quint32 sectors = static_cast<quint32>((f.size() + ss - 1) / ss);
+        // Sectors that lie in the file: no chain or table can be longer.
+        sectors = static_cast<quint32>(f.size() / ss);
 
         QVector<quint32> fatSectors;
         for (int i = 0; i < 109; ++i) {
@@ -71,8 +77,10 @@ public:
             }
             difat = u32(f, offset(difat) + ss - 4);
         }
-        for (quint32 s : fatSectors)
+        for (quint32 s : fatSectors) {
+            if (s >= sectors || fat.size() >= int(sectors)) continue;
             for (int i = 0; i < ss / 4; ++i) fat << u32(f, offset(s) + 4 * i);
+        }
 
         const StreamMap dir = chain(u32(f, 0x30), 0x7FFFFFFF, fat, nullptr);
         const QByteArray entries = dir.read(f);
@@ -107,6 +115,7 @@ public:
 private:
     int ss = 512;
     int miniSize = 64;
+    quint32 sectors = 0;
     quint32 cutoff = 4096;
     QVector<quint32> fat;
 
@@ -121,8 +130,10 @@ private:
         StreamMap m;
         m.blockSize = container ? miniSize : ss;
         quint32 s = start;
-        // A chain longer than the table has a loop.
-        for (int guard = 0; s < 0xFFFFFFFA && s < quint32(table.size()) && guard <= table.size(); ++guard) {
+        // A chain longer than the table or than its container has a loop.
+        const qint64 blocks = container ? container->size / miniSize : qint64(sectors);
+        for (qint64 guard = 0; s < 0xFFFFFFFA && s < quint32(table.size()) && guard <= std::min<qint64>(table.size(), blocks);
+             ++guard) {
             m.blockOffsets << (container ? container->fileOffset(qint64(s) * miniSize) : offset(s));
             s = table[s];
         }
@@ -182,6 +193,10 @@ bool vxPatchXlsNumber(QByteArray& file, const QString& sheetName, int row, int c
     qint64 sheetAt = -1;
     for (qint64 p = 0; p + 4 <= s.size();) {
         const quint16 type = u16(s, p), len = u16(s, p + 2);
+        if (p + 4 + len > s.size()) {
+            error = QStringLiteral("broken workbook stream: a record runs past its end");
+            return false;
+        }
         if (type == 0x0085 && len >= 8 && boundSheetName(s, p + 4, len) == sheetName) sheetAt = u32(s, p + 4);
         if (type == 0x000A) break;
         p += 4 + len;
@@ -215,6 +230,11 @@ bool vxPatchXlsNumber(QByteArray& file, const QString& sheetName, int row, int c
                 }
                 for (int i = 0; i < 4; ++i) patch.append(char((rk >> (8 * i)) & 0xFF));
                 at = type == 0x027E ? data + 6 : data + 4 + 6 * (column - col) + 2;
+                // The last column a MULRK names must match the values it holds.
+                if (at + 4 > data + len - (type == 0x00BD ? 2 : 0)) {
+                    error = QStringLiteral("broken workbook stream: a number record is too short");
+                    return false;
+                }
             } else if (type == 0x0006 && col == column) {
                 error = QStringLiteral("the cell holds a formula");
                 return false;

@@ -8,6 +8,8 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5svg5-dev
   libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-mysql
+  # a private MariaDB server the database link tests start and stop themselves
+  mariadb-server mariadb-client
   # libraries
   libopencv-dev libassimp-dev libfreetype-dev libfontconfig-dev libboost-dev libboost-math-dev
   libpolyclipping-dev libmuparser-dev libqcustomplot-dev libzint-dev libqrcodegencpp-dev
@@ -17,9 +19,17 @@ PACKAGES=(
   breeze-icon-theme
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the label bridge on Linux: glabels merges and writes PDF, CUPS prints
+  glabels cups-client
   # outside checks used by tests, and a display for the GUI
   python3 python3-ezdxf librsvg2-bin zbar-tools dmtx-utils poppler-utils xvfb xauth fontconfig fonts-dejavu-core iproute2
 )
+
+# The readers' fuzzing programs (fuzz/, scripts/fuzz.sh) need clang and its sanitizer and
+# libFuzzer runtimes; the normal build and the tests do not.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

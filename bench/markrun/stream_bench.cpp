@@ -12,6 +12,7 @@
 #include "../../tests/boardlib/support/board_emulator.cpp"
 #include "../../tests/markcontrol/support/fake_host.cpp"
 #include "../../tests/support/netns_rig.cpp"
+#include "../../tests/support/rig_socket.cpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -95,19 +95,15 @@ QString PW_DlgMarkRecordMgr::databasePathFor(const DV_EntityContainer* source, b
     }
     if (fresh)
         *fresh = true;
-    return QDir(DV_System::instance()->getAppDir()).filePath(QStringLiteral("Unnamed.db"));
+    // Never an existing file: it may hold the records of another drawing.
+    const QDir appDir(DV_System::instance()->getAppDir());
+    QString path = appDir.filePath(QStringLiteral("Unnamed.db"));
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = appDir.filePath(QStringLiteral("Unnamed_%1.db").arg(n));
+    return path;
 }
 
-bool PW_DlgMarkRecordMgr::bindAndReload(const QString& path, bool fresh) {
-    if (fresh && QFileInfo::exists(path)) {
-        // An unnamed drawing starts from an empty record file.
-        if (QFileInfo(dbFilePath()) == QFileInfo(path))
-            closeDb();
-        if (QFile::remove(path))
-            qDebug() << "删除db文件成功:" << path;
-        else
-            qDebug() << "删除db文件失败:" << path;
-    }
+bool PW_DlgMarkRecordMgr::bindAndReload(const QString& path) {
     if (!openDbFile(path)) {
         reportOpenFailure(path);
         return false;
@@ -174,11 +170,11 @@ void PW_DlgMarkRecordMgr::loadSettings(DV_EntityContainer* source) {
     }
 
     qDebug() << QSqlDatabase::drivers();
-    bool fresh = false;
-    const QString path = databasePathFor(doc, &fresh);
+
+    const QString path = databasePathFor(doc);
     if (s.enabled != 0) {
         ui->le_dbfile->setText(path);
-        bindAndReload(path, fresh);
+        bindAndReload(path);
     } else {
         ui->le_dbfile->clear();
     }
@@ -223,10 +219,10 @@ void PW_DlgMarkRecordMgr::on_cb_enable_toggled(bool checked) {
     if (loading || !checked || !container)
         return;
     qDebug() << QSqlDatabase::drivers();
-    bool fresh = false;
-    const QString path = databasePathFor(container, &fresh);
+
+    const QString path = databasePathFor(container);
     ui->le_dbfile->setText(path);
-    bindAndReload(path, fresh);
+    bindAndReload(path);
 }
 
 void PW_DlgMarkRecordMgr::on_cb_checkrepeatmark_toggled(bool checked) {

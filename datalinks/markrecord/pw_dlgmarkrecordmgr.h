@@ -47,8 +47,8 @@ public:
     // becomes modified when it has a file name.
     void applyToDocument(DV_Document* document) const;
     // The database file of a drawing: its dbFile, else the drawing's name with ".db", else
-    // "Unnamed.db" in the program folder (an old one is deleted first).
-    // fresh is set when the path is the unnamed default, which starts empty when bound.
+    // "Unnamed.db" in the program folder, or "Unnamed_N.db" when that exists (never reused).
+    // fresh is set when the path is a new unnamed file.
     static QString databasePathFor(const DV_EntityContainer* container, bool* fresh = nullptr);
 
     // ---- the store ----
@@ -65,6 +65,10 @@ public:
     bool insertRecord(const MarkRecordEntry& entry);
     bool recordMark(const MarkRecordEntry& entry) { return insertRecord(entry); }
     bool isContentRecorded(const QString& content);
+    // The duplicate check as a run needs it: a store that cannot answer is told apart from
+    // "not marked", so a run with repeat checking on can be refused.
+    enum ContentCheck { ContentNotRecorded, ContentRecorded, StoreUnavailable };
+    ContentCheck checkContent(const QString& content);
     // Inserts every entry the container's settings ask for; the last insert's result.
     bool recordMarkContents(const DV_EntityContainer* container);
     static QString entityTypeName(int type);
@@ -112,7 +116,7 @@ private:
     QSqlDatabase database() const;
     void setRecordCounter(int n);
     void reportOpenFailure(const QString& path);
-    bool bindAndReload(const QString& path, bool fresh);
+    bool bindAndReload(const QString& path);
     QString cellText(int row, int column) const;
     int exportRowCount() const;
 

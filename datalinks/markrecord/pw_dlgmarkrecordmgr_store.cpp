@@ -244,18 +244,22 @@ bool PW_DlgMarkRecordMgr::insertRecord(const MarkRecordEntry& entry) {
 }
 
 bool PW_DlgMarkRecordMgr::isContentRecorded(const QString& content) {
+    return checkContent(content) == ContentRecorded;
+}
+
+PW_DlgMarkRecordMgr::ContentCheck PW_DlgMarkRecordMgr::checkContent(const QString& content) {
     QSqlDatabase db = database();
     if (!db.isOpen())
-        return false;
+        return StoreUnavailable;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id FROM markrecord WHERE content = :CONTENT LIMIT 1"));
     query.bindValue(QStringLiteral(":CONTENT"), content.isNull() ? QStringLiteral("") : content);
     if (!query.exec()) {
         qDebug() << "isContentRecorded error: " << query.lastError();
-        return false;
+        return StoreUnavailable;
     }
-    return query.next();
+    return query.next() ? ContentRecorded : ContentNotRecorded;
 }
 
 bool PW_DlgMarkRecordMgr::recordMarkContents(const DV_EntityContainer* source) {

@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "engine/text/ft_facehandle.h"
 
@@ -43,20 +44,41 @@ QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter
     // A character the face lacks has no dots (not those of the face's fallback glyph).
     if (FT_Get_Char_Index(h.face, code) == 0)
         return QString();
-    if (FT_Load_Char(h.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+    // Measured before it is rendered: a broken face can give a glyph of any extent, and
+    // rendering it alone would take seconds and hundreds of megabytes.
+    if (FT_Load_Char(h.face, code, FT_LOAD_TARGET_MONO) != 0)
         return QString();
-    const FT_Bitmap& bm = h.face->glyph->bitmap;
+    FT_GlyphSlot slot = h.face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const qint64 w = (qint64(box.xMax) - box.xMin) / 64 + 2;
+        const qint64 hgt = (qint64(box.yMax) - box.yMin) / 64 + 2;
+        if (w * hgt > maxDots)
+            return QString();
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        return QString();
+    const FT_Bitmap& bm = slot->bitmap;
     if (!bm.buffer || bm.pixel_mode != FT_PIXEL_MODE_MONO)
         return QString();
 
     const int rows = int(bm.rows);
     const int width = int(bm.width);
+    if (qint64(rows) * width > maxDots)
+        return QString();
     // The bitmap's own row pitch: outline faces pad rows to 16 bits, bitmap faces to 8.
     const int pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
     if (pitch * 8 < width)
         return QString();
 
-    QString result;
+    // Rows without a dot all read the same and go in front of the lit ones.
+    QString blank;
+    for (int c = 0; c < width; ++c)
+        blank += c > 0 ? QStringLiteral(",0") : QStringLiteral("0");
+    blank += QLatin1Char(';');
+    int blankRows = 0;
+    QString litRows;
     const int first = pixels - 1 > rows ? rows - (pixels - 1) : 0;
     for (int r = first; r < rows; ++r) {
         QString row;
@@ -73,12 +95,16 @@ QString DV_DotMatrix::dotMatrixLetter(const QString& path, const QString& letter
             lit = lit || dot;
         }
         if (!lit) {
-            result.prepend(row + QLatin1Char(';'));
+            ++blankRows;
         } else {
-            result += row;
+            litRows += row;
             if (r != rows - 1)
-                result += QLatin1Char(';');
+                litRows += QLatin1Char(';');
         }
     }
-    return result;
+    QString result;
+    result.reserve(blank.size() * blankRows + litRows.size());
+    for (int i = 0; i < blankRows; ++i)
+        result += blank;
+    return result + litRows;
 }

@@ -11,6 +11,9 @@ public:
     static constexpr int facePixels = 13;
     // Larger files are refused: the face is read into memory whole.
     static constexpr qint64 maxFileSize = 256 * 1024 * 1024;
+    // Glyphs of more dots (rows times width) have none: at these pixel sizes a real letter
+    // stays far below it, and a broken face cannot stall the letter source.
+    static constexpr qint64 maxDots = 128 * 128;
 
     // Rows of dots of the character (its first UTF-16 unit), "1" lit and "0" dark, cells
     // joined by "," and rows by ";". Rows without a dot come first, then the lit rows top

@@ -352,6 +352,13 @@ QString Ttfparse::renderDotMatrix(const QString& fontFile, const QString& letter
     const FT_ULong code = letter.isEmpty() ? 0 : letter.at(0).unicode();
     if (FT_Load_Glyph(h.face, FT_Get_Char_Index(h.face, code), FT_LOAD_DEFAULT) != 0)
         return QString();
+    // A broken face can give a glyph of any extent: measured before it is rendered.
+    if (h.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&h.face->glyph->outline, &box);
+        if (((qint64(box.xMax) - box.xMin) / 64 + 2) * ((qint64(box.yMax) - box.yMin) / 64 + 2) > DV_DotMatrix::maxDots)
+            return QString();
+    }
     const FT_Error result = FT_Render_Glyph(h.face->glyph, FT_RENDER_MODE_NORMAL);
     std::fprintf(stdout, "result=%d\n", int(result));
     if (result != 0)
@@ -359,6 +366,8 @@ QString Ttfparse::renderDotMatrix(const QString& fontFile, const QString& letter
     const FT_Bitmap& bm = h.face->glyph->bitmap;
     std::fprintf(stdout, "w:%d h:%d\n", int(bm.width), int(bm.rows));
     if (!bm.buffer)
+        return QString();
+    if (qint64(bm.rows) * bm.width > DV_DotMatrix::maxDots)
         return QString();
     const int pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
     const int bytesPerCell = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? 1 : 0;

@@ -420,11 +420,12 @@ bool dwgReader::readDwgTables(DRW_HeaderVars& hdr, dwgBuffer* dbuf) {
     ok = readTable(hdr, hdr.vportCtrl, 0x40, "viewport", vportMap, dbuf) && ok;
     ok = readTable(hdr, hdr.blockCtrl, 0x30, "block record", blockRecordMap, dbuf) && ok;
     ok = readTable(hdr, hdr.appidCtrl, 0x42, "application", appIdMap, dbuf) && ok;
+    // Traced only: what the trace shows must not change whether the drawing reads.
     if (DRW_Debug::instance()->level() == 1) {
-        ok = readControlOnly(hdr.viewCtrl, 0x3C, true, dbuf) && ok;
-        ok = readControlOnly(hdr.ucsCtrl, 0x3E, true, dbuf) && ok;
+        readControlOnly(hdr.viewCtrl, 0x3C, true, dbuf);
+        readControlOnly(hdr.ucsCtrl, 0x3E, true, dbuf);
         if (version < AC1018)
-            ok = readControlOnly(hdr.vpEntHeaderCtrl, 0x46, false, dbuf) && ok;
+            readControlOnly(hdr.vpEntHeaderCtrl, 0x46, false, dbuf);
     }
     return ok;
 }

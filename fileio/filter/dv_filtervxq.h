@@ -157,6 +157,8 @@ public:
     void setEntityAttributes(DV_Entity* entity, const DRW_Entity* record);
     static DV_Color numberToColor(int number, int color24);
     static void colorToNumber(const DV_Color& color, int* number, int* color24);
+    // Every header variable of a file into the drawing, with its group code.
+    static void headerIntoGraphic(const DRW_HeaderVars& data, DV_Graphic* graphic);
     static DV2::LineType nameToLineType(const QString& name);
     static QString lineTypeToName(DV2::LineType type);
     static DV2::LineWidth numberToWidth(DRW_LineWidth number);

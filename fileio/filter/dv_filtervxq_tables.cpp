@@ -15,24 +15,28 @@
 #include "exchange/drw_header.h"
 #include "exchange/drw_objects.h"
 
-void DV_FilterVXQ::addHeader(const DRW_HeaderVars& data) {
-    if (!m_graphic || m_currentContainer != m_graphic)
-        return;
+void DV_FilterVXQ::headerIntoGraphic(const DRW_HeaderVars& data, DV_Graphic* graphic) {
     for (const auto& entry : data.vars) {
         const QString key = QString::fromStdString(entry.first);
         const DRW_Variant* v = entry.second.get();
         if (!v)
             continue;
         switch (v->type()) {
-        case DRW_Variant::STRING: m_graphic->addVariable(key, QString::fromStdString(v->str()), v->code()); break;
-        case DRW_Variant::INTEGER: m_graphic->addVariable(key, v->i(), v->code()); break;
-        case DRW_Variant::DOUBLE: m_graphic->addVariable(key, v->d(), v->code()); break;
+        case DRW_Variant::STRING: graphic->addVariable(key, QString::fromStdString(v->str()), v->code()); break;
+        case DRW_Variant::INTEGER: graphic->addVariable(key, v->i(), v->code()); break;
+        case DRW_Variant::DOUBLE: graphic->addVariable(key, v->d(), v->code()); break;
         case DRW_Variant::COORD:
-            m_graphic->addVariable(key, DV_Vector(v->coord().x, v->coord().y, v->coord().z), v->code());
+            graphic->addVariable(key, DV_Vector(v->coord().x, v->coord().y, v->coord().z), v->code());
             break;
         default: break;
         }
     }
+}
+
+void DV_FilterVXQ::addHeader(const DRW_HeaderVars& data) {
+    if (!m_graphic || m_currentContainer != m_graphic)
+        return;
+    headerIntoGraphic(data, m_graphic);
     m_codePage = m_graphic->getVariableString("$DWGCODEPAGE", "ANSI_1252");
     m_textStyle = m_graphic->getVariableString("$TEXTSTYLE", "Standard");
     m_dimensionStyle = m_graphic->getVariableString("$DIMSTYLE", "Standard");

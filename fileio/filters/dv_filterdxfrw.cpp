@@ -18,14 +18,28 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
 #include "exchange/drw_objects.h"
+#include "exchange/dwg/libdwgr.h"
 #include "exchange/dxfrw.h"
 #include "fileio/filter/dv_filtervxq.h"
 #include "fileio/filters/dv_filterdxf.h"
 
 namespace {
 
+// The exchange layer's DWG reader unless a caller installed another.
+bool readDwgFile(const QByteArray& fileName, DRW_Interface* receiver, bool debug, int* version, int* error) {
+    dwgR dwg(fileName.constData());
+    if (debug)
+        dwg.setDebug(1);
+    const bool ok = dwg.read(receiver, true);
+    *version = dwg.getVersion();
+    *error = dwg.getError();
+    if (!ok && !dwg.errorText().empty())
+        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "%s", dwg.errorText().c_str());
+    return ok;
+}
+
 DV_FilterDXFRW::DwgReader& installedDwgReader() {
-    static DV_FilterDXFRW::DwgReader reader;
+    static DV_FilterDXFRW::DwgReader reader = readDwgFile;
     return reader;
 }
 
@@ -58,7 +72,10 @@ DV_FilterDXFRW::DV_FilterDXFRW() {
 
 DV_FilterDXFRW::~DV_FilterDXFRW() { dxfDebug("DV_FilterDXFRW::~DV_FilterDXFRW(): OK"); }
 
-void DV_FilterDXFRW::setDwgReader(DwgReader reader) { installedDwgReader() = std::move(reader); }
+// A null reader puts the exchange layer's own back.
+void DV_FilterDXFRW::setDwgReader(DwgReader reader) {
+    installedDwgReader() = reader ? std::move(reader) : DwgReader(readDwgFile);
+}
 
 bool DV_FilterDXFRW::isTwoDimensionalVariable(const QString& name) {
     return name == "$LIMMIN" || name == "$LIMMAX" || name == "$PLIMMIN" || name == "$PLIMMAX" ||
@@ -167,21 +184,7 @@ void DV_FilterDXFRW::printDwgError(int code) {
 void DV_FilterDXFRW::addHeader(const DRW_HeaderVars& data) {
     if (!m_graphic || m_currentContainer != m_graphic)
         return;
-    for (const auto& entry : data.vars) {
-        const DRW_Variant* v = entry.second.get();
-        if (!v)
-            continue;
-        const QString key = QString::fromStdString(entry.first);
-        switch (v->type()) {
-        case DRW_Variant::STRING: m_graphic->addVariable(key, QString::fromStdString(v->str()), v->code()); break;
-        case DRW_Variant::INTEGER: m_graphic->addVariable(key, v->i(), v->code()); break;
-        case DRW_Variant::DOUBLE: m_graphic->addVariable(key, v->d(), v->code()); break;
-        case DRW_Variant::COORD:
-            m_graphic->addVariable(key, DV_Vector(v->coord().x, v->coord().y, v->coord().z), v->code());
-            break;
-        default: break;
-        }
-    }
+    DV_FilterVXQ::headerIntoGraphic(data, m_graphic);
     m_codePage = m_graphic->getVariableString("$DWGCODEPAGE", "ANSI_1252");
     m_textStyle = m_graphic->getVariableString("$TEXTSTYLE", "Standard");
     m_dimensionStyle = m_graphic->getVariableString("$DIMSTYLE", "Standard");

@@ -37,8 +37,8 @@ public:
     DV_FilterDXFRW& operator=(const DV_FilterDXFRW&) = delete;
 
     static DV_FilterInterface* createFilter() { return new DV_FilterDXFRW(); }
-    // The DWG reader lives in a library of its own; without one a DWG file is refused as an
-    // unsupported version.
+    // The DWG reader is the exchange layer's dwgR; tests may put another in its place, and
+    // null restores dwgR.
     static void setDwgReader(DwgReader reader);
     static bool isTwoDimensionalVariable(const QString& name);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QXmlStreamReader>
 
 #include "fileio/svg/dv_svgnode.h"
@@ -186,6 +187,7 @@ void DV_SvgHandler::parse() {
     if (!m_doc)
         return;
     m_doc->setUnitScale(m_defaultUnit == Pt ? 0.3528 : 1.0);
+    resolvePaintServers(m_doc);
     resolveUseLinks();
 }
 
@@ -221,7 +223,8 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
         // Deeper trees would be torn down by recursion deep enough to end the process.
         if (!m_depthWarned)
             qCWarning(dvSvgLog(), "%s",
-                      qPrintable(positionPrefix() + QStringLiteral("Elements nested too deeply, dropped: ") + name));
+                      qPrintable(positionPrefix() + QStringLiteral("Elements nested too deeply, dropped: ") +
+                                 name));
         m_depthWarned = true;
         kind = Style;
     } else if (svgNameIn(name, {"svg", "g", "defs", "switch"})) {
@@ -268,11 +271,36 @@ bool DV_SvgHandler::startElement(const QString& name, const QXmlStreamAttributes
             else
                 qCWarning(dvSvgLog(), "%s",
                           qPrintable(positionPrefix() + QStringLiteral("Problem parsing ") + name));
+        } else if (name == QLatin1String("animateColor") || name == QLatin1String("animateTransform")) {
+            if (!parseAnimation(name, top, attrs))
+                qCWarning(dvSvgLog(), "%s",
+                          qPrintable(positionPrefix() + QStringLiteral("Problem parsing ") + name));
         }
-    } else if (svgNameIn(name, {"font", "linearGradient", "radialGradient", "solidColor", "font-face",
-                                "font-face-name", "font-face-src", "font-face-uri", "glyph", "missing-glyph",
-                                "stop"})) {
-        // Paint servers and fonts only colour or draw; the import takes geometry alone.
+    } else if (svgNameIn(name, {"font", "linearGradient", "radialGradient", "solidColor"})) {
+        // Paint servers and fonts: the import takes geometry alone, drawing uses them.
+        DV_SvgStyleProperty* prop = top ? createStyle(name, top, attrs) : nullptr;
+        if (prop) {
+            m_style.set(prop);
+            // A font definition lives in the document's font table; on its parent it would
+            // only hide the parent's own font (family and size the import reads).
+            if (prop->kind() != DV_SvgStyleProperty::Font)
+                top->appendStyleProperty(prop, svgElementId(attrs));
+        } else {
+            qCWarning(dvSvgLog(), "%s",
+                      qPrintable(positionPrefix() + QStringLiteral("Could not parse node: ") + name));
+        }
+    } else if (svgNameIn(name, {"font-face", "font-face-name", "font-face-src", "font-face-uri", "glyph",
+                                "missing-glyph", "stop"})) {
+        if (m_style.get()) {
+            const QHash<QString, QString> styled = svgStyleDeclarations(svgAttr(attrs, "style"));
+            auto value = [&](const char* n) {
+                const auto it = styled.constFind(QLatin1String(n));
+                return it != styled.constEnd() ? it.value() : svgAttr(attrs, n);
+            };
+            if (!parseStyleChild(name, m_style.get(), attrs, value))
+                qCWarning(dvSvgLog(), "%s",
+                          qPrintable(positionPrefix() + QStringLiteral("Problem parsing ") + name));
+        }
     } else {
         kind = Unlisted;
     }
@@ -304,6 +332,9 @@ void DV_SvgHandler::endElement(const QString&) {
     popColor();
     if (kind == Graphics && !m_nodes.empty())
         m_nodes.pop_back();
+    // A gradient stays open while its stops are read and ends with its own element.
+    if (kind == Style && m_style.get() && !m_kinds.empty() && m_kinds.back() != Style)
+        m_style.set(nullptr);
 }
 
 void DV_SvgHandler::characters(const QString& text) {
@@ -456,7 +487,14 @@ DV_SvgNode* DV_SvgHandler::createGraphics(const QString& name, DV_SvgNode* paren
                                   << "image was not greater than 0";
             return nullptr;
         }
-        return new DV_SvgImage(parent, QRectF(num("x"), num("y"), w, h), href);
+        auto* image = new DV_SvgImage(parent, QRectF(num("x"), num("y"), w, h), href);
+        // Only embedded pictures are decoded; files are never opened (a FIFO would block).
+        if (href.startsWith(QLatin1String("data:"))) {
+            const int comma = href.indexOf(',');
+            if (comma > 0 && href.leftRef(comma).endsWith(QLatin1String(";base64")))
+                image->setImage(QImage::fromData(QByteArray::fromBase64(href.mid(comma + 1).toLatin1())));
+        }
+        return image;
     }
     if (name == QLatin1String("text") || name == QLatin1String("textArea")) {
         auto* t = new DV_SvgText(parent, QPointF(len("x"), len("y")));
@@ -515,14 +553,17 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
         pushColor(color);
     }
 
+    applyPaintAttributes(node, value, svgElementId(a));
+
     const QString family = value("font-family");
     const QString size = value("font-size");
     if (!family.isEmpty() || !size.isEmpty() || present("font-style") || present("font-weight") ||
         present("font-variant") || present("text-anchor")) {
-        auto* font = new DV_SvgFontStyle;
+        DV_SvgTinyDocument* doc = node->document();
+        DV_SvgFont* svgFont = doc && !family.isEmpty() ? doc->svgFont(family) : nullptr;
+        auto* font = svgFont ? new DV_SvgFontStyle(svgFont, doc) : new DV_SvgFontStyle;
         // The sizes of the unset fields come from the nearest font above.
-        if (auto* up = static_cast<DV_SvgFontStyle*>(
-                node->parent() ? node->parent()->findStyleProperty(DV_SvgStyleProperty::Font) : nullptr)) {
+        if (auto* up = node->parent() ? node->parent()->nearestTextFont() : nullptr) {
             font->family = up->family;
             font->pointSize = up->pointSize;
         }
@@ -547,6 +588,46 @@ void DV_SvgHandler::applyPresentationAttributes(DV_SvgNode* node, const QXmlStre
                 font->pointSize = readLength(size, u, m_defaultUnit);
             }
             font->sizeSet = true;
+        }
+        const QString style = value("font-style");
+        if (style == QLatin1String("normal") || style == QLatin1String("italic") ||
+            style == QLatin1String("oblique")) {
+            font->style = style == QLatin1String("normal")   ? QFont::StyleNormal
+                          : style == QLatin1String("italic") ? QFont::StyleItalic
+                                                             : QFont::StyleOblique;
+            font->styleSet = true;
+        }
+        const QString weight = value("font-weight");
+        if (!weight.isEmpty() && weight != QLatin1String("inherit")) {
+            bool ok = false;
+            const int w = weight.toInt(&ok);
+            if (ok) {
+                font->weight = w;
+                font->weightSet = true;
+            } else {
+                static const struct {
+                    const char* name;
+                    int weight;
+                } weights[] = {{"normal", 400}, {"bold", 700}, {"bolder", 1}, {"lighter", -1}};
+                for (const auto& k : weights)
+                    if (weight == QLatin1String(k.name)) {
+                        font->weight = k.weight;
+                        font->weightSet = true;
+                    }
+            }
+        }
+        const QString variant = value("font-variant");
+        if (variant == QLatin1String("normal") || variant == QLatin1String("small-caps")) {
+            font->capitalization = variant == QLatin1String("normal") ? QFont::MixedCase : QFont::SmallCaps;
+            font->variantSet = true;
+        }
+        const QString anchor = value("text-anchor");
+        if (anchor == QLatin1String("start") || anchor == QLatin1String("middle") ||
+            anchor == QLatin1String("end")) {
+            font->textAnchor = anchor == QLatin1String("start")    ? Qt::AlignLeft
+                               : anchor == QLatin1String("middle") ? Qt::AlignHCenter
+                                                                   : Qt::AlignRight;
+            font->textAnchorSet = true;
         }
         node->appendStyleProperty(font);
     }

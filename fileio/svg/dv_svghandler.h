@@ -4,11 +4,14 @@
 
 #include <QColor>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QString>
 #include <QXmlStreamAttributes>
 
+#include <functional>
 #include <vector>
 
+#include "fileio/svg/dv_svgnode.h"
 #include "fileio/svg/dv_svgvalues.h"
 
 class DV_SvgNode;
@@ -51,6 +54,9 @@ public:
     // "file:line:column: " of the reader's position.
     QString positionPrefix() const;
 
+    void setAnimationPeriod(int begin, int end);
+    static QPainter::CompositionMode compositionModeFromString(const QString& op);
+
 private:
     void init();
     void parse();
@@ -64,6 +70,13 @@ private:
                                bool& known);
     void applyCoreAttributes(DV_SvgNode* node, const QXmlStreamAttributes& a);
     void applyPresentationAttributes(DV_SvgNode* node, const QXmlStreamAttributes& a);
+    void applyPaintAttributes(DV_SvgNode* node, const std::function<QString(const char*)>& value,
+                              const QString& id);
+    DV_SvgStyleProperty* createStyle(const QString& name, DV_SvgNode* parent, const QXmlStreamAttributes& a);
+    bool parseStyleChild(const QString& name, DV_SvgStyleProperty* prop, const QXmlStreamAttributes& a,
+                         const std::function<QString(const char*)>& value);
+    bool parseAnimation(const QString& name, DV_SvgNode* parent, const QXmlStreamAttributes& a);
+    void resolvePaintServers(DV_SvgNode* node);
 
     DV_SvgTinyDocument* m_doc = nullptr;
     std::vector<DV_SvgNode*> m_nodes;
@@ -74,6 +87,7 @@ private:
     std::vector<QColor> m_colors;
     std::vector<int> m_colorCounts;
     int m_animEnd = 0;
+    DV_SvgPropertyRef m_style; // the open paint server or font, while its children are read
     QXmlStreamReader* m_xml = nullptr;
     bool m_ownsReader = false;
     bool m_depthWarned = false;

@@ -1,4 +1,5 @@
 #include "fileio/svg/dv_svgnode.h"
+#include "fileio/svg/dv_svgstyle.h"
 
 #include <QLocale>
 #include <QtDebug>
@@ -37,25 +38,49 @@ DV_SvgTinyDocument* DV_SvgNode::document() const {
     return nullptr;
 }
 
-void DV_SvgNode::appendStyleProperty(DV_SvgStyleProperty* prop) {
+void DV_SvgNode::appendStyleProperty(DV_SvgStyleProperty* prop, const QString& id) {
     if (!prop)
         return;
     const int k = prop->kind();
-    if (k < 0 || k > 11 || k == DV_SvgStyleProperty::AnimateTransform) {
+    if (k < 0 || k > 11) {
         qDebug("QSvgNode: Trying to append unknown property!");
         prop->ref();
         prop->deref();
         return;
     }
+    if (k == DV_SvgStyleProperty::AnimateTransform) {
+        m_style.animateTransforms.emplace_back();
+        m_style.animateTransforms.back().set(prop);
+        return;
+    }
     m_style.props[k].set(prop);
+    if ((k == DV_SvgStyleProperty::SolidColor || k == DV_SvgStyleProperty::Gradient) && !id.isEmpty())
+        if (DV_SvgTinyDocument* doc = document())
+            doc->addNamedStyle(id, static_cast<DV_SvgFillStyleProperty*>(prop));
 }
 
 DV_SvgStyleProperty* DV_SvgNode::findStyleProperty(DV_SvgStyleProperty::Kind kind) const {
     if (kind < 0 || kind > 11)
         return nullptr;
-    for (const DV_SvgNode* n = this; n; n = n->parent())
-        if (DV_SvgStyleProperty* p = n->m_style.props[kind].get())
+    for (const DV_SvgNode* n = this; n; n = n->parent()) {
+        if (kind == DV_SvgStyleProperty::AnimateTransform) {
+            if (!n->m_style.animateTransforms.empty())
+                return n->m_style.animateTransforms.front().get();
+        } else if (DV_SvgStyleProperty* p = n->m_style.props[kind].get()) {
             return p;
+        }
+    }
+    return nullptr;
+}
+
+const DV_SvgFontStyle* DV_SvgNode::nearestTextFont() const {
+    for (const DV_SvgNode* n = this; n; n = n->parent()) {
+        auto* f = static_cast<const DV_SvgFontStyle*>(n->styleProperty(DV_SvgStyleProperty::Font));
+        // A <font> definition leaves a property with nothing set on its parent.
+        if (f && (f->familySet || f->sizeSet || f->styleSet || f->weightSet || f->variantSet ||
+                  f->textAnchorSet || !f->svgFont))
+            return f;
+    }
     return nullptr;
 }
 

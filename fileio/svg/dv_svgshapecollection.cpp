@@ -225,8 +225,7 @@ void DV_SvgShapeCollection::collectShape(const DV_SvgNode* node) {
             l = l.trimmed();
         s.text = lines.join('\n');
         double size = 0;
-        if (auto* f =
-                static_cast<const DV_SvgFontStyle*>(node->findStyleProperty(DV_SvgStyleProperty::Font))) {
+        if (const DV_SvgFontStyle* f = node->nearestTextFont()) {
             s.fontFamily = f->family;
             size = f->pointSize;
         }

@@ -171,7 +171,8 @@ bool vxqRW::writeLaserParam(DRW_LaserParam* ent) {
 // could not read tells the stream.
 std::string vxqRW::laserReadFailure() const {
     const dxfReader::Status s = m_reader->status();
-    if (s == dxfReader::Status::UnknownCode || s == dxfReader::Status::StreamError)
+    if (s == dxfReader::Status::UnknownCode || s == dxfReader::Status::StreamError ||
+        s == dxfReader::Status::OutOfRange)
         return "the LASERPARAM section holds a group that cannot be read (" + where() + ")";
     return "the file ends inside the LASERPARAM section (" + where() + ")";
 }

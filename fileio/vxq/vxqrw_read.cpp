@@ -28,6 +28,7 @@ void vxqRW::failRead(const char* ended) {
              ")");
         break;
     case dxfReader::Status::StreamError:
+    case dxfReader::Status::OutOfRange:
         fail(m_reader->failure() + " (" + where() + ")");
         break;
     default:

@@ -304,6 +304,10 @@ bool BaseExcuter::queueBatch(int pen, const std::vector<PointPath>& paths, int s
     if (jump)
         addJump(pen, paths[0][0]);
     addPathSamples(pen, paths, stride);
+    return queueSamples(powerScale);
+}
+
+bool BaseExcuter::queueSamples(double powerScale) {
     if (m_samples.empty())
         return false;
     auto batch = std::make_shared<const std::vector<MarkSample>>(std::move(m_samples));

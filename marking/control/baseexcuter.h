@@ -41,6 +41,13 @@ struct MarkSample {
 const char* sampleKindName(int kind);
 
 class DV_Graphic;
+class BaseExcuter;
+
+// Runs the executor's queued steps until the cycle check says no or a stop, reopening the
+// marking list at the start and closing it at the end; does not wait.
+void runCycleLoop(BaseExcuter* executor, bool redLight, std::function<bool()> cycleCheck);
+// The stop buttons' road: the executor's recipe, the mark threads and the laser power.
+void stopExcuterAndLaser(BaseExcuter* executor);
 
 class BaseExcuter : public QObject {
     Q_OBJECT
@@ -99,6 +106,18 @@ public:
     // Waits while the recipe runs beside a big-entity mark; stops the recipe when the mark ends.
     void waitBuffer2();
 
+    // ---- short jobs of the shared executor
+    // The small test spiral at the field origin, with the "LightTest" pen as pen 0, marked by the
+    // big-entity mark thread.
+    void markLightTest();
+    // Frames a rectangle (or an ellipse) with the red pointer until stopped; nothing new starts
+    // while the executor's recipe runs.
+    static void runSinglePointBatch(BaseExcuter* executor, DV_LaserParams pen, bool ellipse, DV_Vector centre,
+                                    double width, double height);
+    // The outline runSinglePointBatch frames: the rectangle from its top-left corner clockwise
+    // back to it (only that corner when a side is not positive), or the ellipse's points.
+    static std::vector<PointPath> framingPaths(bool ellipse, const DV_Vector& centre, double width, double height);
+
     // Monitor thread: the samples to the marking list.
     bool pushSamples(double powerScale, const std::vector<MarkSample>& samples, qint64 startTick,
                      const DV_Vector& velocity, double radius);
@@ -106,6 +125,8 @@ public:
                     double radius);
 
 protected:
+    // Queues the pending samples as one step pushed with powerScale; false when there are none.
+    bool queueSamples(double powerScale);
     bool queueBatch(int pen, const std::vector<PointPath>& paths, int stride, double powerScale, bool jump);
     void appendDwell(quint8 kind, int pen, quint16 power, qint64 ticks, const DV_Vector& at);
     quint16 powerOf(double percent) const;
@@ -123,4 +144,17 @@ protected:
     DW_MarkRunView m_view;
     // The drawing a big-entity mark of point lists is started from.
     std::unique_ptr<DV_Graphic> m_scratch;
+};
+
+// The one executor the whole program shares for the light test and red-light framing.
+class LightExcuter : public BaseExcuter {
+public:
+    static LightExcuter* instance();
+    // The light test's pen: the set "LightTest" of the machine ini (the loader's defaults for
+    // keys it lacks).
+    static DV_LaserParams loadLightTestParams();
+    static bool saveLightTestParams(const DV_LaserParams& pen);
+
+private:
+    LightExcuter() = default;
 };

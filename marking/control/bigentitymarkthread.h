@@ -26,6 +26,7 @@ class DV_EntityContainer;
 class DV_Hatch;
 class DV_Image;
 class DV_Combine;
+struct ControlPoint;
 
 // One VX_SDK::closeBuffer off the calling thread.
 class SDKRunThread : public QThread {
@@ -75,6 +76,15 @@ public:
     bool handleOutputIO(quint8 port, quint16 time, quint8 mode, const QString& text);
     bool handleAxisYDKZ(quint8 axis, double position, quint8 motionType, quint8 moveMode, qint16 batchIndex);
     bool handleAxisXYYDKZ(double x, double y, quint8 motionType, quint8 moveMode, qint16 batchIndex);
+    // List forms of the axis steps: the moves are appended to the open board list (or made at
+    // once on the controller); nothing waits.
+    bool handleAxisYDKZ4Buffer(quint8 axis, double position, quint8 motionType, quint8 moveMode,
+                               qint16 batchIndex);
+    bool handleAxisXYYDKZ4Buffer(double x, double y, quint8 motionType, quint8 moveMode, qint16 batchIndex);
+    // One control point of a point list by its type (7 input, 8 output, 9 one axis, 10 X and Y),
+    // once the device has run what was sent before it. A step whose wait ended on a stop is
+    // not carried out.
+    bool handleControlStep(int type, const ControlPoint& step);
 
     // What the run has appended (for the end of the run and for tests).
     qint64 pointCount() const { return m_pointcnt; }

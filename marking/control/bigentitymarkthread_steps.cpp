@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <algorithm>
+
 #include "axctl_net.h"
 #include "engine/base/dv_debug.h"
 #include "marking/control/bigentitymarkthread.h"
 #include "marking/control/dw_devicelist.h"
+#include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
 #include "marking/control/ydkzapi.h"
 #include "marking/corelib/vxcorelib.h"
@@ -256,4 +259,80 @@ bool BigEntityMarkThread::handleAxisXYYDKZ(double x, double y, quint8 motionType
         DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "%s", ending);
     }
     return true;
+}
+
+bool BigEntityMarkThread::handleAxisYDKZ4Buffer(quint8 axis, double position, quint8 motionType, quint8 moveMode,
+                                                qint16 batchIndex) {
+    YdkzApi api{qint8(axis)};
+    if (motionType == 0) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
+                                    "handleAxisYDKZ4Buffer:: ydkzapi.axisSetCurrentPos(0) ret=%d",
+                                    api.axisSetCurrentPos4Buffer(0));
+    } else if (motionType == 1) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "handleAxisYDKZ4Buffer:: ydkzapi.sportsStartZero() ret=%d",
+                                    api.sportsStartZero4Buffer());
+    } else if (motionType == 2) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
+                                    "handleAxisYDKZ4Buffer:: yundongType == 2 batchIndex:%d", int(batchIndex));
+        if (batchIndex >= 0)
+            emit messHighlightBatch(batchIndex);
+        api.sportsPointStart4Buffer(position, moveMode != 1);
+    }
+    return true;
+}
+
+bool BigEntityMarkThread::handleAxisXYYDKZ4Buffer(double x, double y, quint8 motionType, quint8 moveMode,
+                                                  qint16 batchIndex) {
+    YdkzApi ax(0);
+    YdkzApi ay(1);
+    if (motionType == 0) {
+        ax.axisSetCurrentPos4Buffer(0);
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
+                                    "handleAxisXYYDKZ4Buffer:: ydkzapi.axisSetCurrentPos(0) ret=%d",
+                                    ay.axisSetCurrentPos4Buffer(0));
+    } else if (motionType == 1) {
+        ax.sportsStartZero4Buffer();
+        DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING,
+                                    "handleAxisXYYDKZ4Buffer:: ydkzapi.sportsStartZero() ret=%d",
+                                    ay.sportsStartZero4Buffer());
+    } else if (motionType == 2) {
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleAxisXYYDKZ4Buffer:: yundongType == 2");
+        if (batchIndex >= 0)
+            emit messHighlightBatch(batchIndex);
+        if (bsBoard().card884) {
+            YdkzApi(-1).sportsChabuLineStart4Buffer(DV_Vector(x, y), moveMode != 1, 0);
+        } else {
+            ax.sportsPointStart4Buffer(x, moveMode != 1);
+            ay.sportsPointStart4Buffer(y, moveMode != 1);
+        }
+    }
+    return true;
+}
+
+bool BigEntityMarkThread::handleControlStep(int type, const ControlPoint& step) {
+    DW_LaserManager& lm = DW_LaserManager::Instance();
+    while (!lm.isDeviceFree()) {
+        if (m_cancelled.load() || isInterruptionRequested())
+            return true;
+        // A board that no longer answers never reports its list done.
+        if (DW_DeviceList::board() && !bsBoard().getLinkState()) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "handleControlStep: link lost");
+            return true;
+        }
+        msleep(1);
+    }
+    if (m_cancelled.load() || isInterruptionRequested())
+        return true;
+    switch (type) {
+    case 7:
+        return handleInputIO(step.port, quint16(step.level), step.modeIndex, step.text);
+    case 8:
+        return handleOutputIO(step.port, quint16(std::max<int>(step.level, 0)), step.modeIndex, step.text);
+    case 9:
+        return handleAxisYDKZ(quint8(step.axis), step.position1, step.motionType, step.moveMode, step.level);
+    case 10:
+        return handleAxisXYYDKZ(step.position1, step.position2, step.motionType, step.moveMode, step.level);
+    default:
+        return true;
+    }
 }

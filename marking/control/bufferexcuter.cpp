@@ -411,3 +411,14 @@ int BufferExcuter::axisStopWait() {
 bool BufferExcuter::isAxisIdle() {
     return !axisBuffer(0).isBusy();
 }
+
+AxisVX44XRunThread::~AxisVX44XRunThread() {
+    quit();
+    wait();
+}
+
+void AxisVX44XRunThread::run() {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "AxisVX44XRunThread::run begin");
+    VXCoreLib::instance().closeBuffer(flag);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "AxisVX44XRunThread::run end");
+}

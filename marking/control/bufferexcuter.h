@@ -4,6 +4,8 @@
 // motion list, or entries of the laser board's own list on a 441-family board). Both are
 // closed, started and waited for before the recipe ends; the laser is prepared around the run.
 
+#include <QThread>
+
 #include <array>
 #include <vector>
 
@@ -81,4 +83,15 @@ private:
     int m_currentAxisBuffer = 4;
     std::array<SportBuffer, 5> m_axisBuffers{SportBuffer(0), SportBuffer(1), SportBuffer(2), SportBuffer(3),
                                              SportBuffer(4)};
+};
+
+// One VX_SDK::closeBuffer with the list flag, off the calling thread: the axis entries of a
+// 441-family board's own list go out without holding up the caller.
+class AxisVX44XRunThread : public QThread {
+public:
+    ~AxisVX44XRunThread() override;
+    bool flag = false;
+
+protected:
+    void run() override;
 };

@@ -12,6 +12,7 @@
 #include "engine/entities/dv_entitycontainer.h"
 #include "engine/entities/dv_graphic.h"
 #include "marking/control/bigentitymarkthread.h"
+#include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_iostatthread.h"
 #include "marking/control/dw_lasermanager.h"
 #include "marking/control/dw_markinghost.h"
@@ -90,7 +91,7 @@ void DW_ControlcardManager::createMarkThreads() {
     DW_MarkingHost* (*host)() = &DW_MarkingHost::installed;
     connect(t, &BigEntityMarkThread::messWorkingDlgShowContent, this,
             [host](int kind, QString text) { host()->showWorkingContent(kind, text); }, Qt::QueuedConnection);
-    connect(t, &BigEntityMarkThread::messDocmentsMarkFinish, this, [host] { host()->documentsMarkFinished(); },
+    connect(t, &BigEntityMarkThread::messDocmentsMarkFinish, this, &DW_ControlcardManager::slotDocmentsMarkFinish,
             Qt::QueuedConnection);
     connect(t, &BigEntityMarkThread::messHighlightBatch, this, [host](int i) { host()->highlightBatch(i); },
             Qt::QueuedConnection);
@@ -107,7 +108,7 @@ void DW_ControlcardManager::createMarkThreads() {
     MarkProcessThread* m = m_processThread;
     connect(m, &MarkProcessThread::messWorkingDlgShowContent, this,
             [host](int kind, QString text) { host()->showWorkingContent(kind, text); }, Qt::QueuedConnection);
-    connect(m, &MarkProcessThread::messDocmentsMarkFinish, this, [host] { host()->documentsMarkFinished(); },
+    connect(m, &MarkProcessThread::messDocmentsMarkFinish, this, &DW_ControlcardManager::slotDocmentsMarkFinish,
             Qt::QueuedConnection);
     connect(m, &MarkProcessThread::messHighlightBatch, this, [host](int i) { host()->highlightBatch(i); },
             Qt::QueuedConnection);

@@ -24,6 +24,9 @@
 #include "marking/control/dw_markrun.h"
 
 class BigEntityMarkThread;
+class BigareaReceiver;
+class VX_Device;
+class VX_TCPServer;
 class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
@@ -138,6 +141,38 @@ public:
     void advanceVariableTexts(DV_EntityContainer* container, bool selectedOnly);
     bool signalMarkFinished(DV_EntityContainer* container);
 
+    // ---- document batch: one drawing file of the batch marked from disk
+    void docmentsMark(QString path, int index);
+    int docmentIndex = 0;
+
+    // ---- big-area marking between a main card and sub cards
+    // One cell handed to a card.
+    struct BigareaCell {
+        QString card; // the card's address
+        int pen = 0;
+        std::vector<std::vector<DV_Vector>> paths;
+    };
+    // Main card: the active drawing split into the dialog's cells and handed out; the cards
+    // that were given work (the wait for their reports starts with them).
+    QStringList bigareaMark(double areawidth, double areaheight, int xbatchsize, int ybatchsize);
+    // Main card: the cells sent to their cards (a card takes its first cell only; a cell of the
+    // main card itself is kept to be marked here); the cards that were given work.
+    QStringList distributeBigareaCells(VX_TCPServer* server, const std::vector<BigareaCell>& cells);
+    // Sub card: the address and port of the main card (the protocol's fixed ones), and this
+    // PC's own address on the link (empty: the first IPv4 address in 192.168.3.x).
+    QString bigareaMainAddress = QStringLiteral("192.168.3.100");
+    quint16 bigareaMainPort = 9022;
+    QString bigareaOwnAddress;
+    // Sub card: connects to the main card when the mode is on and this PC is a sub card.
+    void connectMainCard();
+    // Sub card: "[CardStat,state]" to the main card; true when sent.
+    bool sendCardStat(unsigned state, bool reopen);
+    // Sub card: the channel the state reports go to (the client to the main card).
+    bool sendBigareaMessage(const QString& message);
+    QPointer<VX_Device> bigareaChannel;
+    std::vector<std::vector<DV_Vector>> bigareaPoints;
+    int bigareaPen = 0;
+
     // The threads (for the shell's end steps and for tests).
     BigEntityMarkThread* bigEntityThread() const { return m_bigThread; }
     DW_IOStatThread* ioStatThread() const { return m_ioThread.get(); }
@@ -154,6 +189,10 @@ signals:
     void markRefused(QString reason);
 
 public slots:
+    void slotDocmentsMarkFinish();
+    void reciveMainCardData(QByteArray datastr);
+    void bigareaSubcardMark();
+    void addBigareaCanvasOffset(double dx, double dy, double da);
     void slotCheckMstBufferState();
     void slotCheckMstAxisState();
     void slotBatchMarkFinished();
@@ -184,5 +223,8 @@ private:
     QTimer* mstBufferStateTimer = nullptr;
     QTimer* axisStateTimer = nullptr;
     std::unique_ptr<DV_Graphic> m_previewDrawing;
+    std::unique_ptr<BigareaReceiver> m_bigareaReceiver;
+    // The drawing of the last document run; it lives until the next one is opened.
+    std::unique_ptr<DV_Graphic> m_docDrawing;
     bool m_threadsCreated = false;
 };

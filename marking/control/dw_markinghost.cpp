@@ -125,3 +125,23 @@ DV_Vector DW_MarkRunView::applyMarkOffset(const DV_Vector& point) const {
     p.valid = true;
     return p;
 }
+
+bool DW_MarkingHost::isShutdownPeerAllowed(const QString&) {
+    return false;
+}
+void DW_MarkingHost::shutdownPc() {}
+void DW_MarkingHost::appendBigareaLog(const QString& text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "%s", qPrintable(text));
+}
+
+bool DW_MarkingHost::openDocumentFile(const QString&) {
+    return false;
+}
+bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
+    return false;
+}
+void DW_MarkingHost::docmentMarkFinished(int) {}
+std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityContainer*, double, double, int,
+                                                                       int) {
+    return {};
+}

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "engine/base/dv_vector.h"
+
 #include "engine/entities/dv_document.h"
 #include "marking/control/dw_markrun.h"
 
@@ -53,10 +57,31 @@ public:
     virtual void redrawAll();
     virtual void highlightBatch(int index);
     virtual void documentsMarkFinished();
+    // Opens the file in a drawing window (telling the user when it cannot); false then.
+    virtual bool openDocumentFile(const QString& path);
+    // The document batch dialog: shown, and told that the document of index was marked.
+    virtual bool isDocmentsMarkDlgVisible() const;
+    virtual void docmentMarkFinished(int index);
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);
     virtual bool addMarkRecord(int entityType, const QString& name, const QString& content);
+
+    // ---- big-area link
+    // Whether a "[ShutDown]" from that main-card address may power this PC off; no by default.
+    virtual bool isShutdownPeerAllowed(const QString& peerAddress);
+    virtual void shutdownPc();
+    // A line of the big-area dialog's log.
+    virtual void appendBigareaLog(const QString& text);
+    // The big-area dialog's cells of the drawing (area centred on the origin, columns x rows),
+    // each with the card and pen its table row names; none by default.
+    struct BigareaCell {
+        QString card;
+        QString pen; // as the table holds it; empty: not set
+        std::vector<std::vector<DV_Vector>> paths;
+    };
+    virtual std::vector<BigareaCell> bigareaCells(DV_EntityContainer* drawing, double areaWidth, double areaHeight,
+                                                  int columns, int rows);
 
     // ---- messages
     enum class Icon { Information, Question, Warning };

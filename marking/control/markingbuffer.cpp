@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -24,6 +25,8 @@ struct MbStream {
     std::atomic<quint64> wordCount{0};
     std::atomic<qint64> vxPointCount{0};
     std::atomic<bool> listSent{false};
+    std::atomic<bool> moveToLastFirst{false};
+    std::atomic<bool> moveToLastNext{false};
     std::atomic<bool> firstPulsePending{true};
     std::atomic<int> lastPulseWidth{-1};
     std::atomic<quint64> insertThresholdFirst{45000};
@@ -66,6 +69,8 @@ void mbClearStream() {
     s.wordCount = 0;
     s.vxPointCount = 0;
     s.listSent = false;
+    s.moveToLastFirst = false;
+    s.moveToLastNext = false;
 }
 
 } // namespace
@@ -510,4 +515,137 @@ quint64 MarkingBuffer::wordCount() {
 
 bool MarkingBuffer::listSent() {
     return mbState().listSent;
+}
+
+void MarkingBuffer::moveToLast() {
+    MbStream& s = mbState();
+    if (remained() < 25000000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    const qint64 n = s.vxPointCount;
+    if (n == 90000) {
+        s.moveToLastFirst = true;
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "moveToLast1 m_vxpointcnt: %lld ", (long long)n);
+    } else if (n > 90000 && n % 10000 == 0) {
+        s.moveToLastNext = true;
+        if (n % 1000000 == 0)
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "moveToLast2 m_vxpointcnt: %lld ", (long long)n);
+    }
+}
+
+bool MarkingBuffer::restartStream() {
+    MbStream& s = mbState();
+    const bool first = s.moveToLastFirst;
+    if (!first && !s.moveToLastNext)
+        return false;
+    if (mbBoard()) {
+        // A board streams its list while it is written: the hand-over is the restart, and it
+        // happens once.
+        if (!s.listSent)
+            mbVx().closeBuffer(false);
+    } else {
+        AXF_Marking_Buffer_Close_Net(0);
+        AXF_Marking_Buffer_Start_Net(0);
+    }
+    DW_LaserManager::Instance().startMarkTimer();
+    QThread::msleep(first ? 60 : 1);
+    if (first)
+        s.moveToLastFirst = false;
+    else
+        s.moveToLastNext = false;
+    s.listSent = true;
+    return true;
+}
+
+bool MarkingBuffer::restartRequested() {
+    return mbState().moveToLastFirst || mbState().moveToLastNext;
+}
+
+qint64 MarkingBuffer::pointChunks() {
+    return mbState().vxPointCount;
+}
+
+void MarkingBuffer::resetLaserPowerFreq(double frequency, int cycle, int pulseWidth, int power, int openDelay) {
+    resetLaserPowerFreq(DW_LaserManager::Instance().laserConfig(), frequency, cycle, pulseWidth, power, openDelay);
+}
+
+void MarkingBuffer::resetLaserPowerFreq(const LaserConfig& config, double frequency, int cycle, int pulseWidth,
+                                        int power, int openDelay) {
+    if (!mbBoard())
+        return;
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "MarkingBuffer::resetLaserPowerFreq");
+    VXCoreLib& b = mbVx();
+    const bool wide = config.enable16bitpower != 0;
+    // The power word never leaves its 8 or 16 bits.
+    const int word = std::clamp(power, 0, wide ? 0xFFFF : 0xFF);
+    const quint32 cyc = dwWord32(cycle);
+    if (config.activelasertype == DW_LaserType::Fiber) {
+        quint32 start = 1, add = 1;
+        if (config.enablemopa == 1) {
+            b.setPulsewidth(dwWord16(pulseWidth));
+            b.blockDelay(5000);
+            start = add = dwWord32(cycle / 4.0);
+        }
+        b.setPWMCycleTime(cyc);
+        b.setPWMStartTime(start);
+        b.setPWMAddTime(add);
+        b.setPWMAddNumber(1);
+        b.pwmOpen(1);
+    } else if (config.activelasertype == DW_LaserType::YAG) {
+        if (config.openpahigh == 1)
+            b.paLow(1);
+        else if (config.openpahigh == 0)
+            b.paHigh(1);
+        b.setPWMCycleTime(cyc);
+        double start = -1.0, add = 0.0;
+        if (config.powercontrolmode == 1) {
+            double o = pulseWidth;
+            if (config.yagplusereverse == 1)
+                o = (frequency > 0 ? 1000.0 / frequency : 0.0) - pulseWidth;
+            start = o;
+            add = 24.0 * o;
+        } else if (config.powercontrolmode == 0) {
+            const double d = word / 255.0;
+            start = add = config.yagplusereverse == 1 ? (1.0 - d) * cycle * 0.5 : d * cycle * 0.5;
+        }
+        if (config.powercontrolmode == 0 || config.powercontrolmode == 1) {
+            b.setPWMStartTime(dwWord32(start));
+            b.setPWMAddTime(dwWord32(add));
+            b.setPWMAddNumber(1);
+        }
+        b.pwmOpen(openDelay > 0 ? quint32(openDelay / 10) : 1u);
+        return;
+    } else {
+        return;
+    }
+    if (wide) {
+        b.setLaserPower(quint16(word >> 8));
+        b.powerLockHigh();
+        b.blockDelay(1);
+        b.powerLockLow();
+        b.laserDisenable();
+        b.setLaserPower(quint16(word & 0xFF));
+        b.blockDelay(1);
+        b.laserEnable();
+        b.blockDelay(1);
+    } else {
+        b.setLaserPower(quint16(word));
+        b.powerLockHigh();
+        b.blockDelay(1);
+        b.powerLockLow();
+    }
+    b.moHigh();
+    b.blockDelay(dwWord32(double(config.modelay) * 100.0));
+}
+
+LaserVX44XRunThread::~LaserVX44XRunThread() {
+    quit();
+    wait();
+}
+
+void LaserVX44XRunThread::run() {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "LaserVX44XRunThread::run being");
+    VXCoreLib::instance().closeBuffer(flag);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "LaserVX44XRunThread::run end");
 }

@@ -6,6 +6,7 @@
 //
 // The stream state is process-wide: one executor streams at a time.
 
+#include <QThread>
 #include <QtGlobal>
 
 #include "marking/control/dw_laserconfig.h"
@@ -44,6 +45,19 @@ public:
 
     // Free list words (25,600,000 when empty).
     static quint32 remained();
+    // Called after each point chunk of a long stream: lets the device catch up when the list
+    // fills, and raises a restart request at 90000 chunks and every 10000 after.
+    static void moveToLast();
+    // Carries out a raised restart request: the list written so far goes to the device while
+    // writing goes on. False when none is raised.
+    static bool restartStream();
+    // List entries that set a board's laser to a new frequency and power without a pen record
+    // (fiber and YAG sources; others send nothing). A controller is not served.
+    static void resetLaserPowerFreq(double frequency, int cycle, int pulseWidth, int power, int openDelay);
+    static void resetLaserPowerFreq(const LaserConfig& config, double frequency, int cycle, int pulseWidth,
+                                    int power, int openDelay);
+    static bool restartRequested();
+    static qint64 pointChunks();
     static void resetStream();
     static quint64 firstInsertWait();
     static int powerChangeCost(const PenBoardRecord& pen, const LaserConfig& config);
@@ -55,4 +69,14 @@ public:
     static bool axisExecFlag();
     static quint64 wordCount();
     static bool listSent();
+};
+
+// One VX_SDK::closeBuffer with the list flag, off the calling thread.
+class LaserVX44XRunThread : public QThread {
+public:
+    ~LaserVX44XRunThread() override;
+    bool flag = false;
+
+protected:
+    void run() override;
 };

@@ -216,6 +216,23 @@ int YdkzApi::sportsPointStart(double position, bool relative) {
                                "AXF_Uniaxial_Net(%d, %d)", int(r.axiss), int(target));
 }
 
+int YdkzApi::sportsPointStart4Buffer(double position, bool relative) {
+    const MSTAxisParam& r = record();
+    if (!onBoard())
+        return sportsPointStart(position, relative);
+    const int32_t target = yaPulses(position, r.pulseFactor());
+    return yaBoard().axisUniaxialMove4Buffer(r.axiss, target, relative ? 0 : 1, 1);
+}
+
+int YdkzApi::sportsStartZero4Buffer() {
+    const MSTAxisParam& r = record();
+    if (!r.zeroHard)
+        return sportsPointStart4Buffer(0.0, false);
+    if (onBoard())
+        return yaBoard().searchAxisHomeStart4Buffer(r.axiss);
+    return sportsStartZero();
+}
+
 int YdkzApi::sportsChabuStart(const DV_Vector& target, bool moveFlag) {
     const MSTAxisParam& r = record();
     if (onBoard()) {

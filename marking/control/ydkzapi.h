@@ -4,6 +4,8 @@
 // x pulse factor, truncated toward zero) and sends the command to the laser board when its
 // model moves axes (VXCoreLib::card441), else to the motion controller.
 
+#include <QtGlobal>
+
 #include "engine/base/dv_vector.h"
 
 struct MSTAxisParam;
@@ -44,6 +46,10 @@ public:
     int sportsJogStart(bool up, double speed);
     int sportsStop();
     int sportsStartZero();
+    // List forms of a point move and of homing: appended to the board's marking list when the
+    // board moves axes, else made at once on the controller.
+    int sportsPointStart4Buffer(double position, bool relative);
+    int sportsStartZero4Buffer();
 
     // States: the homing state (32 while homing) and the run state (1 while moving).
     int sportsZeroState(int& state);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modules/raster/heightmap.h"
 #include "modules/raster/pararesult.h"
 
 namespace {
@@ -31,6 +32,8 @@ RasterPathTracer::RasterPathTracer(const QImage* image, bool invert)
     m_bytesPerPixel = image ? image->depth() / 8 : 1;
 }
 
+RasterPathTracer::RasterPathTracer(const HeightMap* grid) : m_grid(grid) {}
+
 void RasterPathTracer::setRect(int x, int y, int width, int height) {
     m_rect = QRect(x, y, width, height);
 }
@@ -38,6 +41,8 @@ void RasterPathTracer::setRect(int x, int y, int width, int height) {
 int RasterPathTracer::sourceWidth() const {
     if (m_rect.isValid())
         return m_rect.width();
+    if (m_grid)
+        return m_grid->cols;
     if (m_image && m_bytesPerPixel > 0)
         return m_image->width();
     return 0;
@@ -46,12 +51,19 @@ int RasterPathTracer::sourceWidth() const {
 int RasterPathTracer::sourceHeight() const {
     if (m_rect.isValid())
         return m_rect.height();
+    if (m_grid)
+        return m_grid->rows;
     if (m_image && m_bytesPerPixel > 0)
         return m_image->height();
     return 0;
 }
 
 int RasterPathTracer::rawValue(int x, int y) const {
+    if (m_grid) {
+        if (x < 0 || y < 0 || x >= m_grid->cols || y >= m_grid->rows)
+            return 0;
+        return std::max(m_grid->at(y * m_grid->cols + x), 0);
+    }
     // Positions off the picture hold nothing, inverted or not.
     if (!m_image || m_bytesPerPixel <= 0 || x < 0 || y < 0 || x >= m_image->width() ||
         y >= m_image->height())

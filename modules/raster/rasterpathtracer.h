@@ -13,6 +13,7 @@
 #include <vector>
 
 class QImage;
+struct HeightMap;
 
 // A point as the caller's point maker builds it (millimetres, power or depth in z).
 struct RasterPoint {
@@ -45,6 +46,8 @@ public:
     // The image is borrowed and must outlive the tracer. Bytes per pixel = depth / 8; an
     // image of less than 8 bits per pixel counts as empty. With invert, values are 255 - v.
     RasterPathTracer(const QImage* image, bool invert);
+    // A grid as the source: a cell with a value above 0 is hit. Borrowed like an image.
+    explicit RasterPathTracer(const HeightMap* grid);
 
     void setRect(int x, int y, int width, int height);
     // Builds the grid for the angle (radians) and sets the start position; false when the
@@ -103,6 +106,7 @@ private:
                      const KeepGoing& keepGoing);
 
     const QImage* m_image = nullptr;
+    const HeightMap* m_grid = nullptr;
     int m_bytesPerPixel = 1;
     bool m_invert = false;
     QRect m_rect; // null: the whole source

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 
@@ -187,15 +189,30 @@ TEST_F(MarkRecordDialog, UnnamedDrawingStartsEmpty) {
     doc.markRecordSettings().enabled = 1;
     dlg.loadSettings(&doc);
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{19, "sn", "old"}));
-    // Shown again with an empty dbFile: a new, empty file.
+    // Shown again with an empty dbFile: a new, empty file under a fresh name; the old file
+    // and its rows stay.
     dlg.loadSettings(&doc);
-    EXPECT_EQ(dlg.dbFilePath(), unnamed);
+    const QString second = QDir(DV_System::instance()->getAppDir()).filePath("Unnamed_1.db");
+    EXPECT_EQ(dlg.dbFilePath(), second);
     EXPECT_EQ(dlg.recordCounter(), 0);
     EXPECT_FALSE(dlg.isContentRecorded("old"));
+    {
+        const QString check = QStringLiteral("unnamed_check");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", check);
+            db.setDatabaseName(unnamed);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("SELECT content FROM markrecord"));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("old"));
+        }
+        QSqlDatabase::removeDatabase(check);
+    }
     // Confirmed, the path is the drawing's own and later showings keep the rows.
     ASSERT_TRUE(dlg.insertRecord(MarkRecordEntry{19, "sn", "new"}));
     dlg.applyToDocument(&doc);
-    EXPECT_EQ(doc.markRecordSettings().databaseFile, unnamed);
+    EXPECT_EQ(doc.markRecordSettings().databaseFile, second);
     dlg.loadSettings(&doc);
     EXPECT_TRUE(dlg.isContentRecorded("new"));
 }

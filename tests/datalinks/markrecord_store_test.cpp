@@ -98,6 +98,21 @@ TEST_F(MarkRecordStore, DuplicateCheckIsExact) {
     EXPECT_FALSE(dlg.isContentRecorded("%")); // no pattern matching
 }
 
+TEST_F(MarkRecordStore, UnavailableStoreIsToldApartFromNotMarked) {
+    ASSERT_TRUE(dlg.insertRecord(text("sn", "abc123")));
+    EXPECT_EQ(dlg.checkContent("abc123"), PW_DlgMarkRecordMgr::ContentRecorded);
+    EXPECT_EQ(dlg.checkContent("other"), PW_DlgMarkRecordMgr::ContentNotRecorded);
+    {
+        // The table gone under the store: a lookup that fails is no "not marked".
+        QSqlQuery q(QSqlDatabase::database(dlg.connectionName(), false));
+        ASSERT_TRUE(q.exec("DROP TABLE markrecord"));
+    }
+    EXPECT_EQ(dlg.checkContent("abc123"), PW_DlgMarkRecordMgr::StoreUnavailable);
+    EXPECT_FALSE(dlg.insertRecord(text("sn", "x")));
+    dlg.closeDb();
+    EXPECT_EQ(dlg.checkContent("abc123"), PW_DlgMarkRecordMgr::StoreUnavailable);
+}
+
 TEST_F(MarkRecordStore, ContentsAreStoredVerbatim) {
     const QStringList contents = {
         "it's",

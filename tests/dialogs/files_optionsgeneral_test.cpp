@@ -172,7 +172,7 @@ TEST(FilesOptionsGeneral, OddStoredValuesLoadByTheirRules) {
     EXPECT_EQ(optRead("/Appearance", "/indicator_lines_type").toString(), "");
     // A language that is not installed stays as stored.
     EXPECT_EQ(optRead("/Appearance", "/Language").toString(), "xx_unknown");
-    optWrite("/Defaults", "/AutoSaveTime", 0);
+    optWrite("/Appearance", "/AutoSaveTime", 0);
     PW_DlgOptionsGeneral low;
     EXPECT_EQ(low.cbAutoSaveTime->value(), 1);
 }

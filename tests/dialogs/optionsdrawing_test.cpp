@@ -41,6 +41,8 @@ void choose(QComboBox* box, int index) {
 
 TEST_F(DrawingPrefs, AnInchDrawingShowsTheMillimetreDefaultsInInches) {
     graphic.addVariable("$INSUNITS", 1, 70);
+    for (const char* name : {"$DIMTXT", "$DIMASZ", "$DIMEXE", "$DIMEXO", "$DIMGAP"})
+        graphic.removeVariable(name);
     PW_DlgOptionsDrawing d;
     d.setGraphic(&graphic);
     EXPECT_EQ(d.cbUnit->currentText(), "Inch");
@@ -49,7 +51,7 @@ TEST_F(DrawingPrefs, AnInchDrawingShowsTheMillimetreDefaultsInInches) {
     EXPECT_EQ(d.cbDimExe->currentText(), "0.0492126");
     EXPECT_EQ(d.cbDimExo->currentText(), "0.0246063");
     EXPECT_EQ(d.cbDimGap->currentText(), "0.0246063");
-    EXPECT_EQ(d.lDimUnit1->text(), "in");
+    EXPECT_EQ(d.lDimUnit1->text(), "\"");
     EXPECT_EQ(d.lDimUnit7->text(), "units");
 }
 

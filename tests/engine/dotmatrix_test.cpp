@@ -126,6 +126,36 @@ TEST(DotMatrix, NoDotsWithoutFaceOrGlyph) {
     EXPECT_TRUE(DV_DotMatrix::dotMatrixLetter(small, QStringLiteral("A")).isEmpty());
 }
 
+// A broken face can claim a glyph of any size; past the cap the letter has no dots, below it
+// every row is there.
+TEST(DotMatrix, OversizedGlyphsHaveNoDots) {
+    struct Case {
+        const char* name;
+        int width;
+        int rows;
+        bool dots;
+    };
+    const Case cases[] = {{"just below the cap", 120, 120, true}, {"wide", 300, 100, false}, {"tall", 8, 4000, false}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        ASSERT_LE(qint64(c.width) * c.rows > DV_DotMatrix::maxDots, !c.dots) << c.name;
+        const QByteArray lit = QByteArray((c.width + 7) / 8, char(0xFF)).toHex().toUpper();
+        QList<QByteArray> rows;
+        for (int r = 0; r < c.rows; ++r)
+            rows << lit;
+        const QString path = writeFace(dir, QStringLiteral("big%1.bdf").arg(c.width), bdfFace(13, c.width, rows));
+        const QString dots = DV_DotMatrix::dotMatrixLetter(path, QStringLiteral("A"));
+        if (!c.dots) {
+            EXPECT_TRUE(dots.isEmpty()) << c.name;
+            continue;
+        }
+        const QStringList lines = dots.split(QLatin1Char(';'));
+        ASSERT_EQ(lines.size(), c.rows) << c.name;
+        EXPECT_EQ(lines.first().count(QLatin1Char('1')), c.width) << c.name;
+    }
+}
+
 TEST(DotMatrix, OutlineFaceRendersAtThirteenPixels) {
     const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     if (!QFileInfo::exists(dejavu))

@@ -4,6 +4,7 @@
 // after the published layout of the format. Only what the reader tests need is written.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -1148,3 +1149,97 @@ inline std::string file2007(const std::vector<Section2007>& secs, std::int32_t h
 }
 
 } // namespace dwgtest
+
+// A small R2000 drawing: tables, a block with its insert, a line, circle, arc, point, text and an
+// lwpolyline stored under a class number.
+namespace dwgsample {
+
+enum : std::uint32_t {
+    hBlockCtrl = 0x1,
+    hLayerCtrl = 0x2,
+    hStyleCtrl = 0x3,
+    hLtypeCtrl = 0x5,
+    hViewCtrl = 0x6,
+    hUcsCtrl = 0x7,
+    hVportCtrl = 0x8,
+    hAppidCtrl = 0x9,
+    hDimCtrl = 0xA,
+    hLayer0 = 0x10,
+    hLayerCut = 0x11,
+    hAcad = 0x12,
+    hByBlock = 0x14,
+    hByLayer = 0x15,
+    hContinuous = 0x16,
+    hDashed = 0x17,
+    hModel = 0x1F,
+    hStandard = 0x20,
+    hModelBlock = 0x30,
+    hModelEnd = 0x31,
+    hBracket = 0x40,
+    hBracketBlock = 0x41,
+    hBracketLine1 = 0x42,
+    hBracketLine2 = 0x43,
+    hBracketEnd = 0x44,
+    hLine = 0x50,
+    hCircle = 0x51,
+    hArc = 0x52,
+    hPoint = 0x53,
+    hText = 0x54,
+    hInsert = 0x55,
+    hLwPoly = 0x56,
+    hDictionary = 0x60
+};
+
+inline dwgtest::R2000File sampleDrawing() {
+    using namespace dwgtest;
+    R2000File f;
+    f.controls = {{"block", hBlockCtrl}, {"layer", hLayerCtrl}, {"style", hStyleCtrl},
+                  {"ltype", hLtypeCtrl}, {"view", hViewCtrl},   {"ucs", hUcsCtrl},
+                  {"vport", hVportCtrl}, {"appid", hAppidCtrl}, {"dimstyle", hDimCtrl}};
+    f.ltscale = 2.5;
+    f.insunits = 4;
+    f.extMinX = -12.5;
+    f.classes = {{500, "LWPOLYLINE", "AcDbPolyline", true}};
+    f.add(control(0x38, hLtypeCtrl, {hContinuous, hDashed, hByLayer, hByBlock}, 2));
+    f.add(lineType(hByBlock, hLtypeCtrl, "ByBlock", ""));
+    f.add(lineType(hByLayer, hLtypeCtrl, "ByLayer", ""));
+    f.add(lineType(hContinuous, hLtypeCtrl, "Continuous", "Solid line"));
+    f.add(lineType(hDashed, hLtypeCtrl, "DASHED", "Dashed __ __"));
+    f.add(control(0x32, hLayerCtrl, {hLayer0, hLayerCut}));
+    f.add(layer(hLayer0, hLayerCtrl, "0", 7, hContinuous));
+    f.add(layer(hLayerCut, hLayerCtrl, "Cut", 1, hDashed));
+    f.add(control(0x34, hStyleCtrl, {hStandard}));
+    f.add(textStyle(hStandard, hStyleCtrl, "Standard", "txt"));
+    f.add(control(0x44, hDimCtrl, {}));
+    f.add(control(0x40, hVportCtrl, {}));
+    f.add(control(0x3C, hViewCtrl, {}));
+    f.add(control(0x3E, hUcsCtrl, {}));
+    f.add(control(0x42, hAppidCtrl, {hAcad}));
+    f.add(appId(hAcad, hAppidCtrl, "ACAD"));
+    f.add(control(0x30, hBlockCtrl, {hBracket, hModel, 0}, 2)); // model and paper space follow the entries
+    f.add(blockRecord(hModel, hBlockCtrl, "*Model_Space", hModelBlock, 0, 0, hModelEnd));
+    f.add(blockEntity(4, hModelBlock, hModel, hLayer0, "*Model_Space", kEntModel));
+    f.add(blockEntity(5, hModelEnd, hModel, hLayer0, "", kEntModel));
+    f.add(blockRecord(hBracket, hBlockCtrl, "Bracket", hBracketBlock, hBracketLine1, hBracketLine2,
+                      hBracketEnd, 5.0, 5.0, {hBracketLine1, hBracketLine2}));
+    f.add(blockEntity(4, hBracketBlock, hBracket, hLayer0, "Bracket"));
+    f.add(line(hBracketLine1, hLayer0, 0, 0, 10, 0, kEntOwned, hBracket, 0, hBracketLine2));
+    f.add(line(hBracketLine2, hLayer0, 10, 0, 10, 10, kEntOwned, hBracket, hBracketLine1, 0));
+    f.add(blockEntity(5, hBracketEnd, hBracket, hLayer0, ""));
+    f.add(line(hLine, hLayer0, 1.5, 2.5, -3.25, 4.0));
+    f.add(circle(hCircle, hLayerCut, 20, 30, 7.5, 3));
+    f.add(arc(hArc, hLayer0, 0, 0, 5, 0.0, M_PI / 2));
+    f.add(point(hPoint, hLayer0, 1, 2, 3));
+    f.add(text(hText, hLayer0, hStandard, 4, 5, 2.5, M_PI / 6, "Hello DWG"));
+    f.add(insert(hInsert, hLayerCut, hBracket, 100, 50, 2.0, 0.0));
+    f.add(lwPolyline(500, hLwPoly, hLayer0, {{0, 0}, {10, 0}, {10, 5}}, {0.0, 1.0, 0.0}, true));
+    DwgObject dict; // an object no reader takes
+    tableStart(dict, 42, hDictionary);
+    dict.data.bl(0);
+    dict.handles.h(4, 0);
+    dict.handles.h(3, 0);
+    f.add(dict);
+    return f;
+}
+
+} // namespace dwgsample

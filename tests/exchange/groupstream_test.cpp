@@ -75,6 +75,23 @@ TEST(TextReader, CodeAndValueLines) {
     EXPECT_FALSE(r.readGroup(code));
 }
 
+TEST(TextReader, IntegersAtTheEdgesOfTheirRange) {
+    std::istringstream in(" 70\n2147483647\n 70\n-2147483648\n160\n9223372036854775807\n160\n"
+                          "-9223372036854775808\n-2147483648\nx\n");
+    dxfReaderAscii r(in);
+    int code = 0;
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(r.heldInt(), 2147483647);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(r.heldInt(), -2147483647 - 1);
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, 160);
+    ASSERT_TRUE(r.readGroup(code));
+    ASSERT_TRUE(r.readGroup(code));
+    EXPECT_EQ(code, -2147483647 - 1);
+    EXPECT_EQ(r.heldString(), "x");
+}
+
 TEST(TextReader, CommentsSkippedOnlyWhenAsked) {
     std::istringstream in("999\nhead\n  0\nSECTION\n999\nlater\n  2\nHEADER\n");
     dxfReaderAscii r(in);
@@ -307,6 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kSentinelBin.size(), 1, St::Truncated,
                   "at byte offset " + std::to_string(kSentinelBin.size() + kSectionBin.size()) +
                       " (group code 10), after 1 group"},
+        // Numbers too long for 64 bits once overflowed while they were read.
+        PlaceCase{"text, code beyond 64 bits", "  0\nSECTION\n9999999999999999999\nx\n", false, 0, 1,
+                  St::OutOfRange, "at line 3 (inside a group code), after 1 group"},
+        PlaceCase{"text, code beyond 32 bits", "  0\nSECTION\n-2147483649\nx\n", false, 0, 1, St::OutOfRange,
+                  "at line 3 (inside a group code), after 1 group"},
+        PlaceCase{"text, integer beyond 32 bits", "  0\nSECTION\n 70\n2147483648\n", false, 0, 1,
+                  St::OutOfRange, "at line 3 (group code 70), after 1 group"},
+        PlaceCase{"text, 64-bit integer beyond 64 bits", "  0\nSECTION\n160\n-9223372036854775809\n", false, 0, 1,
+                  St::OutOfRange, "at line 3 (group code 160), after 1 group"},
         PlaceCase{"binary, end", kSectionBin, true, 0, 1, St::End,
                   "at byte offset " + std::to_string(kSectionBin.size()) + " (end of file), after 1 group"}), dxftest::NameOfCase());
 

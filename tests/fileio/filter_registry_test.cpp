@@ -15,6 +15,7 @@
 #include "engine/text/dv_hatchpattern.h"
 #include "fileio/filters/dv_filterdxfrw.h"
 #include "fileio/filters/dv_filters.h"
+#include "tests/exchange/dwg_fixture.h"
 
 // The registry with the filters of this library: format detection, the filter that answers,
 // the DWG question, and the spline counter around an open.
@@ -93,6 +94,24 @@ TEST_F(FilterRegistryTest, ExportsByType) {
         const char* versions[] = {"AC1021", "AC1018", "AC1015", "AC1014", "AC1009"};
         EXPECT_TRUE(bytes.contains(versions[t - DV2::FormatDXFRW])) << t;
     }
+}
+
+// A DWG file written by the test's own writer opens as a drawing through the exchange layer's reader.
+TEST_F(FilterRegistryTest, DwgDrawingOpensThroughTheFilter) {
+    const std::string bytes = dwgsample::sampleDrawing().file();
+    const QString dwg = write("plan.dwg", QByteArray(bytes.data(), int(bytes.size())));
+    DV_FileIO::instance()->setConfirmHook([](const QString&, const QString&) { return true; });
+    DV_Graphic g;
+    g.newDocument();
+    // The trace is on in tests: what it shows must not change the result.
+    ASSERT_TRUE(DV_FileIO::instance()->fileImport(g, dwg, DV2::FormatUnknown)) << messages.join('|').toStdString();
+    EXPECT_EQ(messages.value(0), "Opened dwg file version dwg version 2000.");
+    int lines = 0;
+    for (DV_Entity* e : g)
+        if (e->entityType() == DV2::EntityLine && !e->isUndone())
+            ++lines;
+    EXPECT_GE(lines, 1);
+    EXPECT_NE(g.findLayer("Cut"), nullptr);
 }
 
 TEST_F(FilterRegistryTest, DwgAsksFirstAndRefusesWithoutReader) {

@@ -106,6 +106,26 @@ TEST_F(VxqMalformed, CodeWithoutTypeIsTextInTheTextForm) {
     EXPECT_EQ(store.entities.size(), 3u);
 }
 
+// Numbers too long for their kind once overflowed while they were read; now the read stops there.
+TEST_F(VxqMalformed, NumbersOutOfRangeStopTheTextRead) {
+    const struct {
+        const char* name;
+        const char* inserted;
+        const char* reason;
+    } cases[] = {
+        {"group code", "99999999999999999999\nx\n", "group code is out of range"},
+        {"integer", " 62\n-9223372036854775809\n", "integer of group code 62 is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::string full = sample(false);
+        const std::size_t pos = full.find("  0\nLINE\n");
+        ASSERT_NE(pos, std::string::npos);
+        full.insert(pos + 9, c.inserted);
+        EXPECT_FALSE(load(full)) << c.name;
+        EXPECT_NE(rw->errorText().find(c.reason), std::string::npos) << c.name << ": " << rw->errorText();
+    }
+}
+
 TEST_F(VxqMalformed, CodeWithoutTypeInsideTheLaserParameters) {
     std::string full = sample(true);
     const std::string at = bs(2, "LASERPARAM");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_impl.h"
 #include "platform/spreadsheet_zip.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -424,6 +426,119 @@ TEST(LoadedXls, PatchesNumbersInPlace) {
     EXPECT_FALSE(book.writeString(1, 3, 0, "new")) << "texts need the string table rebuilt";
     EXPECT_FALSE(book.writeNumber(1, 3, 0, 1)) << "a number does not replace a text";
     EXPECT_FALSE(book.writeNumber(1, 9, 9, 1)) << "no cell there";
+}
+
+// Offset of the first record of that type whose body starts with `head`, or -1.
+int recordAt(const QByteArray& file, quint16 type, const QByteArray& head) {
+    const QByteArray key = QByteArray(1, char(type & 0xFF)) + char(type >> 8);
+    for (int at = file.indexOf(key); at >= 0; at = file.indexOf(key, at + 1))
+        if (file.mid(at + 4, head.size()) == head) return at;
+    return -1;
+}
+
+void put16(QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+// The write-back reads the compound file and the workbook stream itself: lengths, sizes and
+// chains taken from the file are checked against it, and a damaged file is refused untouched.
+TEST(LoadedXls, DamagedFilesAreRefusedByTheWriteBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.xls");
+    {
+        VX_Workbook book(Format::Xls);
+        book.addSheet("S");
+        for (int c = 0; c < 4; ++c) book.writeNumber(0, 0, c, c);  // one MULRK
+        ASSERT_TRUE(book.save(path));
+    }
+    const QByteArray good = fileBytes(path);
+    // The sheet record: its offset, visible, a worksheet, a one-letter wide name "S".
+    const int sheet = good.indexOf(QByteArray::fromHex("0000010153")) - 8;
+    const int mulrk = recordAt(good, 0x00BD, QByteArray::fromHex("00000000"));
+    ASSERT_GT(sheet, 0);
+    ASSERT_GT(mulrk, 0);
+    const int mulrkLen = static_cast<uchar>(good[mulrk + 2]);
+
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        int column;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"undamaged", [](QByteArray&) {}, 2, true},
+        {"sheet record longer than the stream", [&](QByteArray& b) { put16(b, sheet + 2, 0xFFFF); }, 2, false},
+        {"mini sector shift beyond the format", [](QByteArray& b) { put16(b, 0x20, 262); }, 2, false},
+        {"mini sector shift of another size", [](QByteArray& b) { put16(b, 0x20, 7); }, 2, false},
+        {"MULRK naming more columns than it holds",
+         [&](QByteArray& b) { put16(b, mulrk + 4 + mulrkLen - 2, 40); }, 30, false},
+        {"directory chain in a loop",
+         [](QByteArray& b) {
+             // The directory's sector points at itself in the FAT.
+             const quint32 dirStart = static_cast<uchar>(b[0x30]);
+             b[512 + 4 * dirStart] = char(dirStart);
+             b[512 + 4 * dirStart + 1] = b[512 + 4 * dirStart + 2] = b[512 + 4 * dirStart + 3] = 0;
+         },
+         2, true},
+        {"FAT sector beyond the file", [](QByteArray& b) { b[0x4C] = char(0x70); }, 2, false},
+        // The small workbook lives in the root entry's mini stream; without that entry there is none.
+        {"no root entry before the workbook",
+         [](QByteArray& b) { b[(static_cast<uchar>(b[0x30]) + 1) * 512 + 66] = 0; }, 2, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray file = good;
+        c.damage(file);
+        const QByteArray before = file;
+        QString error;
+        EXPECT_EQ(vxPatchXlsNumber(file, "S", 0, c.column, 9, error), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(file.size(), before.size()) << c.name;
+        } else {
+            EXPECT_EQ(file, before) << c.name;
+            EXPECT_FALSE(error.isEmpty()) << c.name;
+        }
+    }
+}
+
+// The library that reads .xls files fails badly on some damaged ones; whatever it does, a load
+// ends in a clear error and an empty workbook.
+TEST(LoadedXls, DamagedFilesFailToLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.xls");
+    {
+        VX_Workbook book(Format::Xls);
+        book.addSheet("S");
+        book.writeString(0, 0, 0, "text");
+        book.writeNumber(0, 1, 0, 2.5);
+        ASSERT_TRUE(book.save(path));
+    }
+    const QByteArray good = fileBytes(path);
+    {
+        VX_Workbook book(Format::Xls);
+        ASSERT_TRUE(book.load(path)) << book.errorString().toStdString();
+        EXPECT_EQ(book.readString(0, 0, 0), "text");
+        EXPECT_EQ(book.readNumber(0, 1, 0), 2.5);
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray noFat = good;
+    noFat.replace(512, 512, QByteArray(512, '\xFF'));
+    const Case cases[] = {
+        {"header only", good.left(512)},
+        {"cut in the directory", good.left(good.size() / 2)},
+        {"no sector allocated", noFat},
+        {"compound file of zeros", good.left(8) + QByteArray(good.size() - 8, '\0')},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        VX_Workbook book(Format::Xls);
+        EXPECT_FALSE(book.load(path)) << c.name;
+        EXPECT_EQ(book.sheetCount(), 0) << c.name;
+        EXPECT_TRUE(book.errorString().startsWith("cannot read ")) << c.name << ": " << book.errorString().toStdString();
+    }
 }
 
 TEST(Zip, SaveIntoMissingFolderFailsCleanly) {

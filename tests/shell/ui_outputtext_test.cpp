@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +16,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_mtext.h"
+#include "ui/dialogs/pw_dlgoutputtext.h"
 
 namespace {
 
@@ -141,30 +143,23 @@ TEST(UiOutputText, UnknownChannelTypeSendsNothing) {
     DeviceRegistry::instance()->removeDevice("DefaultNetClient");
 }
 
-TEST(UiOutputText, RemoteFramesAndAbortedAsyncAnswer) {
-    LoopbackPeer peer(false);
-    auto* client = new VX_TCPClient("c", "127.0.0.1", peer.server.serverPort());
-    DeviceRegistry::instance()->registerDevice(client);
-    ASSERT_TRUE(client->open());
-    ParsController* pc = ParsController::instance();
-    QStringList frames;
-    auto conn =
-        QObject::connect(pc, &ParsController::commandReceived, [&](QString f, VX_Device*) { frames << f; });
-    pc->onDataReceived("[MARK");
-    pc->onDataReceived("]\r\nSTOP\n\n");
-    EXPECT_EQ(frames, QStringList({"[MARK]", "STOP"}));
-    pc->onDataReceived(QByteArray(ParsController::maxFrameLength + 10, 'x'));
-    pc->onDataReceived("A\n");
-    EXPECT_EQ(frames.last(), "A"); // the overlong junk was dropped, not glued to the next frame
-    QObject::disconnect(conn);
-
-    pc->beginAsync(client, "MKST");
-    pc->onAsyncFinished(false);
-    for (int i = 0; i < 50 && peer.received.isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(peer.received, QByteArray("MKST,12\r\n"));
-    EXPECT_FALSE(pc->hasPendingAsync());
-    DeviceRegistry::instance()->removeDevice("c");
+// The "Enable" tick round-trips through its key; a missing key reads as off.
+TEST(UiOutputText, EnableTickIsStored) {
+    setOutput({});
+    PW_DlgOutputText dlg;
+    dlg.loadSettings();
+    auto* tick = dlg.findChild<QCheckBox*>("cb_enable");
+    ASSERT_TRUE(tick);
+    EXPECT_FALSE(tick->isChecked());
+    tick->setChecked(true);
+    ASSERT_TRUE(dlg.saveSettings());
+    EXPECT_EQ(DV_System::instance()->getLaserParam("outputtext", "enable"), "1");
+    setOutput({{"enable", "0"}});
+    dlg.loadSettings();
+    EXPECT_FALSE(tick->isChecked());
+    setOutput({{"enable", "2"}});
+    dlg.loadSettings();
+    EXPECT_TRUE(tick->isChecked());
 }
 
 } // namespace

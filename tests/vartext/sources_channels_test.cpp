@@ -239,7 +239,7 @@ TEST_F(SerialSource, ReplyIsMarkedAndNeverReachesTheCommandParser) {
     QObject::connect(port, &VX_Device::readReady, parser, &ParsController::onDataReceived);
     int heard = 0;
     QObject::connect(port, &VX_Device::readReady, [&] { ++heard; });
-    const int framesBefore = parser->framesReceived();
+    const int framesBefore = parser->commandsExecuted();
 
     script = {{0, "[SN,4711]\r\n"}};
     auto t = textAsking(Item::KindSerialPort, "COM:next", "2000", "0");
@@ -248,12 +248,12 @@ TEST_F(SerialSource, ReplyIsMarkedAndNeverReachesTheCommandParser) {
     EXPECT_EQ(t->getText(), "[SN,4711]");
     EXPECT_EQ(received, QByteArray("COM:next"));
     EXPECT_EQ(heard, 0);
-    EXPECT_EQ(parser->framesReceived(), framesBefore);
+    EXPECT_EQ(parser->commandsExecuted(), framesBefore);
 
     // After the request the parser hears the port again.
     script.clear();
-    farWrite("[PING]\n");
-    ASSERT_TRUE(waitFor([&] { return parser->framesReceived() > framesBefore; }));
+    farWrite("[TEST]\n");
+    ASSERT_TRUE(waitFor([&] { return parser->commandsExecuted() > framesBefore; }));
     EXPECT_EQ(heard, 1);
 }
 

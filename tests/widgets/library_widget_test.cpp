@@ -110,6 +110,7 @@ protected:
         QDir(e.libB).removeRecursively();
         QDir(PW_LibraryWidget::cacheFolder()).removeRecursively();
         writePart(e.libA + "/screws/m6.bolt.dxf");
+        writePart(e.libA + "/screws/m6.nut.dxf", "0 0 0 50\n");
         writePart(e.libA + "/screws/a.dxf");
         writePart(e.libB + "/screws/b.dxf");
         writePart(e.libB + "/screws/a.dxf", "0 0 50 0\n");
@@ -164,14 +165,19 @@ TEST_F(Library, GridListsThePartsOfEveryLibraryByFullPathWithThumbnails) {
     PW_LibraryWidget w;
     choose(w, folder(w, "screws"));
     QStandardItemModel* icons = w.getIconModel();
-    ASSERT_EQ(icons->rowCount(), 4);
+    ASSERT_EQ(icons->rowCount(), 5);
     QStringList texts;
     for (int r = 0; r < icons->rowCount(); ++r)
         texts << icons->item(r)->text();
-    // libA's a and m6.bolt, then libB's a and b.
-    EXPECT_EQ(texts, QStringList({"a", "m6.bolt", "a", "b"}));
-    const QString thumb = PW_LibraryWidget::cacheFolder() + "screws/m6.png";
+    // libA's a, m6.bolt and m6.nut, then libB's a and b.
+    EXPECT_EQ(texts, QStringList({"a", "m6.bolt", "m6.nut", "a", "b"}));
+    const QString thumb = PW_LibraryWidget::cacheFolder() + "screws/m6.bolt.png";
     ASSERT_TRUE(QFileInfo(thumb).isFile());
+    // Two parts that share the name up to the first dot keep two thumbnails.
+    const QString nutThumb = PW_LibraryWidget::cacheFolder() + "screws/m6.nut.png";
+    ASSERT_TRUE(QFileInfo(nutThumb).isFile());
+    EXPECT_NE(QImage(thumb), QImage(nutThumb));
+    EXPECT_FALSE(QFileInfo(PW_LibraryWidget::cacheFolder() + "screws/m6.png").exists());
     QImage image(thumb);
     EXPECT_EQ(image.size(), QSize(64, 64));
     int darkest = 255;
@@ -187,7 +193,7 @@ TEST_F(Library, PartsOfOneNameInTwoLibrariesInsertTheirOwnFile) {
     choose(w, folder(w, "screws"));
     QStandardItemModel* icons = w.getIconModel();
     EXPECT_EQ(w.partPathOf(icons->item(0)), libEnv().libA + "/screws/a.dxf");
-    EXPECT_EQ(w.partPathOf(icons->item(2)), libEnv().libB + "/screws/a.dxf");
+    EXPECT_EQ(w.partPathOf(icons->item(3)), libEnv().libB + "/screws/a.dxf");
     EXPECT_EQ(w.partPathOf(nullptr), QString());
 }
 

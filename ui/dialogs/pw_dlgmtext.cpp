@@ -19,20 +19,13 @@
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_mtext.h"
 #include "ui/dialogs/pw_textdialogparts.h"
+#include "ui/dialogs/pw_textdialogforms.h"
 #include "ui/widgets/pw_fontbox.h"
 #include "ui/widgets/pw_layerbox.h"
 #include "ui/widgets/pw_widgetpen.h"
 
 namespace {
 PW_DlgMText::FileNameHook mtextFileNameHook = nullptr;
-
-QToolButton* mtextToolButton(QWidget* parent, const char* name, const char* icon,
-                             QStyle::StandardPixmap fallback) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(PW_TextParts::iconOr(icon, fallback));
-    return b;
-}
 
 bool mtextPlainNumber(const QString& t) {
     bool ok = false;
@@ -124,67 +117,14 @@ void Ui::PW_DlgMText::setupUi(QDialog* d) {
     columns->addLayout(left);
 
     auto* right = new QVBoxLayout();
-    auto* textRow = new QHBoxLayout();
-    lText = new QLabel(d);
-    lText->setObjectName("lText");
-    textRow->addWidget(lText);
-    textRow->addStretch(1);
-    bClear = mtextToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
-    bLoad = mtextToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
-    bSave = mtextToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
-    bCut = mtextToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
-    bCopy = mtextToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
-    bPaste = mtextToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
-    for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
-        textRow->addWidget(b);
-    right->addLayout(textRow);
+    right->addLayout(PW_TextForms::buildTextTools(this, d));
     teText = new QTextEdit(d);
     teText->setObjectName("teText");
     right->addWidget(teText, 1);
     columns->addLayout(right, 1);
     outer->addLayout(columns);
 
-    auto* inserts = new QHBoxLayout();
-    buttonGroup7 = new QGroupBox(d);
-    buttonGroup7->setObjectName("buttonGroup7");
-    auto* symbolLayout = new QVBoxLayout(buttonGroup7);
-    cbSymbol = new QComboBox(buttonGroup7);
-    cbSymbol->setObjectName("cbSymbol");
-    symbolLayout->addWidget(cbSymbol);
-    inserts->addWidget(buttonGroup7);
-    buttonGroup5 = new QGroupBox(d);
-    buttonGroup5->setObjectName("buttonGroup5");
-    auto* uniGrid = new QGridLayout(buttonGroup5);
-    textLabel1 = new QLabel(buttonGroup5);
-    textLabel1->setObjectName("textLabel1");
-    cbUniPage = new QComboBox(buttonGroup5);
-    cbUniPage->setObjectName("cbUniPage");
-    bUnicode = new QToolButton(buttonGroup5);
-    bUnicode->setObjectName("bUnicode");
-    bUnicode->setFixedSize(25, 25);
-    textLabel1_2 = new QLabel(buttonGroup5);
-    textLabel1_2->setObjectName("textLabel1_2");
-    cbUniChar = new QComboBox(buttonGroup5);
-    cbUniChar->setObjectName("cbUniChar");
-    uniGrid->addWidget(textLabel1, 0, 0);
-    uniGrid->addWidget(cbUniPage, 0, 1);
-    uniGrid->addWidget(bUnicode, 0, 2);
-    uniGrid->addWidget(textLabel1_2, 1, 0);
-    uniGrid->addWidget(cbUniChar, 1, 1);
-    inserts->addWidget(buttonGroup5);
-    outer->addLayout(inserts);
-
-    lMessage = new QLabel(d);
-    lMessage->setObjectName("lMessage");
-    lMessage->setStyleSheet("color: rgb(255, 0, 0);");
-    lMessage->hide();
-    outer->addWidget(lMessage);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    buttonBox->setObjectName("buttonBox");
-    outer->addWidget(buttonBox);
-
-    PW_TextParts::fillSymbols(cbSymbol, "PW_DlgMText");
-    PW_TextParts::fillUniPages(cbUniPage, "PW_DlgMText");
+    PW_TextForms::buildInsertsAndButtons(this, d, outer, "PW_DlgMText");
     retranslateUi(d);
 }
 
@@ -203,37 +143,14 @@ void Ui::PW_DlgMText::retranslateUi(QDialog* d) {
     for (int i = 0; i < 9; ++i)
         alignments[i]->setToolTip(tr(tips[i]));
     bgShape->setTitle(tr("Angle"));
-    lText->setText(tr("Text:"));
-    bClear->setToolTip(tr("Clear Text"));
-    bLoad->setToolTip(tr("Load Text From File"));
-    bSave->setToolTip(tr("Save Text To File"));
-    bCut->setToolTip(tr("Cut"));
-    bCopy->setToolTip(tr("Copy"));
-    bPaste->setToolTip(tr("Paste"));
-    buttonGroup7->setTitle(tr("Insert Symbol"));
-    buttonGroup5->setTitle(tr("Insert Unicode"));
-    textLabel1->setText(tr("Page:"));
-    textLabel1_2->setText(tr("Char:"));
-    bUnicode->setText(QString());
-    PW_TextParts::retranslateSymbols(cbSymbol, "PW_DlgMText");
+    PW_TextForms::retranslateTextTools(this, "PW_DlgMText");
+    PW_TextForms::retranslateInserts(this, "PW_DlgMText");
 }
 
 PW_DlgMText::PW_DlgMText(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setModal(modal);
     setupUi(this);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_DlgMText::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_DlgMText::reject);
-    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharComboBox);
-    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharButton);
-    connect(cbUniChar, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::updateUniCharButton);
-    connect(bUnicode, &QToolButton::clicked, this, &PW_DlgMText::insertChar);
-    connect(cbSymbol, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgMText::insertSymbol);
-    connect(bClear, &QToolButton::clicked, teText, &QTextEdit::clear);
-    connect(bLoad, &QToolButton::clicked, this, &PW_DlgMText::loadText);
-    connect(bSave, &QToolButton::clicked, this, &PW_DlgMText::saveText);
-    connect(bCut, &QToolButton::clicked, teText, &QTextEdit::cut);
-    connect(bCopy, &QToolButton::clicked, teText, &QTextEdit::copy);
-    connect(bPaste, &QToolButton::clicked, teText, &QTextEdit::paste);
+    PW_TextForms::connectTextTools(this);
     connect(cbDefault, &QCheckBox::toggled, this, &PW_DlgMText::defaultChanged);
     connect(cbDefault, &QCheckBox::toggled, leLineSpacingFactor, &QLineEdit::setDisabled);
     for (int i = 0; i < alignments.size(); ++i)

@@ -6,43 +6,22 @@
 #include <QDialog>
 
 #include "ui/dialogs/pw_entityform.h"
+#include "ui/dialogs/pw_textform.h"
 
 class DV_Font;
 class DV_MText;
-class QComboBox;
 class QFont;
 class QTextEdit;
 class QToolButton;
-class PW_FontBox;
 
 namespace Ui {
-class PW_DlgMText {
+class PW_DlgMText : public PW_TextFormParts {
 public:
-    QLabel* lLayer = nullptr;
-    PW_LayerBox* cbLayer = nullptr;
-    ::PW_WidgetPen* wPen = nullptr;
-    QGroupBox* bgFont = nullptr;
-    PW_FontBox* cbFont = nullptr;
-    QLabel *lHeight = nullptr, *lLineSpacingFactor = nullptr;
-    QLineEdit *leHeight = nullptr, *leLineSpacingFactor = nullptr;
+    QLabel* lLineSpacingFactor = nullptr;
+    QLineEdit* leLineSpacingFactor = nullptr;
     QCheckBox* cbDefault = nullptr;
-    QGroupBox* bgAlignment = nullptr;
-    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr,
-                *bMR = nullptr, *bBL = nullptr, *bBC = nullptr, *bBR = nullptr;
     QGroupBox* bgShape = nullptr;
-    QLineEdit* leAngle = nullptr;
-    QLabel* lText = nullptr;
-    QToolButton *bClear = nullptr, *bLoad = nullptr, *bSave = nullptr, *bCut = nullptr, *bCopy = nullptr,
-                *bPaste = nullptr;
     QTextEdit* teText = nullptr;
-    QGroupBox* buttonGroup7 = nullptr;
-    QComboBox* cbSymbol = nullptr;
-    QGroupBox* buttonGroup5 = nullptr;
-    QLabel *textLabel1 = nullptr, *textLabel1_2 = nullptr;
-    QComboBox *cbUniPage = nullptr, *cbUniChar = nullptr;
-    QToolButton* bUnicode = nullptr;
-    QLabel* lMessage = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
     QList<QToolButton*> alignments;
 
     void setupUi(QDialog* dialog);

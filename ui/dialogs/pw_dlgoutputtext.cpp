@@ -1,5 +1,6 @@
 #include "ui/dialogs/pw_dlgoutputtext.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -25,6 +26,8 @@ PW_DlgOutputText::PW_DlgOutputText(QWidget* parent, bool modal, Qt::WindowFlags 
     setModal(modal);
     setObjectName("PW_DlgOutputText");
     setWindowTitle(tr("Data output"));
+    enable = new QCheckBox(tr("Enable"), this);
+    enable->setObjectName("cb_enable");
     // Index = stored code; index 0 of the framing boxes is "none".
     enableType = combo(this, "cb_enabletype", {tr("Serial port"), tr("Network client"), tr("Off")});
     header = combo(this, "cb_msgheader", {tr("None"), ":", "<", "[", "{"});
@@ -49,6 +52,7 @@ PW_DlgOutputText::PW_DlgOutputText(QWidget* parent, bool modal, Qt::WindowFlags 
     connect(buttons, &QDialogButtonBox::accepted, this, &PW_DlgOutputText::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
+    form->addRow(enable);
     form->addRow(tr("Channel"), enableType);
     form->addRow(tr("Header"), header);
     form->addRow(tr("Command"), command);
@@ -70,6 +74,7 @@ void PW_DlgOutputText::loadSettings() {
         const int v = sys->getLaserParam("outputtext", key).toInt();
         c->setCurrentIndex(v >= 0 && v < c->count() ? v : 0);
     };
+    enable->setChecked(sys->getLaserParam("outputtext", "enable").toInt() != 0);
     const int type = sys->getLaserParam("outputtext", "enableType").toInt();
     enableType->setCurrentIndex(type == 0 || type == 1 ? type : 2);
     idx("msgheader", header);
@@ -86,6 +91,7 @@ bool PW_DlgOutputText::saveSettings() {
     DV_System* sys = DV_System::instance();
     if (!sys->isInitialised())
         return false;
+    sys->setLaserParam("outputtext", "enable", enable->isChecked() ? "1" : "0");
     sys->setLaserParam("outputtext", "enableType", QString::number(enableType->currentIndex()));
     sys->setLaserParam("outputtext", "msgheader", QString::number(header->currentIndex()));
     sys->setLaserParam("outputtext", "msgcommand", QString::number(command->currentIndex()));

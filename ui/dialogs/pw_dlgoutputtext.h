@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,7 @@ signals:
     void openSerialportDlg();
 
 private:
+    QCheckBox* enable;
     QComboBox* enableType;
     QComboBox* header;
     QComboBox* command;

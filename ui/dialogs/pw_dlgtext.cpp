@@ -19,40 +19,20 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_text.h"
 #include "ui/dialogs/pw_textdialogparts.h"
+#include "ui/dialogs/pw_textdialogforms.h"
 #include "ui/widgets/pw_fontbox.h"
 #include "ui/widgets/pw_layerbox.h"
 #include "ui/widgets/pw_widgetpen.h"
 
 namespace {
 PW_DlgText::FileNameHook textFileNameHook = nullptr;
-
-QToolButton* textToolButton(QWidget* parent, const char* name, const char* icon,
-                            QStyle::StandardPixmap fallback) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(PW_TextParts::iconOr(icon, fallback));
-    return b;
-}
 } // namespace
 
 void Ui::PW_DlgText::setupUi(QDialog* d) {
     if (d->objectName().isEmpty())
         d->setObjectName(QStringLiteral("PW_DlgText"));
     auto* outer = new QVBoxLayout(d);
-    auto* top = new QHBoxLayout();
-    lText = new QLabel(d);
-    lText->setObjectName("lText");
-    top->addWidget(lText);
-    top->addStretch(1);
-    bClear = textToolButton(d, "bClear", ":/icons/new.svg", QStyle::SP_FileIcon);
-    bLoad = textToolButton(d, "bLoad", ":/icons/open.svg", QStyle::SP_DialogOpenButton);
-    bSave = textToolButton(d, "bSave", ":/icons/save.svg", QStyle::SP_DialogSaveButton);
-    bCut = textToolButton(d, "bCut", ":/icons/cut.svg", QStyle::SP_TrashIcon);
-    bCopy = textToolButton(d, "bCopy", ":/icons/copy.svg", QStyle::SP_FileDialogDetailedView);
-    bPaste = textToolButton(d, "bPaste", ":/icons/paste.svg", QStyle::SP_DialogApplyButton);
-    for (QToolButton* b : {bClear, bLoad, bSave, bCut, bCopy, bPaste})
-        top->addWidget(b);
-    outer->addLayout(top);
+    outer->addLayout(PW_TextForms::buildTextTools(this, d));
     teText = new QLineEdit(d);
     teText->setObjectName("teText");
     outer->addWidget(teText);
@@ -143,60 +123,14 @@ void Ui::PW_DlgText::setupUi(QDialog* d) {
     blocks->addWidget(bgAlignment);
     outer->addLayout(blocks);
 
-    auto* inserts = new QHBoxLayout();
-    buttonGroup7 = new QGroupBox(d);
-    buttonGroup7->setObjectName("buttonGroup7");
-    auto* symbolLayout = new QVBoxLayout(buttonGroup7);
-    cbSymbol = new QComboBox(buttonGroup7);
-    cbSymbol->setObjectName("cbSymbol");
-    symbolLayout->addWidget(cbSymbol);
-    inserts->addWidget(buttonGroup7);
-    buttonGroup5 = new QGroupBox(d);
-    buttonGroup5->setObjectName("buttonGroup5");
-    auto* uniGrid = new QGridLayout(buttonGroup5);
-    textLabel1 = new QLabel(buttonGroup5);
-    textLabel1->setObjectName("textLabel1");
-    cbUniPage = new QComboBox(buttonGroup5);
-    cbUniPage->setObjectName("cbUniPage");
-    bUnicode = new QToolButton(buttonGroup5);
-    bUnicode->setObjectName("bUnicode");
-    bUnicode->setFixedSize(25, 25);
-    textLabel1_2 = new QLabel(buttonGroup5);
-    textLabel1_2->setObjectName("textLabel1_2");
-    cbUniChar = new QComboBox(buttonGroup5);
-    cbUniChar->setObjectName("cbUniChar");
-    uniGrid->addWidget(textLabel1, 0, 0);
-    uniGrid->addWidget(cbUniPage, 0, 1);
-    uniGrid->addWidget(bUnicode, 0, 2);
-    uniGrid->addWidget(textLabel1_2, 1, 0);
-    uniGrid->addWidget(cbUniChar, 1, 1);
-    inserts->addWidget(buttonGroup5);
-    outer->addLayout(inserts);
-
-    lMessage = new QLabel(d);
-    lMessage->setObjectName("lMessage");
-    lMessage->setStyleSheet("color: rgb(255, 0, 0);");
-    lMessage->hide();
-    outer->addWidget(lMessage);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    buttonBox->setObjectName("buttonBox");
-    outer->addWidget(buttonBox);
-
-    PW_TextParts::fillSymbols(cbSymbol, "PW_DlgText");
-    PW_TextParts::fillUniPages(cbUniPage, "PW_DlgText");
+    PW_TextForms::buildInsertsAndButtons(this, d, outer, "PW_DlgText");
     retranslateUi(d);
 }
 
 void Ui::PW_DlgText::retranslateUi(QDialog* d) {
     auto tr = [](const char* t) { return QCoreApplication::translate("PW_DlgText", t); };
     d->setWindowTitle(tr("Text"));
-    lText->setText(tr("Text:"));
-    bClear->setToolTip(tr("Clear Text"));
-    bLoad->setToolTip(tr("Load Text From File"));
-    bSave->setToolTip(tr("Save Text To File"));
-    bCut->setToolTip(tr("Cut"));
-    bCopy->setToolTip(tr("Copy"));
-    bPaste->setToolTip(tr("Paste"));
+    PW_TextForms::retranslateTextTools(this, "PW_DlgText");
     lLayer->setText(tr("Layer:"));
     bgFont->setTitle(tr("Font settings"));
     lFont->setText(tr("Font:"));
@@ -213,30 +147,13 @@ void Ui::PW_DlgText::retranslateUi(QDialog* d) {
     rbFit->setText(tr("Fit"));
     rbAligned->setText(tr("A&ligned"));
     rbMiddle->setText(tr("&Middle"));
-    buttonGroup7->setTitle(tr("Insert Symbol"));
-    buttonGroup5->setTitle(tr("Insert Unicode"));
-    textLabel1->setText(tr("Page:"));
-    textLabel1_2->setText(tr("Char:"));
-    bUnicode->setText(QString());
-    PW_TextParts::retranslateSymbols(cbSymbol, "PW_DlgText");
+    PW_TextForms::retranslateInserts(this, "PW_DlgText");
 }
 
 PW_DlgText::PW_DlgText(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setModal(modal);
     setupUi(this);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &PW_DlgText::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &PW_DlgText::reject);
-    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharComboBox);
-    connect(cbUniPage, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharButton);
-    connect(cbUniChar, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::updateUniCharButton);
-    connect(bUnicode, &QToolButton::clicked, this, &PW_DlgText::insertChar);
-    connect(cbSymbol, QOverload<int>::of(&QComboBox::activated), this, &PW_DlgText::insertSymbol);
-    connect(bClear, &QToolButton::clicked, teText, &QLineEdit::clear);
-    connect(bLoad, &QToolButton::clicked, this, &PW_DlgText::loadText);
-    connect(bSave, &QToolButton::clicked, this, &PW_DlgText::saveText);
-    connect(bCut, &QToolButton::clicked, teText, &QLineEdit::cut);
-    connect(bCopy, &QToolButton::clicked, teText, &QLineEdit::copy);
-    connect(bPaste, &QToolButton::clicked, teText, &QLineEdit::paste);
+    PW_TextForms::connectTextTools(this);
     for (int i = 0; i < alignments.size(); ++i)
         connect(alignments[i], &QAbstractButton::clicked, this, [this, i] { setAlignment(i + 1); });
     cbFont->init();

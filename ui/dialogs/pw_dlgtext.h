@@ -6,43 +6,22 @@
 #include <QDialog>
 
 #include "ui/dialogs/pw_entityform.h"
+#include "ui/dialogs/pw_textform.h"
 
 class DV_Text;
 class QAbstractButton;
-class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QToolButton;
-class PW_FontBox;
 
 namespace Ui {
-class PW_DlgText {
+class PW_DlgText : public PW_TextFormParts {
 public:
-    QLabel* lText = nullptr;
-    QToolButton *bClear = nullptr, *bLoad = nullptr, *bSave = nullptr, *bCut = nullptr, *bCopy = nullptr,
-                *bPaste = nullptr;
     QLineEdit* teText = nullptr;
-    QLabel* lLayer = nullptr;
-    PW_LayerBox* cbLayer = nullptr;
-    ::PW_WidgetPen* wPen = nullptr;
-    QGroupBox* bgFont = nullptr;
-    QLabel *lFont = nullptr, *lHeight = nullptr, *lAngle = nullptr, *lOblique = nullptr,
-           *lWidthFactor = nullptr;
-    PW_FontBox* cbFont = nullptr;
-    QLineEdit *leHeight = nullptr, *leAngle = nullptr, *leOblique = nullptr, *leWidthRel = nullptr;
-    QGroupBox* bgAlignment = nullptr;
-    QToolButton *bTL = nullptr, *bTC = nullptr, *bTR = nullptr, *bML = nullptr, *bMC = nullptr,
-                *bMR = nullptr, *bLL = nullptr, *bLC = nullptr, *bLR = nullptr, *bBL = nullptr,
-                *bBC = nullptr, *bBR = nullptr;
+    QLabel *lFont = nullptr, *lAngle = nullptr, *lOblique = nullptr, *lWidthFactor = nullptr;
+    QLineEdit *leOblique = nullptr, *leWidthRel = nullptr;
+    QToolButton *bLL = nullptr, *bLC = nullptr, *bLR = nullptr;
     QRadioButton *rbFit = nullptr, *rbAligned = nullptr, *rbMiddle = nullptr;
-    QGroupBox* buttonGroup7 = nullptr;
-    QComboBox* cbSymbol = nullptr;
-    QGroupBox* buttonGroup5 = nullptr;
-    QLabel *textLabel1 = nullptr, *textLabel1_2 = nullptr;
-    QComboBox *cbUniPage = nullptr, *cbUniChar = nullptr;
-    QToolButton* bUnicode = nullptr;
-    QLabel* lMessage = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
     // The fifteen alignment controls in value order 1..15.
     QList<QAbstractButton*> alignments;
 

@@ -90,6 +90,36 @@ void transformEnd() {
     DV_SettingsStore::instance()->endGroup();
 }
 
+// The rotate and move-rotate dialogs keep the same five settings under their own key prefix.
+void transformReadTurning(Ui::PW_TransformForm& f, const QString& prefix, const char* defaultAngle) {
+    transformBegin();
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    const QString copies = s->readEntry(prefix + "Copies", "10");
+    const int mode = s->readNumEntry(prefix + "Mode", 0);
+    const QString angle = s->readEntry(prefix + "Angle", defaultAngle);
+    const int layer = s->readNumEntry(prefix + "UseCurrentLayer", 0);
+    const int attributes = s->readNumEntry(prefix + "UseCurrentAttributes", 0);
+    transformEnd();
+    transformCheckMode(f, mode);
+    f.leNumber->setText(copies);
+    f.leAngle->setText(angle);
+    f.cbCurrentLayer->setChecked(layer != 0);
+    f.cbCurrentAttributes->setChecked(attributes != 0);
+}
+
+void transformWriteTurning(const Ui::PW_TransformForm& f, const QString& prefix) {
+    if (!DV_SettingsStore::saveAllowed)
+        return;
+    transformBegin();
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->writeEntry(prefix + "Copies", f.leNumber->text());
+    s->writeEntry(prefix + "Mode", transformMode(f));
+    s->writeEntry(prefix + "Angle", f.leAngle->text());
+    s->writeEntry(prefix + "UseCurrentLayer", f.cbCurrentLayer->isChecked() ? 1 : 0);
+    s->writeEntry(prefix + "UseCurrentAttributes", f.cbCurrentAttributes->isChecked() ? 1 : 0);
+    transformEnd();
+}
+
 } // namespace
 
 void Ui::PW_TransformForm::setupForm(QDialog* dialog, Kind kind) {
@@ -289,32 +319,11 @@ void PW_DlgMove::languageChange() {
 PW_DlgRotate::PW_DlgRotate(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setupUi(this);
     setModal(modal);
-    transformBegin();
-    DV_SettingsStore* s = DV_SettingsStore::instance();
-    const QString copies = s->readEntry("/RotateCopies", "10");
-    const int mode = s->readNumEntry("/RotateMode", 0);
-    const QString angle = s->readEntry("/RotateAngle", "90.0");
-    const int layer = s->readNumEntry("/RotateUseCurrentLayer", 0);
-    const int attributes = s->readNumEntry("/RotateUseCurrentAttributes", 0);
-    transformEnd();
-    transformCheckMode(*this, mode);
-    leNumber->setText(copies);
-    leAngle->setText(angle);
-    cbCurrentLayer->setChecked(layer != 0);
-    cbCurrentAttributes->setChecked(attributes != 0);
+    transformReadTurning(*this, QStringLiteral("/Rotate"), "90.0");
 }
 
 PW_DlgRotate::~PW_DlgRotate() {
-    if (!DV_SettingsStore::saveAllowed)
-        return;
-    transformBegin();
-    DV_SettingsStore* s = DV_SettingsStore::instance();
-    s->writeEntry("/RotateCopies", leNumber->text());
-    s->writeEntry("/RotateMode", transformMode(*this));
-    s->writeEntry("/RotateAngle", leAngle->text());
-    s->writeEntry("/RotateUseCurrentLayer", cbCurrentLayer->isChecked() ? 1 : 0);
-    s->writeEntry("/RotateUseCurrentAttributes", cbCurrentAttributes->isChecked() ? 1 : 0);
-    transformEnd();
+    transformWriteTurning(*this, QStringLiteral("/Rotate"));
 }
 
 void PW_DlgRotate::setData(DV_RotateData* d) {
@@ -502,32 +511,11 @@ void PW_DlgMirror::languageChange() {
 PW_DlgMoveRotate::PW_DlgMoveRotate(QWidget* parent, bool modal, Qt::WindowFlags fl) : QDialog(parent, fl) {
     setupUi(this);
     setModal(modal);
-    transformBegin();
-    DV_SettingsStore* s = DV_SettingsStore::instance();
-    const QString copies = s->readEntry("/MoveRotateCopies", "10");
-    const int mode = s->readNumEntry("/MoveRotateMode", 0);
-    const QString angle = s->readEntry("/MoveRotateAngle", "0.0");
-    const int layer = s->readNumEntry("/MoveRotateUseCurrentLayer", 0);
-    const int attributes = s->readNumEntry("/MoveRotateUseCurrentAttributes", 0);
-    transformEnd();
-    transformCheckMode(*this, mode);
-    leNumber->setText(copies);
-    leAngle->setText(angle);
-    cbCurrentLayer->setChecked(layer != 0);
-    cbCurrentAttributes->setChecked(attributes != 0);
+    transformReadTurning(*this, QStringLiteral("/MoveRotate"), "0.0");
 }
 
 PW_DlgMoveRotate::~PW_DlgMoveRotate() {
-    if (!DV_SettingsStore::saveAllowed)
-        return;
-    transformBegin();
-    DV_SettingsStore* s = DV_SettingsStore::instance();
-    s->writeEntry("/MoveRotateCopies", leNumber->text());
-    s->writeEntry("/MoveRotateMode", transformMode(*this));
-    s->writeEntry("/MoveRotateAngle", leAngle->text());
-    s->writeEntry("/MoveRotateUseCurrentLayer", cbCurrentLayer->isChecked() ? 1 : 0);
-    s->writeEntry("/MoveRotateUseCurrentAttributes", cbCurrentAttributes->isChecked() ? 1 : 0);
-    transformEnd();
+    transformWriteTurning(*this, QStringLiteral("/MoveRotate"));
 }
 
 void PW_DlgMoveRotate::setData(DV_MoveRotateData* d) {

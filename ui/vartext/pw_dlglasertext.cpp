@@ -29,6 +29,7 @@
 #include "interaction/handler/nq_shellhooks.h"
 #include "ui/vartext/pw_snnumberdialogs.h"
 #include "ui/vartext/pw_vartextcontext.h"
+#include "ui/vartext/pw_vartextforms.h"
 
 using namespace PW_VarTextPages;
 
@@ -108,9 +109,7 @@ PW_DlgLaserText::PW_DlgLaserText(QWidget* parent, bool modal, Qt::WindowFlags fl
                              .rightJustified(3, QLatin1Char('0')));
     week_of_year->setText(QString::number(weekOfYear(today.year(), today.month(), today.day(), weekday.toInt())));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{listWidget_time, label_5, le_timesectionnum, tb_addtimesection,
-                                                      tb_deltimesection})
-        w->hide();
+    PW_VarTextForms::hideTimeSlots(this);
     connect(timeGroup, SIGNAL(buttonClicked(QAbstractButton*)), this, SLOT(onTimeTypeButtonClicked(QAbstractButton*)));
     connect(listWidget_time, &QListWidget::itemDoubleClicked, this, &PW_DlgLaserText::onTimeListDoubleClicked);
 
@@ -161,9 +160,7 @@ void PW_DlgLaserText::resetToDefaults() {
     le_customdate->setText(QStringLiteral("yyyyMMdd"));
 
     rb_hour24->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{listWidget_time, label_5, le_timesectionnum, tb_addtimesection,
-                                                      tb_deltimesection})
-        w->hide();
+    PW_VarTextForms::hideTimeSlots(this);
     cBox_customtime->setCurrentIndex(0);
 
     le_randomformat->setPlaceholderText(QStringLiteral("**@@##"));
@@ -384,8 +381,7 @@ void PW_DlgLaserText::refreshChannelInfo() {
 // ---- date and time pages ----
 
 void PW_DlgLaserText::loadYearCodes(const QString& codes) {
-    loadDateTable(listWidget_date, YearTable, codes);
-    cbCustomYear->show();
+    PW_VarTextForms::loadYearCodes(this, codes);
 }
 
 void PW_DlgLaserText::loadMonthCodes(const QString& codes) {
@@ -405,69 +401,27 @@ void PW_DlgLaserText::loadWeekOfYearCodes(const QString& codes) {
 }
 
 void PW_DlgLaserText::loadTimeSlots(const QString& slotText) {
-    PW_VarTextPages::loadTimeSlots(listWidget_time, le_timesectionnum, slotText);
-    for (QWidget* w : std::initializer_list<QWidget*>{label_5, le_timesectionnum, tb_addtimesection,
-                                                      tb_deltimesection})
-        w->show();
+    PW_VarTextForms::loadTimeSlots(this, slotText);
 }
 
 void PW_DlgLaserText::onDateListDoubleClicked(QListWidgetItem* row) {
-    QString* codes = nullptr;
-    if (rdb_year_total->isChecked())
-        codes = &yearCodes;
-    else if (rdb_month->isChecked())
-        codes = &monthCodes;
-    else if (rdb_day->isChecked())
-        codes = &dayCodes;
-    else if (rdb_week->isChecked())
-        codes = &weekdayCodes;
-    else if (rdb_weekofyear->isChecked())
-        codes = &weekOfYearCodes;
-    editDateCode(listWidget_date, row, codes);
+    editDateCode(listWidget_date, row, PW_VarTextForms::checkedDateCodes(this));
 }
 
 void PW_DlgLaserText::onCbCustomYearClicked(bool on) {
-    if (on)
-        loadYearCodes(yearCodes);
-    else
-        listWidget_date->hide();
+    PW_VarTextForms::customYearToggled(this, on);
 }
 
 void PW_DlgLaserText::onDateTypeButtonClicked(QAbstractButton* button) {
     if (!button || !button->isChecked())
         return;
-    if (button == rdb_year_total) {
-        cbCustomYear->show();
-        if (cbCustomYear->isChecked())
-            loadYearCodes(yearCodes);
-        else
-            listWidget_date->hide();
-    } else if (button == rdb_month || button == rdb_day || button == rdb_week || button == rdb_weekofyear) {
-        cbCustomYear->hide();
-        if (button == rdb_month)
-            loadMonthCodes(monthCodes);
-        else if (button == rdb_day)
-            loadDayCodes(dayCodes);
-        else if (button == rdb_week)
-            loadWeekdayCodes(weekdayCodes);
-        else
-            loadWeekOfYearCodes(weekOfYearCodes);
-    } else if (button == rdb_year_simple || button == rdb_dayofyear || button == rdb_customdate) {
-        cbCustomYear->hide();
-        listWidget_date->hide();
-    }
+    PW_VarTextForms::dateKindChosen(this, button);
 }
 
 void PW_DlgLaserText::onTimeTypeButtonClicked(QAbstractButton* button) {
     if (!button || !button->isChecked())
         return;
-    if (button == rb_timesection) {
-        loadTimeSlots(timeSlots);
-    } else if (timeGroup->id(button) >= 0) {
-        for (QWidget* w : std::initializer_list<QWidget*>{listWidget_time, label_5, le_timesectionnum,
-                                                          tb_addtimesection, tb_deltimesection})
-            w->hide();
-    }
+    PW_VarTextForms::timeKindChosen(this, timeGroup, button);
 }
 
 void PW_DlgLaserText::onTimeListDoubleClicked(QListWidgetItem* row) {
@@ -785,31 +739,16 @@ void PW_DlgLaserText::loadItem(const Item& it) {
     stackedWidget->setCurrentIndex(kind);
     if (QAbstractButton* b = sourceGroup->button(kind))
         b->setChecked(true);
-    auto num = [](const QString& s) { return int(s.trimmed().toLongLong()); };
+    const auto num = PW_VarTextForms::itemNumber;
 
     switch (kind) {
     case Item::KindText:
         normal_text->setEnabled(true);
-        if (it.textMode == Item::TextLineBreak) {
-            normal_text->setText(it.text);
-            rb_typelinefeed->setChecked(true);
-        } else if (it.textMode == Item::TextUserName) {
-            normal_text->setText(it.text);
-            rb_typeusername->setChecked(true);
-        } else {
-            // Its own slot puts "TEXT" in; the item's text comes after it.
-            rb_typetext->setChecked(true);
-            normal_text->setText(it.text);
-        }
+        PW_VarTextForms::loadTextPage(this, it);
         break;
 
     case Item::KindSerial: {
-        current_snnumber->setValue(num(it.currentValue));
-        min_snnumber->setValue(num(it.startValue));
-        max_snnumber->setValue(num(it.endValue));
-        current_marknum->setValue(num(it.markCount));
-        sn_stepnum->setValue(num(it.stepValue));
-        per_marknum->setValue(num(it.marksPerValue));
+        PW_VarTextForms::loadSerialCounters(this, it);
         if (it.radix > 3) {
             customRadix = it.radix - Item::customRadixBase;
             customRadixDigits = it.radixAlphabet;
@@ -832,79 +771,16 @@ void PW_DlgLaserText::loadItem(const Item& it) {
         cb_autoreset->setChecked(it.resetOnStartup == QLatin1String("1"));
         cb_ioreset->setChecked(it.resetByInput == QLatin1String("1"));
         cb_keyboardreset->setChecked(it.resetByKeyboard == QLatin1String("1"));
-        if (it.zeroFillDigits == -1) {
-            cb_addzero->setChecked(false);
-        } else if (it.zeroFillDigits > 0) {
-            sn_bitcount->setValue(it.zeroFillDigits);
-            cb_addzero->setChecked(true);
-        }
-        cb_autoloop->setChecked(it.autoLoop != 0);
-        setFilterRows(tableWidget_filter, it.filterList);
+        PW_VarTextForms::loadSerialFill(this, it);
         break;
     }
 
-    case Item::KindDate: {
-        if (QAbstractButton* b = dateGroup->button(it.subKind))
-            b->setChecked(true);
-        switch (it.subKind) {
-        case 0:
-            cbCustomYear->show();
-            if (it.useYearCodes == 1) {
-                yearCodes = it.yearCodes;
-                const QSignalBlocker block(cbCustomYear);
-                cbCustomYear->setChecked(true);
-                loadYearCodes(it.yearCodes);
-            } else {
-                cbCustomYear->setChecked(false);
-                listWidget_date->hide();
-            }
-            break;
-        case 2:
-            cbCustomYear->hide();
-            monthCodes = it.monthCodes;
-            loadMonthCodes(it.monthCodes);
-            break;
-        case 3:
-            cbCustomYear->hide();
-            dayCodes = it.dayCodes;
-            loadDayCodes(it.dayCodes);
-            break;
-        case 5:
-            cbCustomYear->hide();
-            weekdayCodes = it.weekdayCodes;
-            loadWeekdayCodes(it.weekdayCodes);
-            break;
-        case 6:
-            cbCustomYear->hide();
-            weekOfYearCodes = it.weekOfYearCodes;
-            loadWeekOfYearCodes(it.weekOfYearCodes);
-            break;
-        case 7:
-            le_customdate->setText(it.dateFormat);
-            [[fallthrough]];
-        default:
-            cbCustomYear->hide();
-            listWidget_date->hide();
-            break;
-        }
-        cb_dateoffset->setCurrentIndex(it.dateOffsetUnit);
-        spinBox_dateoffset->setValue(it.dateOffset);
+    case Item::KindDate:
+        PW_VarTextForms::loadDatePage(this, dateGroup, it);
         break;
-    }
 
     case Item::KindTime:
-        if (QAbstractButton* b = timeGroup->button(it.subKind))
-            b->setChecked(true);
-        if (it.subKind == 4) {
-            timeSlots = it.timeSlots;
-            loadTimeSlots(it.timeSlots);
-        } else {
-            for (QWidget* w : std::initializer_list<QWidget*>{listWidget_time, label_5, le_timesectionnum,
-                                                              tb_addtimesection, tb_deltimesection})
-                w->hide();
-        }
-        if (it.subKind == 6)
-            cBox_customtime->setCurrentIndex(num(it.customTimeFormat));
+        PW_VarTextForms::loadTimePage(this, timeGroup, it);
         break;
 
     case Item::KindNetwork:
@@ -973,11 +849,7 @@ void PW_DlgLaserText::loadItem(const Item& it) {
         break;
 
     case Item::KindRandom:
-        le_randomformat->setText(it.randomFormat);
-        le_randomfilter->setText(it.randomFilter);
-        le_randomstr->setText(it.text);
-        sb_refreshtimes->setValue(it.randomRefreshCount);
-        cbox_randomIndex->setCurrentIndex(it.randomRefreshUnit);
+        PW_VarTextForms::loadRandomPage(this, it);
         break;
 
     case Item::KindHook: {
@@ -1030,19 +902,11 @@ bool PW_DlgLaserText::saveItem(Item& it) {
     const QDateTime now = DV_TextSources::now();
     switch (it.sourceType) {
     case Item::KindText:
-        it.text = normal_text->text();
-        it.textMode = rb_typelinefeed->isChecked() ? 1 : (rb_typeusername->isChecked() ? 2 : 0);
+        PW_VarTextForms::saveTextPage(this, it);
         break;
 
     case Item::KindSerial: {
-        it.currentValue = current_snnumber->text();
-        it.startValue = min_snnumber->text();
-        it.endValue = max_snnumber->text();
-        it.markCount = current_marknum->text();
-        it.stepValue = sn_stepnum->text();
-        it.marksPerValue = per_marknum->text();
-        if (it.marksPerValue == QLatin1String("0"))
-            it.markCount = QStringLiteral("0");
+        PW_VarTextForms::saveSerialCounters(this, it);
         it.radix = comboBox_decimal->currentIndex();
         if (it.radix == 3) {
             it.radix = Item::customRadixBase + customRadix;
@@ -1060,40 +924,16 @@ bool PW_DlgLaserText::saveItem(Item& it) {
         it.resetOnStartup = cb_autoreset->isChecked() ? "1" : "0";
         it.resetByInput = cb_ioreset->isChecked() ? "1" : "0";
         it.resetByKeyboard = cb_keyboardreset->isChecked() ? "1" : "0";
-        it.text = current_snnumber->text();
-        it.zeroFillDigits = cb_addzero->isChecked() ? sn_bitcount->value() : -1;
-        it.autoLoop = cb_autoloop->isChecked() ? 1 : 0;
-        it.filterList = filterListOfRows(tableWidget_filter);
-        it.currentValue = skipFiltered(it.currentValue, it.stepValue, it.filterList);
+        PW_VarTextForms::saveSerialFill(this, it);
         break;
     }
 
-    case Item::KindDate: {
-        it.yearCodes = yearCodes;
-        it.monthCodes = monthCodes;
-        it.dayCodes = dayCodes;
-        it.weekdayCodes = weekdayCodes;
-        it.weekOfYearCodes = weekOfYearCodes;
-        it.subKind = qMax(0, dateGroup->checkedId());
-        it.useYearCodes = (it.subKind == 0 && cbCustomYear->isChecked()) ? 1 : 0;
-        if (it.subKind == 7)
-            it.dateFormat = le_customdate->text().isEmpty() ? le_customdate->placeholderText() : le_customdate->text();
-        it.dateOffsetUnit = cb_dateoffset->currentIndex();
-        it.dateOffset = spinBox_dateoffset->value();
-        // The preview is what the next mark prints: codes looked up as marking looks them up.
-        it.text = DV_MTextFields::datePart(it, now, false);
+    case Item::KindDate:
+        PW_VarTextForms::saveDatePage(this, dateGroup, it, now);
         break;
-    }
 
     case Item::KindTime:
-        it.subKind = qMax(0, timeGroup->checkedId());
-        if (it.subKind == 4) {
-            timeSlots = slotTextOfRows(listWidget_time);
-            it.timeSlots = timeSlots;
-        }
-        if (it.subKind == 6)
-            it.customTimeFormat = QString::number(cBox_customtime->currentIndex());
-        it.text = DV_MTextFields::timePart(it, now, false);
+        PW_VarTextForms::saveTimePage(this, timeGroup, it, now);
         break;
 
     case Item::KindNetwork:
@@ -1131,16 +971,7 @@ bool PW_DlgLaserText::saveItem(Item& it) {
             return false;
         }
         it.filePath = path;
-        it.currentValue = current_snnumber_2->text();
-        it.startValue = min_snnumber_2->text();
-        it.endValue = max_snnumber_2->text();
-        it.markCount = current_marknum_2->text();
-        it.marksPerValue = per_marknum_2->text();
-        it.fileColumn = col_position->text();
-        it.stepValue = sn_stepnum_2->text();
-        it.autoLoop = cb_autorun->isChecked() ? 1 : 0;
-        it.globalDatabase = cb_globalDB->isChecked() ? "1" : "0";
-        it.fillDigits = cb_fillbits->isChecked() ? "1" : "0";
+        PW_VarTextForms::saveFileFields(this, it);
         it.decimals = float_keepbit->value();
         it.text = formatCell(DV_System::readTableCell(path, current_snnumber_2->value(), col_position->value()),
                              it.decimals);

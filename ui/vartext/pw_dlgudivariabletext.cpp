@@ -20,6 +20,7 @@
 #include "engine/text/dv_mtext_fields.h"
 #include "engine/text/dv_textsources.h"
 #include "ui/vartext/pw_vartextcontext.h"
+#include "ui/vartext/pw_vartextforms.h"
 #include "ui/vartext/pw_vartextpages.h"
 
 using namespace PW_VarTextPages;
@@ -93,9 +94,7 @@ PW_DlgUDIVariableText::PW_DlgUDIVariableText(QWidget* parent, bool modal, Qt::Wi
 }
 
 void PW_DlgUDIVariableText::hideSlotControls() {
-    for (QWidget* w : std::initializer_list<QWidget*>{listWidget_time, label_5, le_timesectionnum, tb_addtimesection,
-                                                      tb_deltimesection})
-        w->hide();
+    PW_VarTextForms::hideTimeSlots(this);
 }
 
 void PW_DlgUDIVariableText::languageChange() {
@@ -162,8 +161,7 @@ void PW_DlgUDIVariableText::onUserNameSelect(bool on) {
 // ---- date and time pages ----
 
 void PW_DlgUDIVariableText::loadYearCodes(const QString& codes) {
-    loadDateTable(listWidget_date, YearTable, codes);
-    cbCustomYear->show();
+    PW_VarTextForms::loadYearCodes(this, codes);
 }
 
 void PW_DlgUDIVariableText::loadMonthCodes(const QString& codes) {
@@ -183,68 +181,30 @@ void PW_DlgUDIVariableText::loadWeekOfYearCodes(const QString& codes) {
 }
 
 void PW_DlgUDIVariableText::loadTimeSlots(const QString& slotText) {
-    PW_VarTextPages::loadTimeSlots(listWidget_time, le_timesectionnum, slotText);
-    for (QWidget* w : std::initializer_list<QWidget*>{label_5, le_timesectionnum, tb_addtimesection,
-                                                      tb_deltimesection})
-        w->show();
+    PW_VarTextForms::loadTimeSlots(this, slotText);
 }
 
 void PW_DlgUDIVariableText::onDateListDoubleClicked(QListWidgetItem* row) {
-    QString* codes = nullptr;
-    if (rdb_year_total->isChecked())
-        codes = &yearCodes;
-    else if (rdb_month->isChecked())
-        codes = &monthCodes;
-    else if (rdb_day->isChecked())
-        codes = &dayCodes;
-    else if (rdb_week->isChecked())
-        codes = &weekdayCodes;
-    else if (rdb_weekofyear->isChecked())
-        codes = &weekOfYearCodes;
-    editDateCode(listWidget_date, row, codes);
+    editDateCode(listWidget_date, row, PW_VarTextForms::checkedDateCodes(this));
 }
 
 void PW_DlgUDIVariableText::onCbCustomYearClicked(bool on) {
-    if (on)
-        loadYearCodes(yearCodes);
-    else
-        listWidget_date->hide();
+    PW_VarTextForms::customYearToggled(this, on);
 }
 
 void PW_DlgUDIVariableText::onDateTypeButtonClicked(QAbstractButton* button) {
     if (!button || !button->isChecked())
         return;
-    if (button == rdb_year_total) {
-        cbCustomYear->show();
-        if (cbCustomYear->isChecked())
-            loadYearCodes(yearCodes);
-        else
-            listWidget_date->hide();
-    } else if (button == rdb_month || button == rdb_day || button == rdb_week || button == rdb_weekofyear) {
-        cbCustomYear->hide();
-        if (button == rdb_month)
-            loadMonthCodes(monthCodes);
-        else if (button == rdb_day)
-            loadDayCodes(dayCodes);
-        else if (button == rdb_week)
-            loadWeekdayCodes(weekdayCodes);
-        else
-            loadWeekOfYearCodes(weekOfYearCodes);
-    } else if (button == rdb_year_simple || button == rdb_dayofyear || button == rdb_customdate) {
-        cbCustomYear->hide();
-        listWidget_date->hide();
-        if (button == rdb_customdate && editMode == 1 && !workingItems.isEmpty())
-            le_customdate->setText(workingItems.at(0).dateFormat);
-    }
+    PW_VarTextForms::dateKindChosen(this, button);
+    // The item being edited offers its own custom format again.
+    if (button == rdb_customdate && editMode == 1 && !workingItems.isEmpty())
+        le_customdate->setText(workingItems.at(0).dateFormat);
 }
 
 void PW_DlgUDIVariableText::onTimeTypeButtonClicked(QAbstractButton* button) {
     if (!button || !button->isChecked())
         return;
-    if (button == rb_timesection)
-        loadTimeSlots(timeSlots);
-    else if (timeGroup->id(button) >= 0)
-        hideSlotControls();
+    PW_VarTextForms::timeKindChosen(this, timeGroup, button);
 }
 
 void PW_DlgUDIVariableText::onTimeListDoubleClicked(QListWidgetItem* row) {
@@ -290,39 +250,18 @@ void PW_DlgUDIVariableText::updateData() {
     if (kind < 0 || kind > UdiItem::KindHook)
         return;
     stackedWidget->setCurrentIndex(kind);
-    auto num = [](const QString& s) { return int(s.trimmed().toLongLong()); };
+    const auto num = PW_VarTextForms::itemNumber;
     switch (kind) {
     case UdiItem::KindText:
         normal_text->setEnabled(true);
         rb_text->setChecked(true);
-        if (it.textMode == UdiItem::TextLineBreak) {
-            normal_text->setText(it.text);
-            rb_typelinefeed->setChecked(true);
-        } else if (it.textMode == UdiItem::TextUserName) {
-            normal_text->setText(it.text);
-            rb_typeusername->setChecked(true);
-        } else {
-            rb_typetext->setChecked(true);
-            normal_text->setText(it.text);
-        }
+        PW_VarTextForms::loadTextPage(this, it);
         break;
     case UdiItem::KindSerial:
         normal_text->setEnabled(false);
         rb_serialnum->setChecked(true);
-        current_snnumber->setValue(num(it.currentValue));
-        min_snnumber->setValue(num(it.startValue));
-        max_snnumber->setValue(num(it.endValue));
-        current_marknum->setValue(num(it.markCount));
-        sn_stepnum->setValue(num(it.stepValue));
-        per_marknum->setValue(num(it.marksPerValue));
-        if (it.zeroFillDigits == -1) {
-            cb_addzero->setChecked(false);
-        } else if (it.zeroFillDigits > 0) {
-            sn_bitcount->setValue(it.zeroFillDigits);
-            cb_addzero->setChecked(true);
-        }
-        cb_autoloop->setChecked(it.autoLoop != 0);
-        setFilterRows(tableWidget_filter, it.filterList);
+        PW_VarTextForms::loadSerialCounters(this, it);
+        PW_VarTextForms::loadSerialFill(this, it);
         if (it.radix > 3) {
             comboBox_decimal->setCurrentIndex(3);
             spinBox_radix->show();
@@ -335,65 +274,12 @@ void PW_DlgUDIVariableText::updateData() {
     case UdiItem::KindDate:
         normal_text->setEnabled(false);
         rb_date->setChecked(true);
-        if (QAbstractButton* b = dateGroup->button(it.subKind))
-            b->setChecked(true);
-        switch (it.subKind) {
-        case 0:
-            cbCustomYear->show();
-            if (it.useYearCodes == 1) {
-                yearCodes = it.yearCodes;
-                const QSignalBlocker block(cbCustomYear);
-                cbCustomYear->setChecked(true);
-                loadYearCodes(it.yearCodes);
-            } else {
-                cbCustomYear->setChecked(false);
-                listWidget_date->hide();
-            }
-            break;
-        case 2:
-            cbCustomYear->hide();
-            monthCodes = it.monthCodes;
-            loadMonthCodes(it.monthCodes);
-            break;
-        case 3:
-            cbCustomYear->hide();
-            dayCodes = it.dayCodes;
-            loadDayCodes(it.dayCodes);
-            break;
-        case 5:
-            cbCustomYear->hide();
-            weekdayCodes = it.weekdayCodes;
-            loadWeekdayCodes(it.weekdayCodes);
-            break;
-        case 6:
-            cbCustomYear->hide();
-            weekOfYearCodes = it.weekOfYearCodes;
-            loadWeekOfYearCodes(it.weekOfYearCodes);
-            break;
-        case 7:
-            le_customdate->setText(it.dateFormat);
-            [[fallthrough]];
-        default:
-            cbCustomYear->hide();
-            listWidget_date->hide();
-            break;
-        }
-        cb_dateoffset->setCurrentIndex(it.dateOffsetUnit);
-        spinBox_dateoffset->setValue(it.dateOffset);
+        PW_VarTextForms::loadDatePage(this, dateGroup, it);
         break;
     case UdiItem::KindTime:
         normal_text->setEnabled(false);
         rb_time->setChecked(true);
-        if (QAbstractButton* b = timeGroup->button(it.subKind))
-            b->setChecked(true);
-        if (it.subKind == 4) {
-            timeSlots = it.timeSlots;
-            loadTimeSlots(it.timeSlots);
-        } else {
-            hideSlotControls();
-        }
-        if (it.subKind == 6)
-            cBox_customtime->setCurrentIndex(num(it.customTimeFormat));
+        PW_VarTextForms::loadTimePage(this, timeGroup, it);
         break;
     case UdiItem::KindFile:
         normal_text->setEnabled(false);
@@ -417,11 +303,7 @@ void PW_DlgUDIVariableText::updateData() {
         break;
     case UdiItem::KindRandom:
         rb_random->setChecked(true);
-        le_randomformat->setText(it.randomFormat);
-        le_randomfilter->setText(it.randomFilter);
-        le_randomstr->setText(it.text);
-        sb_refreshtimes->setValue(it.randomRefreshCount);
-        cbox_randomIndex->setCurrentIndex(it.randomRefreshUnit);
+        PW_VarTextForms::loadRandomPage(this, it);
         break;
     case UdiItem::KindHook: {
         rb_hooktext->setChecked(true);
@@ -484,66 +366,26 @@ void PW_DlgUDIVariableText::on_pushButton_confirm_clicked() {
     const QDateTime now = DV_TextSources::now();
     switch (it.sourceType) {
     case UdiItem::KindText:
-        it.text = normal_text->text();
-        it.textMode = rb_typelinefeed->isChecked() ? 1 : (rb_typeusername->isChecked() ? 2 : 0);
+        PW_VarTextForms::saveTextPage(this, it);
         break;
     case UdiItem::KindSerial:
-        it.currentValue = current_snnumber->text();
-        it.startValue = min_snnumber->text();
-        it.endValue = max_snnumber->text();
-        it.markCount = current_marknum->text();
-        it.stepValue = sn_stepnum->text();
-        it.marksPerValue = per_marknum->text();
-        if (it.marksPerValue == QLatin1String("0"))
-            it.markCount = QStringLiteral("0");
-        it.text = current_snnumber->text();
-        it.zeroFillDigits = cb_addzero->isChecked() ? sn_bitcount->value() : -1;
-        it.autoLoop = cb_autoloop->isChecked() ? 1 : 0;
-        it.filterList = filterListOfRows(tableWidget_filter);
-        it.currentValue = skipFiltered(it.currentValue, it.stepValue, it.filterList);
+        PW_VarTextForms::saveSerialCounters(this, it);
+        PW_VarTextForms::saveSerialFill(this, it);
         it.radix = comboBox_decimal->currentIndex();
         if (it.radix == 3)
             it.radix = UdiItem::customRadixBase + spinBox_radix->value();
         break;
     case UdiItem::KindDate:
-        it.yearCodes = yearCodes;
-        it.monthCodes = monthCodes;
-        it.dayCodes = dayCodes;
-        it.weekdayCodes = weekdayCodes;
-        it.weekOfYearCodes = weekOfYearCodes;
-        it.subKind = qMax(0, dateGroup->checkedId());
-        it.useYearCodes = (it.subKind == 0 && cbCustomYear->isChecked()) ? 1 : 0;
-        if (it.subKind == 7)
-            it.dateFormat = le_customdate->text().isEmpty() ? le_customdate->placeholderText() : le_customdate->text();
-        it.dateOffsetUnit = cb_dateoffset->currentIndex();
-        it.dateOffset = spinBox_dateoffset->value();
-        // What marking prints, offset and codes included.
-        it.text = DV_MTextFields::datePart(it, now, false);
+        PW_VarTextForms::saveDatePage(this, dateGroup, it, now);
         break;
     case UdiItem::KindTime:
-        it.subKind = qMax(0, timeGroup->checkedId());
-        if (it.subKind == 4) {
-            timeSlots = slotTextOfRows(listWidget_time);
-            it.timeSlots = timeSlots;
-        }
-        if (it.subKind == 6)
-            it.customTimeFormat = QString::number(cBox_customtime->currentIndex());
-        it.text = DV_MTextFields::timePart(it, now, false);
+        PW_VarTextForms::saveTimePage(this, timeGroup, it, now);
         break;
     case UdiItem::KindFile:
         if (!pageIsSound())
             return;
         it.filePath = le_fileloadpath->text();
-        it.currentValue = current_snnumber_2->text();
-        it.startValue = min_snnumber_2->text();
-        it.endValue = max_snnumber_2->text();
-        it.markCount = current_marknum_2->text();
-        it.marksPerValue = per_marknum_2->text();
-        it.fileColumn = col_position->text();
-        it.stepValue = sn_stepnum_2->text();
-        it.autoLoop = cb_autorun->isChecked() ? 1 : 0;
-        it.globalDatabase = cb_globalDB->isChecked() ? "1" : "0";
-        it.fillDigits = cb_fillbits->isChecked() ? "1" : "0";
+        PW_VarTextForms::saveFileFields(this, it);
         it.text = DV_System::readTableCell(it.filePath, current_snnumber_2->value(), col_position->value());
         break;
     case UdiItem::KindRandom:

@@ -41,9 +41,10 @@ QStringList libBrowserFolders() {
     return DV_System::instance()->getDirectoryList(QStringLiteral("library"));
 }
 
-// The part file's name up to its first dot: "m6.bolt.dxf" has the thumbnail "m6.png".
+// The part file's name without its last suffix, so that "m6.bolt.dxf" and "m6.nut.dxf" get
+// thumbnails of their own ("m6.bolt.png", "m6.nut.png").
 QString libThumbBaseName(const QString& dxfFile) {
-    return QFileInfo(dxfFile).baseName();
+    return QFileInfo(dxfFile).completeBaseName();
 }
 
 QByteArray libText(const QString& s) {

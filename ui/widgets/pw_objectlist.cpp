@@ -1,5 +1,6 @@
 #include "ui/widgets/pw_objectlist.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -8,7 +9,43 @@
 #include "engine/entities/dv_entity.h"
 #include "engine/entities/dv_entitycontainer.h"
 
-PW_ObjectList::PW_ObjectList(QWidget* parent) : QWidget(parent), view(new QTableWidget(this)) {
+namespace {
+
+// Takes a dropped row itself: the table's own move would drop the row's cells or put the row
+// in the wrong place, and the drawing has to change first anyway.
+class ObjectListTable : public QTableWidget {
+public:
+    ObjectListTable(PW_ObjectList* owner, QWidget* parent) : QTableWidget(parent), list(owner) {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::InternalMove);
+        setDragDropOverwriteMode(false);
+        setDropIndicatorShown(true);
+        setDefaultDropAction(Qt::MoveAction);
+    }
+
+protected:
+    void dropEvent(QDropEvent* event) override {
+        if (event->source() != this) {
+            event->ignore();
+            return;
+        }
+        const int src = currentRow();
+        const QModelIndex at = indexAt(event->pos());
+        // Below the last row counts as the last row.
+        const int dest = at.isValid() ? at.row() : rowCount() - 1;
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        list->onRowDropped(src, dest);
+    }
+
+private:
+    PW_ObjectList* list;
+};
+
+} // namespace
+
+PW_ObjectList::PW_ObjectList(QWidget* parent) : QWidget(parent), view(new ObjectListTable(this, this)) {
     setObjectName("PW_ObjectList");
     view->setObjectName("objectTable");
     view->setColumnCount(4);
@@ -125,4 +162,16 @@ void PW_ObjectList::onSelectionChanged() {
         if (DV_Entity* e = entityAt(row))
             list << e;
     emit entitySelected(list);
+}
+
+void PW_ObjectList::onRowDropped(int src, int dest) {
+    const int n = entityCount();
+    if (src == dest || src < 0 || dest < 0 || src >= n || dest >= n)
+        return;
+    DV_Entity* moved = entityAt(src);
+    // Moving down puts it behind the target row, i.e. in front of the row after it.
+    DV_Entity* before = dest < src ? entityAt(dest) : entityAt(dest + 1);
+    if (!moved)
+        return;
+    emit itemOrderChanged(int(moved->getEntityId()), before ? int(before->getEntityId()) : -1);
 }

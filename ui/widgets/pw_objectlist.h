@@ -40,6 +40,10 @@ public:
 
     QTableWidget* table() const { return view; }
 
+    // A row dragged from src and dropped on dest: the entity moves to dest (whatever row that
+    // is) through itemOrderChanged; the drawing's order comes back with the refill.
+    void onRowDropped(int src, int dest);
+
 signals:
     void entitySelected(QList<DV_Entity*> entities);
     void itemVisibleChanged(int entityId, bool visible);
@@ -47,6 +51,8 @@ signals:
     void itemNameChanged(int entityId, QString name);
     void itemPennumChanged(int pen);
     void refreshEntityList(bool showInterface);
+    // Move the entity in front of the one with beforeId, or to the end for -1.
+    void itemOrderChanged(int entityId, int beforeId);
 
 private:
     void onItemChanged(QTableWidgetItem* item);

@@ -9,6 +9,7 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_entity.h"
+#include "engine/entities/dv_entitycontainer.h"
 #include "engine/text/dv_mtext.h"
 #include "ui/vartext/pw_dlglasertext.h"
 #include "ui/vartext/pw_vartextpanel.h"
@@ -102,11 +103,28 @@ PW_DlgLaserText* PW_ObjectProperty::laserTextDialog() {
 
 void PW_ObjectProperty::setEntity(DV_Entity* e) {
     entity = e;
+    entityKey = e ? (long long)e->getEntityId() : -1;
     refreshVariableText();
 }
 
+DV_Entity* PW_ObjectProperty::currentEntity() const {
+    if (!entity)
+        return nullptr;
+    if (!doc)
+        return entity;
+    DV_Entity* found = doc->findByEntityId(DV_EntityId(entityKey));
+    return found && !found->isUndone() ? found : nullptr;
+}
+
+void PW_ObjectProperty::setDocument(DV_EntityContainer* container) {
+    if (container == doc)
+        return;
+    doc = container;
+    setEntity(nullptr);
+}
+
 void PW_ObjectProperty::refreshVariableText() {
-    DV_MText* t = PW_VarTextPanel::targetOf(entity);
+    DV_MText* t = PW_VarTextPanel::targetOf(currentEntity());
     mtextBox->setVisible(t != nullptr);
     if (!t) {
         mtextList->clear();
@@ -140,13 +158,13 @@ int PW_ObjectProperty::partOfLine(int line) const {
 }
 
 bool PW_ObjectProperty::mayEditParts() const {
-    return DV_System::instance()->userLevel >= 1 && PW_VarTextPanel::targetOf(entity) != nullptr;
+    return DV_System::instance()->userLevel >= 1 && PW_VarTextPanel::targetOf(currentEntity()) != nullptr;
 }
 
 void PW_ObjectProperty::onMTextAddLine() {
     if (!mayEditParts())
         return;
-    PW_VarTextPanel::addLine(laserTextDialog(), entity);
+    PW_VarTextPanel::addLine(laserTextDialog(), currentEntity());
 }
 
 void PW_ObjectProperty::onMTextModifyLine() {
@@ -156,7 +174,7 @@ void PW_ObjectProperty::onMTextModifyLine() {
     // The line is read before the dialog takes the text's parts again.
     const int line = mtextList->currentRow();
     const int part = partOfLine(line);
-    PW_VarTextPanel::modifyLine(dlg, entity, part);
+    PW_VarTextPanel::modifyLine(dlg, currentEntity(), part);
 }
 
 void PW_ObjectProperty::onMTextDelLine() {
@@ -205,8 +223,9 @@ void PW_ObjectProperty::onAddLaserText(QString text) {
 }
 
 void PW_ObjectProperty::slotVariableTextChanged() {
-    DV_MText* t = PW_VarTextPanel::targetOf(entity);
-    if (!t || !PW_VarTextPanel::writeBack(laserTextDialog(), entity))
+    DV_Entity* target = currentEntity();
+    DV_MText* t = PW_VarTextPanel::targetOf(target);
+    if (!t || !PW_VarTextPanel::writeBack(laserTextDialog(), target))
         return;
     setValue(GroupText, 0, t->getText());
     emit notifyDocModify();
@@ -251,6 +270,12 @@ void PW_ObjectProperty::setValue(Group g, int row, const QString& text) {
     filling = true;
     view->item(firstRow.value(g) + row, 1)->setText(text);
     filling = false;
+    remember(firstRow.value(g) + row);
+}
+
+void PW_ObjectProperty::remember(int tableRow) {
+    if (QTableWidgetItem* it = view->item(tableRow, 1))
+        lastGood[tableRow] = it->text();
 }
 
 QString PW_ObjectProperty::value(Group g, int row) const {
@@ -259,11 +284,12 @@ QString PW_ObjectProperty::value(Group g, int row) const {
     return view->item(firstRow.value(g) + row, 1)->text();
 }
 
-double PW_ObjectProperty::number(Group g, int row) const {
-    return value(g, row).toDouble();
+double PW_ObjectProperty::number(Group g, int row, bool* ok) const {
+    return value(g, row).trimmed().toDouble(ok);
 }
 
 void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
+    // Without a single entity there is nothing the rows could be written to.
     if (nothingSelected && entity)
         setEntity(nullptr);
     const double v[4] = {cx, cy, w, h};
@@ -306,13 +332,25 @@ void PW_ObjectProperty::setClockDelay(int delayMs) {
 }
 
 int PW_ObjectProperty::entityId() const {
-    return entity ? int(entity->getEntityId()) : -1;
+    DV_Entity* e = currentEntity();
+    return e ? int(e->getEntityId()) : -1;
 }
 
 void PW_ObjectProperty::onItemChanged(QTableWidgetItem* item) {
-    if (filling || !item || item->column() != 1 || !entity)
+    if (filling || !item || item->column() != 1)
         return;
     const int row = item->row();
+    bool ok = false;
+    item->text().trimmed().toDouble(&ok);
+    if (!ok || !currentEntity()) {
+        // A text that is no number (or an entity gone since the refresh) sends nothing: the
+        // cell shows its last value again.
+        filling = true;
+        item->setText(lastGood.value(row));
+        filling = false;
+        return;
+    }
+    remember(row);
     const int base = firstRow.value(GroupBase);
     const int line = firstRow.value(GroupLine);
     const int corner = firstRow.value(GroupCorner);

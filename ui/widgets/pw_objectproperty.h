@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class DV_Entity;
+class DV_EntityContainer;
 class DV_MText;
 class PW_DlgLaserText;
 class QListWidget;
@@ -41,7 +42,12 @@ public:
     // Also shows the variable parts of a selected text (or filled text) and gives the
     // dialog their working copy.
     void setEntity(DV_Entity* e);
-    DV_Entity* currentEntity() const { return entity; }
+    // The current entity, looked up again by id in the shown drawing, so that an entity undone or
+    // deleted since the refresh is never written; null when it is gone.
+    DV_Entity* currentEntity() const;
+    // The drawing the panel shows; another drawing (or none) drops the current entity.
+    void setDocument(DV_EntityContainer* container);
+    DV_EntityContainer* document() const { return doc; }
 
     // Position and size; nothingSelected greys the rows (values are then 0).
     void setGeometry(double cx, double cy, double width, double height, bool nothingSelected);
@@ -95,7 +101,10 @@ signals:
 private:
     void addGroup(Group g, const QStringList& labels);
     void setValue(Group g, int row, const QString& text);
-    double number(Group g, int row) const;
+    // The cell as a number; ok false for a text that is no number.
+    double number(Group g, int row, bool* ok = nullptr) const;
+    // The cell texts last written by a refresh or accepted as numbers, by table row.
+    void remember(int tableRow);
     void onItemChanged(QTableWidgetItem* item);
     int entityId() const;
     void fillVariableTextList();
@@ -106,10 +115,13 @@ private:
     QTableWidget* view;
     QMap<int, int> firstRow; // group -> first table row
     QMap<int, int> rowCount; // group -> rows
-    DV_Entity* entity = nullptr;
+    DV_Entity* entity = nullptr; // dereferenced directly only while no drawing is set
+    long long entityKey = -1;
+    DV_EntityContainer* doc = nullptr;
     QWidget* mtextBox = nullptr;
     QListWidget* mtextList = nullptr;
     QPointer<PW_DlgLaserText> laserTextDlg;
     QList<int> lineParts; // the part of each line
+    QMap<int, QString> lastGood; // table row -> last accepted text
     bool filling = false;
 };

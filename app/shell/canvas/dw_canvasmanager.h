@@ -265,6 +265,8 @@ public slots:
     void onObjectVisibleChanged(int entityid, bool visibel);
     void onObjectLockChanged(int entityid, bool lock);
     void onObjectNameChanged(int entityid, QString name);
+    // The object list moved a row: the entity goes in front of beforeId (-1: to the end).
+    void onObjectOrderChanged(int entityid, int beforeId);
     void onSelectdEntityPenChanged(int pennum);
     void onObjectPositionChanged(int entityid, double x, double y);
     void onObjectSizeChanged(int entityid, double x, double y);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
@@ -15,6 +16,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/base/dv_tolerances.h"
+#include "engine/base/dv_undo.h"
 #include "engine/entities/dv_arc.h"
 #include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_document.h"
@@ -42,6 +44,31 @@ DV_Entity* firstMatch(DV_EntityContainer* c, int entityId) {
         if (e && !e->isUndone() && e->getEntityId() == entityId)
             return e;
     return nullptr;
+}
+
+// Replaces e by a changed copy in one undo cycle, so that the list's edits can be undone like
+// any other edit. With reorder the copy goes in front of before (null: last).
+DV_Entity* replaceUndoable(DV_Document* doc, DV_Entity* e, const std::function<void(DV_Entity*)>& change,
+                           bool reorder = false, DV_Entity* before = nullptr) {
+    if (!doc || !e)
+        return nullptr;
+    DV_Entity* c = e->clone();
+    if (!c)
+        return nullptr;
+    DV_UndoScope scope(doc, true);
+    change(c);
+    if (!e->DV_Undoable::isUndone())
+        e->changeUndoState();
+    e->setSelected(false);
+    scope.addUndoable(e);
+    c->setParent(doc);
+    doc->addEntity(c);
+    if (reorder)
+        doc->moveEntity(c, before);
+    c->update();
+    scope.addUndoable(c);
+    doc->setModified(true);
+    return c;
 }
 
 void markModifiedIfNamed(DV_Document* doc) {
@@ -303,28 +330,52 @@ void DW_CanvasManager::onObjectVisibleChanged(int entityid, bool visibel) {
                                      entityid, int(visibel));
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
-    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
-    if (!c)
+    DV_Document* doc = w ? w->getDocument() : nullptr;
+    DV_Entity* e = firstMatch(doc, entityid);
+    if (!view || !e || e->isVisible() == visibel)
         return;
-    if (DV_Entity* e = c->findByEntityId(entityid)) {
-        e->setVisible(visibel);
-        if (!visibel)
-            e->setSelected(false);
-        e->update();
-    }
+    const bool selected = e->isSelected();
+    replaceUndoable(doc, e, [&](DV_Entity* c) {
+        c->setVisible(visibel);
+        // A hidden entity cannot stay selected.
+        c->setSelected(visibel && selected);
+    });
     view->redraw(DV_GraphicView::RedrawAll);
+    onObjectListUpdate(false);
 }
 
 void DW_CanvasManager::onObjectLockChanged(int entityid, bool lock) {
     DV_DEBUG::instance()->printDebug("DW_CanvasManager::onObjectLockChanged");
     DW_MDIWindow* w = getMDIWindow();
     DV_GraphicView* view = w ? w->getView() : nullptr;
-    DV_EntityContainer* c = view ? view->getContainer() : nullptr;
-    DV_Entity* e = c ? c->findByEntityId(entityid) : nullptr;
-    if (!e)
+    DV_Document* doc = w ? w->getDocument() : nullptr;
+    DV_Entity* e = firstMatch(doc, entityid);
+    if (!view || !e || e->isLocked() == lock)
         return;
-    e->setLocked(lock);
+    const bool selected = e->isSelected();
+    replaceUndoable(doc, e, [&](DV_Entity* c) {
+        c->setLocked(lock);
+        c->setSelected(selected);
+    });
     view->redraw(DV_GraphicView::RedrawAll);
+    onObjectListUpdate(false);
+}
+
+void DW_CanvasManager::onObjectOrderChanged(int entityid, int beforeId) {
+    DW_MDIWindow* w = getMDIWindow();
+    DV_GraphicView* view = w ? w->getView() : nullptr;
+    DV_Document* doc = w ? w->getDocument() : nullptr;
+    DV_Entity* e = firstMatch(doc, entityid);
+    DV_Entity* before = beforeId < 0 ? nullptr : firstMatch(doc, beforeId);
+    if (!view || !e || e == before || (beforeId >= 0 && !before))
+        return;
+    replaceUndoable(doc, e, [](DV_Entity* c) { c->setSelected(false); }, true, before);
+    // After a move nothing stays selected in the drawing.
+    for (DV_Entity* child : *doc)
+        if (child)
+            child->setSelected(false);
+    view->redraw(DV_GraphicView::RedrawAll);
+    onObjectListUpdate(false);
 }
 
 void DW_CanvasManager::onObjectNameChanged(int entityid, QString name) {

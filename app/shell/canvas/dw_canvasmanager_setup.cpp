@@ -44,6 +44,7 @@
 #include "app/shell/window/nq_widgetfactory.h"
 #define DW_HAVE_WINDOW_LAYER 1
 #endif
+#include "ui/widgets/pw_commandwidget.h"
 #include "ui/widgets/pw_recentfiles.h"
 #include "ui/widgets/pw_snaptoolbar.h"
 #include "app/shell/canvas/pw_graphicview.h"
@@ -147,6 +148,7 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
     categoriesToolbar = widgets.createCategoriesToolbar();
     widgets.createStandardToolbars(actionHandler);
     widgets.createJiagongDock();
+    widgets.createCommandDock(actionHandler);
     snapToolBar = widgets.getSnapToolBar();
 #endif
     if (snapToolBar) {
@@ -201,6 +203,9 @@ void DW_CanvasManager::initMainWindow(DW_ApplicationWindow* window, QMainWindow*
 
     dialogFactory = new DW_DialogFactory(qwindow, toolOptions);
     DV_DialogFactory::instance()->setFactoryObject(dialogFactory);
+    // Tool prompts and messages go to the command line the window factory docked.
+    if (auto* commandLine = qwindow->findChild<PW_CommandWidget*>())
+        dialogFactory->setCommandWidget(commandLine);
 
     recentFiles = new PW_RecentFiles(qwindow, 9);
     if (fileMenu) {

@@ -16,9 +16,12 @@
 #include "interaction/edit/dv_actiondefault.h"
 #include "interaction/input/dv_eventhandler.h"
 #include "interaction/view/dv_painterqt.h"
+#include "ui/widgets/pw_viewruler.h"
 
 PW_GraphicView::PW_GraphicView(QWidget* parent, Qt::WindowFlags flags, DV_Document* doc)
-    : DV_GraphicView(parent, flags), document(doc) {
+    : DV_GraphicView(parent, flags), document(doc),
+      verticalRuler(std::make_unique<PW_ViewRuler>(this, PW_ViewRuler::Vertical)),
+      horizontalRuler(std::make_unique<PW_ViewRuler>(this, PW_ViewRuler::Horizontal)) {
     setContainer(doc);
     setBackground(DV_Color(255, 255, 255));
     setMouseTracking(true);
@@ -33,6 +36,8 @@ PW_GraphicView::PW_GraphicView(QWidget* parent, Qt::WindowFlags flags, DV_Docume
 }
 
 PW_GraphicView::~PW_GraphicView() {
+    verticalRuler.reset();
+    horizontalRuler.reset();
     setCleaningUp(true);
     if (document && document->getGraphicView() == this) document->setGraphicView(nullptr);
 }
@@ -92,6 +97,15 @@ void PW_GraphicView::paintEvent(QPaintEvent*) {
         overlayLayer.fill(Qt::transparent);
         DV_PainterQt painter(&overlayLayer);
         painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+        // The rulers take their thickness from the scroll bar: a view without one has none.
+        if (hScroll && isRulersShown()) {
+            for (PW_ViewRuler* r : {verticalRuler.get(), horizontalRuler.get()}) {
+                r->fitToView(getWidth(), getHeight(), hScroll->height());
+                r->update(1.0);
+                if (r->pixmap())
+                    painter.drawPixmap(r->rect(), *r->pixmap());
+            }
+        }
         drawLayer3(&painter);
     }
     pendingRedraw = 0;

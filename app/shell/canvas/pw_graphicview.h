@@ -8,11 +8,14 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 #include "engine/entities/dv_block.h"
 #include "engine/entities/dv_layer.h"
 #include "interaction/view/dv_graphicview.h"
 
 class DV_Document;
+class PW_ViewRuler;
 class QAction;
 class QMenu;
 class QScrollBar;
@@ -97,6 +100,9 @@ private:
     QPixmap backgroundLayer;
     QPixmap drawingLayer;
     QPixmap overlayLayer;
+    // The rulers along the top and left edges, drawn into the overlay layer.
+    std::unique_ptr<PW_ViewRuler> verticalRuler;
+    std::unique_ptr<PW_ViewRuler> horizontalRuler;
     int pendingRedraw = RedrawAll;
     bool antialiasing = false;
     bool adjusting = false;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/canvas/dw_hooks.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "comm/pars_controller.h"
 #include "engine/entities/dv_document.h"
@@ -45,6 +46,7 @@ void DW_ShellMarkingHost::install() {
     static ShellMarkingControl control;
     DW_MarkingHost::install(&host);
     NQ_ShellHooks::setMarkingControl(&control);
+    installRemoteMarking();
     // A finished run answers a remote mark command waiting for it.
     static const bool connected = [] {
         QObject::connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::runFinished,
@@ -185,4 +187,16 @@ void DW_ShellMarkingHost::flashNotice(const QString& text, int ms) {
     w->show();
     w->raise();
     QTimer::singleShot(ms, w, &QWidget::close);
+}
+
+bool DW_ShellMarkingHost::isShutdownPeerAllowed(const QString& peerAddress) {
+    return DW_Hooks::isShutdownPeerAllowed(peerAddress);
+}
+
+void DW_ShellMarkingHost::shutdownPc() {
+    DW_CanvasManager::instance()->shutdownpc();
+}
+
+bool DW_ShellMarkingHost::openDocumentFile(const QString& path) {
+    return DW_CanvasManager::instance()->openFile(path, DV2::FormatUnknown, true);
 }

@@ -9,6 +9,8 @@ class DW_ShellMarkingHost : public DW_MarkingHost {
 public:
     // Installs the one shell host (and the marking control the interaction layer asks).
     static void install();
+    // The marking side of the remote commands.
+    static void installRemoteMarking();
 
     bool isWorkingDlgVisible() const override;
     int workingDlgMode() const override;
@@ -38,6 +40,10 @@ public:
 
     bool isMarkRecorded(const QString& content) override;
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
+
+    bool openDocumentFile(const QString& path) override;
+    bool isShutdownPeerAllowed(const QString& peerAddress) override;
+    void shutdownPc() override;
 
     void notice(Icon icon, const QString& title, const QString& text) override;
     bool ask(Icon icon, const QString& title, const QString& text) override;

@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_shelldblinkhost.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
 #include "comm/pars_controller.h"
@@ -106,6 +107,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     mainParent = parent;
     NQ_ShellHooks::setUiManager(this);
     DW_ShellMarkingHost::install();
+    DW_ShellDbLinkHost::install();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);
@@ -974,6 +976,9 @@ DV_Entity* DW_UIManager::objectListEntity(int index) const {
 void DW_UIManager::setObjectListDocument(DV_EntityContainer* c) {
     if (objectListPanel)
         objectListPanel->setDocument(c);
+    // The property panel shows the same drawing; another one drops its current entity.
+    if (propertyPanel)
+        propertyPanel->setDocument(c);
 }
 DV_EntityContainer* DW_UIManager::objectListDocument() const {
     return objectListPanel ? objectListPanel->document() : nullptr;

@@ -17,6 +17,8 @@
 #include "engine/base/dv_system.h"
 #include "interaction/handler/nq_actiongroupmanager.h"
 #include "interaction/handler/pw_actionhandler.h"
+#include "ui/widgets/pw_commandhistory.h"
+#include "ui/widgets/pw_commandwidget.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
 #include "ui/widgets/pw_librarywidget.h"
@@ -89,6 +91,7 @@ void NQ_WidgetFactory::createLeftSidebar() {
     connect(object_list, SIGNAL(itemNameChanged(int, QString)), canvas,
             SLOT(onObjectNameChanged(int, QString)));
     connect(object_list, SIGNAL(refreshEntityList(bool)), canvas, SLOT(onObjectListUpdate(bool)));
+    connect(object_list, SIGNAL(itemOrderChanged(int, int)), canvas, SLOT(onObjectOrderChanged(int, int)));
     connect(object_list, SIGNAL(entitySelected(QList<DV_Entity*>)), canvas,
             SLOT(onSelectedObjectUpdate(QList<DV_Entity*>)));
     connect(object_list, SIGNAL(itemPennumChanged(int)), canvas, SLOT(onSelectdEntityPenChanged(int)));
@@ -190,6 +193,18 @@ void NQ_WidgetFactory::createRightSidebar(PW_ActionHandler* action_handler) {
     DW_UIManager::instance()->setDazivEzurWidget(dazivezur_widget);
 #endif
     main_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+}
+
+void NQ_WidgetFactory::createCommandDock(PW_ActionHandler* action_handler) {
+    auto* dock = new QDockWidget(tr("Command line"), main_window);
+    dock->setObjectName(QStringLiteral("command_dockwidget"));
+    command_widget = new PW_CommandWidget(dock, "Command Line");
+    command_widget->setActionHandler(action_handler);
+    // The history starts small and grows with the dock: the drawing keeps most of the room.
+    command_widget->teHistory->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    dock->setWidget(command_widget);
+    main_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->show();
 }
 
 QToolBar* NQ_WidgetFactory::createCategoriesToolbar() {

@@ -13,6 +13,7 @@ class PW_ActionHandler;
 class PW_DazivEzurWidget;
 class PW_JiagongWidget;
 class PW_LibraryWidget;
+class PW_CommandWidget;
 class PW_ObjectList;
 class PW_ObjectProperty;
 class PW_SnapToolBar;
@@ -36,6 +37,9 @@ public:
     QToolBar* createCategoriesToolbar();
     void createStandardToolbars(PW_ActionHandler* action_handler);
     void createJiagongDock();
+    // The command line, docked at the bottom and registered with the dialog factory, so the
+    // tools' prompts and messages are seen.
+    void createCommandDock(PW_ActionHandler* action_handler);
     void createMenus(QMenuBar* menu_bar);
 
     PW_SnapToolBar* getSnapToolBar() const { return snap_toolbar; }
@@ -47,6 +51,7 @@ public:
     PW_DazivEzurWidget* getDazivEzurWidget() const { return dazivezur_widget; }
     PW_JiagongWidget* getJiagongWidget() const { return jiagong_widget; }
     PW_LibraryWidget* getLibraryWidget() const { return library_widget; }
+    PW_CommandWidget* getCommandWidget() const { return command_widget; }
 
     // The action lists, for the categories tool bar and the tool menus.
     const QList<QAction*>& fileActions() const { return file_actions; }
@@ -64,6 +69,7 @@ private:
     PW_ObjectList* object_list = nullptr;
     PW_ObjectProperty* object_property = nullptr;
     PW_JiagongWidget* jiagong_widget = nullptr;
+    PW_CommandWidget* command_widget = nullptr;
     QMenu* file_menu = nullptr;
     QMenu* windows_menu = nullptr;
     QMainWindow* main_window;

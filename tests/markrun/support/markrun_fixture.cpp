@@ -31,7 +31,7 @@ uint16_t fxU16(const vxtest::Entry& e, int at) {
 struct FxName {
     uint8_t code;
     const char* name;
-    int shape; // 0 none, 1 u32, 2 u16, 3 move, 4 dac
+    int shape; // 0 none, 1 u32, 2 u16, 3 move, 4 dac, 5 axis and i32, 6 axis, 7 axis move
 };
 
 const FxName fxNames[] = {
@@ -47,6 +47,8 @@ const FxName fxNames[] = {
     {0x53, "aloneSetPWMAdderNumber4Buffer", 1}, {0x54, "aloneSetPWMCycleTime4Buffer", 1},
     {0x55, "alonePWMOpen4Buffer", 1}, {0x56, "alonePWMClose4Buffer", 1}, {0x57, "aloneENHigh4Buffer", 0},
     {0x58, "aloneENLow4Buffer", 0}, {0x59, "aloneREDHigh4Buffer", 0}, {0x5A, "aloneREDLow4Buffer", 0},
+    {0x18, "setAxisPosition4Buffer", 5}, {0x24, "searchAxisHomeStart4Buffer", 6},
+    {0x2B, "axisUniaxialMove4Buffer", 7},
 };
 
 } // namespace
@@ -85,6 +87,15 @@ std::vector<Op> decode(const std::vector<vxtest::Entry>& entries) {
             break;
         case 4:
             op.args = {fxU16(e, 2), fxU16(e, 4)};
+            break;
+        case 5:
+            op.args = {fxU16(e, 2), int32_t(fxU32(e, 4))};
+            break;
+        case 6:
+            op.args = {fxU16(e, 2)};
+            break;
+        case 7:
+            op.args = {fxU16(e, 2), int32_t(fxU32(e, 4)), fxU16(e, 8), fxU16(e, 10)};
             break;
         default:
             break;

@@ -1,0 +1,56 @@
+// The document batch: each document of the batch is marked from its file on disk as a run of
+// its own kind, and the batch dialog hears when that document has been marked.
+
+#include "marking/control/dw_controlcardmanager.h"
+
+#include <QCoreApplication>
+
+#include "engine/base/dv_debug.h"
+#include "engine/entities/dv_fileio.h"
+#include "engine/entities/dv_graphic.h"
+#include "marking/control/dw_markinghost.h"
+#include "motion/core/ydkzmgr.h"
+
+void DW_ControlcardManager::docmentsMark(QString path, int index) {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    const int link = YdkzMgr().stationState(0);
+    log->print(DV_DEBUG::D_INFORMATIONAL, "slotDocmentsMark::YdkzMgr().stationState() ret=%d", int(qint16(link)));
+    if (link != 0)
+        return;
+    log->print(DV_DEBUG::D_INFORMATIONAL, "DW_ControlcardManager::docmentsMark");
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    // The batch dialog shows the running dialog when the batch starts.
+    if (!host->isWorkingDlgVisible())
+        return;
+    auto* active = dynamic_cast<DV_Document*>(host->currentDocument());
+    if (active && active->getFilename() != path && !host->openDocumentFile(path))
+        return;
+    // Marked from the file itself, not from a window that may hold unsaved changes.
+    auto drawing = std::make_unique<DV_Graphic>();
+    if (!drawing->open(path, DV2::FormatUnknown)) {
+        log->print(DV_DEBUG::D_INFORMATIONAL, "DW_ControlcardManager::docmentsMark m_graphic->open fail");
+        return;
+    }
+    // The run marks a copy taken at its start; the drawing is kept until the next document.
+    if (isBigEntityMarkRunning())
+        cancelMarkThread();
+    m_docDrawing = std::move(drawing);
+    docmentIndex = index;
+    host->showWorkingDlg(QString("document%1").arg(index), 0, true, false, QString());
+    MarkPanelState panel = host->markPanelState();
+    panel.selectedMarkOnly = 0;
+    prepareMarkOptions(m_docDrawing.get(), DW_RunKind::DocumentBatch, panel, false);
+    if (!startBigentityMarkThread(m_docDrawing.get(), DW_RunKind::DocumentBatch, false))
+        host->acceptWorkingDlg();
+}
+
+void DW_ControlcardManager::slotDocmentsMarkFinish() {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    log->print(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::slotDocmentsMarkFinish");
+    cancelMarkThread();
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    if (!host->isDocmentsMarkDlgVisible())
+        return;
+    log->print(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::slotDocmentsMarkFinish emit oneDocmentMarkFinish()");
+    host->docmentMarkFinished(docmentIndex);
+}
