@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "engine/base/dv_debug.h"
+
 namespace {
 
 QString docBatchTr(const char* text) { return QCoreApplication::translate("DocmentsMarkConfig", text); }
@@ -168,4 +170,64 @@ bool DocBatchTemplate::writeOutputEnable(const QString& path, bool enable) {
     s.setValue(QStringLiteral("outputenable"), enable ? QStringLiteral("1") : QStringLiteral("0"));
     s.sync();
     return docBatchWritable(s);
+}
+
+void DocBatchTrigger::reset() {
+    fileIndexQueue.clear();
+    lastFileIndex = -1;
+    preIOValue = -1;
+}
+
+int DocBatchTrigger::takeFirst(int rowCount) {
+    if (fileIndexQueue.isEmpty())
+        return -1;
+    const int row = fileIndexQueue.takeFirst();
+    return row >= 0 && row < rowCount ? row : -1;
+}
+
+int DocBatchTrigger::takeQueued(int rowCount) {
+    return takeFirst(rowCount);
+}
+
+int DocBatchTrigger::poll(int word, const QVector<int>& rowMasks, bool ordered) {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    if (preIOValue == -1) {
+        preIOValue = word;
+        return -1;
+    }
+    QVector<int> matches;
+    for (int i = 0; i < rowMasks.size(); ++i) {
+        if (rowMasks[i] != word || word == preIOValue)
+            continue;
+        matches << i;
+        log->print(DV_DEBUG::D_INFORMATIONAL, "slotCheckTriggleCondition:: tempFileIndex << %d  tempFileIndex:%d", i,
+                   int(matches.size()));
+        log->print(DV_DEBUG::D_INFORMATIONAL, "slotCheckTriggleCondition:: maskCode:%d preIOValue:%d realInput:%d",
+                   rowMasks[i], preIOValue, word);
+    }
+    preIOValue = word;
+    if (matches.isEmpty())
+        return -1;
+    if (ordered) {
+        int target = matches.first();
+        if (matches.size() > 1) {
+            if (lastFileIndex >= 0) {
+                const int at = matches.indexOf(lastFileIndex);
+                if (at < 0) {
+                    // The row picked last no longer shares this code: start again at the first.
+                    log->print(DV_DEBUG::D_INFORMATIONAL, "rb_ordertriggle:: cannot find targetIndex");
+                    lastFileIndex = -1;
+                } else {
+                    target = matches[(at + 1) % matches.size()];
+                }
+            }
+            lastFileIndex = target;
+        }
+        log->print(DV_DEBUG::D_INFORMATIONAL, "rb_ordertriggle:: lastFileIndex:%d targetIndex:%d", lastFileIndex,
+                   target);
+        fileIndexQueue << target;
+    } else {
+        fileIndexQueue << matches;
+    }
+    return takeFirst(rowMasks.size());
 }

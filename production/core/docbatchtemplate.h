@@ -64,3 +64,27 @@ struct DocBatchTemplate {
     // Rewrites the single "outputenable" key.
     static bool writeOutputEnable(const QString& path, bool enable);
 };
+
+// The batch's choice of rows from the input word, polled while a batch runs. A row starts once,
+// on the poll at which the word changes to exactly its mask code.
+class DocBatchTrigger {
+public:
+    // Start or stop of a batch: nothing seen, nothing picked, nothing queued.
+    void reset();
+    // One poll with the word read. Returns the row to mark now, or -1 (first poll of a run, no
+    // match, or a queued index that names no row any more: rowMasks.size() rows exist).
+    int poll(int word, const QVector<int>& rowMasks, bool ordered);
+    // After a document has been marked: the next queued row, or -1.
+    int takeQueued(int rowCount);
+
+    int previousWord() const { return preIOValue; }
+    int lastPicked() const { return lastFileIndex; }
+    int queued() const { return fileIndexQueue.size(); }
+
+private:
+    int takeFirst(int rowCount);
+
+    QVector<int> fileIndexQueue;
+    int lastFileIndex = -1;
+    int preIOValue = -1;
+};

@@ -116,6 +116,66 @@ INSTANTIATE_TEST_SUITE_P(Times, DocBatchHold,
                                            HoldCase{"UnknownModeDrivesNothing", "0,1;#5,10", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TriggerCase {
+    const char* name;
+    QVector<int> masks;
+    bool ordered;
+    QVector<int> words;   // one poll each
+    QVector<int> started; // the row each poll starts, -1 none
+};
+
+class DocBatchPoll : public ::testing::TestWithParam<TriggerCase> {};
+
+TEST_P(DocBatchPoll, RowsStartOnTheChangeToTheirWord) {
+    const TriggerCase& c = GetParam();
+    DocBatchTrigger t;
+    t.reset();
+    QVector<int> started;
+    for (int w : c.words)
+        started << t.poll(w, c.masks, c.ordered);
+    EXPECT_EQ(started, c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, DocBatchPoll,
+    ::testing::Values(TriggerCase{"FirstPollOnlyRemembers", {1}, true, {1, 0, 1, 1, 1}, {-1, -1, 0, -1, -1}},
+                      TriggerCase{"SecondPollStarts", {1}, true, {0, 1, 1}, {-1, 0, -1}},
+                      TriggerCase{"NoActiveInputStartsOnReturnToZero", {0, 3}, true, {3, 0, 3, 0}, {-1, 0, 1, 0}},
+                      TriggerCase{"OrderedCyclesRowsOfOneCode", {1, 2, 1}, true, {0, 1, 0, 1, 0, 1, 0, 1},
+                                  {-1, 0, -1, 2, -1, 0, -1, 2}},
+                      TriggerCase{"OrderedSingleMatchAmongOthers", {1, 2, 1}, true, {0, 2, 0, 2}, {-1, 1, -1, 1}},
+                      TriggerCase{"AllTriggerQueueKeepsOrder", {1, 2, 1}, false, {0, 1, 0, 1}, {-1, 0, -1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocBatchPollQueue, AllTriggerQueuesTheRestAndDropsVanishedRows) {
+    DocBatchTrigger t;
+    t.reset();
+    const QVector<int> masks{1, 2, 1, 1};
+    t.poll(0, masks, false);
+    EXPECT_EQ(t.poll(1, masks, false), 0);
+    EXPECT_EQ(t.queued(), 2);
+    EXPECT_EQ(t.takeQueued(4), 2);
+    EXPECT_EQ(t.takeQueued(3), -1) << "row 3 was removed meanwhile";
+    EXPECT_EQ(t.takeQueued(4), -1);
+    t.poll(0, masks, true);
+    t.reset();
+    EXPECT_EQ(t.previousWord(), -1);
+    EXPECT_EQ(t.poll(1, masks, true), -1) << "a new run's first poll only remembers";
+}
+
+TEST(DocBatchPollQueue, OrderedPickNotAmongMatchesStartsAtTheFirst) {
+    DocBatchTrigger t;
+    t.reset();
+    t.poll(0, {1, 1, 1}, true);
+    EXPECT_EQ(t.poll(1, {1, 1, 1}, true), 0);
+    t.poll(0, {1, 1, 1}, true);
+    EXPECT_EQ(t.poll(1, {1, 1, 1}, true), 1);
+    t.poll(0, {1, 2, 1}, true);
+    // Row 1 changed its code: the pick restarts with the first match instead of row -1.
+    EXPECT_EQ(t.poll(1, {1, 2, 1}, true), 0);
+    EXPECT_EQ(t.lastPicked(), 0);
+}
+
 DocBatchTemplate sampleBatch(int rows) {
     DocBatchTemplate t;
     t.allTrigger = true;
