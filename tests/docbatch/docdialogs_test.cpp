@@ -244,6 +244,22 @@ TEST_F(DocBatchDialog, SavedTemplateReadsBackWithConfigParser) {
     EXPECT_FALSE(other.table()->item(1, 1)->flags() & Qt::ItemIsEditable);
 }
 
+TEST_F(DocBatchDialog, CapitalSuffixShownAsksForANameAndACancelWritesNothing) {
+    addRow("/a.vxq");
+    const QString shown = dir.path() + "/batch.VXDOC";
+    dlg.templatePathEdit()->setText(shown);
+    QString asked;
+    onNextModal([&asked](QWidget* w) {
+        asked = QString::fromLatin1(w->metaObject()->className());
+        static_cast<QDialog*>(w)->reject();
+    });
+    dlg.on_pb_savetemplatefile_clicked();
+    EXPECT_EQ(asked, "QFileDialog");
+    EXPECT_FALSE(QFile::exists(shown));
+    EXPECT_TRUE(host.notices.isEmpty()) << "a cancelled chooser is not reported";
+    EXPECT_EQ(dlg.templatePathEdit()->text(), shown);
+}
+
 TEST_F(DocBatchDialog, EmptyBatchIsNotSavedAndDoesNotStart) {
     const QString path = dir.path() + "/empty.vxdoc";
     dlg.templatePathEdit()->setText(path);
