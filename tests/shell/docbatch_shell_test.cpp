@@ -11,6 +11,7 @@
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
+#include "marking/control/dw_markinghost.h"
 #include "production/core/docbatchtemplate.h"
 #include "production/docbatch/docmentsmarkconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
