@@ -37,7 +37,7 @@ AddDedevoDialog::AddDedevoDialog(QWidget* parent) : QDialog(parent) {
     resize(391, 222);
     setWindowTitle(tr("文件"));
     setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                      Qt::WindowMaximizeButtonHint));
+                                     Qt::WindowMaximizeButtonHint));
 
     auto* row = dedevoNamed(new QWidget(this), "layoutWidget");
     row->setGeometry(10, 10, 371, 25);

@@ -30,7 +30,8 @@ void addDocBoxRow(QGroupBox* group, QCheckBox** boxes, const char* prefix, bool 
         auto* label = new QLabel(QString::number(n), group);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(12 + n * 45, 18, 20, 16);
-        boxes[n] = addDocNamed(new QCheckBox(group), QStringLiteral("%1%2").arg(prefix).arg(n).toLatin1().constData());
+        boxes[n] = addDocNamed(new QCheckBox(group),
+                               QStringLiteral("%1%2").arg(prefix).arg(n).toLatin1().constData());
         boxes[n]->setTristate(tristate);
         boxes[n]->setGeometry(14 + n * 45, 36, 20, 20);
     }
@@ -43,7 +44,7 @@ AddDocmentDialog::AddDocmentDialog(QWidget* parent) : QDialog(parent) {
     resize(391, 290);
     setWindowTitle(tr("file"));
     setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                      Qt::WindowMaximizeButtonHint));
+                                     Qt::WindowMaximizeButtonHint));
 
     auto* label3 = addDocNamed(new QLabel(tr("filepath:"), this), "label_3");
     label3->setGeometry(10, 10, 60, 25);
@@ -72,7 +73,8 @@ AddDocmentDialog::AddDocmentDialog(QWidget* parent) : QDialog(parent) {
     sb_keeptime->setSingleStep(100);
     sb_keeptime->setValue(1000);
 
-    buttonBox = addDocNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
+    buttonBox =
+        addDocNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
     buttonBox->setGeometry(200, 255, 181, 25);
     buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Confirm"));
     buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
@@ -85,7 +87,8 @@ AddDocmentDialog::AddDocmentDialog(QWidget* parent) : QDialog(parent) {
 void AddDocmentDialog::initControls() {
     cb_outputmode->addItem(tr("lever mode"));
     cb_outputmode->addItem(tr("pulse mode"));
-    connect(cb_outputmode, QOverload<int>::of(&QComboBox::activated), this, &AddDocmentDialog::slotOutputmodeChanged);
+    connect(cb_outputmode, QOverload<int>::of(&QComboBox::activated), this,
+            &AddDocmentDialog::slotOutputmodeChanged);
     cb_outputmode->setCurrentIndex(0);
     sb_keeptime->setEnabled(false);
     const bool eight = DocBatchIO::ioCount() == 8;

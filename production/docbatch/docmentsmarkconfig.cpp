@@ -64,7 +64,7 @@ void DocmentsMarkConfig::setupForm() {
     setWindowTitle(tr("DocmentsMark"));
     resize(1017, 569);
     setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint |
-                                      Qt::WindowMaximizeButtonHint));
+                                     Qt::WindowMaximizeButtonHint));
     auto* outer = new QHBoxLayout(this);
 
     // Template and table.
@@ -119,7 +119,8 @@ void DocmentsMarkConfig::setupForm() {
     int r = 0;
     cb_triggleenable = docNamed(new QCheckBox(tr("open when start up"), run), "cb_triggleenable");
     grid->addWidget(cb_triggleenable, r++, 0, 1, 3);
-    cb_loadTemplate = docNamed(new QCheckBox(tr("load template when open interface"), run), "cb_loadTemplate");
+    cb_loadTemplate =
+        docNamed(new QCheckBox(tr("load template when open interface"), run), "cb_loadTemplate");
     grid->addWidget(cb_loadTemplate, r++, 0, 1, 3);
     cb_finishoutputenable = docNamed(new QCheckBox(tr("4DocmentsMark"), run), "cb_finishoutputenable");
     grid->addWidget(cb_finishoutputenable, r, 0, 1, 2);
@@ -213,8 +214,8 @@ void DocmentsMarkConfig::setRow(int row, const DocBatchRow& r) {
 }
 
 DocBatchRow DocmentsMarkConfig::rowAt(int row) const {
-    return {cellText(row, ColDevice), cellText(row, ColFile), cellText(row, ColTimes), cellText(row, ColTriggle),
-            cellText(row, ColOutput)};
+    return {cellText(row, ColDevice), cellText(row, ColFile), cellText(row, ColTimes),
+            cellText(row, ColTriggle), cellText(row, ColOutput)};
 }
 
 bool DocmentsMarkConfig::isBatchRunning() const {
@@ -258,8 +259,8 @@ void DocmentsMarkConfig::on_pb_opentemplatefile_clicked() {
     store->beginGroup(QStringLiteral("/UserFilePaths"));
     const QString folder = store->readEntry(QStringLiteral("/OpenVxdoc4DocmentsMark"), QDir::homePath());
     store->endGroup();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("open template file"), folder, QStringLiteral("VXDOC (*.vxdoc)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("open template file"), folder,
+                                                      QStringLiteral("VXDOC (*.vxdoc)"));
     if (!templateHasSuffix(path, QStringLiteral(".vxdoc")))
         return;
     store->beginGroup(QStringLiteral("/UserFilePaths"));
@@ -315,7 +316,8 @@ void DocmentsMarkConfig::on_tb_add_clicked() {
         return;
     const int row = tw_data->rowCount();
     tw_data->insertRow(row);
-    setRow(row, {QStringLiteral("0"), dlg.cadFile(), QStringLiteral("0"), dlg.triggleCode(), dlg.outputCode()});
+    setRow(row,
+           {QStringLiteral("0"), dlg.cadFile(), QStringLiteral("0"), dlg.triggleCode(), dlg.outputCode()});
     updatePreview();
     updateFinishOutput();
 }
@@ -517,5 +519,6 @@ void DocmentsMarkConfig::slotOneDocmentMarkFinish(int index) {
         host->ask(DW_MarkingHost::Icon::Question, tr("Notice"),
                   tr("The production has completed,reset actual achievements?")))
         le_markcurrent->setText(QStringLiteral("0"));
-    markRow(trigger.takeQueued(tw_data->rowCount()), rb_ordertriggle->isChecked() ? "rb_ordertriggle" : "rb_alltriggle");
+    markRow(trigger.takeQueued(tw_data->rowCount()),
+            rb_ordertriggle->isChecked() ? "rb_ordertriggle" : "rb_alltriggle");
 }

@@ -49,7 +49,8 @@ protected:
             ini("zazuziviz", key, "0");
         for (const char* key : {"xaxis_scale", "yaxis_scale"})
             ini("zazuziviz", key, "100");
-        for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
+        for (const char* key :
+             {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
             ini("zazuziviz", key, "1");
         ini("zazuziviz", "mark_scope", "100");
         ini("laserconfig", "activelasertype", "0");
@@ -91,7 +92,9 @@ protected:
     }
     // "port(mask,level)" or "time(mask,level,ms)" for every output command the board took.
     std::vector<std::string> outputs() {
-        const auto words = [](const vxtest::Bytes& f, int i) { return int(f[24 + 2 * i]) << 8 | f[25 + 2 * i]; };
+        const auto words = [](const vxtest::Bytes& f, int i) {
+            return int(f[24 + 2 * i]) << 8 | f[25 + 2 * i];
+        };
         std::vector<std::string> out;
         for (const vxtest::Bytes& f : board->commands(0x12))
             out.push_back("port(" + std::to_string(words(f, 0)) + "," + std::to_string(words(f, 1)) + ")");
@@ -132,7 +135,8 @@ TEST_F(DocBatchBoardRun, InputsSwitchDocumentsAndDriveTheirOutputs) {
     ASSERT_TRUE(waitFor([&] { return times(0) == 1; }, 30000)) << "row 0 was never marked";
     EXPECT_GT(markedAt(7), 10);
     EXPECT_EQ(markedAt(-5), 0);
-    EXPECT_EQ(outputs(), std::vector<std::string>{"port(1,0)"}) << "output 0 set: the board's level is inverted";
+    EXPECT_EQ(outputs(), std::vector<std::string>{"port(1,0)"})
+        << "output 0 set: the board's level is inverted";
     EXPECT_TRUE(bh.titles.contains("document0"));
 
     MarkRunTest::waitFor([] { return false; }, 300);

@@ -74,21 +74,21 @@ TEST_P(DocRowCodes, BoxesGiveTheCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DocRowCodes,
-    ::testing::Values(
-        RowCase{"DefaultsFourInputs", false, nullptr, "0,1;1,1;2,1;3,1;", "#0,1000"},
-        RowCase{"DefaultsEightInputs", true, nullptr, "0,1;1,1;2,1;3,1;4,1;5,1;6,1;7,1;", "#0,1000"},
-        RowCase{"PulseOnTwoOutputs", false,
-                [](AddDocmentDialog& d) {
-                    d.outputBox(1)->setCheckState(Qt::Checked);
-                    d.outputBox(2)->setCheckState(Qt::Unchecked);
-                    d.inputBox(3)->setChecked(false);
-                    d.outputModeBox()->setCurrentIndex(1);
-                    d.holdTimeBox()->setValue(500);
-                },
-                "0,1;1,1;2,1;3,0;", "1,1;2,0;#1,500"},
-        RowCase{"InputSixNamedOnAFourInputBoard", false,
-                [](AddDocmentDialog& d) { d.setTriggleCode(QStringLiteral("0,0;6,0;")); }, "0,0;1,1;2,1;3,1;",
-                "#0,1000"}),
+    ::testing::Values(RowCase{"DefaultsFourInputs", false, nullptr, "0,1;1,1;2,1;3,1;", "#0,1000"},
+                      RowCase{"DefaultsEightInputs", true, nullptr, "0,1;1,1;2,1;3,1;4,1;5,1;6,1;7,1;",
+                              "#0,1000"},
+                      RowCase{"PulseOnTwoOutputs", false,
+                              [](AddDocmentDialog& d) {
+                                  d.outputBox(1)->setCheckState(Qt::Checked);
+                                  d.outputBox(2)->setCheckState(Qt::Unchecked);
+                                  d.inputBox(3)->setChecked(false);
+                                  d.outputModeBox()->setCurrentIndex(1);
+                                  d.holdTimeBox()->setValue(500);
+                              },
+                              "0,1;1,1;2,1;3,0;", "1,1;2,0;#1,500"},
+                      RowCase{"InputSixNamedOnAFourInputBoard", false,
+                              [](AddDocmentDialog& d) { d.setTriggleCode(QStringLiteral("0,0;6,0;")); },
+                              "0,0;1,1;2,1;3,1;", "#0,1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocDialogTest, RowPrefillSetsBoxesModeAndHoldTime) {
@@ -132,8 +132,9 @@ TEST_P(DocRowValidate, RefusesWithANotice) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, DocRowValidate,
     ::testing::Values(RowRefusal{"NoFile", QString(), 0, 1000, "Notice|target file is empty!"},
-                      RowRefusal{"PulseBeyondSixteenBits", "/a.vxq", 1, 65536,
-                                 "Notice|The hold time 65536 ms is beyond the 65535 ms the outputs can hold."},
+                      RowRefusal{
+                          "PulseBeyondSixteenBits", "/a.vxq", 1, 65536,
+                          "Notice|The hold time 65536 ms is beyond the 65535 ms the outputs can hold."},
                       RowRefusal{"LongestPulse", "/a.vxq", 1, 65535, ""},
                       RowRefusal{"LevelModeIgnoresTheTime", "/a.vxq", 0, 999999, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -164,15 +165,15 @@ TEST_F(DocDialogTest, AddedFileValuesAreTruncatedAndAFileIsNeeded) {
 // "section|key|value" of every key python's configparser reads from the file; the quotes Qt's
 // INI writer puts around texts with "," or ";" are taken off, as any reader of these files does.
 QStringList docConfigParser(const QString& path) {
-    const QString script = QStringLiteral(
-        "import configparser,sys\n"
-        "c=configparser.RawConfigParser()\n"
-        "c.optionxform=str\n"
-        "c.read(sys.argv[1],encoding='utf-8')\n"
-        "for s in c.sections():\n"
-        "  for k,v in c.items(s):\n"
-        "    v=v[1:-1] if len(v)>1 and v[0]=='\"' and v[-1]=='\"' else v\n"
-        "    sys.stdout.buffer.write(('%s|%s|%s\\n'%(s,k,v)).encode('utf-8'))\n");
+    const QString script =
+        QStringLiteral("import configparser,sys\n"
+                       "c=configparser.RawConfigParser()\n"
+                       "c.optionxform=str\n"
+                       "c.read(sys.argv[1],encoding='utf-8')\n"
+                       "for s in c.sections():\n"
+                       "  for k,v in c.items(s):\n"
+                       "    v=v[1:-1] if len(v)>1 and v[0]=='\"' and v[-1]=='\"' else v\n"
+                       "    sys.stdout.buffer.write(('%s|%s|%s\\n'%(s,k,v)).encode('utf-8'))\n");
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
     p.waitForFinished(30000);

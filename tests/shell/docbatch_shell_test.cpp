@@ -7,13 +7,13 @@
 #include <QAction>
 #include <QTableWidget>
 
-#include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
 #include "marking/control/dw_markinghost.h"
 #include "production/core/docbatchtemplate.h"
 #include "production/docbatch/docmentsmarkconfig.h"
+#include "support/shell_canvasenv.h"
 #include "ui/dialogs/pw_dlgworking.h"
 
 namespace {

@@ -16,8 +16,9 @@ namespace {
 // Every checkedStateChange of a box, as (index, state).
 struct ComboSpy {
     explicit ComboSpy(PW_CheckCombox* box) {
-        QObject::connect(box, &PW_CheckCombox::checkedStateChange,
-                         [this](int index, bool on) { seen.push_back({index, on}); });
+        QObject::connect(box, &PW_CheckCombox::checkedStateChange, [this](int index, bool on) {
+            seen.push_back({index, on});
+        });
     }
     std::vector<std::pair<int, bool>> seen;
 };
@@ -47,7 +48,8 @@ struct ComboFixture {
         const QRect r = v->visualRect(box.model()->index(row, 0));
         // The icon column is measured from the box's left edge.
         const int boxLeft = v->viewport()->mapFromGlobal(box.mapToGlobal(QPoint(0, 0))).x();
-        return QPoint(onIcon ? boxLeft + box.iconSize().width() / 2 : v->viewport()->width() - 10, r.center().y());
+        return QPoint(onIcon ? boxLeft + box.iconSize().width() / 2 : v->viewport()->width() - 10,
+                      r.center().y());
     }
     PW_CheckCombox box;
 };
