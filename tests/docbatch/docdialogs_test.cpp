@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <functional>
 
 #include "../markcontrol/support/fake_host.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "marking/corelib/vxcorelib.h"
 #include "production/docbatch/adddedevodialog.h"
@@ -138,6 +141,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RowRefusal{"LongestPulse", "/a.vxq", 1, 65535, ""},
                       RowRefusal{"LevelModeIgnoresTheTime", "/a.vxq", 0, 999999, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocDialogTest, RowFileChooserRemembersTheFolderAndACancelChangesNothing) {
+    QDir(dir.path()).mkpath("parts");
+    const QString file = dir.path() + "/parts/a.vxq";
+    QFile(file).open(QIODevice::WriteOnly);
+    AddDocmentDialog dlg;
+    onNextModal([file](QWidget* w) {
+        auto* chooser = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectFile(file);
+        static_cast<QDialog*>(chooser)->accept(); // the chooser's own accept takes the file
+    });
+    dlg.on_pb_openfile_clicked();
+    EXPECT_EQ(dlg.cadFile(), file);
+    const auto stored = [] {
+        DV_SettingsStore* store = DV_SettingsStore::instance();
+        store->beginGroup("/UserFilePaths");
+        const QString folder = store->readEntry("/OpenRecord4AddDocment");
+        store->endGroup();
+        return folder;
+    };
+    EXPECT_EQ(stored(), dir.path() + "/parts");
+
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    dlg.on_pb_openfile_clicked();
+    EXPECT_EQ(dlg.cadFile(), file);
+    EXPECT_EQ(stored(), dir.path() + "/parts");
+}
 
 // ---- the added-file dialog
 
