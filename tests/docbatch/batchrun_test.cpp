@@ -16,6 +16,7 @@
 #include "fileio/filter/dv_filtervxq.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/corelib/vxcorelib.h"
+#include "production/docbatch/docbatchio.h"
 #include "production/docbatch/docmentsmarkconfig.h"
 
 namespace {
@@ -157,6 +158,17 @@ TEST_F(DocBatchBoardRun, InputsSwitchDocumentsAndDriveTheirOutputs) {
     MarkRunTest::waitFor([] { return false; }, 300);
     EXPECT_EQ(times(0), 1) << "a stopped batch reads no inputs";
     DW_MarkingHost::install(&host);
+}
+
+TEST_F(DocBatchBoardRun, TheWordKeepsOnlyTheInputsOfTheBoard) {
+    ASSERT_TRUE(setInputs(0x21)); // inputs 0 and 5
+    int word = -1;
+    ASSERT_TRUE(DocBatchIO::readInputWord(&word));
+    EXPECT_EQ(word, 0x01) << "a four-input board: input 5 makes no difference";
+    VXCoreLib::instance().card884 = true;
+    ASSERT_TRUE(DocBatchIO::readInputWord(&word));
+    VXCoreLib::instance().card884 = false;
+    EXPECT_EQ(word, 0x21) << "the 884 family has eight inputs";
 }
 
 } // namespace
