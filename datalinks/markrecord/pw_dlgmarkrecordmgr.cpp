@@ -24,7 +24,7 @@
 #include <QTableView>
 #include <QTextStream>
 
-#include "datalinks/markrecord/pw_checkcombox.h"
+#include "ui/common/pw_checkcombox.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr_form.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"

@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "datalinks/markrecord/pw_checkcombox.h"
+#include "ui/common/pw_checkcombox.h"
 
 namespace Ui {
 

@@ -9,6 +9,7 @@
 #include "interaction/marktools/dv_actionplacegenerator.h"
 #include "interaction/marktools/dv_actionscrewalien.h"
 #include "interaction/marktools/dv_actionselectsamepennum.h"
+#include "interaction/marktools/dv_actionstitch.h"
 #include "marking/objects/dv_markobjects.h"
 
 namespace {
@@ -35,6 +36,9 @@ void DV_MarkTools::registerTools() {
     add(DV2::ActionScrewAlienDirect, true, screw);
     add(DV2::ActionDrawInversecode, true, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
         return new DV_ActionDrawInversecode(*ctx.document, *ctx.view);
+    });
+    add(DV2::ActionEntityStitch, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
+        return new DV_ActionStitch(*ctx.document, *ctx.view);
     });
     add(DV2::ActionDrawClock, false, [](const NQ_ToolContext& ctx) -> DV_ActionInterface* {
         return new DV_ActionDrawClock(*ctx.document, *ctx.view);

@@ -19,8 +19,8 @@ void DW_ControlcardManager::docmentsMark(QString path, int index) {
         return;
     log->print(DV_DEBUG::D_INFORMATIONAL, "DW_ControlcardManager::docmentsMark");
     DW_MarkingHost* host = DW_MarkingHost::installed();
-    // The batch dialog shows the running dialog when the batch starts.
-    if (!host->isWorkingDlgVisible())
+    // Decided on the batch itself: in background-run mode the running dialog never shows.
+    if (!host->isDocmentsBatchRunning())
         return;
     auto* active = dynamic_cast<DV_Document*>(host->currentDocument());
     if (active && active->getFilename() != path && !host->openDocumentFile(path))
@@ -40,8 +40,11 @@ void DW_ControlcardManager::docmentsMark(QString path, int index) {
     MarkPanelState panel = host->markPanelState();
     panel.selectedMarkOnly = 0;
     prepareMarkOptions(m_docDrawing.get(), DW_RunKind::DocumentBatch, panel, false);
-    if (!startBigentityMarkThread(m_docDrawing.get(), DW_RunKind::DocumentBatch, false))
+    if (!startBigentityMarkThread(m_docDrawing.get(), DW_RunKind::DocumentBatch, false)) {
+        // Closing the running dialog ends the batch; without one the batch is stopped directly.
         host->acceptWorkingDlg();
+        host->stopDocmentsBatch();
+    }
 }
 
 void DW_ControlcardManager::slotDocmentsMarkFinish() {

@@ -141,6 +141,10 @@ bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }
 void DW_MarkingHost::docmentMarkFinished(int) {}
+bool DW_MarkingHost::isDocmentsBatchRunning() const {
+    return false;
+}
+void DW_MarkingHost::stopDocmentsBatch() {}
 std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityContainer*, double, double, int,
                                                                        int) {
     return {};

@@ -62,6 +62,10 @@ public:
     // The document batch dialog: shown, and told that the document of index was marked.
     virtual bool isDocmentsMarkDlgVisible() const;
     virtual void docmentMarkFinished(int index);
+    // Whether a document batch runs (the running dialog may be hidden in background-run
+    // mode), and stopping it.
+    virtual bool isDocmentsBatchRunning() const;
+    virtual void stopDocmentsBatch();
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 
 #include "datalinks/markrecord/markrecordentry.h"
-#include "datalinks/markrecord/pw_checkcombox.h"
+#include "ui/common/pw_checkcombox.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr_form.h"
 #include "engine/base/dv_system.h"

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
+#include <QCheckBox>
+
+#include <QSpinBox>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -40,6 +46,9 @@
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "interaction/marktools/dv_actionstitch.h"
+#include "interaction/marktools/pw_stitch.h"
+#include "ui/dialogs/pw_dlgportconfig.h"
 #include "interaction/view/dv_staticgraphicview.h"
 #include "marking/dialogs/pw_dlgscaleplate.h"
 #include "marking/objects/dv_scaleplate.h"
@@ -262,6 +271,43 @@ TEST_F(Factory, ShearBarIsHeldWhileTheToolShowsItsOptions) {
     toolBar->show();
     factory->requestOptions(&tool, false);
     EXPECT_FALSE(toolBar->isHidden());
+}
+
+TEST_F(Factory, StitchBarIsBoundThenRefreshed) {
+    DV_ActionStitch tool(graphic, *view);
+    factory->requestOptions(&tool, true, true);
+    QPointer<PW_Stitch> bar = factory->getStitchOptions();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->action(), &tool);
+    EXPECT_EQ(barsIn(toolBar), 1);
+    factory->requestOptions(&tool, true, true);
+    EXPECT_EQ(factory->getStitchOptions(), bar.data());
+    EXPECT_EQ(barsIn(toolBar), 1);
+    factory->requestOptions(&tool, false);
+    EXPECT_TRUE(bar.isNull());
+    EXPECT_TRUE(toolBar->isHidden());
+}
+
+TEST_F(Factory, PortSettingsCancelRevertsTheForm) {
+    DV_System::instance()->setLaserParam("portSetting", "outputcounter_delay", "250");
+    PW_DlgPortConfig dlg(&window);
+    auto* delay = dlg.findChild<QSpinBox*>(QStringLiteral("sb_outputcounter_delay"));
+    auto* debug = dlg.findChild<QCheckBox*>(QStringLiteral("cb_outputdebug"));
+    ASSERT_NE(delay, nullptr);
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(delay->value(), 250);
+    delay->setValue(900);
+    debug->setChecked(true);
+    dlg.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(delay->value(), 250);
+    EXPECT_TRUE(debug->isChecked());
+    EXPECT_EQ(DV_System::instance()->getLaserParam("portSetting", "outputcounter_delay"), QStringLiteral("250"));
+    delay->setValue(700);
+    static_cast<QDialog&>(dlg).accept();
+    EXPECT_EQ(DV_System::instance()->getLaserParam("portSetting", "outputcounter_delay"), QStringLiteral("700"));
 }
 
 TEST_F(Factory, ToolWithoutBarLeavesTheToolBarAsItIs) {

@@ -1,5 +1,6 @@
-// A document of the batch on the board emulator: marked from its file on disk while the running
-// dialog shows, nothing without it, and the batch dialog hears the document's index at the end.
+// A document of the batch on the board emulator: marked from its file on disk while the batch
+// runs (whether or not the running dialog shows), nothing otherwise, and the batch dialog hears
+// the document's index at the end.
 
 #include "support/markrun_fixture.h"
 
@@ -20,7 +21,11 @@ class DocBatchHost : public mctest::FakeHost {
 public:
     bool isDocmentsMarkDlgVisible() const override { return batchVisible; }
     void docmentMarkFinished(int index) override { finished << index; }
+    bool isDocmentsBatchRunning() const override { return batchRunning; }
+    void stopDocmentsBatch() override { ++stops; }
     bool batchVisible = true;
+    bool batchRunning = false;
+    int stops = 0;
     QList<int> finished;
 };
 
@@ -51,11 +56,14 @@ protected:
 TEST_F(DocBatchRun, ADocumentIsMarkedFromItsFileAndReported) {
     DocBatchHost dh;
     DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    dh.dialogVisible = true;
     mgr->docmentsMark(file, 3);
-    EXPECT_FALSE(mgr->isBigEntityMarkRunning()) << "no running dialog, no run";
+    EXPECT_FALSE(mgr->isBigEntityMarkRunning()) << "no batch running, no run, running dialog or not";
     EXPECT_EQ(mgr->docmentIndex, 0);
 
-    dh.dialogVisible = true;
+    // Background-run mode: the running dialog never shows, the batch runs all the same.
+    dh.dialogVisible = false;
+    dh.batchRunning = true;
     board->clearLogs();
     mgr->docmentsMark(file, 3);
     EXPECT_EQ(dh.dialogTitle, "document3");

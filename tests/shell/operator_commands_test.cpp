@@ -137,7 +137,6 @@ TEST(OperatorCommands, WhatIsNotBuiltIsNamedInWords) {
         const char* words;
     } cases[] = {
         {"AxisConfig", "Motion settings"},
-        {"ShowDocmentsMarkDlg", "Documents marking"},
         {"AxisStitchMark", "Axis stitching"},
         {"AxisEntitysMark", nullptr},
     };

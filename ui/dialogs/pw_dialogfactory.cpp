@@ -38,6 +38,8 @@
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/modify/dv_actionmodifyshear.h"
 #include "interaction/modify/pw_shearangleoptions.h"
+#include "interaction/marktools/dv_actionstitch.h"
+#include "interaction/marktools/pw_stitch.h"
 #include "ui/dialogs/pw_blockdialog.h"
 #include "ui/dialogs/pw_dlgattributes.h"
 #include "ui/dialogs/pw_dlgcurves.h"
@@ -154,6 +156,10 @@ PW_SelectionWidget* PW_DialogFactory::getSelectionWidget() const {
 }
 PW_ShearAngleOptions* PW_DialogFactory::getShearAngleOptions() const {
     return shearAngleOptions;
+}
+
+PW_Stitch* PW_DialogFactory::getStitchOptions() const {
+    return stitchOptions;
 }
 
 void PW_DialogFactory::declined(const QString& what) {
@@ -422,6 +428,9 @@ void PW_DialogFactory::requestOptions(DV_ActionInterface* action, bool on, bool 
     case DV2::ActionModifyShear:
         requestShearAngleOptions(action, on, update);
         break;
+    case DV_ActionStitch::stitchRtti:
+        requestStitchOptions(action, on, update);
+        break;
     default:
         // No bar of this kind in this build: the option tool bar stays as it is.
         break;
@@ -445,6 +454,31 @@ void PW_DialogFactory::requestShearAngleOptions(DV_ActionInterface* action, bool
     addToOptionWidget(shearAngleOptions);
     shearAngleOptions->setAction(action, update);
     shearAngleOptions->show();
+    showOptionWidget();
+}
+
+// One bar for every stitch tool: made on the first request, bound without refreshing, then
+// refreshed on each later request.
+void PW_DialogFactory::requestStitchOptions(DV_ActionInterface* action, bool on, bool update) {
+    if (!on) {
+        if (stitchOptions) {
+            deleteOptionBar(stitchOptions);
+            stitchOptions = nullptr;
+            hideOptionWidget();
+        }
+        return;
+    }
+    if (!optionWidget)
+        return;
+    placeOptionWidget();
+    if (!stitchOptions) {
+        stitchOptions = new PW_Stitch();
+        addToOptionWidget(stitchOptions);
+        stitchOptions->setAction(action, false);
+    } else {
+        stitchOptions->setAction(action, update);
+    }
+    stitchOptions->show();
     showOptionWidget();
 }
 

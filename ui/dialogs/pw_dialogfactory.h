@@ -9,6 +9,7 @@
 #include "interaction/view/dv_dialogfactoryinterface.h"
 
 class PW_ShearAngleOptions;
+class PW_Stitch;
 class QToolBar;
 class QWidget;
 
@@ -78,6 +79,7 @@ public:
     PW_CommandWidget* getCommandWidget() const { return commandWidget; }
     // The held shear bar while the shear tool shows its options, else null.
     PW_ShearAngleOptions* getShearAngleOptions() const;
+    PW_Stitch* getStitchOptions() const;
 
 protected:
     // The drawing view next to which the option tool bar is placed; none here.
@@ -85,6 +87,7 @@ protected:
 
 private:
     void requestShearAngleOptions(DV_ActionInterface* action, bool on, bool update);
+    void requestStitchOptions(DV_ActionInterface* action, bool on, bool update);
     // Placing before a bar is shown, showing and hiding the option tool bar afterwards.
     void placeOptionWidget();
     void showOptionWidget();
@@ -104,4 +107,5 @@ private:
     QPointer<PW_SelectionWidget> selectionWidget;
     PW_CommandWidget* commandWidget = nullptr;
     QPointer<PW_ShearAngleOptions> shearAngleOptions;
+    QPointer<PW_Stitch> stitchOptions;
 };

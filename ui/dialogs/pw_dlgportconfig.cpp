@@ -64,6 +64,10 @@ void PW_DlgPortConfig::loadSettings() {
         inDebug->setChecked(false);
         outDebug->setChecked(false);
     }
+    revertForm();
+}
+
+void PW_DlgPortConfig::revertForm() {
     DV_System* sys = DV_System::instance();
     if (!sys->isInitialised())
         return;
@@ -81,6 +85,13 @@ void PW_DlgPortConfig::accept() {
         sys->setLaserParam("portSetting", "outputcounter_delay", QString::number(counterDelayBox->value()));
     }
     QDialog::accept();
+}
+
+// Cancel and Escape drop what was typed: the form shows the stored values again. The debug
+// switches and output tests act at once, so they stay as they are.
+void PW_DlgPortConfig::reject() {
+    revertForm();
+    QDialog::reject();
 }
 
 void PW_DlgPortConfig::showPortStates(int inputs, int outputs) {

@@ -25,6 +25,8 @@ public:
     bool isInputDebugOn() const;
     bool isOutputDebugOn() const;
     int counterPort() const;
+    // Cancel and Escape: the form returns to the stored values.
+    void reject() override;
 
 signals:
     void inputDebug(bool on);
@@ -34,6 +36,8 @@ protected:
     void accept() override;
 
 private:
+    void revertForm();
+
     QCheckBox* inDebug;
     QCheckBox* outDebug;
     QSpinBox* counterPortBox;

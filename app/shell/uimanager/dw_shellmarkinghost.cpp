@@ -72,6 +72,23 @@ void DW_ShellMarkingHost::setWorkingDlgTitle(const QString& title) {
 void DW_ShellMarkingHost::acceptWorkingDlg() {
     hostUi()->acceptWorkingDlg();
 }
+
+bool DW_ShellMarkingHost::isDocmentsMarkDlgVisible() const {
+    DocmentsMarkConfig* dlg = hostUi()->docmentsMarkDialog();
+    return dlg && dlg->isVisible();
+}
+void DW_ShellMarkingHost::docmentMarkFinished(int index) {
+    if (DocmentsMarkConfig* dlg = hostUi()->docmentsMarkDialog())
+        dlg->slotOneDocmentMarkFinish(index);
+}
+bool DW_ShellMarkingHost::isDocmentsBatchRunning() const {
+    DocmentsMarkConfig* dlg = hostUi()->docmentsMarkDialog();
+    return dlg && dlg->isBatchRunning();
+}
+void DW_ShellMarkingHost::stopDocmentsBatch() {
+    if (DocmentsMarkConfig* dlg = hostUi()->docmentsMarkDialog())
+        dlg->on_pb_markstop_clicked();
+}
 void DW_ShellMarkingHost::showWorkingContent(int kind, const QString& text) {
     hostUi()->updateWorkingDlgContent(kind, text);
 }

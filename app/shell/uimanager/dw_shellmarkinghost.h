@@ -42,6 +42,10 @@ public:
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
 
     bool openDocumentFile(const QString& path) override;
+    bool isDocmentsMarkDlgVisible() const override;
+    void docmentMarkFinished(int index) override;
+    bool isDocmentsBatchRunning() const override;
+    void stopDocmentsBatch() override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
 

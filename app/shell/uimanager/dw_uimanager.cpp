@@ -419,8 +419,29 @@ void DW_UIManager::showOutputTextDlg() {
     NQ_DialogRunner::run(&dlg);
 }
 void DW_UIManager::showDocmentsMarkDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openDocmentsMarkDlg"))
-        refuseMissing("DW_UIManager::openDocmentsMarkDlg", tr("Documents marking"));
+    DV_System* sys = DV_System::instance();
+    const int loadTemplate = iniInt("docmentsmark", "loadTemplate");
+    if (!docmentsDlg) {
+        docmentsDlg = new DocmentsMarkConfig(mainParent);
+        connect(docmentsDlg, &DocmentsMarkConfig::openIOConfigDlgSignal, this, [this] { showPortConfigDlg(); });
+        connect(docmentsDlg, &DocmentsMarkConfig::docmentsMark, DW_ControlcardManager::Instance(),
+                [](QString path, int index) { DW_ControlcardManager::Instance()->docmentsMark(path, index); });
+        // Closing the running dialog ends the batch.
+        if (workingDlg) {
+            connect(workingDlg, &QDialog::accepted, docmentsDlg, &DocmentsMarkConfig::on_pb_markstop_clicked);
+            connect(workingDlg, &QDialog::rejected, docmentsDlg, &DocmentsMarkConfig::on_pb_markstop_clicked);
+        }
+        const QString path = sys->getLaserParam("docmentsmark", "path");
+        if (loadTemplate == 1 && !path.isEmpty())
+            docmentsDlg->loadTemplateFile(path);
+    } else if (loadTemplate == 0) {
+        docmentsDlg->on_pb_newtemplatefile_clicked();
+    }
+    if (!allowDialog(docmentsDlg, LevelOperator, "DW_UIManager::openDocmentsMarkDlg"))
+        return;
+    docmentsDlg->setModal(true);
+    docmentsDlg->show();
+    docmentsDlg->updatePreview();
 }
 void DW_UIManager::showAxisStitchMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))

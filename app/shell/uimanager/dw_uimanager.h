@@ -25,6 +25,7 @@
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/laserparams/pw_dlglaserconfig.h"
 #include "motion/autofocusapp.h"
+#include "production/docbatch/docmentsmarkconfig.h"
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
@@ -292,6 +293,7 @@ public:
     PW_DlgResourceMgr* resourceMgrDialog() const { return resourceDlg; }
     PW_DlgLaserConfig* laserConfigDialog() const { return laserDlg; }
     PW_DlgMarkRecordMgr* markRecordDialog() const { return markRecordDlg; }
+    DocmentsMarkConfig* docmentsMarkDialog() const { return docmentsDlg; }
 
 public slots:
     void startBigareaServer();
@@ -324,6 +326,7 @@ private:
     QPointer<PW_DlgLaserConfig> laserDlg;
     QPointer<PW_DlgMarkRecordMgr> markRecordDlg;
     QPointer<autofocusapp> autofocusDlg;
+    QPointer<DocmentsMarkConfig> docmentsDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};
