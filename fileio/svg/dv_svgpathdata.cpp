@@ -178,7 +178,8 @@ bool readPathData(const QString& text, QPainterPath& path) {
                     continue;
                 }
                 const double ex = a[5] + ox, ey = a[6] + oy;
-                appendArc(path, a[0], a[1], a[2], int(a[3]), int(a[4]), ex, ey, x, y);
+                // Flags are 0 or 1; any other number counts as set (a cast of a huge one is undefined).
+                appendArc(path, a[0], a[1], a[2], a[3] != 0 ? 1 : 0, a[4] != 0 ? 1 : 0, ex, ey, x, y);
                 x = ex, y = ey;
                 i += 7;
                 break;

@@ -128,6 +128,11 @@ TEST(SvgReaderPathData, CommandsEndWhereTheGrammarPutsThem) {
     const QRectF box = p.boundingRect();
     EXPECT_NEAR(box.height(), 5, 1e-3);
     EXPECT_NEAR(box.width(), 10, 1e-9);
+    // A flag far beyond int counts as set, the same arc as with 1.
+    QPainterPath set, huge;
+    DV_SvgPathData::readPathData("M0 0 A10 10 0 1 1 20 0", set);
+    EXPECT_TRUE(DV_SvgPathData::readPathData("M0 0 A10 10 0 4e57 4444444444444444444444 20 0", huge));
+    EXPECT_EQ(huge.boundingRect(), set.boundingRect());
 }
 
 TEST(SvgReaderCollection, NestedTransformsMultiplyFromTheRoot) {
