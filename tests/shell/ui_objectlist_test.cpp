@@ -147,8 +147,8 @@ TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
     auto* a = new DV_Line(&doc, DV_Vector(0, 0), DV_Vector(4, 0));
     a->assignEntityId(9);
     doc.addEntity(a);
-    panel.setEntity(a);
-    panel.setGeometry(2, 0, 4, 0, false);
+    panel.setCurrentEntity(a);
+    panel.setBaseAttributes(2, 0, 4, 0, false);
     int id = -1;
     double x = 0, y = 0;
     QObject::connect(&panel, &PW_ObjectProperty::entityPositionChanged, [&](int i, double px, double py) {
@@ -157,15 +157,16 @@ TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
         y = py;
     });
     auto* table = panel.table();
-    table->item(0, 1)->setText("7.5");
+    table->item(PW_ObjectProperty::RowX, 1)->setText("7.5");
     EXPECT_EQ(id, 9);
     EXPECT_DOUBLE_EQ(x, 7.5);
     EXPECT_DOUBLE_EQ(y, 0.0);
-    // Nothing selected: the rows show zeros and report nothing.
+    // Nothing selected: the rows are read-only and report nothing.
     id = -1;
-    panel.setGeometry(1, 1, 1, 1, true);
-    EXPECT_EQ(panel.value(PW_ObjectProperty::GroupBase, 0).toDouble(), 0.0);
-    table->item(1, 1)->setText("3");
+    panel.setBaseAttributes(0, 0, 0, 0, true);
+    EXPECT_EQ(panel.value(PW_ObjectProperty::RowX).toDouble(), 0.0);
+    EXPECT_FALSE(table->item(PW_ObjectProperty::RowY, 1)->flags() & Qt::ItemIsEditable);
+    table->item(PW_ObjectProperty::RowY, 1)->setText("3");
     EXPECT_EQ(id, -1);
 }
 

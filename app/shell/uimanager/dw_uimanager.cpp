@@ -915,6 +915,8 @@ void DW_UIManager::setObjectList(PW_ObjectList* w) {
 }
 void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
     propertyPanel = w;
+    if (w)
+        installPropertyPanelHost();
 }
 void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) {
     markPanel = w;
@@ -991,18 +993,18 @@ void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected,
 
 void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h, bool nothing) {
     if (propertyPanel)
-        propertyPanel->setGeometry(cx, cy, w, h, nothing);
+        propertyPanel->setBaseAttributes(cx, cy, w, h, nothing);
 }
 void DW_UIManager::setPropertyEntity(DV_Entity* e) {
     if (propertyPanel)
-        propertyPanel->setEntity(e);
+        propertyPanel->setCurrentEntity(e);
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;
 }
 void DW_UIManager::hideAllPropertyGroups() {
     if (propertyPanel)
-        propertyPanel->hideAllGroups();
+        propertyPanel->hideAllPages();
 }
 void DW_UIManager::setPropertyTableEnabled(bool on) {
     if (propertyPanel)
@@ -1013,7 +1015,8 @@ void DW_UIManager::showTextConfigDlg(QString text) {
         propertyPanel->showTextConfigDlg(text);
 }
 void DW_UIManager::showBitmapConfigDlg() {
-    refuseMissing("DW_UIManager::showBitmapConfigDlg", tr("Image settings"));
+    if (propertyPanel)
+        propertyPanel->onEditBitmapDlg();
 }
 
 MarkPanelState DW_UIManager::getMarkPanelState() const {
