@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QDialog>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,7 +19,11 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_mtext.h"
+#include "interaction/handler/nq_shellhooks.h"
 #include "marking/objects/dv_iocontrol.h"
+#include "ui/common/pw_setvaluedialog.h"
+#include "ui/widgets/pw_objectlist.h"
+#include "ui/widgets/pw_objectproperty.h"
 
 namespace {
 
@@ -81,7 +86,7 @@ TEST(UiObjectList, EntityLookupStaysInsideTheList) {
     doc.addEntity(a);
     doc.addEntity(b);
     list.setDocument(&doc);
-    list.setEntities(2, {a, b});
+    list.setEntities({a, b});
     EXPECT_EQ(list.entityAt(-1), nullptr);
     EXPECT_EQ(list.entityAt(2), nullptr);
     EXPECT_EQ(list.entityAt(1), b);
@@ -89,8 +94,8 @@ TEST(UiObjectList, EntityLookupStaysInsideTheList) {
     DV_Graphic other;
     list.setDocument(&other);
     EXPECT_EQ(list.entityCount(), 0);
-    EXPECT_EQ(list.table()->rowCount(), 0);
-    list.setSelection({0}, {}, false);
+    EXPECT_EQ(list.table()->model()->rowCount(), 0);
+    list.syncSelection({0}, {}, false);
     EXPECT_TRUE(list.selectedRows().empty());
 }
 
@@ -102,7 +107,7 @@ TEST(UiObjectList, RowEditsAreReportedByEntityId) {
     a->setName("first");
     doc.addEntity(a);
     list.setDocument(&doc);
-    list.setEntities(1, {a});
+    list.setEntities({a});
     int visibleId = -1, nameId = -1;
     bool visible = true;
     QString name;
@@ -114,13 +119,20 @@ TEST(UiObjectList, RowEditsAreReportedByEntityId) {
         nameId = id;
         name = n;
     });
-    EXPECT_EQ(list.table()->item(0, PW_ObjectList::ColName)->text(), "first");
-    list.table()->item(0, PW_ObjectList::ColVisible)->setCheckState(Qt::Unchecked);
-    list.table()->item(0, PW_ObjectList::ColName)->setText("renamed");
+    QAbstractItemModel* m = list.table()->model();
+    EXPECT_EQ(m->index(0, PW_ObjectList::ColName).data().toString(), "first");
+    m->setData(m->index(0, PW_ObjectList::ColVisible), Qt::Unchecked, Qt::CheckStateRole);
+    NQ_DialogRunner::setRunner([](QDialog* d) {
+        static_cast<PW_SetValueDialog*>(d)->setValue("renamed");
+        return int(QDialog::Accepted);
+    });
+    emit list.table()->doubleClicked(m->index(0, PW_ObjectList::ColName));
+    NQ_DialogRunner::setRunner(nullptr);
     EXPECT_EQ(visibleId, 41);
     EXPECT_FALSE(visible);
     EXPECT_EQ(nameId, 41);
     EXPECT_EQ(name, "renamed");
+    EXPECT_EQ(m->index(0, PW_ObjectList::ColName).data().toString(), "renamed");
     EXPECT_EQ(a->getName(), "first") << "the list never edits the drawing itself";
 }
 

@@ -967,7 +967,7 @@ void DW_UIManager::onPenItemChanged(int row) {
 
 void DW_UIManager::setObjectListEntities(const std::vector<DV_Entity*>& list) {
     if (objectListPanel)
-        objectListPanel->setEntities(int(list.size()), list);
+        objectListPanel->setEntities(list);
 }
 int DW_UIManager::objectListCount() const {
     return objectListPanel ? objectListPanel->entityCount() : 0;
@@ -988,7 +988,8 @@ DV_EntityContainer* DW_UIManager::objectListDocument() const {
 void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected,
                                            const std::vector<int>& unselected) {
     if (objectListPanel)
-        objectListPanel->setSelection(selected, unselected, false);
+        objectListPanel->syncSelection(std::vector<unsigned>(selected.begin(), selected.end()),
+                                       std::vector<unsigned>(unselected.begin(), unselected.end()), false);
 }
 
 void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h, bool nothing) {
