@@ -154,6 +154,9 @@ TEST(UiObjectList, RefreshesTooCloseTogetherAreDeferredNotDropped) {
 }
 
 TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
+    // Cell edits need an operator allowed to edit.
+    const int level = DV_System::instance()->userLevel;
+    DV_System::instance()->userLevel = 1;
     PW_ObjectProperty panel;
     DV_Graphic doc;
     auto* a = new DV_Line(&doc, DV_Vector(0, 0), DV_Vector(4, 0));
@@ -180,6 +183,7 @@ TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
     EXPECT_FALSE(table->item(PW_ObjectProperty::RowY, 1)->flags() & Qt::ItemIsEditable);
     table->item(PW_ObjectProperty::RowY, 1)->setText("3");
     EXPECT_EQ(id, -1);
+    DV_System::instance()->userLevel = level;
 }
 
 } // namespace
