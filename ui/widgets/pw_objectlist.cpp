@@ -221,14 +221,29 @@ void PW_ObjectList::selectRow(int row, bool select) {
 
 void PW_ObjectList::syncSelection(const std::vector<unsigned>& selected, const std::vector<unsigned>& unselected,
                                   bool notify) {
-    if (selected.size() >= unselected.size()) {
-        object_list->selectAll();
-        for (unsigned r : unselected)
-            selectRow(int(r), false);
-    } else {
-        object_list->clearSelection();
-        for (unsigned r : selected)
-            selectRow(int(r), true);
+    EntityTableModel* m = model();
+    QItemSelectionModel* sel = object_list->selectionModel();
+    if (m && sel) {
+        // The smaller set is touched, in one selection change of runs of rows.
+        const bool most = selected.size() >= unselected.size();
+        std::vector<unsigned> rows = most ? unselected : selected;
+        std::sort(rows.begin(), rows.end());
+        QItemSelection runs;
+        const int n = m->rowCount();
+        for (std::size_t i = 0; i < rows.size();) {
+            std::size_t j = i;
+            while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
+                ++j;
+            if (int(rows[i]) < n)
+                runs.select(m->index(int(rows[i]), ColName), m->index(std::min(int(rows[j]), n - 1), ColLock));
+            i = j + 1;
+        }
+        if (most) {
+            object_list->selectAll();
+            sel->select(runs, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        } else {
+            sel->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
     }
     if (notify)
         if (QObject* canvas = NQ_ShellHooks::canvasManager())
