@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -16,6 +17,8 @@
 
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
+#include "engine/text/dv_fontlist.h"
 #include "engine/text/dv_mtext.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/objects/dv_clock.h"
@@ -295,6 +298,67 @@ TEST_F(PanelPages, CancelledTextDialogPutsTheOldTextBack) {
     DV_MText loose(nullptr, DV_MTextData());
     EXPECT_FALSE(PW_ObjectProperty::onEditText(panel.get(), 3, &loose, "x"));
     EXPECT_FALSE(PW_ObjectProperty::editBitmap(panel.get(), t));
+}
+
+TEST_F(PanelPages, BarcodeTextOpensTheBarcodeOrTheUdiDialog) {
+    DV_FontList::instance()->initFonts();
+    const struct {
+        const char* name;
+        QString entityName;
+        bool udi;
+    } cases[] = {{"a plain barcode", "Code", false}, {"a UDI code", "UDI", true}};
+    for (const auto& c : cases) {
+        DV_MTextData d(2.5, 1.0, 0, 0, 0, 1, 1.0, "0123", "QR Code");
+        auto* t = new DV_MText(&doc, d);
+        t->setName(c.entityName);
+        doc.addEntity(t);
+        t->update();
+        panel->setCurrentEntity(t);
+        panel->hideAllPages();
+        panel->setTextPageHidden(false);
+        panel->setTextPage(t->getData(), false, t->variableTextItems());
+        EXPECT_TRUE(hidden(Row::RowTextSetting)) << c.name;
+        EXPECT_EQ(hidden(Row::RowLineCodeEdit), c.udi) << c.name;
+        EXPECT_EQ(hidden(Row::RowUdiEdit), !c.udi) << c.name;
+        QString opened;
+        NQ_DialogRunner::setRunner([&](QDialog* dlg) {
+            opened = dlg->metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        panel->showTextConfigDlg("QR Code");
+        EXPECT_EQ(opened, c.udi ? "PW_DlgUDIConfig" : "PW_DlgLineCodeConfig") << c.name;
+        EXPECT_FALSE(t->isUndone()) << c.name;
+    }
+    // A font the list does not know opens nothing.
+    int runs = 0;
+    NQ_DialogRunner::setRunner([&](QDialog*) { return ++runs, int(QDialog::Rejected); });
+    panel->showTextConfigDlg("no such font");
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(PanelPages, ImageEditKeepsTheCopyOnlyWhenAccepted) {
+    const QString file = dir.path() + "/dot.png";
+    QImage px(4, 4, QImage::Format_RGB32);
+    px.fill(Qt::gray);
+    ASSERT_TRUE(px.save(file));
+    auto* image = new DV_Image(&doc, DV_ImageData(0, DV_Vector(0, 0), DV_Vector(1, 0), DV_Vector(0, 1),
+                                                  DV_Vector(4, 4), file, 50, 50, 0));
+    doc.addEntity(image);
+    image->update();
+    panel->setCurrentEntity(image);
+    for (int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        NQ_DialogRunner::setRunner([&](QDialog*) {
+            EXPECT_TRUE(image->isUndone()) << "the copy is what the drawing shows meanwhile";
+            return result;
+        });
+        const bool changed = PW_ObjectProperty::editBitmap(panel.get(), image);
+        EXPECT_EQ(changed, result == QDialog::Accepted);
+        EXPECT_EQ(image->isUndone(), changed);
+        EXPECT_EQ(doc.count(), changed ? 2u : 1u);
+    }
+    ASSERT_TRUE(doc.undo());
+    EXPECT_FALSE(image->isUndone());
+    EXPECT_FALSE(PW_ObjectProperty::editBitmap(panel.get(), nullptr));
 }
 
 } // namespace
