@@ -61,6 +61,14 @@ void PenComboBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 
 void CheckBoxDelegateNoText::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
+    // The cell's own background as the row shows it, without text, check mark or focus frame.
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    cell.state &= ~QStyle::State_HasFocus;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
     QStyleOptionButton box;
     box.rect = option.rect;
     box.state = index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
@@ -207,7 +215,7 @@ void PW_ObjectList::setEntities(const std::vector<DV_Entity*>& list) {
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     object_list->verticalHeader()->hide();
     object_list->setStyleSheet("QTableView{color: rgb(8, 55, 114);}"
-                               "QTableView::item:selected{background-color: rgba(191, 219, 255, 1);}");
+                               "QTableView::item:selected{background-color: rgba(191, 219, 255, 1);color: rgb(8, 55, 114);}");
 }
 
 void PW_ObjectList::selectRow(int row, bool select) {
