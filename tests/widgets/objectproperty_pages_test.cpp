@@ -37,9 +37,10 @@ struct PagesTestHost : PW_PropertyPanelHost {
     bool wide = false;
     int unit = 0;
     int replaced = 0;
+    int redraws = 0;
     bool widenedPorts() override { return wide; }
     int axisUnitType() override { return unit; }
-    void redrawAll(const DV_Entity*) override {}
+    void redrawAll(const DV_Entity*) override { ++redraws; }
     void replaceEntity(DV_Entity* o, DV_Entity* n) override {
         ++replaced;
         PW_PropertyPanelHost::replaceEntity(o, n);
@@ -359,6 +360,18 @@ TEST_F(PanelPages, ImageEditKeepsTheCopyOnlyWhenAccepted) {
     ASSERT_TRUE(doc.undo());
     EXPECT_FALSE(image->isUndone());
     EXPECT_FALSE(PW_ObjectProperty::editBitmap(panel.get(), nullptr));
+}
+
+TEST_F(PanelPages, ApplyRedrawsTheCurrentEntityOnly) {
+    widget<QPushButton>("pb_apply")->click();
+    EXPECT_EQ(host.redraws, 0);
+    auto* clock = new DV_Clock(&doc, DV_ClockData(DV_Vector(0, 0), 5));
+    doc.addEntity(clock);
+    panel->setCurrentEntity(clock);
+    widget<QPushButton>("pb_apply")->click();
+    EXPECT_EQ(host.redraws, 1);
+    EXPECT_EQ(modified, 0);
+    EXPECT_FALSE(doc.undo()) << "Apply records nothing";
 }
 
 } // namespace
