@@ -175,7 +175,8 @@ void PW_ObjectProperty::setTextPage(const DV_MTextData& data, bool variableText,
         const QSignalBlocker block(varTextEnable);
         varTextEnable->setChecked(variableText);
     }
-    onLaserTextEnableStateChanged(variableText ? Qt::Checked : Qt::Unchecked);
+    if (targetText())
+        onLaserTextEnableStateChanged(variableText ? Qt::Checked : Qt::Unchecked);
     textEdit->clear();
     summary->clear();
     lineParts.clear();
