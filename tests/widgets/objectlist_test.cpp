@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -237,6 +238,20 @@ TEST_F(ObjectListPanel, ListEntryMovesFollowTheContainerRule) {
     EXPECT_TRUE(list.moveListEntry(lines[3], lines[1]));
     EXPECT_TRUE(list.moveListEntry(lines[0], nullptr));
     EXPECT_EQ(list.entities(), (std::vector<DV_Entity*>{lines[3], lines[1], lines[2], lines[4], lines[0]}));
+}
+
+TEST_F(ObjectListPanel, ADroppedRowReachesTheDrawingThroughTheModel) {
+    auto order = recordListSignal(&list, &PW_ObjectList::itemOrderChanged);
+    EntityTableModel* m = list.model();
+    std::unique_ptr<QMimeData> mime(m->mimeData({m->index(1, 0)}));
+    m->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, m->index(3, 0));
+    ASSERT_EQ(order->count(), 1);
+    EXPECT_EQ((*order)[0], (QVariantList{101, 104}));
+    EXPECT_FALSE(m->moving);
+    EXPECT_FALSE(m->swapping);
+    // Rows and entities stay paired after the model moved its row.
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(m->index(r, 0).data().toString(), list.entityAt(r)->getName()) << r;
 }
 
 } // namespace

@@ -184,7 +184,9 @@ TEST_F(PanelEdits, ScaleLockWritesTheMachineFileOnlyOnAChange) {
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(lock->isChecked());
     lock->setChecked(true);
-    EXPECT_EQ(DV_System::instance()->getLaserParam("bililocked", "enable"), "1");
+    DV_System::instance()->syncLaserParams();
+    EXPECT_EQ(QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).value("bililocked/enable").toString(),
+              "1");
     // A second check writes nothing: the file is changed behind the panel and stays so.
     DV_System::instance()->setLaserParam("bililocked", "enable", "x");
     panel->onSizeBiliStateChanged(Qt::Checked);
