@@ -133,6 +133,11 @@ PW_ObjectList::PW_ObjectList(QWidget* parent) : QFrame(parent) {
     object_list->setFrameShape(QFrame::StyledPanel);
     object_list->setFrameShadow(QFrame::Sunken);
     verticalLayout->addWidget(object_list);
+    // Set once: a style sheet set again on every refill polishes the whole view again.
+    object_list->setStyleSheet("QTableView{color: rgb(8, 55, 114);}"
+                               "QTableView::item:selected{background-color: rgba(191, 219, 255, 1);color: rgb(8, 55, 114);}");
+    // Columns sized by the first rows only: a long list would be measured row by row.
+    object_list->horizontalHeader()->setResizeContentsPrecision(100);
     languageChange();
 
     QScrollBar* h = object_list->horizontalScrollBar();
@@ -214,8 +219,6 @@ void PW_ObjectList::setEntities(const std::vector<DV_Entity*>& list) {
     for (int c = ColPen; c <= ColLock; ++c)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     object_list->verticalHeader()->hide();
-    object_list->setStyleSheet("QTableView{color: rgb(8, 55, 114);}"
-                               "QTableView::item:selected{background-color: rgba(191, 219, 255, 1);color: rgb(8, 55, 114);}");
 }
 
 void PW_ObjectList::selectRow(int row, bool select) {
@@ -232,26 +235,27 @@ void PW_ObjectList::syncSelection(const std::vector<unsigned>& selected, const s
     EntityTableModel* m = model();
     QItemSelectionModel* sel = object_list->selectionModel();
     if (m && sel) {
-        // The smaller set is touched, in one selection change of runs of rows.
-        const bool most = selected.size() >= unselected.size();
-        std::vector<unsigned> rows = most ? unselected : selected;
-        std::sort(rows.begin(), rows.end());
-        QItemSelection runs;
         const int n = m->rowCount();
-        for (std::size_t i = 0; i < rows.size();) {
-            std::size_t j = i;
-            while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
-                ++j;
-            if (int(rows[i]) < n)
-                runs.select(m->index(int(rows[i]), ColName), m->index(std::min(int(rows[j]), n - 1), ColLock));
-            i = j + 1;
+        // With most rows selected every row not named unselected is; otherwise only the named.
+        const bool most = selected.size() >= unselected.size();
+        std::vector<char> on(std::size_t(n), most ? 1 : 0);
+        for (unsigned r : most ? unselected : selected)
+            if (int(r) < n)
+                on[r] = most ? 0 : 1;
+        // One selection change of runs of rows: row by row is quadratic in the view.
+        QItemSelection runs;
+        for (int r = 0; r < n;) {
+            if (!on[std::size_t(r)]) {
+                ++r;
+                continue;
+            }
+            int end = r;
+            while (end + 1 < n && on[std::size_t(end + 1)])
+                ++end;
+            runs.append(QItemSelectionRange(m->index(r, ColName), m->index(end, ColLock)));
+            r = end + 1;
         }
-        if (most) {
-            object_list->selectAll();
-            sel->select(runs, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        } else {
-            sel->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
+        sel->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     if (notify)
         if (QObject* canvas = NQ_ShellHooks::canvasManager())
