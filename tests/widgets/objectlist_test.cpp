@@ -21,6 +21,7 @@
 #include "ui/common/pw_setvaluedialog.h"
 #include "ui/widgets/entitytablemodel.h"
 #include "ui/widgets/pw_objectlist.h"
+#include "ui/widgets/pw_propertypanelhost.h"
 
 namespace {
 
@@ -105,6 +106,16 @@ TEST_F(ObjectListPanel, SelectionFromTheDrawingTouchesOnlyTheView) {
         EXPECT_EQ(selected(), c.rows) << c.name;
     }
     EXPECT_EQ(picked, 0);
+    // Only a notifying sync asks the drawing to follow.
+    struct Host : PW_PropertyPanelHost {
+        int updates = 0;
+        void notifyDocUpdate() override { ++updates; }
+    } host;
+    PW_PropertyPanelHost::install(&host);
+    list.syncSelection({1}, {0, 2, 3, 4});
+    list.syncSelection({1}, {0, 2, 3, 4}, true);
+    PW_PropertyPanelHost::install(nullptr);
+    EXPECT_EQ(host.updates, 1);
     for (DV_Entity* e : lines)
         EXPECT_FALSE(e->isSelected());
 }

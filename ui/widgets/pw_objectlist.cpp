@@ -22,6 +22,7 @@
 #include "interaction/handler/nq_shellhooks.h"
 #include "ui/common/pw_setvaluedialog.h"
 #include "ui/widgets/entitytablemodel.h"
+#include "ui/widgets/pw_propertypanelhost.h"
 
 namespace {
 
@@ -258,8 +259,7 @@ void PW_ObjectList::syncSelection(const std::vector<unsigned>& selected, const s
         sel->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     if (notify)
-        if (QObject* canvas = NQ_ShellHooks::canvasManager())
-            QMetaObject::invokeMethod(canvas, "notifyDocUpdate");
+        PW_PropertyPanelHost::instance()->notifyDocUpdate();
 }
 
 std::vector<int> PW_ObjectList::selectedRows() const {

@@ -22,6 +22,8 @@ void PW_PropertyPanelHost::redrawAll(const DV_Entity* edited) {
 
 void PW_PropertyPanelHost::refreshObjectList() {}
 
+void PW_PropertyPanelHost::notifyDocUpdate() {}
+
 void PW_PropertyPanelHost::replaceEntity(DV_Entity* oldEntity, DV_Entity* newEntity) {
     DV_Document* doc = oldEntity ? oldEntity->getDocument() : nullptr;
     if (!doc || !newEntity)

@@ -1,7 +1,8 @@
 #pragma once
-// What the property panel needs of the application around it: the main window its dialogs sit
-// on, redrawing the views, refilling the object list, replacing an entity under undo and the
-// unit of the current motion axis. The shell installs its answers; without them the panel
+// What the property panel (and the object list beside it) need of the application around them:
+// the main window their dialogs sit on, redrawing the views, refilling the object list,
+// replacing an entity under undo, the document update after a selection change and the unit of
+// the current motion axis. The shell installs its answers; without them the panel
 // redraws the view of the edited entity's document, refills nothing, replaces in the entity's
 // own document and labels axis moves in pulses.
 
@@ -15,6 +16,8 @@ public:
     virtual QWidget* mainWindow();
     virtual void redrawAll(const DV_Entity* edited);
     virtual void refreshObjectList();
+    // The drawing's views and panels follow a selection the object list changed.
+    virtual void notifyDocUpdate();
     // Puts newEntity in oldEntity's place in one undo cycle; newEntity is selected after it.
     virtual void replaceEntity(DV_Entity* oldEntity, DV_Entity* newEntity);
     // 0 pulses, 1 millimetres, 2 degrees.

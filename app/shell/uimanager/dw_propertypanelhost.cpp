@@ -13,6 +13,7 @@ public:
     QWidget* mainWindow() override { return DW_CanvasManager::instance()->getMainWindow(); }
     void redrawAll(const DV_Entity*) override { DW_CanvasManager::instance()->redrawAll(); }
     void refreshObjectList() override { DW_CanvasManager::instance()->onObjectListUpdate(false); }
+    void notifyDocUpdate() override { DW_CanvasManager::instance()->notifyDocUpdate(); }
     void replaceEntity(DV_Entity* oldEntity, DV_Entity* newEntity) override {
         DW_CanvasManager::instance()->replaceEntity(oldEntity, newEntity);
     }

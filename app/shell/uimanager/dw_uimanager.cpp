@@ -912,6 +912,8 @@ void DW_UIManager::applyActivePen(DV_Document* doc) {
 }
 void DW_UIManager::setObjectList(PW_ObjectList* w) {
     objectListPanel = w;
+    if (w)
+        installPropertyPanelHost();
 }
 void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
     propertyPanel = w;
