@@ -353,6 +353,7 @@ bool PW_ObjectList::moveRow(int row, Move move) {
             m->moveItem(row, target);
         moveListEntry(moved, before);
         emit itemOrderChanged(int(moved->getEntityId()), before ? int(before->getEntityId()) : -1);
+        emit refreshEntityList(false);
     }
     object_list->clearSelection();
     selectRow(target, true);
@@ -423,6 +424,8 @@ void PW_ObjectList::onRowDropped(int src, int dest) {
         m->swapping = true;
     moveListEntry(moved, before);
     emit itemOrderChanged(int(moved->getEntityId()), before ? int(before->getEntityId()) : -1);
+    // The rows show the drawing's order again even when the move was refused there.
+    emit refreshEntityList(false);
     // The refill may have replaced the model; the old one goes later, its flag with it.
     if (m)
         m->swapping = false;
