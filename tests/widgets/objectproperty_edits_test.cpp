@@ -96,6 +96,13 @@ TEST_F(PanelEdits, NumberIsSentWithTheEntityId) {
     EXPECT_EQ(moved->count(), 1);
 }
 
+TEST_F(PanelEdits, TheLowestUserLevelEditsNothing) {
+    auto moved = recordPanelSignal(panel.get(), &PW_ObjectProperty::entityPositionChanged);
+    DV_System::instance()->userLevel = 0;
+    baseCell(0)->setText("3");
+    EXPECT_EQ(moved->count(), 0);
+}
+
 TEST_F(PanelEdits, UndoneEntityIsNoLongerWritten) {
     auto moved = recordPanelSignal(panel.get(), &PW_ObjectProperty::entityPositionChanged);
     line->setUndoState(true);
