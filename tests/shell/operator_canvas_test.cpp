@@ -315,12 +315,13 @@ TEST(OperatorCanvas, ClosingTheDrawingClearsThePropertyPanel) {
     settle();
     PW_ObjectProperty* panel = DW_UIManager::instance()->objectProperty();
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->value(PW_ObjectProperty::GroupBase, 0), "20.000");
+    ASSERT_EQ(panel->value(PW_ObjectProperty::RowX), "20.000");
     closeAll();
     QThread::msleep(120);
     settle();
-    for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(panel->value(PW_ObjectProperty::GroupBase, row), "0.000") << row;
+    for (int row : {int(PW_ObjectProperty::RowX), int(PW_ObjectProperty::RowY), int(PW_ObjectProperty::RowWidth),
+                    int(PW_ObjectProperty::RowHeight)})
+        EXPECT_EQ(panel->value(row), "0.000") << row;
     EXPECT_EQ(panel->currentEntity(), nullptr);
 }
 

@@ -162,7 +162,7 @@ TEST(UiCanvasLink, ScreenshotShowsRulersPanelAndListWithADrawing) {
     DW_UIManager* ui = DW_UIManager::instance();
     ASSERT_NE(ui->objectList(), nullptr);
     ASSERT_NE(ui->objectProperty(), nullptr);
-    EXPECT_EQ(ui->objectList()->table()->rowCount(), 3);
+    EXPECT_EQ(ui->objectList()->table()->model()->rowCount(), 3);
     EXPECT_TRUE(ui->objectList()->isVisibleTo(env().window));
     EXPECT_TRUE(ui->objectProperty()->isVisibleTo(env().window));
     cm()->closeAllWithoutQuestion();

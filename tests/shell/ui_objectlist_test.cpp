@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QDialog>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,7 +19,11 @@
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
 #include "engine/text/dv_mtext.h"
+#include "interaction/handler/nq_shellhooks.h"
 #include "marking/objects/dv_iocontrol.h"
+#include "ui/common/pw_setvaluedialog.h"
+#include "ui/widgets/pw_objectlist.h"
+#include "ui/widgets/pw_objectproperty.h"
 
 namespace {
 
@@ -81,7 +86,7 @@ TEST(UiObjectList, EntityLookupStaysInsideTheList) {
     doc.addEntity(a);
     doc.addEntity(b);
     list.setDocument(&doc);
-    list.setEntities(2, {a, b});
+    list.setEntities({a, b});
     EXPECT_EQ(list.entityAt(-1), nullptr);
     EXPECT_EQ(list.entityAt(2), nullptr);
     EXPECT_EQ(list.entityAt(1), b);
@@ -89,8 +94,8 @@ TEST(UiObjectList, EntityLookupStaysInsideTheList) {
     DV_Graphic other;
     list.setDocument(&other);
     EXPECT_EQ(list.entityCount(), 0);
-    EXPECT_EQ(list.table()->rowCount(), 0);
-    list.setSelection({0}, {}, false);
+    EXPECT_EQ(list.table()->model()->rowCount(), 0);
+    list.syncSelection({0}, {}, false);
     EXPECT_TRUE(list.selectedRows().empty());
 }
 
@@ -102,7 +107,7 @@ TEST(UiObjectList, RowEditsAreReportedByEntityId) {
     a->setName("first");
     doc.addEntity(a);
     list.setDocument(&doc);
-    list.setEntities(1, {a});
+    list.setEntities({a});
     int visibleId = -1, nameId = -1;
     bool visible = true;
     QString name;
@@ -114,13 +119,20 @@ TEST(UiObjectList, RowEditsAreReportedByEntityId) {
         nameId = id;
         name = n;
     });
-    EXPECT_EQ(list.table()->item(0, PW_ObjectList::ColName)->text(), "first");
-    list.table()->item(0, PW_ObjectList::ColVisible)->setCheckState(Qt::Unchecked);
-    list.table()->item(0, PW_ObjectList::ColName)->setText("renamed");
+    QAbstractItemModel* m = list.table()->model();
+    EXPECT_EQ(m->index(0, PW_ObjectList::ColName).data().toString(), "first");
+    m->setData(m->index(0, PW_ObjectList::ColVisible), Qt::Unchecked, Qt::CheckStateRole);
+    NQ_DialogRunner::setRunner([](QDialog* d) {
+        static_cast<PW_SetValueDialog*>(d)->setValue("renamed");
+        return int(QDialog::Accepted);
+    });
+    emit list.table()->doubleClicked(m->index(0, PW_ObjectList::ColName));
+    NQ_DialogRunner::setRunner(nullptr);
     EXPECT_EQ(visibleId, 41);
     EXPECT_FALSE(visible);
     EXPECT_EQ(nameId, 41);
     EXPECT_EQ(name, "renamed");
+    EXPECT_EQ(m->index(0, PW_ObjectList::ColName).data().toString(), "renamed");
     EXPECT_EQ(a->getName(), "first") << "the list never edits the drawing itself";
 }
 
@@ -142,13 +154,16 @@ TEST(UiObjectList, RefreshesTooCloseTogetherAreDeferredNotDropped) {
 }
 
 TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
+    // Cell edits need an operator allowed to edit.
+    const int level = DV_System::instance()->userLevel;
+    DV_System::instance()->userLevel = 1;
     PW_ObjectProperty panel;
     DV_Graphic doc;
     auto* a = new DV_Line(&doc, DV_Vector(0, 0), DV_Vector(4, 0));
     a->assignEntityId(9);
     doc.addEntity(a);
-    panel.setEntity(a);
-    panel.setGeometry(2, 0, 4, 0, false);
+    panel.setCurrentEntity(a);
+    panel.setBaseAttributes(2, 0, 4, 0, false);
     int id = -1;
     double x = 0, y = 0;
     QObject::connect(&panel, &PW_ObjectProperty::entityPositionChanged, [&](int i, double px, double py) {
@@ -157,16 +172,18 @@ TEST(UiObjectList, PropertyPanelReportsPositionAndSize) {
         y = py;
     });
     auto* table = panel.table();
-    table->item(0, 1)->setText("7.5");
+    table->item(PW_ObjectProperty::RowX, 1)->setText("7.5");
     EXPECT_EQ(id, 9);
     EXPECT_DOUBLE_EQ(x, 7.5);
     EXPECT_DOUBLE_EQ(y, 0.0);
-    // Nothing selected: the rows show zeros and report nothing.
+    // Nothing selected: the rows are read-only and report nothing.
     id = -1;
-    panel.setGeometry(1, 1, 1, 1, true);
-    EXPECT_EQ(panel.value(PW_ObjectProperty::GroupBase, 0).toDouble(), 0.0);
-    table->item(1, 1)->setText("3");
+    panel.setBaseAttributes(0, 0, 0, 0, true);
+    EXPECT_EQ(panel.value(PW_ObjectProperty::RowX).toDouble(), 0.0);
+    EXPECT_FALSE(table->item(PW_ObjectProperty::RowY, 1)->flags() & Qt::ItemIsEditable);
+    table->item(PW_ObjectProperty::RowY, 1)->setText("3");
     EXPECT_EQ(id, -1);
+    DV_System::instance()->userLevel = level;
 }
 
 } // namespace

@@ -153,7 +153,6 @@ TEST(ObjectListDrop, DroppedRowGoesInFrontOfTheRightEntity) {
     }
     PW_ObjectList list;
     list.setDocument(&doc);
-    list.setEntities(5, lines);
     const struct {
         const char* name;
         int src, dest;
@@ -168,6 +167,8 @@ TEST(ObjectListDrop, DroppedRowGoesInFrontOfTheRightEntity) {
         {"to a negative row", 1, -1, -2, -2},
     };
     for (const auto& c : cases) {
+        // Each drop starts from the drawing's order, as after the refill it asks for.
+        list.setEntities(lines);
         auto order = recordRowSignal(&list, &PW_ObjectList::itemOrderChanged);
         list.onRowDropped(c.src, c.dest);
         if (c.moved == -2) {

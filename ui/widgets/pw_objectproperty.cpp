@@ -1,110 +1,254 @@
 #include "ui/widgets/pw_objectproperty.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 #include "engine/base/dv_system.h"
-#include "engine/entities/dv_entity.h"
+#include "engine/entities/dv_arc.h"
+#include "engine/entities/dv_circle.h"
 #include "engine/entities/dv_entitycontainer.h"
-#include "engine/text/dv_mtext.h"
-#include "ui/vartext/pw_dlglasertext.h"
-#include "ui/vartext/pw_vartextpanel.h"
+#include "engine/entities/dv_multiarc.h"
+#include "engine/entities/dv_polyline.h"
+#include "engine/text/dv_hatch.h"
+#include "interaction/handler/nq_shellhooks.h"
+#include "marking/objects/dv_iocontrol.h"
+#include "ui/widgets/pw_propertypanelhost.h"
 
 namespace {
 
-// The list line of a variable part: the kind's name and the value, shortened.
-QString partLine(const DV_VariableTextItem& it) {
-    static const char* const kinds[] = {"Text", "SN",       "Date",         "Time",     "Network", "Serial port",
-                                        "File", "Keyboard", "Database",     "Randomnumber", "HookText", "File2"};
-    const int k = it.sourceType;
-    const QString kind = k >= 0 && k < 12 ? PW_ObjectProperty::tr(kinds[k]) : QString::number(k);
-    QString value = it.text;
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const int shown = 24;
-    if (value.size() > shown)
-        value = value.left(shown) + QStringLiteral("...");
-    return QStringLiteral("%1: %2").arg(kind, value);
+const char* const cellButtonStyle = "background-color: rgb(216, 231, 252);color: rgb(8, 55, 114);";
+
+QString fixed3(double v) {
+    return QString::number(v, 'f', 3);
 }
 
 } // namespace
 
-PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QWidget(parent), view(new QTableWidget(this)) {
+PW_ObjectProperty::PW_ObjectProperty(QWidget* parent) : QFrame(parent) {
     setObjectName("PW_ObjectProperty");
-    view->setObjectName("propertyWidget");
-    view->setColumnCount(2);
-    view->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(view);
+    setWindowTitle(tr("Frame"));
+    resize(160, 512);
+    setMinimumSize(60, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    auto* horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName("horizontalLayout");
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
 
-    mtextBox = new QWidget(this);
-    mtextBox->setObjectName("mtextBox");
-    auto* boxLay = new QVBoxLayout(mtextBox);
-    boxLay->setContentsMargins(0, 0, 0, 0);
-    mtextList = new QListWidget(mtextBox);
-    mtextList->setObjectName("listWidget_mtext");
-    boxLay->addWidget(mtextList);
-    auto* buttons = new QHBoxLayout();
-    const struct {
-        const char* name;
-        const char* text;
-        void (PW_ObjectProperty::*slot)();
-    } ops[] = {{"tb_mtextadd", "Add", &PW_ObjectProperty::onMTextAddLine},
-               {"tb_mtextmodify", "Modify", &PW_ObjectProperty::onMTextModifyLine},
-               {"tb_mtextdel", "Delete", &PW_ObjectProperty::onMTextDelLine},
-               {"tb_mtextup", "Up", &PW_ObjectProperty::onMTextUpLine},
-               {"tb_mtextdown", "Down", &PW_ObjectProperty::onMTextDownLine}};
-    for (const auto& op : ops) {
-        auto* b = new QToolButton(mtextBox);
-        b->setObjectName(op.name);
-        b->setText(tr(op.text));
-        connect(b, &QToolButton::clicked, this, op.slot);
-        buttons->addWidget(b);
-    }
-    boxLay->addLayout(buttons);
-    connect(mtextList, &QListWidget::itemDoubleClicked, this, [this] { onMTextModifyLine(); });
-    lay->addWidget(mtextBox);
-    mtextBox->hide();
-    addGroup(GroupBase, {tr("X"), tr("Y"), tr("Width"), tr("Height")});
-    addGroup(GroupLine, {tr("Start X"), tr("Start Y"), tr("End X"), tr("End Y")});
-    addGroup(GroupCorner, {tr("Top left"), tr("Top right"), tr("Bottom left"), tr("Bottom right")});
-    addGroup(GroupArc, {tr("Centre X"), tr("Centre Y"), tr("Radius"), tr("Segments")});
-    addGroup(GroupMultiArc, {tr("Multi-arc")});
-    addGroup(GroupImage, {tr("Image")});
-    addGroup(GroupClock, {tr("Delay (ms)")});
-    addGroup(GroupIOControl, {tr("IO control")});
-    addGroup(GroupText, {tr("Text")});
-    addGroup(GroupScalePlate, {tr("Scale plate")});
-    addGroup(GroupScrew, {tr("Screw")});
-    hideAllGroups();
-    connect(view, &QTableWidget::itemChanged, this, &PW_ObjectProperty::onItemChanged);
+    propertyWidget = new QTableWidget(this);
+    propertyWidget->setObjectName("propertyWidget");
+    propertyWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    propertyWidget->setMinimumSize(60, 0);
+    propertyWidget->setColumnCount(2);
+    propertyWidget->setRowCount(RowCount);
+    propertyWidget->setShowGrid(true);
+    propertyWidget->verticalHeader()->setDefaultSectionSize(20);
+    propertyWidget->verticalHeader()->setMinimumSectionSize(20);
+    propertyWidget->horizontalHeader()->hide();
+    propertyWidget->verticalHeader()->hide();
+    propertyWidget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    propertyWidget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    propertyWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertyWidget->setFocusPolicy(Qt::NoFocus);
+    propertyWidget->setStyleSheet(
+        "QTableWidget::item{color: rgb(21, 66, 139);}"
+        "QTableWidget::item:hover{background-color: rgba(191, 219, 255, 1);}"
+        "QTableWidget::item:selected{background-color: rgba(191, 219, 255, 1);}");
+    horizontalLayout->addWidget(propertyWidget);
+
+    live = false;
+    buildBaseRows();
+    buildTextRows();
+    buildVariableTextRows();
+    buildMarkRows();
+    buildMultiArcRows();
+    live = true;
+
+    connect(propertyWidget, &QTableWidget::cellClicked, this, &PW_ObjectProperty::onItemClick);
+    connect(propertyWidget, &QTableWidget::itemChanged, this, &PW_ObjectProperty::propertyWidget_ItemChanged);
+    for (int r = RowSizeHeader + 3; r < RowCount; ++r)
+        propertyWidget->setRowHidden(r, true);
     laserTextDialog();
 }
 
-PW_DlgLaserText* PW_ObjectProperty::laserTextDialog() {
-    if (laserTextDlg)
-        return laserTextDlg;
-    laserTextDlg = new PW_DlgLaserText(this, true);
-    laserTextDlg->hide();
-    connect(laserTextDlg, &PW_DlgLaserText::addLaserText, this, &PW_ObjectProperty::onAddLaserText);
-    connect(laserTextDlg, &PW_DlgLaserText::openIOConfigDlg, this, &PW_ObjectProperty::onOpenIOConfigDlg);
-    connect(laserTextDlg, &PW_DlgLaserText::openNetworkConfigDlg, this,
-            &PW_ObjectProperty::openNetworkConfigDlgSignal);
-    connect(laserTextDlg, &PW_DlgLaserText::openSerialportConfigDlg, this,
-            &PW_ObjectProperty::openSerialportConfigDlgSignal);
-    return laserTextDlg;
+PW_ObjectProperty::~PW_ObjectProperty() = default;
+
+// ---- rows ----
+
+QTableWidgetItem* PW_ObjectProperty::label(int row, const QString& text, bool header, bool span) {
+    auto* it = new QTableWidgetItem(text);
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    if (header)
+        it->setBackground(QColor(216, 231, 252));
+    propertyWidget->setItem(row, 0, it);
+    if (span)
+        propertyWidget->setSpan(row, 0, 1, 2);
+    return it;
 }
 
-void PW_ObjectProperty::setEntity(DV_Entity* e) {
+QTableWidgetItem* PW_ObjectProperty::valueItem(int row) {
+    auto* it = new QTableWidgetItem();
+    propertyWidget->setItem(row, 1, it);
+    return it;
+}
+
+QPushButton* PW_ObjectProperty::cellButton(int row, const QString& text, bool noFocus) {
+    auto* b = new QPushButton(text, propertyWidget);
+    b->setStyleSheet(cellButtonStyle);
+    if (noFocus)
+        b->setFocusPolicy(Qt::NoFocus);
+    propertyWidget->setCellWidget(row, 1, b);
+    return b;
+}
+
+QPushButton* PW_ObjectProperty::sectionButton(int row, const QString& left, const QString& right,
+                                              QWidget** rightLabel) {
+    auto* b = new QPushButton(propertyWidget);
+    b->setFlat(true);
+    b->setStyleSheet("text-align:left;background-color: rgb(216, 231, 252);color: rgb(8, 55, 114);");
+    auto* lay = new QHBoxLayout(b);
+    lay->setContentsMargins(1, 1, 1, 1);
+    auto* l = new QLabel(left, b);
+    l->setStyleSheet("border:0px solid red;text-align: left;");
+    auto* r = new QLabel(right, b);
+    r->setStyleSheet("border:0px solid transparent;text-align: right;");
+    r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(l);
+    lay->addStretch();
+    lay->addWidget(r);
+    propertyWidget->setSpan(row, 0, 1, 2);
+    propertyWidget->setCellWidget(row, 0, b);
+    if (rightLabel)
+        *rightLabel = r;
+    return b;
+}
+
+QCheckBox* PW_ObjectProperty::rowCheckBox(int row, const QString& text, const char* name) {
+    auto* c = new QCheckBox(text, propertyWidget);
+    if (name)
+        c->setObjectName(name);
+    propertyWidget->setSpan(row, 0, 1, 2);
+    propertyWidget->setCellWidget(row, 0, c);
+    return c;
+}
+
+void PW_ObjectProperty::buildBaseRows() {
+    label(RowApply, tr("Base attr"), true);
+    auto* apply = new QPushButton(tr("Apply"), propertyWidget);
+    apply->setObjectName("pb_apply");
+    propertyWidget->setCellWidget(RowApply, 1, apply);
+    connect(apply, &QPushButton::clicked, this, &PW_ObjectProperty::onApply);
+    label(RowX, "X");
+    label(RowY, "Y");
+    label(RowZ, "Z");
+    for (int r : {RowX, RowY, RowZ, RowWidth, RowHeight})
+        valueItem(r);
+    propertyWidget->item(RowZ, 1)->setText("0");
+    label(RowSizeHeader, tr("Size"), true);
+    scaleLock = new QCheckBox(tr("Scale Lock"), propertyWidget);
+    scaleLock->setObjectName("cb_scalelock");
+    scaleLock->setChecked(true);
+    scaleLock->setChecked(DV_System::instance()->getLaserParam("bililocked", "enable").toInt() != 0);
+    propertyWidget->setCellWidget(RowSizeHeader, 1, scaleLock);
+    connect(scaleLock, &QCheckBox::stateChanged, this, &PW_ObjectProperty::onSizeBiliStateChanged);
+    label(RowWidth, tr("Width(mm)"));
+    label(RowHeight, tr("Height(mm)"));
+
+    label(7, tr("Start Point"), true, true);
+    label(RowX1, "X1");
+    label(RowY1, "Y1");
+    label(10, tr("End Point"), true, true);
+    label(RowX2, "X2");
+    label(RowY2, "Y2");
+    for (int r : {RowX1, RowY1, RowX2, RowY2})
+        valueItem(r);
+
+    label(RowFilletHeader, tr("Fillet Radius"), true);
+    filletsEqual = new QCheckBox(tr("All Fillets Equation"), propertyWidget);
+    filletsEqual->setObjectName("cb_filletsequal");
+    propertyWidget->setCellWidget(RowFilletHeader, 1, filletsEqual);
+    connect(filletsEqual, &QCheckBox::stateChanged, this, &PW_ObjectProperty::onRectRoundCornerEqual);
+    const char* corners[] = {"TopLeft Corner", "TopRight Corner", "BottomLeft Corner", "BottomRight Corner"};
+    for (int i = 0; i < 4; ++i) {
+        label(RowCornerTL + i, tr(corners[i]));
+        valueItem(RowCornerTL + i);
+    }
+
+    label(RowCircleHeader, tr("Circle"), true, true);
+    label(RowDiameter, tr("Diameter"));
+    valueItem(RowDiameter);
+    label(RowStartAngle, tr("Start Angle"));
+    sbStartAngle = new QDoubleSpinBox(propertyWidget);
+    sbStartAngle->setObjectName("sb_startangle");
+    sbStartAngle->setRange(-360000, 360000);
+    propertyWidget->setCellWidget(RowStartAngle, 1, sbStartAngle);
+    connect(sbStartAngle, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &PW_ObjectProperty::slotCircleStartAngleChanged);
+    label(RowAngleRange, tr("Angle Range"));
+    sbAngleRange = new QDoubleSpinBox(propertyWidget);
+    sbAngleRange->setObjectName("sb_anglerange");
+    sbAngleRange->setRange(0.1, 360);
+    propertyWidget->setCellWidget(RowAngleRange, 1, sbAngleRange);
+    connect(sbAngleRange, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &PW_ObjectProperty::slotCircleEndAngleChanged);
+    label(RowDirection, tr("Rotation Direction"));
+    cbDirection = new QComboBox(propertyWidget);
+    cbDirection->setObjectName("cbio");
+    cbDirection->addItems({tr("Anticlockwise"), tr("Clockwise")});
+    propertyWidget->setCellWidget(RowDirection, 1, cbDirection);
+    connect(cbDirection, qOverload<int>(&QComboBox::activated), this, &PW_ObjectProperty::slotCbcircledirChanged);
+}
+
+void PW_ObjectProperty::buildMultiArcRows() {
+    label(RowSegmentation, tr("Enable Segmentation"));
+    cbSegmentation = new QCheckBox(propertyWidget);
+    cbSegmentation->setObjectName("cbSegmentation");
+    propertyWidget->setCellWidget(RowSegmentation, 1, cbSegmentation);
+    connect(cbSegmentation, &QCheckBox::clicked, this, &PW_ObjectProperty::slotMultiArcEnableSegmentation);
+    label(RowSegmentCount, tr("Segmentation number"));
+    sbSegmentCount = new QSpinBox(propertyWidget);
+    sbSegmentCount->setObjectName("cbSegmentationNumbe");
+    sbSegmentCount->setMinimum(1);
+    propertyWidget->setCellWidget(RowSegmentCount, 1, sbSegmentCount);
+    connect(sbSegmentCount, qOverload<int>(&QSpinBox::valueChanged), this,
+            &PW_ObjectProperty::slotMultiArcSegmentationNumber);
+    label(RowSegmentAngle, tr("Segmentation angle"));
+    sbSegmentAngle = new QDoubleSpinBox(propertyWidget);
+    sbSegmentAngle->setObjectName("SegmentationAngle");
+    sbSegmentAngle->setMinimum(0.01);
+    sbSegmentAngle->setValue(25);
+    propertyWidget->setCellWidget(RowSegmentAngle, 1, sbSegmentAngle);
+    connect(sbSegmentAngle, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &PW_ObjectProperty::slotMultiArcSegmentationAngle);
+    label(RowOnlyArcs, tr("Only display arcs"));
+    cbOnlyArcs = new QCheckBox(propertyWidget);
+    cbOnlyArcs->setObjectName("cbisVisibleLine");
+    propertyWidget->setCellWidget(RowOnlyArcs, 1, cbOnlyArcs);
+    connect(cbOnlyArcs, &QCheckBox::clicked, this, &PW_ObjectProperty::slotMultiArcVisibleLine);
+}
+
+void PW_ObjectProperty::setRowsHidden(int first, int last, bool hide) {
+    for (int r = first; r <= last; ++r)
+        propertyWidget->setRowHidden(r, hide);
+}
+
+// ---- current entity ----
+
+void PW_ObjectProperty::setCurrentEntity(DV_Entity* e) {
     entity = e;
     entityKey = e ? (long long)e->getEntityId() : -1;
-    refreshVariableText();
 }
 
 DV_Entity* PW_ObjectProperty::currentEntity() const {
@@ -120,259 +264,356 @@ void PW_ObjectProperty::setDocument(DV_EntityContainer* container) {
     if (container == doc)
         return;
     doc = container;
-    setEntity(nullptr);
+    setCurrentEntity(nullptr);
 }
 
-void PW_ObjectProperty::refreshVariableText() {
-    DV_MText* t = PW_VarTextPanel::targetOf(currentEntity());
-    mtextBox->setVisible(t != nullptr);
-    if (!t) {
-        mtextList->clear();
-        lineParts.clear();
-        return;
-    }
-    laserTextDialog()->setWorkingItems(t->variableTextItems());
-    fillVariableTextList();
-}
-
-void PW_ObjectProperty::fillVariableTextList() {
-    const DV_VariableTextItemList& parts = laserTextDialog()->workingItems;
-    mtextList->clear();
-    lineParts.clear();
-    for (int i = 0; i < parts.size(); ++i) {
-        // A bare database part (older drawings hold them) forms nothing and gets no line;
-        // lineParts keeps the lines of its neighbours on their parts. One with a query forms
-        // the row it reads, so the operator must be able to reach it.
-        const DV_VariableTextItem& p = parts.at(i);
-        if (p.sourceType == DV_VariableTextItem::KindDatabase && p.command.isEmpty())
-            continue;
-        mtextList->addItem(partLine(parts.at(i)));
-        lineParts.append(i);
-    }
-}
-
-int PW_ObjectProperty::partOfLine(int line) const {
-    if (line >= 0 && line < lineParts.size())
-        return lineParts.at(line);
-    return line < 0 ? -1 : laserTextDlg->workingItems.size();
-}
-
-bool PW_ObjectProperty::mayEditParts() const {
-    return DV_System::instance()->userLevel >= 1 && PW_VarTextPanel::targetOf(currentEntity()) != nullptr;
-}
-
-void PW_ObjectProperty::onMTextAddLine() {
-    if (!mayEditParts())
-        return;
-    PW_VarTextPanel::addLine(laserTextDialog(), currentEntity());
-}
-
-void PW_ObjectProperty::onMTextModifyLine() {
-    if (!mayEditParts())
-        return;
-    PW_DlgLaserText* dlg = laserTextDialog();
-    // The line is read before the dialog takes the text's parts again.
-    const int line = mtextList->currentRow();
-    const int part = partOfLine(line);
-    PW_VarTextPanel::modifyLine(dlg, currentEntity(), part);
-}
-
-void PW_ObjectProperty::onMTextDelLine() {
-    if (!mayEditParts())
-        return;
-    const int line = mtextList->currentRow();
-    // A line out of range removes nothing; the unchanged list is written back all the same.
-    laserTextDialog()->removeItem(partOfLine(line));
-    slotVariableTextChanged();
-    fillVariableTextList();
-    mtextList->setCurrentRow(qMin(line, mtextList->count() - 1));
-}
-
-void PW_ObjectProperty::onMTextUpLine() {
-    if (!mayEditParts())
-        return;
-    const int line = mtextList->currentRow();
-    if (line <= 0 || line >= lineParts.size())
-        return;
-    PW_DlgLaserText* dlg = laserTextDialog();
-    dlg->swapItems(lineParts.at(line - 1), lineParts.at(line));
-    slotVariableTextChanged();
-    fillVariableTextList();
-    mtextList->setCurrentRow(line - 1);
-}
-
-void PW_ObjectProperty::onMTextDownLine() {
-    if (!mayEditParts())
-        return;
-    const int line = mtextList->currentRow();
-    if (line < 0 || line >= lineParts.size() - 1)
-        return;
-    PW_DlgLaserText* dlg = laserTextDialog();
-    dlg->swapItems(lineParts.at(line), lineParts.at(line + 1));
-    slotVariableTextChanged();
-    fillVariableTextList();
-    mtextList->setCurrentRow(line + 1);
-}
-
-void PW_ObjectProperty::onAddLaserText(QString text) {
-    if (text.isEmpty())
-        return;
-    if (!laserTextDialog()->workingItems.isEmpty())
-        fillVariableTextList();
-    slotVariableTextChanged();
-}
-
-void PW_ObjectProperty::slotVariableTextChanged() {
-    DV_Entity* target = currentEntity();
-    DV_MText* t = PW_VarTextPanel::targetOf(target);
-    if (!t || !PW_VarTextPanel::writeBack(laserTextDialog(), target))
-        return;
-    setValue(GroupText, 0, t->getText());
-    emit notifyDocModify();
-}
-
-void PW_ObjectProperty::onOpenIOConfigDlg() {
-    emit openIOConfigDlgSignal();
-}
-
-void PW_ObjectProperty::addGroup(Group g, const QStringList& labels) {
-    const int first = view->rowCount();
-    firstRow[g] = first;
-    rowCount[g] = labels.size();
-    view->setRowCount(first + labels.size());
-    filling = true;
-    for (int i = 0; i < labels.size(); ++i) {
-        auto* label = new QTableWidgetItem(labels[i]);
-        label->setFlags(Qt::ItemIsEnabled);
-        view->setItem(first + i, 0, label);
-        view->setItem(first + i, 1, new QTableWidgetItem());
-    }
-    filling = false;
-}
-
-void PW_ObjectProperty::setGroupHidden(Group g, bool hidden) {
-    for (int i = 0; i < rowCount.value(g); ++i)
-        view->setRowHidden(firstRow.value(g) + i, hidden);
-}
-
-bool PW_ObjectProperty::isGroupHidden(Group g) const {
-    return rowCount.value(g) == 0 || view->isRowHidden(firstRow.value(g));
-}
-
-void PW_ObjectProperty::hideAllGroups() {
-    for (int g = GroupLine; g < GroupCount; ++g)
-        setGroupHidden(Group(g), true);
-}
-
-void PW_ObjectProperty::setValue(Group g, int row, const QString& text) {
-    if (row < 0 || row >= rowCount.value(g))
-        return;
-    filling = true;
-    view->item(firstRow.value(g) + row, 1)->setText(text);
-    filling = false;
-    remember(firstRow.value(g) + row);
-}
-
-void PW_ObjectProperty::remember(int tableRow) {
-    if (QTableWidgetItem* it = view->item(tableRow, 1))
-        lastGood[tableRow] = it->text();
-}
-
-QString PW_ObjectProperty::value(Group g, int row) const {
-    if (row < 0 || row >= rowCount.value(g))
-        return QString();
-    return view->item(firstRow.value(g) + row, 1)->text();
-}
-
-double PW_ObjectProperty::number(Group g, int row, bool* ok) const {
-    return value(g, row).trimmed().toDouble(ok);
-}
-
-void PW_ObjectProperty::setGeometry(double cx, double cy, double w, double h, bool nothingSelected) {
-    // Without a single entity there is nothing the rows could be written to.
-    if (nothingSelected && entity)
-        setEntity(nullptr);
-    const double v[4] = {cx, cy, w, h};
-    for (int i = 0; i < 4; ++i) {
-        setValue(GroupBase, i, QString::number(nothingSelected ? 0.0 : v[i], 'f', 3));
-        QTableWidgetItem* it = view->item(firstRow.value(GroupBase) + i, 1);
-        // A flag change is reported as an item change too; it is not an edit.
-        filling = true;
-        it->setFlags(nothingSelected ? Qt::ItemIsEnabled
-                                     : Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
-        filling = false;
-    }
-}
-
-void PW_ObjectProperty::setLineValues(double x1, double y1, double x2, double y2) {
-    const double v[4] = {x1, y1, x2, y2};
-    for (int i = 0; i < 4; ++i)
-        setValue(GroupLine, i, QString::number(v[i], 'f', 3));
-    setGroupHidden(GroupLine, false);
-}
-
-void PW_ObjectProperty::setCornerValues(int tl, int tr, int bl, int br, double) {
-    const int v[4] = {tl, tr, bl, br};
-    for (int i = 0; i < 4; ++i)
-        setValue(GroupCorner, i, QString::number(v[i]));
-    setGroupHidden(GroupCorner, false);
-}
-
-void PW_ObjectProperty::setArcValues(double cx, double cy, double radius, int segments) {
-    setValue(GroupArc, 0, QString::number(cx, 'f', 3));
-    setValue(GroupArc, 1, QString::number(cy, 'f', 3));
-    setValue(GroupArc, 2, QString::number(radius, 'f', 3));
-    setValue(GroupArc, 3, QString::number(segments));
-    setGroupHidden(GroupArc, false);
-}
-
-void PW_ObjectProperty::setClockDelay(int delayMs) {
-    setValue(GroupClock, 0, QString::number(delayMs));
-    setGroupHidden(GroupClock, false);
-}
-
-int PW_ObjectProperty::entityId() const {
+int PW_ObjectProperty::currentId() const {
     DV_Entity* e = currentEntity();
     return e ? int(e->getEntityId()) : -1;
 }
 
-void PW_ObjectProperty::onItemChanged(QTableWidgetItem* item) {
-    if (filling || !item || item->column() != 1)
+int PW_ObjectProperty::currentType() const {
+    DV_Entity* e = currentEntity();
+    return e ? int(e->entityType()) : -1;
+}
+
+QString PW_ObjectProperty::value(int row) const {
+    QTableWidgetItem* it = propertyWidget->item(row, 1);
+    return it ? it->text() : QString();
+}
+
+void PW_ObjectProperty::setNumber(int row, double v) {
+    QTableWidgetItem* it = propertyWidget->item(row, 1);
+    if (!it)
+        it = valueItem(row);
+    it->setText(fixed3(v));
+    remember(row);
+}
+
+void PW_ObjectProperty::remember(int row) {
+    if (QTableWidgetItem* it = propertyWidget->item(row, 1))
+        lastGood[row] = it->text();
+}
+
+// ---- refresh operations ----
+
+void PW_ObjectProperty::setBaseAttributes(double x, double y, double width, double height, bool readOnly) {
+    // Nothing a read-only refresh shows may be written to.
+    if (readOnly)
+        setCurrentEntity(nullptr);
+    live = false;
+    setNumber(RowX, std::fabs(x) < 1e-8 ? 0.0 : x);
+    setNumber(RowY, std::fabs(y) < 1e-8 ? 0.0 : y);
+    propertyWidget->item(RowZ, 1)->setText(QString::number(0.0, 'g', 6));
+    setNumber(RowWidth, width);
+    setNumber(RowHeight, height);
+    const bool editable = !readOnly && DV_System::instance()->userLevel > 0;
+    for (int r : {RowX, RowY, RowZ, RowWidth, RowHeight}) {
+        QTableWidgetItem* it = propertyWidget->item(r, 1);
+        if (readOnly) {
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            it->setBackground(QColor(240, 240, 240));
+        } else if (editable) {
+            it->setFlags(r == RowZ ? it->flags() & ~Qt::ItemIsEditable : it->flags() | Qt::ItemIsEditable);
+            it->setBackground(Qt::white);
+        }
+    }
+    live = true;
+}
+
+void PW_ObjectProperty::setLinePageHidden(bool hide) {
+    setRowsHidden(7, 12, hide);
+}
+
+void PW_ObjectProperty::setLinePoints(double x1, double y1, double x2, double y2) {
+    live = false;
+    const int rows[] = {RowX1, RowY1, RowX2, RowY2};
+    const double v[] = {x1, y1, x2, y2};
+    for (int i = 0; i < 4; ++i) {
+        valueItem(rows[i]);
+        setNumber(rows[i], v[i]);
+    }
+    live = true;
+}
+
+void PW_ObjectProperty::setFilletPageHidden(bool hide) {
+    // Shown for a rectangle, so that its corners can be rounded from the panel.
+    setRowsHidden(RowFilletHeader, RowCornerBR, hide);
+}
+
+void PW_ObjectProperty::setFilletRadii(double tl, double tr, double bl, double br) {
+    live = false;
+    const double v[] = {tl, tr, bl, br};
+    for (int i = 0; i < 4; ++i) {
+        valueItem(RowCornerTL + i);
+        setNumber(RowCornerTL + i, v[i]);
+    }
+    live = true;
+}
+
+void PW_ObjectProperty::setCirclePageHidden(bool hide) {
+    setRowsHidden(RowCircleHeader, RowDirection, hide);
+    sbAngleRange->setMaximum(360000);
+}
+
+void PW_ObjectProperty::setCircleValues(double radius, double start, double range, int direction) {
+    live = false;
+    valueItem(RowDiameter);
+    setNumber(RowDiameter, 2 * radius);
+    const QSignalBlocker b1(sbStartAngle), b2(sbAngleRange), b3(cbDirection);
+    sbStartAngle->setValue(start);
+    sbAngleRange->setValue(range);
+    cbDirection->setCurrentIndex(direction);
+    live = true;
+}
+
+void PW_ObjectProperty::setMultiArcPageHidden(bool hide) {
+    setRowsHidden(RowCircleHeader, RowDirection, hide);
+    setRowsHidden(RowSegmentation, RowOnlyArcs, hide);
+    sbAngleRange->setMaximum(360);
+}
+
+void PW_ObjectProperty::setMultiArcValues(double radius, double start, double range, int direction, bool segmented,
+                                          int count, double segmentAngle, bool visibleLine) {
+    setCircleValues(radius, start, range, direction);
+    live = false;
+    const QSignalBlocker b1(cbSegmentation), b2(sbSegmentCount), b3(sbSegmentAngle), b4(cbOnlyArcs);
+    cbSegmentation->setChecked(segmented);
+    sbSegmentCount->setValue(count);
+    sbSegmentAngle->setValue(segmentAngle);
+    cachedSegmentCount = count;
+    cachedSegmentAngle = segmentAngle;
+    sbSegmentCount->setEnabled(segmented);
+    sbSegmentAngle->setEnabled(segmented);
+    cbOnlyArcs->setChecked(!visibleLine);
+    live = true;
+}
+
+void PW_ObjectProperty::setImagePageHidden(bool hide) {
+    setRowsHidden(RowBitmapHeader, RowBitmapEdit, hide);
+}
+
+void PW_ObjectProperty::hideAllPages() {
+    setLinePageHidden(true);
+    setFilletPageHidden(true);
+    setCirclePageHidden(true);
+    setMultiArcPageHidden(true);
+    setImagePageHidden(true);
+    setClockPageHidden(true);
+    setIOControlPageHidden(true);
+    setTextPageHidden(true);
+    setScalePlatePageHidden(true);
+    setScrewPageHidden(true);
+}
+
+// ---- edits ----
+
+void PW_ObjectProperty::onItemClick(int row, int collum) {
+    if (collum != 1 || DV_System::instance()->userLevel <= 0)
+        return;
+    if (QTableWidgetItem* it = propertyWidget->item(row, 1))
+        if (it->flags() & Qt::ItemIsEditable)
+            propertyWidget->editItem(it);
+}
+
+void PW_ObjectProperty::propertyWidget_ItemChanged(QTableWidgetItem* item) {
+    if (!item || !live || item->column() != 1 || DV_System::instance()->userLevel <= 0)
         return;
     const int row = item->row();
+    DV_Entity* e = currentEntity();
+    if (row == RowPrompt) {
+        if (e && e->entityType() == DV2::EntityIOControl)
+            static_cast<DV_IOControl*>(e)->setText(item->text());
+        return;
+    }
+    const bool corner = row >= RowCornerTL && row <= RowCornerBR;
     bool ok = false;
-    item->text().trimmed().toDouble(&ok);
-    if (!ok || !currentEntity()) {
+    const double typed = item->text().trimmed().toDouble(&ok);
+    // Corner roundings are whole numbers; the cells show them as "2.000".
+    if (corner && ok)
+        ok = std::floor(typed) == typed;
+    if (!ok || !e) {
         // A text that is no number (or an entity gone since the refresh) sends nothing: the
         // cell shows its last value again.
-        filling = true;
+        live = false;
         item->setText(lastGood.value(row));
-        filling = false;
+        live = true;
         return;
     }
     remember(row);
-    const int base = firstRow.value(GroupBase);
-    const int line = firstRow.value(GroupLine);
-    const int corner = firstRow.value(GroupCorner);
-    if (row == base || row == base + 1) {
-        emit entityPositionChanged(entityId(), number(GroupBase, 0), number(GroupBase, 1));
-    } else if (row == base + 2 || row == base + 3) {
-        emit entitySizeChanged(entityId(), number(GroupBase, 2), number(GroupBase, 3));
-    } else if (row >= line && row < line + 4) {
-        emit entityLinePositionChanged(entityId(), number(GroupLine, 0), number(GroupLine, 1),
-                                       number(GroupLine, 2), number(GroupLine, 3));
-    } else if (row >= corner && row < corner + 4) {
-        emit entityCornerBulgeChanged(entityId(), int(number(GroupCorner, 0)), int(number(GroupCorner, 1)),
-                                      int(number(GroupCorner, 2)), int(number(GroupCorner, 3)));
+    auto num = [this](int r) { return value(r).trimmed().toDouble(); };
+    const int id = int(e->getEntityId());
+    if (row == RowX || row == RowY) {
+        emit entityPositionChanged(id, num(RowX), num(RowY));
+    } else if (row == RowX1 || row == RowY1 || row == RowX2 || row == RowY2) {
+        emit entityLinePositionChanged(id, num(RowX1), num(RowY1), num(RowX2), num(RowY2));
+    } else if (row == RowWidth || row == RowHeight) {
+        // The corrected cell comes back here and then sends the size.
+        if (num(RowWidth) < 0.001)
+            propertyWidget->item(RowWidth, 1)->setText("0.001");
+        else if (num(RowHeight) < 0.001)
+            propertyWidget->item(RowHeight, 1)->setText("0.001");
+        else
+            emit entitySizeChanged(id, num(RowWidth), num(RowHeight));
+    } else if (corner) {
+        emit entityCornerBulgeChanged(id, int(num(RowCornerTL)), int(num(RowCornerTL + 1)), int(num(RowCornerTL + 2)),
+                                      int(num(RowCornerBR)));
+    } else if (row == RowDiameter) {
+        emit entitySizeChanged(id, num(RowDiameter), num(RowDiameter));
     }
 }
 
-void PW_ObjectProperty::showTextConfigDlg(QString text) {
-    emit textConfigRequested(text);
+void PW_ObjectProperty::onApply() {
+    DV_Entity* e = currentEntity();
+    if (!e)
+        return;
+    if (e->entityType() == DV2::EntityHatch)
+        static_cast<DV_Hatch*>(e)->initContour(0);
+    e->update();
+    PW_PropertyPanelHost::instance()->redrawAll(e);
 }
 
-void PW_ObjectProperty::onSerialNetInfoRefresh() {
-    view->viewport()->update();
-    if (laserTextDlg && laserTextDlg->isVisible())
-        laserTextDlg->refreshChannelInfo();
+void PW_ObjectProperty::onSizeBiliStateChanged(int state) {
+    DV_System* sys = DV_System::instance();
+    const QString stored = sys->getLaserParam("bililocked", "enable", "0");
+    if (state == Qt::Checked) {
+        if (stored != "1")
+            sys->setLaserParam("bililocked", "enable", "1");
+    } else if (stored != "0") {
+        sys->setLaserParam("bililocked", "enable", "0");
+    }
+}
+
+void PW_ObjectProperty::onRectRoundCornerEqual(int state) {
+    DV_Entity* e = currentEntity();
+    auto* rect = e && e->entityType() == DV2::EntityPolyline ? static_cast<DV_Polyline*>(e) : nullptr;
+    if (!rect || !rect->isRectangle()) {
+        QMessageBox box(QMessageBox::NoIcon, tr("waring"), tr("Entity Type Is Not Rectangle"), QMessageBox::Ok, this);
+        NQ_DialogRunner::run(&box);
+        return;
+    }
+    if (state != Qt::Checked)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        const int v = rect->cornerValue(i);
+        if (v > 0) {
+            emit entityCornerBulgeChanged(int(rect->getEntityId()), v, v, v, v);
+            return;
+        }
+    }
+}
+
+void PW_ObjectProperty::slotCircleStartAngleChanged(double value) {
+    DV_Entity* e = currentEntity();
+    if (!e)
+        return;
+    if (e->entityType() == DV2::EntityCircle)
+        static_cast<DV_Circle*>(e)->setStartAngle(value);
+    else if (e->entityType() == DV2::EntityMultiArc)
+        static_cast<DV_MultiArc*>(e)->setStartAngle(value);
+    else
+        return;
+    e->update();
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::slotCircleEndAngleChanged(double value) {
+    DV_Entity* e = currentEntity();
+    if (!e)
+        return;
+    if (e->entityType() == DV2::EntityCircle) {
+        static_cast<DV_Circle*>(e)->setSweepAngle(value);
+    } else if (e->entityType() == DV2::EntityMultiArc) {
+        auto* m = static_cast<DV_MultiArc*>(e);
+        const int count = sbSegmentCount->value();
+        const double angle = sbSegmentAngle->value();
+        if (value >= count * angle) {
+            m->setEndAngle(m->getStartAngle() + value);
+        } else {
+            // The range stays; the segments shrink to fit it.
+            const QSignalBlocker block(sbSegmentAngle);
+            sbSegmentAngle->setValue(value / count);
+            cachedSegmentAngle = value / count;
+            m->setSegmentAngle(value / count);
+        }
+    } else {
+        return;
+    }
+    e->update();
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::slotCbcircledirChanged(int index) {
+    DV_Entity* e = currentEntity();
+    if (!e)
+        return;
+    switch (e->entityType()) {
+    case DV2::EntityCircle:
+        static_cast<DV_Circle*>(e)->setDirection(index);
+        break;
+    case DV2::EntityArc:
+        static_cast<DV_Arc*>(e)->setReversed(index != 0);
+        break;
+    case DV2::EntityMultiArc:
+        static_cast<DV_MultiArc*>(e)->setReversed(index);
+        break;
+    default:
+        return;
+    }
+    e->update();
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::slotMultiArcEnableSegmentation(bool check) {
+    sbSegmentCount->setEnabled(check);
+    sbSegmentAngle->setEnabled(check);
+    DV_Entity* e = currentEntity();
+    if (!e || e->entityType() != DV2::EntityMultiArc)
+        return;
+    static_cast<DV_MultiArc*>(e)->setSegmented(check);
+    e->update();
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::slotMultiArcVisibleLine(bool check) {
+    DV_Entity* e = currentEntity();
+    if (!e || e->entityType() != DV2::EntityMultiArc)
+        return;
+    static_cast<DV_MultiArc*>(e)->setRadialLines(!check);
+    e->update();
+    emit notifyDocModify();
+}
+
+void PW_ObjectProperty::slotMultiArcSegmentationNumber(int number) {
+    DV_Entity* e = currentEntity();
+    if (!e || e->entityType() != DV2::EntityMultiArc)
+        return;
+    const double range = sbAngleRange->value();
+    const double angle = sbSegmentAngle->value();
+    if (range >= number * angle) {
+        cachedSegmentCount = number;
+        static_cast<DV_MultiArc*>(e)->setSegmentCount(number);
+        e->update();
+        emit notifyDocModify();
+    } else {
+        const QSignalBlocker block(sbSegmentCount);
+        sbSegmentCount->setValue(cachedSegmentCount);
+    }
+}
+
+void PW_ObjectProperty::slotMultiArcSegmentationAngle(double Angle) {
+    DV_Entity* e = currentEntity();
+    if (!e || e->entityType() != DV2::EntityMultiArc)
+        return;
+    const double range = sbAngleRange->value();
+    const int count = sbSegmentCount->value();
+    if (range >= count * Angle) {
+        cachedSegmentAngle = Angle;
+        static_cast<DV_MultiArc*>(e)->setSegmentAngle(Angle);
+        e->update();
+        emit notifyDocModify();
+    } else {
+        const QSignalBlocker block(sbSegmentAngle);
+        sbSegmentAngle->setValue(cachedSegmentAngle);
+    }
 }

@@ -30,6 +30,9 @@
 #include "interaction/view/dv_graphicview.h"
 #include "marking/objects/dv_clock.h"
 #include "marking/objects/dv_iocontrol.h"
+#include "marking/objects/dv_screw.h"
+#include "engine/entities/dv_multiarc.h"
+#include "engine/base/dv_math.h"
 #include "ui/widgets/pw_objectproperty.h"
 
 namespace {
@@ -233,7 +236,6 @@ void DW_CanvasManager::onObjectPropertyShow(QList<DV_Entity*> entities, bool sho
 }
 
 void DW_CanvasManager::showObjectProperties(const QList<DV_Entity*>& entities, bool showInterface) {
-    Q_UNUSED(showInterface);
     DW_UIManager* ui = DW_UIManager::instance();
     ui->hideAllPropertyGroups();
     DW_MDIWindow* w = getMDIWindow();
@@ -253,51 +255,92 @@ void DW_CanvasManager::showObjectProperties(const QList<DV_Entity*>& entities, b
         return;
     }
     ui->setPropertyEntity(e);
-    const DV_Vector c = e->centerPoint();
-    const DV_Vector s = e->getSize();
-    ui->setPropertyGeometry(c.x, c.y, s.x, s.y, false);
     PW_ObjectProperty* panel = ui->objectProperty();
+    const DV2::EntityType type = e->entityType();
+    if (type == DV2::EntityClock || type == DV2::EntityIOControl) {
+        // A step shows where it stands, as a 5 x 5 mark.
+        const DV_Vector c = e->centerPoint();
+        ui->setPropertyGeometry(c.x, c.y, 5, 5, false);
+    } else {
+        const DV_Vector c = e->centerPoint();
+        const DV_Vector s = e->getSize();
+        ui->setPropertyGeometry(c.x, c.y, s.x, s.y, false);
+    }
     if (!panel)
         return;
-    panel->setEntity(e);
-    switch (e->entityType()) {
+    switch (type) {
     case DV2::EntityLine: {
         const DV_LineData& d = static_cast<DV_Line*>(e)->getData();
-        panel->setLineValues(d.startpoint.x, d.startpoint.y, d.endpoint.x, d.endpoint.y);
+        panel->setLinePageHidden(false);
+        panel->setLinePoints(d.startpoint.x, d.startpoint.y, d.endpoint.x, d.endpoint.y);
+        break;
+    }
+    case DV2::EntityScalePlate:
+        panel->setScalePlatePageHidden(false);
+        break;
+    case DV2::EntityScrew:
+        panel->setScrewPageHidden(false);
+        panel->setScrewValues(static_cast<DV_Screw*>(e)->data());
+        break;
+    case DV2::EntityPolyline: {
+        auto* p = static_cast<DV_Polyline*>(e);
+        if (p->isRectangle()) {
+            panel->setFilletPageHidden(false);
+            panel->setFilletRadii(p->cornerValue(0), p->cornerValue(1), p->cornerValue(2), p->cornerValue(3));
+        }
         break;
     }
     case DV2::EntityArc: {
         auto* a = static_cast<DV_Arc*>(e);
-        panel->setArcValues(a->getCenter().x, a->getCenter().y, a->getRadius(), 0);
+        panel->setCirclePageHidden(false);
+        panel->setCircleValues(a->getRadius(), DV_Math::rad2deg(a->getStartAngle()), DV_Math::rad2deg(a->getEndAngle()),
+                               a->isReversed() ? 1 : 0);
         break;
     }
     case DV2::EntityCircle: {
-        auto* a = static_cast<DV_Circle*>(e);
-        panel->setArcValues(a->getCenter().x, a->getCenter().y, a->getRadius(), 0);
+        const DV_CircleData& d = static_cast<DV_Circle*>(e)->getData();
+        panel->setCirclePageHidden(false);
+        panel->setCircleValues(d.radius, d.startAngle, d.sweepAngle, d.direction);
         break;
     }
+    case DV2::EntityMText:
+    case DV2::EntityHatch: {
+        DV_MText* t = nullptr;
+        if (type == DV2::EntityMText) {
+            t = static_cast<DV_MText*>(e);
+        } else if (static_cast<DV_Hatch*>(e)->isTextFill()) {
+            t = static_cast<DV_Hatch*>(e)->boundaryMText();
+        } else if (showInterface) {
+            if (QAction* hatch = getAction("DrawHatch"))
+                hatch->trigger();
+        }
+        if (!t)
+            break;
+        panel->setTextPageHidden(false);
+        panel->setTextPage(t->getData(), t->isVariableTextEnabled(), t->variableTextItems());
+        if (showInterface)
+            panel->showTextConfigDlg(t->getStyle());
+        break;
+    }
+    case DV2::EntityImage:
+        panel->setImagePageHidden(false);
+        if (showInterface)
+            panel->onEditBitmapDlg();
+        break;
     case DV2::EntityClock:
+        panel->setClockPageHidden(false);
         panel->setClockDelay(static_cast<DV_Clock*>(e)->delay());
         break;
-    case DV2::EntityScalePlate:
-        panel->setGroupHidden(PW_ObjectProperty::GroupScalePlate, false);
-        break;
-    case DV2::EntityScrew:
-        panel->setGroupHidden(PW_ObjectProperty::GroupScrew, false);
-        break;
-    case DV2::EntityImage:
-        panel->setGroupHidden(PW_ObjectProperty::GroupImage, false);
-        break;
     case DV2::EntityIOControl:
-        panel->setGroupHidden(PW_ObjectProperty::GroupIOControl, false);
+        panel->setIOControlPageHidden(false);
         break;
-    case DV2::EntityMultiArc:
-        panel->setGroupHidden(PW_ObjectProperty::GroupMultiArc, false);
+    case DV2::EntityMultiArc: {
+        const DV_MultiArcData& d = static_cast<DV_MultiArc*>(e)->getData();
+        panel->setMultiArcPageHidden(false);
+        panel->setMultiArcValues(d.radius, d.startAngle, d.endAngle - d.startAngle, d.reversed, d.segmented,
+                                 d.segmentCount, d.segmentAngle, d.radialLines);
         break;
-    case DV2::EntityMText:
-    case DV2::EntityText:
-        panel->setGroupHidden(PW_ObjectProperty::GroupText, false);
-        break;
+    }
     default:
         break;
     }

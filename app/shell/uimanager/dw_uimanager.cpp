@@ -933,9 +933,13 @@ void DW_UIManager::applyActivePen(DV_Document* doc) {
 }
 void DW_UIManager::setObjectList(PW_ObjectList* w) {
     objectListPanel = w;
+    if (w)
+        installPropertyPanelHost();
 }
 void DW_UIManager::setObjectProperty(PW_ObjectProperty* w) {
     propertyPanel = w;
+    if (w)
+        installPropertyPanelHost();
 }
 void DW_UIManager::setJiagongWidget(PW_JiagongWidget* w) {
     markPanel = w;
@@ -986,7 +990,7 @@ void DW_UIManager::onPenItemChanged(int row) {
 
 void DW_UIManager::setObjectListEntities(const std::vector<DV_Entity*>& list) {
     if (objectListPanel)
-        objectListPanel->setEntities(int(list.size()), list);
+        objectListPanel->setEntities(list);
 }
 int DW_UIManager::objectListCount() const {
     return objectListPanel ? objectListPanel->entityCount() : 0;
@@ -1007,23 +1011,24 @@ DV_EntityContainer* DW_UIManager::objectListDocument() const {
 void DW_UIManager::syncObjectListSelection(const std::vector<int>& selected,
                                            const std::vector<int>& unselected) {
     if (objectListPanel)
-        objectListPanel->setSelection(selected, unselected, false);
+        objectListPanel->syncSelection(std::vector<unsigned>(selected.begin(), selected.end()),
+                                       std::vector<unsigned>(unselected.begin(), unselected.end()), false);
 }
 
 void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h, bool nothing) {
     if (propertyPanel)
-        propertyPanel->setGeometry(cx, cy, w, h, nothing);
+        propertyPanel->setBaseAttributes(cx, cy, w, h, nothing);
 }
 void DW_UIManager::setPropertyEntity(DV_Entity* e) {
     if (propertyPanel)
-        propertyPanel->setEntity(e);
+        propertyPanel->setCurrentEntity(e);
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;
 }
 void DW_UIManager::hideAllPropertyGroups() {
     if (propertyPanel)
-        propertyPanel->hideAllGroups();
+        propertyPanel->hideAllPages();
 }
 void DW_UIManager::setPropertyTableEnabled(bool on) {
     if (propertyPanel)
@@ -1034,7 +1039,8 @@ void DW_UIManager::showTextConfigDlg(QString text) {
         propertyPanel->showTextConfigDlg(text);
 }
 void DW_UIManager::showBitmapConfigDlg() {
-    refuseMissing("DW_UIManager::showBitmapConfigDlg", tr("Image settings"));
+    if (propertyPanel)
+        propertyPanel->onEditBitmapDlg();
 }
 
 MarkPanelState DW_UIManager::getMarkPanelState() const {

@@ -215,6 +215,8 @@ public:
     void setDazivEzurWidget(PW_DazivEzurWidget* w);
     void setObjectList(PW_ObjectList* w);
     void setObjectProperty(PW_ObjectProperty* w);
+    // What the object list and the property panel reach of the shell (canvas manager, motion axis).
+    static void installPropertyPanelHost();
     void setJiagongWidget(PW_JiagongWidget* w);
     PW_ObjectList* objectList() const { return objectListPanel; }
     PW_ObjectProperty* objectProperty() const { return propertyPanel; }
