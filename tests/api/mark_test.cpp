@@ -66,6 +66,8 @@ TEST_F(ApiMarking, MarkOfTheDocumentAndOfOneEntity) {
     const size_t first = board->executed().size();
     EXPECT_GT(first, 0u);
     EXPECT_EQ(a.vxlm_markentity("nobody"), 2);
+    // The end of the run reaches the GUI thread through queued signals: the host's loop runs on.
+    vxapi::waitFor([] { return false; }, 500);
     ASSERT_EQ(a.vxlm_markentity("S1"), 0);
     ASSERT_TRUE(markEnds(20000));
 }
@@ -75,12 +77,15 @@ TEST_F(ApiMarking, PortsPassTheBoardThrough) {
     unsigned short inputs = 0;
     ASSERT_EQ(a.vxlm_readport(&inputs), 0);
     EXPECT_EQ(inputs & 0xff, 0x05);
-    EXPECT_EQ(a.vxlm_writeport(0x0003), 0);
+    // The board answers 1 for a write it took.
+    EXPECT_EQ(a.vxlm_writeport(0x0003), 1);
     unsigned short outputs = 0;
-    ASSERT_EQ(a.vxlm_getoutport(&outputs), 0);
-    EXPECT_EQ(outputs & 0xff, 0x03);
-    // A board that stops answering: the failure reaches the host, the value stays.
+    EXPECT_TRUE(vxapi::waitFor([&] { return a.vxlm_getoutport(&outputs) == 0 && (outputs & 0xff) == 0x03; }, 3000))
+        << outputs;
+    // A board that stops answering: once its status is stale the failure reaches the host and
+    // the caller's value stays.
     board->silent = true;
+    vxapi::waitFor([] { return false; }, 300);
     unsigned short kept = 0x7777;
     EXPECT_NE(a.vxlm_readport(&kept), 0);
     EXPECT_EQ(kept, 0x7777);

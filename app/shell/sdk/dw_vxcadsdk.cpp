@@ -31,6 +31,7 @@
 #include "marking/control/ydkzapi.h"
 #include "marking/corelib/vxcorelib.h"
 #include "motion/core/mstparampr.h"
+#include "motion/core/ydkzmgr.h"
 
 DW_VXCadSDK::DW_VXCadSDK() = default;
 DW_VXCadSDK::~DW_VXCadSDK() = default;
@@ -58,9 +59,23 @@ DV_Entity* findEntity(const QString& name, bool includeRemoved) {
 // ---- boot ----
 
 int DW_VXCadSDK::initial(const QString& appDir, bool allowNoCard, quintptr hostWindow) {
-    // A second boot would build a second application window on the same singletons.
-    if (m_booted)
-        return DW_CanvasManager::instance()->getMainWindow() ? Ok : SetupFailed;
+    // A second boot would build a second application window on the same singletons: the
+    // booted application only connects its card again (after vxlm_close).
+    if (m_booted) {
+        if (!DW_CanvasManager::instance()->getMainWindow())
+            return SetupFailed;
+        DW_ControlcardManager* card = DW_ControlcardManager::Instance();
+        bool found = YdkzMgr().isOpen();
+        if (!found) {
+            QStringList messages;
+            found = card->initCard(messages);
+            card->createMarkThreads();
+            card->createStateTimers();
+            if (found)
+                card->startIOStatThread();
+        }
+        return found || allowNoCard ? Ok : NoCard;
+    }
     if (!appSetup(appDir))
         return SetupFailed;
     QWidget* host = hostWindow ? QWidget::find(static_cast<WId>(hostWindow)) : nullptr;

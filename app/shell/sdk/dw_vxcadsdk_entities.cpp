@@ -20,6 +20,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/base/dv_undo.h"
 #include "engine/base/dv_units.h"
+#include "engine/entities/dv_block.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_insert.h"
@@ -343,7 +344,9 @@ int DW_VXCadSDK::copyEntity(const QString& name, const QString& newName) {
     if (!doc || !e)
         return NotFound;
     DV_Entity* c = e->clone();
+    // A copy of its own: new id and external id, so lookups by id never find the original.
     c->initId();
+    c->resetIdentity();
     c->setPenIndex(e->penIndex());
     c->setParent(doc);
     c->setName(newName);
@@ -398,6 +401,10 @@ int DW_VXCadSDK::groupEntities(const QStringList& names, const QString& groupNam
     clearSelection(doc);
     insert->setSelected(true);
     insert->setName(groupName);
+    // The new block belongs to this group alone: its entities take the pen too, so that the
+    // pen survives saving (a reference is rebuilt from its block when read).
+    if (DV_Block* b = insert->getBlockForInsert())
+        b->setPenIndex(pen & 0xff);
     insert->setPenIndex(pen & 0xff);
     if (view) {
         view->redraw(DV_ViewPort::RedrawDrawing);
