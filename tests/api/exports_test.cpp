@@ -390,6 +390,47 @@ TEST_F(ApiBooted, DefaultTextSettingsRoundTripThroughTheIni) {
         5000));
 }
 
+// Requests the interface answers without a card: text requests are checked before any
+// station is asked, and a refused start gives the codes of the marking start.
+struct RequestCase {
+    const char* name;
+    std::function<int(const Api&)> call;
+    int expected;
+};
+
+TEST_F(ApiBooted, MarkingRequestsAnswerTheirCodesWithoutACard) {
+    ASSERT_EQ(a.vxlm_addtexttolib("A", "T1", 0, 0, 0, 5, 0, 0, false), 0);
+    const RequestCase cases[] = {
+        {"ORMM without records", [](const Api& x) { return x.vxlm_ormmmark("[0]"); }, 9},
+        {"ORMM count 2, one record", [](const Api& x) { return x.vxlm_ormmmark("[2,T1,10,20,90]"); }, 1},
+        {"ORMM angle not a number", [](const Api& x) { return x.vxlm_ormmmark("[1,T1,10,20,x]"); }, 1},
+        {"ORMM unknown name", [](const Api& x) { return x.vxlm_ormmmark("[1,T9,10,20,90]"); }, 2},
+        {"PRMM unknown name", [](const Api& x) { return x.vxlm_prmmmark("[T9,2,0,0,0,10,0,45]"); }, 2},
+        {"PRMM count 3, two records", [](const Api& x) { return x.vxlm_prmmmark("[T1,3,0,0,0,10,0,45]"); }, 1},
+        {"OMRK unknown name", [](const Api& x) { return x.vxlm_markentity("T9"); }, 2},
+        {"mark, stations closed", [](const Api& x) { return x.vxlm_mark(); }, 3},
+        {"line, stations closed", [](const Api& x) { return x.vxlm_markline(0, 0, 10, 0, 0); }, 3},
+        {"red light, stations closed", [](const Api& x) { return x.vxlm_redlightmark(); }, 19},
+        {"red light of an unknown entity", [](const Api& x) { return x.vxlm_redlightmarkbyent("T9", false); }, 19},
+        {"stop while nothing runs", [](const Api& x) { return x.vxlm_stopmark(); }, 0},
+    };
+    for (const RequestCase& c : cases)
+        EXPECT_EQ(c.call(a), c.expected) << c.name;
+    EXPECT_EQ(a.vxlm_ismarking(), 0);
+}
+
+TEST_F(ApiBooted, NestedGroupsKeepEachGroupInTheBlockOfTheNextOne) {
+    const double square[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (const char* n : {"A1", "A2", "A3", "A4"})
+        ASSERT_EQ(a.vxlm_addcurvetolib(square, 4, n, 0, 0), 0);
+    ASSERT_EQ(a.vxlm_groupent("A1", "A2", "G1", 1), 0);
+    ASSERT_EQ(a.vxlm_groupent("G1", "A3", "G2", 2), 0);
+    ASSERT_EQ(a.vxlm_groupent("G2", "A4", "G3", 3), 0);
+    auto g = saveAndRead();
+    ASSERT_NE(named(*g, "G3"), nullptr);
+    EXPECT_EQ(named(*g, "G1"), nullptr) << "G1 went into G2's block";
+}
+
 TEST_F(ApiBooted, DidNothingAnswersAnError) {
     // No drawing to mark a point list of, no device for the ports.
     EXPECT_NE(a.vxlm_markpointbuf2(nullptr, 0, 0), 0);
