@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -346,6 +348,66 @@ TEST_F(ApiBooted, EditingByNameMovesCopiesGroupsAndMeasures) {
     EXPECT_EQ(named(*g, "G1")->penIndex(), 5);
     EXPECT_NE(named(*g, "S4"), nullptr);
     EXPECT_NE(named(*g, "S5"), nullptr);
+}
+
+// The object list is refreshed at most every 100 ms: the host's loop runs past that first.
+void refreshObjectList(const Api& a) {
+    char name[256];
+    vxapi::waitFor([] { return false; }, 150);
+    a.vxlm_getentityname(0, name);
+    vxapi::waitFor([] { return false; }, 150);
+    a.vxlm_getentityname(0, name);
+}
+
+QStringList savedOrder(DV_Graphic& g) {
+    QStringList names;
+    for (DV_Entity* e : g.getEntityList())
+        if (e && !e->isUndone() && e->getName().startsWith('R'))
+            names << e->getName();
+    return names;
+}
+
+TEST_F(ApiBooted, OrderFollowsTheObjectListIndices) {
+    const double square[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (const char* n : {"R1", "R2", "R3"})
+        ASSERT_EQ(a.vxlm_addcurvetolib(square, 4, n, 0, 0), 0);
+    refreshObjectList(a);
+    ASSERT_EQ(a.vxlm_getentitycount(), 3);
+    QStringList listed;
+    for (int i = 0; i < 3; ++i) {
+        char name[256] = {0};
+        ASSERT_EQ(a.vxlm_getentityname(i, name), 0);
+        listed << name;
+    }
+    ASSERT_EQ(a.vxlm_moveentityafter(0, 2), 0);
+    QStringList order = savedOrder(*saveAndRead());
+    EXPECT_GT(order.indexOf(listed[0]), order.indexOf(listed[2])) << order.join(',').toStdString();
+
+    refreshObjectList(a);
+    ASSERT_EQ(a.vxlm_reverseallentorder(), 0);
+    QStringList reversed = savedOrder(*saveAndRead());
+    std::reverse(order.begin(), order.end());
+    EXPECT_EQ(reversed, order);
+}
+
+TEST_F(ApiBooted, LoadClearAndLoadAgain) {
+    const double square[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    ASSERT_EQ(a.vxlm_addcurvetolib(square, 4, "K1", 0, 0), 0);
+    ASSERT_EQ(a.vxlm_rotateent("K1", 0, 0, 90), 0);
+    saveAndRead();
+    ASSERT_EQ(a.vxlm_deleteent("K1"), 0);
+    EXPECT_EQ(a.vxlm_deleteent("K1"), 18);
+    ASSERT_EQ(a.vxlm_clearentlib(), 0);
+    double x0, y0, x1, y1, z;
+    EXPECT_EQ(a.vxlm_getentsize("K1", &x0, &y0, &x1, &y1, &z), 18);
+    EXPECT_EQ(a.vxlm_loadvxqfile((dir.path() + "/missing.vxq").toLocal8Bit().constData()), 12);
+    // The saved name is the cleared drawing's own (loading it only activates that window): a copy opens anew.
+    ASSERT_TRUE(QFile::copy(dir.path() + "/saved.vxq", dir.path() + "/other.vxq"));
+    ASSERT_EQ(a.vxlm_loadvxqfile((dir.path() + "/other.vxq").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(a.vxlm_getentsize("K1", &x0, &y0, &x1, &y1, &z), 0);
+    // Turned by 90 degrees about the origin: the middle went from (0.5, 0.5) to (-0.5, 0.5).
+    EXPECT_NEAR((x0 + x1) / 2, -0.5, 1e-6);
+    EXPECT_NEAR((y0 + y1) / 2, 0.5, 1e-6);
 }
 
 TEST_F(ApiBooted, PreviewDrawsTheMarkingFieldIntoAnImageOfTheAskedSize) {

@@ -362,7 +362,14 @@ int DW_VXCadSDK::deleteEntity(const QString& name) {
     DV_Entity* e = findEntity(name);
     if (!doc || !e)
         return NotFound;
-    doc->removeEntity(e);
+    // Removed as the editor removes entities (one undo step): the undo history may still
+    // name this entity, so it is never freed under it.
+    {
+        DV_UndoScope scope(doc, true);
+        e->setSelected(false);
+        scope.addUndoable(e);
+        e->setUndoState(true);
+    }
     redrawAll();
     return Ok;
 }
@@ -419,7 +426,7 @@ int DW_VXCadSDK::ungroupEntity(const QString& name) {
         return NotFound;
     DV_Insert* insert = nullptr;
     for (DV_Entity* e : doc->getEntityList())
-        if (e && e->getName() == name && e->entityType() == DV2::EntityInsert)
+        if (e && !e->isUndone() && e->getName() == name && e->entityType() == DV2::EntityInsert)
             insert = dynamic_cast<DV_Insert*>(e);
     if (!insert)
         return NotFound;
@@ -710,6 +717,8 @@ int DW_VXCadSDK::clearDocument() {
     DV_Document* doc = currentDocument();
     if (!doc)
         return NotFound;
+    // The history names the entities that go: it goes with them.
+    doc->clearHistory();
     doc->clear();
     redrawAll();
     return Ok;
