@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,6 +91,27 @@ TEST(ApiBeforeBoot, DocumentExportsAnswerTheirMissingDocumentCodes) {
     EXPECT_EQ(a.vxlm_ismarking(), 0);
     EXPECT_EQ(a.vxlm_close(), 0);
     EXPECT_EQ(a.vxlm_close(), 0);
+}
+
+TEST(ApiBootUnderHost, TheApplicationWindowLivesUnderTheHostWidgetAsAWindowOfItsOwn) {
+    vxapi::isolateDevices("vxnoadapter0");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Api& a = loaded();
+    ASSERT_NE(a.vxlm_initial, nullptr);
+    // The host outlives the booted application, as a host program's window does.
+    auto& host = *new QWidget;
+    const uint64_t handle = host.winId();
+    ASSERT_EQ(a.vxlm_initial(vxapi::makeAppDir(dir.path()).toUtf8().constData(), true, handle), 0);
+    // The same Qt in this process: the host sees its new child window.
+    QMainWindow* window = host.findChild<QMainWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(a.vxlm_setvisible(true), 0);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(a.vxlm_setvisible(false), 0);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // ---- booted without a card ----
