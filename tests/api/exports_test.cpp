@@ -164,6 +164,15 @@ TEST_F(ApiBooted, AddedEntitiesAndPenAreSavedAsTheExportsDescribeThem) {
     ASSERT_EQ(a.vxlm_addbarcodetolib("HELLO", "B1", -10, 0, 0, 5, 1, 0, 1, 0x1008, 10, 0.25, bars, spaces, 0.5, 1, 2,
                                      3, 4, 0, 0, 2, 3, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
               0);
+    ASSERT_EQ(a.vxlm_addbarcodetolib("QQ", "Q1", 0, 30, 0, 5, 1, 0, 19, 0x1000, 10, 0.25, bars, spaces, 0.5, 1, 2, 3,
+                                     4, 0, 0, 2, 7, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
+              0);
+    // Option bits are only added: a preset bit stays, the barcode's reverse bit joins it.
+    unsigned short bits = 0x0001;
+    int m = 0, e = 0, c = 0, f = 0, pc = 0;
+    ASSERT_EQ(a.vxlm_getbarcodeparam("B1", &bits, &m, &e, &c, &f, &pc), 0);
+    EXPECT_EQ(bits, 0x1009);
+    EXPECT_EQ(c, 7);
     const double pts[] = {0, 0, 10, 0, 10, 0, 5, 8};
     ASSERT_EQ(a.vxlm_addcurvetolib(pts, 4, "C1", 4, 0), 0);
     ASSERT_EQ(a.vxlm_adddelaytolib(2.9), 0);
@@ -203,6 +212,15 @@ TEST_F(ApiBooted, AddedEntitiesAndPenAreSavedAsTheExportsDescribeThem) {
     EXPECT_EQ(bp.style.sizeOption, 7);
     EXPECT_DOUBLE_EQ(bp.style.marginBottom, 4);
     EXPECT_DOUBLE_EQ(bp.textWidthFactor, 0.8);
+
+    auto* qr = dynamic_cast<DV_MText*>(named(*g, "Q1"));
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(qr->getStyle(), "QR Code");
+    EXPECT_EQ(qr->barcodeParams().style.sizeOption, 0);
+    EXPECT_EQ(qr->barcodeParams().style.option2, 7) << "matrixIndex from argument 23";
+    EXPECT_EQ(qr->barcodeParams().style.option3, 2) << "errorLeverIndex from argument 22";
+    EXPECT_EQ(qr->barcodeParams().style.pattern, "1&1&1#2&2&2#3&3&3#4&4&4") << "linear values keep their defaults";
+    EXPECT_DOUBLE_EQ(qr->barcodeParams().style.marginLeft, 0) << "no quiet zones without bit 3";
 
     auto* curve = dynamic_cast<NQ_SplinePoints*>(named(*g, "C1"));
     ASSERT_NE(curve, nullptr);
@@ -322,6 +340,18 @@ TEST_F(ApiBooted, FillAndUnfillGiveTheBoundaryBackOnce) {
     EXPECT_STREQ(text, "AB");
     EXPECT_EQ(a.vxlm_hatchent("H1", "H2"), 18) << "a hatch is not filled again";
     ASSERT_EQ(a.vxlm_changetextbyname("H1", "CD"), 0);
+    // The fill option: the new text comes filled, under its own name.
+    ASSERT_EQ(a.vxlm_addtexttolib("EF", "T2", 30, 0, 0, 5, 0, 0, true), 0);
+    int enable = 0, pen = 0, mode = 0;
+    bool b[6];
+    double spacing = 0, margin = 0, angle = 0;
+    ASSERT_EQ(a.vxlm_gethatchentparam2("T2", 1, &enable, &pen, &mode, b, b + 1, b + 2, b + 3, b + 4, b + 5, &spacing,
+                                       &margin, &angle),
+              0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_DOUBLE_EQ(spacing, 0.05);
+    ASSERT_EQ(a.vxlm_gettextbyname("T2", text), 0);
+    EXPECT_STREQ(text, "EF");
     ASSERT_EQ(a.vxlm_unhatchent("H1"), 0);
     EXPECT_EQ(a.vxlm_unhatchent("H1"), 18) << "a removed hatch is not unfilled again";
 
@@ -370,6 +400,45 @@ TEST_F(ApiBooted, EditingByNameMovesCopiesGroupsAndMeasures) {
     EXPECT_EQ(named(*g, "G1")->penIndex(), 5);
     EXPECT_NE(named(*g, "S4"), nullptr);
     EXPECT_NE(named(*g, "S5"), nullptr);
+}
+
+// Transforms by name, checked on the entity's box: its middle and its size.
+struct TransformCase {
+    const char* name;
+    std::function<int(const Api&, const char*)> apply;
+    double midX, midY, width, height; // width and height as factors of the untouched box
+};
+
+TEST_F(ApiBooted, TransformsByNameMoveTheBoxAsAsked) {
+    const double square[] = {0, 0, 10, 0, 10, 10, 0, 10}; // box middle (5, 5)
+    const TransformCase cases[] = {
+        {"move by (3, -2)", [](const Api& x, const char* n) { return x.vxlm_moveent(n, 3, -2); }, 8, 3, 1, 1},
+        {"rotate 90 about the origin", [](const Api& x, const char* n) { return x.vxlm_rotateent(n, 0, 0, 90); },
+         -5, 5, 1, 1},
+        {"scale 2 onto (50, 40)", [](const Api& x, const char* n) { return x.vxlm_scaleent(n, 50, 40, 2, 2); }, 50,
+         40, 2, 2},
+        {"flip about y = 20", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, 0, 20, true, false); }, 5,
+         35, 1, 1},
+        {"flip about x = -1", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 0, false, true); }, -7,
+         5, 1, 1},
+        {"flip about both", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 20, true, true); }, -7,
+         35, 1, 1},
+    };
+    int i = 0;
+    for (const TransformCase& c : cases) {
+        const QByteArray name = "M" + QByteArray::number(i++);
+        ASSERT_EQ(a.vxlm_addcurvetolib(square, 4, name.constData(), 0, 0), 0) << c.name;
+        double x0, y0, x1, y1, z;
+        ASSERT_EQ(a.vxlm_getentsize(name.constData(), &x0, &y0, &x1, &y1, &z), 0);
+        const double w = x1 - x0, h = y1 - y0;
+        ASSERT_EQ(c.apply(a, name.constData()), 0) << c.name;
+        ASSERT_EQ(a.vxlm_getentsize(name.constData(), &x0, &y0, &x1, &y1, &z), 0) << c.name;
+        EXPECT_NEAR((x0 + x1) / 2, c.midX, 1e-6) << c.name;
+        EXPECT_NEAR((y0 + y1) / 2, c.midY, 1e-6) << c.name;
+        EXPECT_NEAR(x1 - x0, c.width * w, 1e-6) << c.name;
+        EXPECT_NEAR(y1 - y0, c.height * h, 1e-6) << c.name;
+    }
+    EXPECT_EQ(a.vxlm_rotateent("nobody", 0, 0, 90), 18);
 }
 
 // The object list is refreshed at most every 100 ms: the host's loop runs past that first.

@@ -43,6 +43,30 @@ DV_GraphicView* activeView() {
     return w ? w->getView() : nullptr;
 }
 
+// A filled entity keeps its name on both the removed boundary and the hatch over it: the
+// hatch exports look for the hatch, and a live entity comes before a removed one.
+DV_Hatch* findHatch(const QString& name) {
+    DV_Document* doc = currentDocument();
+    if (!doc)
+        return nullptr;
+    DV_Hatch* removed = nullptr;
+    for (DV_Entity* e : doc->getEntityList()) {
+        auto* h = (e && e->getName() == name) ? dynamic_cast<DV_Hatch*>(e) : nullptr;
+        if (!h)
+            continue;
+        if (!h->isUndone())
+            return h;
+        if (!removed)
+            removed = h;
+    }
+    return removed;
+}
+
+DV_Entity* findLiveFirst(const QString& name) {
+    DV_Entity* e = findEntity(name, false);
+    return e ? e : findEntity(name, true);
+}
+
 DV_MText* textOf(DV_Entity* e, DV_Hatch** filled) {
     if (filled)
         *filled = nullptr;
@@ -448,7 +472,7 @@ int DW_VXCadSDK::ungroupEntity(const QString& name) {
 
 int DW_VXCadSDK::hatchEntity(const QString& name, const QString& hatchName) {
     DV_Document* doc = currentDocument();
-    DV_Entity* e = findEntity(name, true);
+    DV_Entity* e = findLiveFirst(name);
     if (!doc || !e || e->entityType() == DV2::EntityHatch)
         return NotFound;
     selectAlone(doc, e);
@@ -459,8 +483,7 @@ int DW_VXCadSDK::hatchEntity(const QString& name, const QString& hatchName) {
 
 int DW_VXCadSDK::unhatchEntity(const QString& name) {
     DV_Document* doc = currentDocument();
-    DV_Entity* e = findEntity(name, true);
-    auto* h = dynamic_cast<DV_Hatch*>(e);
+    DV_Hatch* h = findHatch(name);
     if (!doc || !h || h->isUndone())
         return NotFound;
     selectAlone(doc, h);

@@ -300,7 +300,7 @@ int DW_VXCadSDK::setCircleTextParams(const QString& name, const CircleParams& p)
 // ---- hatch sets ----
 
 int DW_VXCadSDK::getHatchParams(const QString& name, int set, HatchValues& v) {
-    auto* h = dynamic_cast<DV_Hatch*>(findEntity(name, true));
+    DV_Hatch* h = findHatch(name);
     if (!h || set < 1 || set > static_cast<int>(h->hatchSets().size()))
         return NotFound;
     const DV_HatchData& d = h->hatchSets().at(set - 1);
@@ -320,7 +320,7 @@ int DW_VXCadSDK::getHatchParams(const QString& name, int set, HatchValues& v) {
 }
 
 int DW_VXCadSDK::setHatchParams(const QString& name, int set, const HatchValues& v) {
-    auto* h = dynamic_cast<DV_Hatch*>(findEntity(name, true));
+    DV_Hatch* h = findHatch(name);
     if (!h || set < 1 || set > static_cast<int>(h->hatchSets().size()))
         return NotFound;
     std::vector<DV_HatchData> sets = h->hatchSets();

@@ -15,6 +15,10 @@ namespace vxsdk {
 DV_Document* currentDocument();
 // The first direct child of the current document with exactly this name.
 DV_Entity* findEntity(const QString& name, bool includeRemoved = false);
+// The hatch of that name for the hatch exports: a live one first, else a removed one.
+DV_Hatch* findHatch(const QString& name);
+// The entity of that name, a live one first, else a removed one.
+DV_Entity* findLiveFirst(const QString& name);
 // The view of the active drawing window, or null.
 DV_GraphicView* activeView();
 // A multi-line text, or the boundary text of a hatch that fills one text alone.
