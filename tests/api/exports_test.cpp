@@ -86,7 +86,7 @@ TEST(ApiBeforeBoot, DocumentExportsAnswerTheirMissingDocumentCodes) {
               -1);
     EXPECT_EQ(a.vxlm_setpenparam2(0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, false, 0, 0), 8);
     EXPECT_EQ(a.vxlm_getprevbitmap(nullptr, 20, 20), nullptr);
-    EXPECT_EQ(a.vxlm_saveentlibtofile("/tmp/never.vxq"), 12);
+    EXPECT_EQ(a.vxlm_saveentlibtofile((QDir::tempPath() + "/never.vxq").toLocal8Bit().constData()), 12);
     EXPECT_EQ(a.vxlm_mark(), 3) << "stations not open";
     EXPECT_EQ(a.vxlm_ismarking(), 0);
     EXPECT_EQ(a.vxlm_close(), 0);

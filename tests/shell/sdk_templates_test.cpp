@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "app/shell/sdk/dw_vxcadsdk.h"
+#include "engine/entities/dv_block.h"
+#include "engine/entities/dv_graphic.h"
 
 namespace {
 
@@ -61,6 +63,16 @@ TEST_F(SdkTemplates, EndingsNameTheRunnerAndItsAnswerDecides) {
     }
     // Only the runs that reached a runner, with the mode handed on; relief off never ran.
     EXPECT_EQ(runs, QStringList({"vxbz:1", "vxbz:1", "vxdm:1", "vxfd:1"}));
+}
+
+TEST(SdkGroupBlocks, ATakenBlockNameGetsTheFirstFreeSuffix) {
+    DV_Graphic g;
+    EXPECT_EQ(DW_VXCadSDK::freeBlockName(&g, "123"), "123");
+    for (const char* taken : {"123", "123_1", "123_3"})
+        ASSERT_TRUE(g.addBlock(new DV_Block(&g, DV_BlockData(taken, DV_Vector(0, 0), false)), false));
+    EXPECT_EQ(DW_VXCadSDK::freeBlockName(&g, "123"), "123_2");
+    EXPECT_EQ(DW_VXCadSDK::freeBlockName(&g, "12"), "12");
+    EXPECT_EQ(DW_VXCadSDK::freeBlockName(nullptr, "7"), "7");
 }
 
 } // namespace

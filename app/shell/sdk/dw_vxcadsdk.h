@@ -162,6 +162,9 @@ public:
     int copyEntity(const QString& name, const QString& newName);
     int deleteEntity(const QString& name);
     int groupEntities(const QStringList& names, const QString& groupName, int pen);
+    // The block name a new group takes: the name itself, or with "_1", "_2", ... when the
+    // drawing already holds a block of that name.
+    static QString freeBlockName(const DV_Graphic* graphic, const QString& name);
     int ungroupEntity(const QString& name);
     int hatchEntity(const QString& name, const QString& hatchName);
     int unhatchEntity(const QString& name);

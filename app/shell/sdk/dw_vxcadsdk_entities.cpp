@@ -415,14 +415,7 @@ int DW_VXCadSDK::groupEntities(const QStringList& names, const QString& groupNam
             block += QString::number(e->getId());
     if (block.isEmpty())
         return NotFound;
-    // The block name is made of ids; another group may already hold the same digits.
-    DV_Graphic* graphic = DW_CanvasManager::instance()->getGraphic();
-    if (graphic && graphic->findBlock(block)) {
-        int n = 1;
-        while (graphic->findBlock(block + "_" + QString::number(n)))
-            ++n;
-        block += "_" + QString::number(n);
-    }
+    block = freeBlockName(DW_CanvasManager::instance()->getGraphic(), block);
     DV_GraphicView* view = activeView();
     DV_Creation creation(doc, view, true);
     DV_Insert* insert = creation.createInsert(block);
@@ -442,6 +435,17 @@ int DW_VXCadSDK::groupEntities(const QStringList& names, const QString& groupNam
         view->notifyEntityListChanged(false);
     }
     return Ok;
+}
+
+QString DW_VXCadSDK::freeBlockName(const DV_Graphic* graphic, const QString& name) {
+    // Block names are made of entity ids written one after another: ids 1 and 23 spell the
+    // same name as ids 12 and 3.
+    if (!graphic || !graphic->findBlock(name))
+        return name;
+    int n = 1;
+    while (graphic->findBlock(name + "_" + QString::number(n)))
+        ++n;
+    return name + "_" + QString::number(n);
 }
 
 int DW_VXCadSDK::ungroupEntity(const QString& name) {
