@@ -590,6 +590,13 @@ TEST_F(ApiBooted, DidNothingAnswersAnError) {
     EXPECT_NE(a.vxlm_visionpointsinput(0, nullptr), 0);
     const double one[] = {1, 1};
     EXPECT_EQ(a.vxlm_addcurvetolib(one, 1, "C", 0, 0), 18) << "one point is no curve";
+    // The counterpart that does something: nine measured points fill the 3 x 3 correction table.
+    double grid[18];
+    for (int i = 0; i < 9; ++i) {
+        grid[2 * i] = (i % 3 - 1) * 50.0 + 0.01 * i;
+        grid[2 * i + 1] = (1 - i / 3) * 50.0;
+    }
+    EXPECT_EQ(a.vxlm_visionpointsinput(9, grid), 0);
     unsigned short ports = 0x7777;
     EXPECT_NE(a.vxlm_readport(&ports), 0) << "a station that is not open answers its failure";
     EXPECT_EQ(ports, 0x7777) << "and leaves the value";
