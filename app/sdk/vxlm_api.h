@@ -19,22 +19,24 @@ VXLM_EXPORT int vxlm_close(void);
 VXLM_EXPORT int vxlm_setvisible(bool show);
 
 /* Adding entities. */
-VXLM_EXPORT int vxlm_addtexttolib(const char* text, const char* name, double x, double y, double z, int alignment,
-                                  double angle, int pen, bool fill);
+VXLM_EXPORT int vxlm_addtexttolib(const char* text, const char* name, double x, double y, double z,
+                                  int alignment, double angle, int pen, bool fill);
 VXLM_EXPORT int vxlm_addbarcodetolib(const char* text, const char* name, double x, double y, double z,
                                      int alignment, int pen, int fill, int type, unsigned short options,
-                                     double barHeight, double baseWidth, const double* bars, const double* spaces,
-                                     double midLetterSpacing, double quietLeft, double quietRight, double quietTop,
-                                     double quietBottom, int unused1, int unused2, int errorLevel, int matrix,
-                                     int fillIndex, int modulePercent, double textHeight, double textWidthPercent,
+                                     double barHeight, double baseWidth, const double* bars,
+                                     const double* spaces, double midLetterSpacing, double quietLeft,
+                                     double quietRight, double quietTop, double quietBottom, int unused1,
+                                     int unused2, int errorLevel, int matrix, int fillIndex,
+                                     int modulePercent, double textHeight, double textWidthPercent,
                                      double hOffset, double vOffset, double spacing, const char* textFont);
-VXLM_EXPORT int vxlm_addcircletexttolib(const char* text, const char* name, double x, double y, double z, int pen,
-                                        int fill, double diameter, double referenceAngle, bool rangeOn,
-                                        double range, bool reverse, bool handstand, int arcMode);
+VXLM_EXPORT int vxlm_addcircletexttolib(const char* text, const char* name, double x, double y, double z,
+                                        int pen, int fill, double diameter, double referenceAngle,
+                                        bool rangeOn, double range, bool reverse, bool handstand,
+                                        int arcMode);
 VXLM_EXPORT int vxlm_addcurvetolib(const double* points, int count, const char* nameUtf8, int pen, int fill);
 VXLM_EXPORT int vxlm_addcurvetolib2(const double* points, int count, const char* nameUtf8, int pen, int fill);
-VXLM_EXPORT int vxlm_addfiletolib(const char* file, const char* name, double x, double y, double z, int unused,
-                                  double scale, int pen, bool fill);
+VXLM_EXPORT int vxlm_addfiletolib(const char* file, const char* name, double x, double y, double z,
+                                  int unused, double scale, int pen, bool fill);
 VXLM_EXPORT int vxlm_adddelaytolib(double ms);
 VXLM_EXPORT int vxlm_adddwriteporttolib(int output, bool high, bool pulse, double ms);
 
@@ -55,51 +57,51 @@ VXLM_EXPORT int vxlm_redlightmarkcontour(void);
 /* Pens. */
 VXLM_EXPORT int vxlm_getpenparam(int pen, int* markTimes, double* speed, double* power, double* current,
                                  int* frequency, double* pulseWidth, int* openDelay, int* closeDelay,
-                                 int* finishDelay, int* cornerDelay, double* jumpSpeed, int* jumpPositionDelay,
-                                 int* jumpDistanceDelay, double* endComp, double* accDist, double* pointTime,
-                                 bool* pulsePoints, int* pointPulses);
+                                 int* finishDelay, int* cornerDelay, double* jumpSpeed,
+                                 int* jumpPositionDelay, int* jumpDistanceDelay, double* endComp,
+                                 double* accDist, double* pointTime, bool* pulsePoints, int* pointPulses);
 VXLM_EXPORT int vxlm_getpenparam2(int pen, int* markTimes, double* speed, double* power, double* current,
                                   int* frequency, double* pulseWidth, int* openDelay, int* closeDelay,
-                                  int* finishDelay, int* cornerDelay, double* jumpSpeed, int* jumpPositionDelay,
-                                  int* jumpDistanceDelay, double* pointTime, bool* unusedFlag, double* unused1,
-                                  double* unused2);
-VXLM_EXPORT int vxlm_getpenparam4(int pen, const void* unused, int* zero, bool* one1, bool* one2, int* markTimes,
-                                  double* speed, double* power, double* current, int* frequency,
-                                  double* pulseWidth, int* openDelay, int* closeDelay, int* finishDelay,
-                                  int* cornerDelay, double* jumpSpeed, int* minJumpDelay, int* maxJumpDelay,
-                                  double* maxJumpDistance, double* pointTime, bool* one3, int* zero2, bool* one4,
-                                  double* zeroA, double* zeroB, double* zeroC, bool* zeroFlag, double* zeroD,
-                                  double* zeroE);
-VXLM_EXPORT int vxlm_setpenparam(int pen, int markTimes, double speed, double power, double current, int frequency,
-                                 double pulseWidth, int openDelay, int closeDelay, int finishDelay,
-                                 int cornerDelay, double jumpSpeed, int jumpPositionDelay, int jumpDistanceDelay,
-                                 double endComp, double accDist, double pointTime, bool pulsePoints,
-                                 int pointPulses);
+                                  int* finishDelay, int* cornerDelay, double* jumpSpeed,
+                                  int* jumpPositionDelay, int* jumpDistanceDelay, double* pointTime,
+                                  bool* unusedFlag, double* unused1, double* unused2);
+VXLM_EXPORT int vxlm_getpenparam4(int pen, const void* unused, int* zero, bool* one1, bool* one2,
+                                  int* markTimes, double* speed, double* power, double* current,
+                                  int* frequency, double* pulseWidth, int* openDelay, int* closeDelay,
+                                  int* finishDelay, int* cornerDelay, double* jumpSpeed, int* minJumpDelay,
+                                  int* maxJumpDelay, double* maxJumpDistance, double* pointTime, bool* one3,
+                                  int* zero2, bool* one4, double* zeroA, double* zeroB, double* zeroC,
+                                  bool* zeroFlag, double* zeroD, double* zeroE);
+VXLM_EXPORT int vxlm_setpenparam(int pen, int markTimes, double speed, double power, double current,
+                                 int frequency, double pulseWidth, int openDelay, int closeDelay,
+                                 int finishDelay, int cornerDelay, double jumpSpeed, int jumpPositionDelay,
+                                 int jumpDistanceDelay, double endComp, double accDist, double pointTime,
+                                 bool pulsePoints, int pointPulses);
 VXLM_EXPORT int vxlm_setpenparam2(int pen, int markTimes, double speed, double power, double current,
                                   int frequency, double pulseWidth, int openDelay, int closeDelay,
                                   int finishDelay, int cornerDelay, double jumpSpeed, int jumpPositionDelay,
                                   int jumpDistanceDelay, double pointTime, bool unusedFlag, double unused1,
                                   double unused2);
-VXLM_EXPORT int vxlm_setpenparam4(int pen, const void* unused, int unusedInt, bool unusedFlag1, bool unusedFlag2,
-                                  int markTimes, double speed, double power, double current, int frequency,
-                                  double pulseWidth, int openDelay, int closeDelay, int finishDelay,
-                                  int cornerDelay, double jumpSpeed, const int* minJumpDelay, int maxJumpDelay,
-                                  double maxJumpDistance, double pointTime, bool u1, int u2, bool u3, double u4,
-                                  double u5, double u6, bool u7, double u8, double u9);
+VXLM_EXPORT int vxlm_setpenparam4(int pen, const void* unused, int unusedInt, bool unusedFlag1,
+                                  bool unusedFlag2, int markTimes, double speed, double power, double current,
+                                  int frequency, double pulseWidth, int openDelay, int closeDelay,
+                                  int finishDelay, int cornerDelay, double jumpSpeed, const int* minJumpDelay,
+                                  int maxJumpDelay, double maxJumpDistance, double pointTime, bool u1, int u2,
+                                  bool u3, double u4, double u5, double u6, bool u7, double u8, double u9);
 
 /* Texts and default text settings. */
-VXLM_EXPORT int vxlm_gettextentparam(const char* name, char* font, double* width, double* height, int* sizeMode,
-                                     double* letterSpacing, double* lineSpacing, int* alignment, int* direction,
-                                     bool* bold, bool* italic);
-VXLM_EXPORT int vxlm_settextentparam(const char* name, const char* font, double width, double height, int sizeMode,
-                                     double letterSpacing, double lineSpacing, int alignment, int direction,
-                                     bool bold, bool italic);
+VXLM_EXPORT int vxlm_gettextentparam(const char* name, char* font, double* width, double* height,
+                                     int* sizeMode, double* letterSpacing, double* lineSpacing,
+                                     int* alignment, int* direction, bool* bold, bool* italic);
+VXLM_EXPORT int vxlm_settextentparam(const char* name, const char* font, double width, double height,
+                                     int sizeMode, double letterSpacing, double lineSpacing, int alignment,
+                                     int direction, bool bold, bool italic);
 VXLM_EXPORT int vxlm_getfontparam3(char* font, double* width, double* height, double* lineSpacing,
                                    double* letterSpacing, int* alignment, int* direction, int* sizeMode,
                                    bool* bold, bool* italic);
 VXLM_EXPORT int vxlm_setfontparam3(const char* font, double width, double height, double lineSpacing,
-                                   double letterSpacing, int alignment, int direction, int sizeMode, bool bold,
-                                   bool italic);
+                                   double letterSpacing, int alignment, int direction, int sizeMode,
+                                   bool bold, bool italic);
 
 /* Barcodes, circle texts, hatches, bitmaps. */
 VXLM_EXPORT int vxlm_getbarcodeparam(const char* name, unsigned short* options, int* matrix, int* errorLevel,
@@ -116,15 +118,16 @@ VXLM_EXPORT int vxlm_gethatchentparam2(const char* name, int set, int* enable, i
                                        bool* contour, bool* coordinate, bool* edgeRound, bool* contourFirst,
                                        bool* crossFill, bool* averageFill, double* spacing, double* margin,
                                        double* angle);
-VXLM_EXPORT int vxlm_sethatchentparam2(const char* name, int set, int enable, int pen, int fillMode, bool contour,
-                                       bool coordinate, bool edgeRound, bool contourFirst, bool crossFill,
-                                       bool averageFill, double spacing, double margin, double angle);
+VXLM_EXPORT int vxlm_sethatchentparam2(const char* name, int set, int enable, int pen, int fillMode,
+                                       bool contour, bool coordinate, bool edgeRound, bool contourFirst,
+                                       bool crossFill, bool averageFill, double spacing, double margin,
+                                       double angle);
 VXLM_EXPORT int vxlm_getbitmapentparam(const char* nameUtf8, char* file, bool* reverse, bool* mirrorX,
                                        bool* mirrorY, int* minGrey, int* markMethod, int* hatchMethod,
                                        double* angle, int* threshold);
 VXLM_EXPORT int vxlm_setbitmapentparam(const char* nameUtf8, const char* file, bool reverse, bool mirrorX,
-                                       bool mirrorY, int minGrey, int markMethod, int hatchMethod, double angle,
-                                       int threshold);
+                                       bool mirrorY, int minGrey, int markMethod, int hatchMethod,
+                                       double angle, int threshold);
 VXLM_EXPORT int vxlm_getallfontrecord(void);
 VXLM_EXPORT int vxlm_getfontrecordcount(void);
 VXLM_EXPORT int vxlm_gethatchparam3(void);
@@ -156,7 +159,8 @@ VXLM_EXPORT int vxlm_unhatchent(const char* name);
 VXLM_EXPORT int vxlm_moveent(const char* name, double dx, double dy);
 VXLM_EXPORT int vxlm_rotateent(const char* name, double cx, double cy, double degrees);
 VXLM_EXPORT int vxlm_scaleent(const char* name, double x, double y, double fx, double fy);
-VXLM_EXPORT int vxlm_mirrorent(const char* name, double x, double y, bool aboutHorizontal, bool aboutVertical);
+VXLM_EXPORT int vxlm_mirrorent(const char* name, double x, double y, bool aboutHorizontal,
+                               bool aboutVertical);
 VXLM_EXPORT int vxlm_reverseallentorder(void);
 VXLM_EXPORT int vxlm_moveentitybefore(int index1, int index2);
 VXLM_EXPORT int vxlm_moveentityafter(int index1, int index2);

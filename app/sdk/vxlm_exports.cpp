@@ -73,22 +73,27 @@ extern "C" {
 int vxlm_initial(const char* appDir, bool allowNoCard, uint64_t hostWindow) {
     return sdk()->initial(utf8(appDir), allowNoCard, static_cast<quintptr>(hostWindow));
 }
-int vxlm_close(void) { return sdk()->close(); }
-int vxlm_setvisible(bool show) { return sdk()->setVisible(show); }
+int vxlm_close(void) {
+    return sdk()->close();
+}
+int vxlm_setvisible(bool show) {
+    return sdk()->setVisible(show);
+}
 
 // ---- adding entities ----
 
-int vxlm_addtexttolib(const char* text, const char* name, double x, double y, double z, int alignment, double angle,
-                      int pen, bool fill) {
+int vxlm_addtexttolib(const char* text, const char* name, double x, double y, double z, int alignment,
+                      double angle, int pen, bool fill) {
     return sdk()->addText(local(text), local(name), x, y, z, alignment, angle, pen, fill);
 }
 
-int vxlm_addbarcodetolib(const char* text, const char* name, double x, double y, double z, int alignment, int pen,
-                         int fill, int type, unsigned short options, double barHeight, double baseWidth,
-                         const double* bars, const double* spaces, double midLetterSpacing, double quietLeft,
-                         double quietRight, double quietTop, double quietBottom, int, int, int errorLevel,
-                         int matrix, int fillIndex, int modulePercent, double textHeight, double textWidthPercent,
-                         double hOffset, double vOffset, double spacing, const char* textFont) {
+int vxlm_addbarcodetolib(const char* text, const char* name, double x, double y, double z, int alignment,
+                         int pen, int fill, int type, unsigned short options, double barHeight,
+                         double baseWidth, const double* bars, const double* spaces, double midLetterSpacing,
+                         double quietLeft, double quietRight, double quietTop, double quietBottom, int, int,
+                         int errorLevel, int matrix, int fillIndex, int modulePercent, double textHeight,
+                         double textWidthPercent, double hOffset, double vOffset, double spacing,
+                         const char* textFont) {
     DW_VXCadSDK::BarcodeArgs a;
     a.text = local(text);
     a.name = local(name);
@@ -124,11 +129,11 @@ int vxlm_addbarcodetolib(const char* text, const char* name, double x, double y,
     return sdk()->addBarcode(a);
 }
 
-int vxlm_addcircletexttolib(const char* text, const char* name, double x, double y, double z, int pen, int fill,
-                            double diameter, double referenceAngle, bool rangeOn, double range, bool reverse,
-                            bool handstand, int arcMode) {
-    return sdk()->addCircleText(local(text), local(name), x, y, z, pen, fill, diameter, referenceAngle, rangeOn,
-                                range, reverse, handstand, arcMode);
+int vxlm_addcircletexttolib(const char* text, const char* name, double x, double y, double z, int pen,
+                            int fill, double diameter, double referenceAngle, bool rangeOn, double range,
+                            bool reverse, bool handstand, int arcMode) {
+    return sdk()->addCircleText(local(text), local(name), x, y, z, pen, fill, diameter, referenceAngle,
+                                rangeOn, range, reverse, handstand, arcMode);
 }
 
 int vxlm_addcurvetolib(const double* points, int count, const char* nameUtf8, int pen, int fill) {
@@ -139,12 +144,14 @@ int vxlm_addcurvetolib2(const double* points, int count, const char* nameUtf8, i
     return sdk()->addCurve(points, count, utf8(nameUtf8), pen, fill, 200);
 }
 
-int vxlm_addfiletolib(const char* file, const char* name, double x, double y, double z, int, double scale, int pen,
-                      bool fill) {
+int vxlm_addfiletolib(const char* file, const char* name, double x, double y, double z, int, double scale,
+                      int pen, bool fill) {
     return sdk()->addFile(local(file), local(name), x, y, z, scale, pen, fill);
 }
 
-int vxlm_adddelaytolib(double ms) { return sdk()->addDelay(ms); }
+int vxlm_adddelaytolib(double ms) {
+    return sdk()->addDelay(ms);
+}
 
 int vxlm_adddwriteporttolib(int output, bool high, bool pulse, double ms) {
     return sdk()->addWritePort(output, high, pulse, ms);
@@ -152,18 +159,42 @@ int vxlm_adddwriteporttolib(int output, bool high, bool pulse, double ms) {
 
 // ---- marking ----
 
-int vxlm_mark(void) { return sdk()->mark(); }
-int vxlm_markentity(const char* name) { return sdk()->markEntity(local(name)); }
-int vxlm_markline(double x1, double y1, double x2, double y2, int pen) { return sdk()->markLine(x1, y1, x2, y2, pen); }
-int vxlm_markpoint(double x, double y, double, int pen) { return sdk()->markPoint(x, y, pen); }
-int vxlm_markpointbuf2(const double* points, double, int count) { return sdk()->markPointBuf(points, count); }
-int vxlm_ormmmark(const char* request) { return sdk()->ormmMark(local(request)); }
-int vxlm_prmmmark(const char* request) { return sdk()->prmmMark(local(request)); }
-int vxlm_stopmark(void) { return sdk()->stopMark(); }
-int vxlm_ismarking(void) { return sdk()->isMarking() ? 1 : 0; }
-int vxlm_redlightmark(void) { return sdk()->redLightMark(QString(), false); }
-int vxlm_redlightmarkbyent(const char* name, bool contour) { return sdk()->redLightMark(local(name), contour); }
-int vxlm_redlightmarkcontour(void) { return sdk()->redLightMark(QString(), true); }
+int vxlm_mark(void) {
+    return sdk()->mark();
+}
+int vxlm_markentity(const char* name) {
+    return sdk()->markEntity(local(name));
+}
+int vxlm_markline(double x1, double y1, double x2, double y2, int pen) {
+    return sdk()->markLine(x1, y1, x2, y2, pen);
+}
+int vxlm_markpoint(double x, double y, double, int pen) {
+    return sdk()->markPoint(x, y, pen);
+}
+int vxlm_markpointbuf2(const double* points, double, int count) {
+    return sdk()->markPointBuf(points, count);
+}
+int vxlm_ormmmark(const char* request) {
+    return sdk()->ormmMark(local(request));
+}
+int vxlm_prmmmark(const char* request) {
+    return sdk()->prmmMark(local(request));
+}
+int vxlm_stopmark(void) {
+    return sdk()->stopMark();
+}
+int vxlm_ismarking(void) {
+    return sdk()->isMarking() ? 1 : 0;
+}
+int vxlm_redlightmark(void) {
+    return sdk()->redLightMark(QString(), false);
+}
+int vxlm_redlightmarkbyent(const char* name, bool contour) {
+    return sdk()->redLightMark(local(name), contour);
+}
+int vxlm_redlightmarkcontour(void) {
+    return sdk()->redLightMark(QString(), true);
+}
 
 // ---- pens ----
 
@@ -226,10 +257,10 @@ int vxlm_getpenparam2(int pen, int* markTimes, double* speed, double* power, dou
 
 int vxlm_getpenparam4(int pen, const void*, int* zero, bool* one1, bool* one2, int* markTimes, double* speed,
                       double* power, double* current, int* frequency, double* pulseWidth, int* openDelay,
-                      int* closeDelay, int* finishDelay, int* cornerDelay, double* jumpSpeed, int* minJumpDelay,
-                      int* maxJumpDelay, double* maxJumpDistance, double* pointTime, bool* one3, int* zero2,
-                      bool* one4, double* zeroA, double* zeroB, double* zeroC, bool* zeroFlag, double* zeroD,
-                      double* zeroE) {
+                      int* closeDelay, int* finishDelay, int* cornerDelay, double* jumpSpeed,
+                      int* minJumpDelay, int* maxJumpDelay, double* maxJumpDistance, double* pointTime,
+                      bool* one3, int* zero2, bool* one4, double* zeroA, double* zeroB, double* zeroC,
+                      bool* zeroFlag, double* zeroD, double* zeroE) {
     DW_VXCadSDK::PenValues v;
     const int rc = sdk()->getPen(pen, v, 8);
     if (rc != 0)
@@ -266,8 +297,8 @@ int vxlm_getpenparam4(int pen, const void*, int* zero, bool* one1, bool* one2, i
 
 int vxlm_setpenparam(int pen, int markTimes, double speed, double power, double current, int frequency,
                      double pulseWidth, int openDelay, int closeDelay, int finishDelay, int cornerDelay,
-                     double jumpSpeed, int jumpPositionDelay, int jumpDistanceDelay, double endComp, double accDist,
-                     double pointTime, bool, int pointPulses) {
+                     double jumpSpeed, int jumpPositionDelay, int jumpDistanceDelay, double endComp,
+                     double accDist, double pointTime, bool, int pointPulses) {
     DW_VXCadSDK::PenValues v;
     v.markTimes = markTimes;
     v.speed = speed;
@@ -291,8 +322,8 @@ int vxlm_setpenparam(int pen, int markTimes, double speed, double power, double 
 
 int vxlm_setpenparam2(int pen, int markTimes, double speed, double power, double current, int frequency,
                       double pulseWidth, int openDelay, int closeDelay, int finishDelay, int cornerDelay,
-                      double jumpSpeed, int jumpPositionDelay, int jumpDistanceDelay, double pointTime, bool, double,
-                      double) {
+                      double jumpSpeed, int jumpPositionDelay, int jumpDistanceDelay, double pointTime, bool,
+                      double, double) {
     DW_VXCadSDK::PenValues v;
     v.markTimes = markTimes;
     v.speed = speed;
@@ -313,9 +344,9 @@ int vxlm_setpenparam2(int pen, int markTimes, double speed, double power, double
 
 int vxlm_setpenparam4(int pen, const void*, int, bool, bool, int markTimes, double speed, double power,
                       double current, int frequency, double pulseWidth, int openDelay, int closeDelay,
-                      int finishDelay, int cornerDelay, double jumpSpeed, const int* minJumpDelay, int maxJumpDelay,
-                      double maxJumpDistance, double pointTime, bool, int, bool, double, double, double, bool, double,
-                      double) {
+                      int finishDelay, int cornerDelay, double jumpSpeed, const int* minJumpDelay,
+                      int maxJumpDelay, double maxJumpDistance, double pointTime, bool, int, bool, double,
+                      double, double, bool, double, double) {
     DW_VXCadSDK::PenValues v;
     v.markTimes = markTimes;
     v.speed = speed;
@@ -338,8 +369,8 @@ int vxlm_setpenparam4(int pen, const void*, int, bool, bool, int markTimes, doub
 // ---- texts ----
 
 int vxlm_gettextentparam(const char* name, char* font, double* width, double* height, int* sizeMode,
-                         double* letterSpacing, double* lineSpacing, int* alignment, int* direction, bool* bold,
-                         bool* italic) {
+                         double* letterSpacing, double* lineSpacing, int* alignment, int* direction,
+                         bool* bold, bool* italic) {
     DW_VXCadSDK::TextParams p;
     const int rc = sdk()->getTextParams(local(name), p);
     if (rc != 0)
@@ -390,8 +421,9 @@ int vxlm_getfontparam3(char* font, double* width, double* height, double* lineSp
     return 0;
 }
 
-int vxlm_setfontparam3(const char* font, double width, double height, double lineSpacing, double letterSpacing,
-                       int alignment, int direction, int sizeMode, bool bold, bool italic) {
+int vxlm_setfontparam3(const char* font, double width, double height, double lineSpacing,
+                       double letterSpacing, int alignment, int direction, int sizeMode, bool bold,
+                       bool italic) {
     DW_VXCadSDK::TextParams p;
     p.font = local(font);
     p.width = width;
@@ -429,12 +461,13 @@ int vxlm_getbarcodeparam(const char* name, unsigned short* options, int* matrix,
 
 int vxlm_setbarcodeparam(const char* name, unsigned short options, int matrix, int errorLevel, int encode,
                          int fillIndex, int modulePercent) {
-    return sdk()->setBarcodeParams(local(name), options, matrix, errorLevel, encode, fillIndex, modulePercent);
+    return sdk()->setBarcodeParams(local(name), options, matrix, errorLevel, encode, fillIndex,
+                                   modulePercent);
 }
 
 int vxlm_getcircletextparam(const char* name, double* x, double* y, double* z, double* diameter,
-                            double* referenceAngle, bool* rangeOn, double* range, bool* reverse, bool* handstand,
-                            int* arcMode) {
+                            double* referenceAngle, bool* rangeOn, double* range, bool* reverse,
+                            bool* handstand, int* arcMode) {
     DW_VXCadSDK::CircleParams p;
     const int rc = sdk()->getCircleTextParams(local(name), p);
     if (rc != 0)
@@ -466,8 +499,8 @@ int vxlm_setcircletextparam(const char* name, double, double, double, double dia
 }
 
 int vxlm_gethatchentparam2(const char* name, int set, int* enable, int* pen, int* fillMode, bool* contour,
-                           bool* coordinate, bool* edgeRound, bool* contourFirst, bool* crossFill, bool* averageFill,
-                           double* spacing, double* margin, double* angle) {
+                           bool* coordinate, bool* edgeRound, bool* contourFirst, bool* crossFill,
+                           bool* averageFill, double* spacing, double* margin, double* angle) {
     DW_VXCadSDK::HatchValues v;
     const int rc = sdk()->getHatchParams(local(name), set, v);
     if (rc != 0)
@@ -488,8 +521,8 @@ int vxlm_gethatchentparam2(const char* name, int set, int* enable, int* pen, int
 }
 
 int vxlm_sethatchentparam2(const char* name, int set, int enable, int pen, int fillMode, bool contour,
-                           bool coordinate, bool edgeRound, bool contourFirst, bool crossFill, bool averageFill,
-                           double spacing, double margin, double angle) {
+                           bool coordinate, bool edgeRound, bool contourFirst, bool crossFill,
+                           bool averageFill, double spacing, double margin, double angle) {
     DW_VXCadSDK::HatchValues v;
     v.enable = enable;
     v.pen = pen;
@@ -539,31 +572,69 @@ int vxlm_setbitmapentparam(const char* nameUtf8, const char* file, bool reverse,
     return sdk()->setBitmapParams(utf8(nameUtf8), p);
 }
 
-int vxlm_getallfontrecord(void) { return 0; }
-int vxlm_getfontrecordcount(void) { return 0; }
-int vxlm_gethatchparam3(void) { return 0; }
-int vxlm_sethatchparam3(void) { return 0; }
+int vxlm_getallfontrecord(void) {
+    return 0;
+}
+int vxlm_getfontrecordcount(void) {
+    return 0;
+}
+int vxlm_gethatchparam3(void) {
+    return 0;
+}
+int vxlm_sethatchparam3(void) {
+    return 0;
+}
 
 // ---- axes, ports, device set-up, vision points ----
 
-int vxlm_axismoveto(int axis, double position, bool moveFlag) { return sdk()->axisMoveTo(axis, position, moveFlag); }
-int vxlm_axiscorrectorigin(int axis) { return sdk()->axisCorrectOrigin(axis); }
-int vxlm_axissetzeropos(int axis) { return sdk()->axisSetZeroPos(axis); }
-double vxlm_getaxiscoor(int axis) { return sdk()->axisCoordinate(axis); }
-bool vxlm_isaxisrunning(int axis) { return sdk()->isAxisRunning(axis); }
-int vxlm_readport(unsigned short* inputs) { return sdk()->readPort(inputs); }
-int vxlm_getoutport(unsigned short* outputs) { return sdk()->readOutPort(outputs); }
-int vxlm_writeport(unsigned short outputs) { return sdk()->writePort(outputs); }
-int vxlm_setdevcfg(void) { return sdk()->setDevCfg(1); }
-int vxlm_setdevcfg2(void) { return sdk()->setDevCfg(2); }
-int vxlm_setdevcfg3(void) { return sdk()->setDevCfg(3); }
-int vxlm_setdevcfg4(void) { return sdk()->setDevCfg(4); }
-int vxlm_visionpointsinput(int count, const double* points) { return sdk()->visionPointsInput(count, points); }
+int vxlm_axismoveto(int axis, double position, bool moveFlag) {
+    return sdk()->axisMoveTo(axis, position, moveFlag);
+}
+int vxlm_axiscorrectorigin(int axis) {
+    return sdk()->axisCorrectOrigin(axis);
+}
+int vxlm_axissetzeropos(int axis) {
+    return sdk()->axisSetZeroPos(axis);
+}
+double vxlm_getaxiscoor(int axis) {
+    return sdk()->axisCoordinate(axis);
+}
+bool vxlm_isaxisrunning(int axis) {
+    return sdk()->isAxisRunning(axis);
+}
+int vxlm_readport(unsigned short* inputs) {
+    return sdk()->readPort(inputs);
+}
+int vxlm_getoutport(unsigned short* outputs) {
+    return sdk()->readOutPort(outputs);
+}
+int vxlm_writeport(unsigned short outputs) {
+    return sdk()->writePort(outputs);
+}
+int vxlm_setdevcfg(void) {
+    return sdk()->setDevCfg(1);
+}
+int vxlm_setdevcfg2(void) {
+    return sdk()->setDevCfg(2);
+}
+int vxlm_setdevcfg3(void) {
+    return sdk()->setDevCfg(3);
+}
+int vxlm_setdevcfg4(void) {
+    return sdk()->setDevCfg(4);
+}
+int vxlm_visionpointsinput(int count, const double* points) {
+    return sdk()->visionPointsInput(count, points);
+}
 
 // ---- editing, names, files, previews, text contents ----
 
-int vxlm_copyent(const char* name, const char* newName) { return sdk()->copyEntity(local(name), local(newName)); }
-int vxlm_deleteent(const char* name) { return sdk()->deleteEntity(local(name)); }
+int vxlm_copyent(const char* name, const char* newName) {
+    return sdk()->copyEntity(local(name), local(newName));
+}
+int vxlm_deleteent(const char* name) {
+    return sdk()->deleteEntity(local(name));
+}
 
 int vxlm_groupent(const char* name1, const char* name2, const char* groupName, int pen) {
     return sdk()->groupEntities(QStringList{local(name1), local(name2)}, local(groupName), pen);
@@ -576,10 +647,18 @@ int vxlm_groupent2(const char** names, int count, const char* groupName, int pen
     return sdk()->groupEntities(list, local(groupName), pen);
 }
 
-int vxlm_ungroupent(const char* name) { return sdk()->ungroupEntity(local(name)); }
-int vxlm_hatchent(const char* name, const char* hatchName) { return sdk()->hatchEntity(local(name), local(hatchName)); }
-int vxlm_unhatchent(const char* name) { return sdk()->unhatchEntity(local(name)); }
-int vxlm_moveent(const char* name, double dx, double dy) { return sdk()->moveEntity(local(name), dx, dy); }
+int vxlm_ungroupent(const char* name) {
+    return sdk()->ungroupEntity(local(name));
+}
+int vxlm_hatchent(const char* name, const char* hatchName) {
+    return sdk()->hatchEntity(local(name), local(hatchName));
+}
+int vxlm_unhatchent(const char* name) {
+    return sdk()->unhatchEntity(local(name));
+}
+int vxlm_moveent(const char* name, double dx, double dy) {
+    return sdk()->moveEntity(local(name), dx, dy);
+}
 
 int vxlm_rotateent(const char* name, double cx, double cy, double degrees) {
     return sdk()->rotateEntity(local(name), cx, cy, degrees);
@@ -593,15 +672,23 @@ int vxlm_mirrorent(const char* name, double x, double y, bool aboutHorizontal, b
     return sdk()->mirrorEntity(local(name), x, y, aboutHorizontal, aboutVertical);
 }
 
-int vxlm_reverseallentorder(void) { return sdk()->reverseAllOrder(); }
-int vxlm_moveentitybefore(int index1, int index2) { return sdk()->moveEntityBefore(index1, index2); }
-int vxlm_moveentityafter(int index1, int index2) { return sdk()->moveEntityAfter(index1, index2); }
+int vxlm_reverseallentorder(void) {
+    return sdk()->reverseAllOrder();
+}
+int vxlm_moveentitybefore(int index1, int index2) {
+    return sdk()->moveEntityBefore(index1, index2);
+}
+int vxlm_moveentityafter(int index1, int index2) {
+    return sdk()->moveEntityAfter(index1, index2);
+}
 
 int vxlm_changeentname(const char* name, const char* newName) {
     return sdk()->changeEntityName(local(name), local(newName));
 }
 
-int vxlm_setentityname(int index, const char* name) { return sdk()->setEntityName(index, local(name)); }
+int vxlm_setentityname(int index, const char* name) {
+    return sdk()->setEntityName(index, local(name));
+}
 
 int vxlm_getentityname(int index, char* name) {
     QString text;
@@ -611,7 +698,9 @@ int vxlm_getentityname(int index, char* name) {
     return rc;
 }
 
-int vxlm_getentitycount(void) { return sdk()->entityCount(); }
+int vxlm_getentitycount(void) {
+    return sdk()->entityCount();
+}
 
 int vxlm_getentsize(const char* name, double* minX, double* minY, double* maxX, double* maxY, double* z) {
     double a = 0, b = 0, c = 0, d = 0, e = 0;
@@ -626,11 +715,19 @@ int vxlm_getentsize(const char* name, double* minX, double* minY, double* maxX, 
     return rc;
 }
 
-int vxlm_loadvxqfile(const char* file) { return sdk()->loadFile(local(file)); }
-int vxlm_saveentlibtofile(const char* file) { return sdk()->saveFile(local(file)); }
-int vxlm_clearentlib(void) { return sdk()->clearDocument(); }
+int vxlm_loadvxqfile(const char* file) {
+    return sdk()->loadFile(local(file));
+}
+int vxlm_saveentlibtofile(const char* file) {
+    return sdk()->saveFile(local(file));
+}
+int vxlm_clearentlib(void) {
+    return sdk()->clearDocument();
+}
 
-void* vxlm_getprevbitmap(void*, int width, int height) { return imageCell(sdk()->preview(QString(), width, height)); }
+void* vxlm_getprevbitmap(void*, int width, int height) {
+    return imageCell(sdk()->preview(QString(), width, height));
+}
 
 void* vxlm_getprevbitmapbyname(const char* name, void*, int width, int height) {
     return imageCell(sdk()->preview(local(name), width, height));
@@ -648,6 +745,8 @@ int vxlm_changetextbyname(const char* name, const char* text) {
     return sdk()->changeTextByName(local(name), local(text));
 }
 
-int vxlm_textresetsn(const char* name) { return sdk()->textResetSn(local(name)); }
+int vxlm_textresetsn(const char* name) {
+    return sdk()->textResetSn(local(name));
+}
 
 } // extern "C"

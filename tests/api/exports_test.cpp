@@ -18,7 +18,6 @@
 #include <functional>
 #include <set>
 
-#include "support/api_loader.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
@@ -28,6 +27,7 @@
 #include "fileio/filter/dv_filtervxq.h"
 #include "marking/objects/dv_clock.h"
 #include "marking/objects/dv_iocontrol.h"
+#include "support/api_loader.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST(ApiExports, DynamicSymbolsAreExactlyTheEightyFiveNames) {
     ASSERT_TRUE(nm.waitForFinished(60000));
     ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
     QStringList exported;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
         exported << parts.last();
     }
@@ -81,8 +82,9 @@ TEST(ApiBeforeBoot, DocumentExportsAnswerTheirMissingDocumentCodes) {
     EXPECT_EQ(a.vxlm_addtexttolib("A", "T", 0, 0, 0, 5, 0, 0, false), 18);
     EXPECT_EQ(a.vxlm_adddelaytolib(5), 18);
     int times = 0;
-    EXPECT_EQ(a.vxlm_getpenparam(0, &times, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(a.vxlm_getpenparam(0, &times, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr),
               -1);
     EXPECT_EQ(a.vxlm_setpenparam2(0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, false, 0, 0), 8);
     EXPECT_EQ(a.vxlm_getprevbitmap(nullptr, 20, 20), nullptr);
@@ -161,11 +163,11 @@ TEST_F(ApiBooted, AddedEntitiesAndPenAreSavedAsTheExportsDescribeThem) {
     ASSERT_EQ(a.vxlm_setvisible(false), 0);
     ASSERT_EQ(a.vxlm_addtexttolib("AB", "T1", 10, 20, 0, 7, 0, 2, false), 0);
     const double bars[4] = {1, 2, 3, 4}, spaces[4] = {1.5, 2.5, 3.5, 4.5};
-    ASSERT_EQ(a.vxlm_addbarcodetolib("HELLO", "B1", -10, 0, 0, 5, 1, 0, 1, 0x1008, 10, 0.25, bars, spaces, 0.5, 1, 2,
-                                     3, 4, 0, 0, 2, 3, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
+    ASSERT_EQ(a.vxlm_addbarcodetolib("HELLO", "B1", -10, 0, 0, 5, 1, 0, 1, 0x1008, 10, 0.25, bars, spaces,
+                                     0.5, 1, 2, 3, 4, 0, 0, 2, 3, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
               0);
-    ASSERT_EQ(a.vxlm_addbarcodetolib("QQ", "Q1", 0, 30, 0, 5, 1, 0, 19, 0x1000, 10, 0.25, bars, spaces, 0.5, 1, 2, 3,
-                                     4, 0, 0, 2, 7, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
+    ASSERT_EQ(a.vxlm_addbarcodetolib("QQ", "Q1", 0, 30, 0, 5, 1, 0, 19, 0x1000, 10, 0.25, bars, spaces, 0.5,
+                                     1, 2, 3, 4, 0, 0, 2, 7, 1, 60, 3, 80, 0.1, 0.2, 0.3, "Arial"),
               0);
     // Option bits are only added: a preset bit stays, the barcode's reverse bit joins it.
     unsigned short bits = 0x0001;
@@ -180,14 +182,17 @@ TEST_F(ApiBooted, AddedEntitiesAndPenAreSavedAsTheExportsDescribeThem) {
     // Pen 3: the layout's fields change, the fields it does not carry stay.
     int t0 = 0, f0 = 0;
     double s0 = 0;
-    ASSERT_EQ(a.vxlm_getpenparam2(3, &t0, &s0, nullptr, nullptr, &f0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(a.vxlm_getpenparam2(3, &t0, &s0, nullptr, nullptr, &f0, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               0);
-    ASSERT_EQ(a.vxlm_setpenparam2(3, 4, 1234.5, 55, 2, 30, 7, 100, 110, 120, 130, 3000, 140, 150, 0.5, true, 1, 1), 0);
+    ASSERT_EQ(
+        a.vxlm_setpenparam2(3, 4, 1234.5, 55, 2, 30, 7, 100, 110, 120, 130, 3000, 140, 150, 0.5, true, 1, 1),
+        0);
     int times = 0, freq = 0;
     double speed = 0;
-    ASSERT_EQ(a.vxlm_getpenparam2(3, &times, &speed, nullptr, nullptr, &freq, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(a.vxlm_getpenparam2(3, &times, &speed, nullptr, nullptr, &freq, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr),
               0);
     EXPECT_EQ(times, 4);
     EXPECT_DOUBLE_EQ(speed, 1234.5);
@@ -219,7 +224,8 @@ TEST_F(ApiBooted, AddedEntitiesAndPenAreSavedAsTheExportsDescribeThem) {
     EXPECT_EQ(qr->barcodeParams().style.sizeOption, 0);
     EXPECT_EQ(qr->barcodeParams().style.option2, 7) << "matrixIndex from argument 23";
     EXPECT_EQ(qr->barcodeParams().style.option3, 2) << "errorLeverIndex from argument 22";
-    EXPECT_EQ(qr->barcodeParams().style.pattern, "1&1&1#2&2&2#3&3&3#4&4&4") << "linear values keep their defaults";
+    EXPECT_EQ(qr->barcodeParams().style.pattern, "1&1&1#2&2&2#3&3&3#4&4&4")
+        << "linear values keep their defaults";
     EXPECT_DOUBLE_EQ(qr->barcodeParams().style.marginLeft, 0) << "no quiet zones without bit 3";
 
     auto* curve = dynamic_cast<NQ_SplinePoints*>(named(*g, "C1"));
@@ -272,13 +278,14 @@ TEST_F(ApiBooted, IndicesOutsideTheirRangeAreRefusedAndChangeNothing) {
         return [pen](const Api& x) {
             int t = 0;
             return x.vxlm_getpenparam(pen, &t, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
         };
     };
     auto setHatch = [](int set) {
         return [set](const Api& x) {
-            return x.vxlm_sethatchentparam2("H1", set, 1, 7, 1, true, true, true, true, true, true, 0.3, 0.1, 1.0);
+            return x.vxlm_sethatchentparam2("H1", set, 1, 7, 1, true, true, true, true, true, true, 0.3, 0.1,
+                                            1.0);
         };
     };
     auto getHatch = [](int set) {
@@ -286,8 +293,8 @@ TEST_F(ApiBooted, IndicesOutsideTheirRangeAreRefusedAndChangeNothing) {
             int e = 0, p = 0, m = 0;
             bool b[6];
             double d[3];
-            return x.vxlm_gethatchentparam2("H1", set, &e, &p, &m, b, b + 1, b + 2, b + 3, b + 4, b + 5, d, d + 1,
-                                            d + 2);
+            return x.vxlm_gethatchentparam2("H1", set, &e, &p, &m, b, b + 1, b + 2, b + 3, b + 4, b + 5, d,
+                                            d + 1, d + 2);
         };
     };
     const RangeCase cases[] = {
@@ -295,16 +302,23 @@ TEST_F(ApiBooted, IndicesOutsideTheirRangeAreRefusedAndChangeNothing) {
         {"setpenparam pen 100", setPen(100), 18},
         {"getpenparam pen -1", getPen(-1), 18},
         {"getpenparam pen 100", getPen(100), 18},
-        {"setpenparam4 pen 1000", [](const Api& x) {
+        {"setpenparam4 pen 1000",
+         [](const Api& x) {
              const int jump = 5;
-             return x.vxlm_setpenparam4(1000, nullptr, 0, false, false, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, &jump, 1, 1,
-                                        1, false, 0, false, 0, 0, 0, false, 0, 0);
-         }, 18},
+             return x.vxlm_setpenparam4(1000, nullptr, 0, false, false, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                        &jump, 1, 1, 1, false, 0, false, 0, 0, 0, false, 0, 0);
+         },
+         18},
         {"sethatchentparam2 set 0", setHatch(0), 18},
         {"sethatchentparam2 set 4", setHatch(4), 18},
         {"gethatchentparam2 set 0", getHatch(0), 18},
         {"gethatchentparam2 set 4", getHatch(4), 18},
-        {"getentityname -1", [](const Api& x) { char n[256] = "unchanged"; return x.vxlm_getentityname(-1, n); }, 18},
+        {"getentityname -1",
+         [](const Api& x) {
+             char n[256] = "unchanged";
+             return x.vxlm_getentityname(-1, n);
+         },
+         18},
         {"setentityname 9999", [](const Api& x) { return x.vxlm_setentityname(9999, "Z"); }, 18},
         {"moveentitybefore 0 5", [](const Api& x) { return x.vxlm_moveentitybefore(0, 5); }, 18},
         {"moveentityafter -1 0", [](const Api& x) { return x.vxlm_moveentityafter(-1, 0); }, 18},
@@ -345,8 +359,8 @@ TEST_F(ApiBooted, FillAndUnfillGiveTheBoundaryBackOnce) {
     int enable = 0, pen = 0, mode = 0;
     bool b[6];
     double spacing = 0, margin = 0, angle = 0;
-    ASSERT_EQ(a.vxlm_gethatchentparam2("T2", 1, &enable, &pen, &mode, b, b + 1, b + 2, b + 3, b + 4, b + 5, &spacing,
-                                       &margin, &angle),
+    ASSERT_EQ(a.vxlm_gethatchentparam2("T2", 1, &enable, &pen, &mode, b, b + 1, b + 2, b + 3, b + 4, b + 5,
+                                       &spacing, &margin, &angle),
               0);
     EXPECT_EQ(enable, 1);
     EXPECT_DOUBLE_EQ(spacing, 0.05);
@@ -413,16 +427,16 @@ TEST_F(ApiBooted, TransformsByNameMoveTheBoxAsAsked) {
     const double square[] = {0, 0, 10, 0, 10, 10, 0, 10}; // box middle (5, 5)
     const TransformCase cases[] = {
         {"move by (3, -2)", [](const Api& x, const char* n) { return x.vxlm_moveent(n, 3, -2); }, 8, 3, 1, 1},
-        {"rotate 90 about the origin", [](const Api& x, const char* n) { return x.vxlm_rotateent(n, 0, 0, 90); },
-         -5, 5, 1, 1},
-        {"scale 2 onto (50, 40)", [](const Api& x, const char* n) { return x.vxlm_scaleent(n, 50, 40, 2, 2); }, 50,
-         40, 2, 2},
-        {"flip about y = 20", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, 0, 20, true, false); }, 5,
-         35, 1, 1},
-        {"flip about x = -1", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 0, false, true); }, -7,
-         5, 1, 1},
-        {"flip about both", [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 20, true, true); }, -7,
-         35, 1, 1},
+        {"rotate 90 about the origin",
+         [](const Api& x, const char* n) { return x.vxlm_rotateent(n, 0, 0, 90); }, -5, 5, 1, 1},
+        {"scale 2 onto (50, 40)",
+         [](const Api& x, const char* n) { return x.vxlm_scaleent(n, 50, 40, 2, 2); }, 50, 40, 2, 2},
+        {"flip about y = 20",
+         [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, 0, 20, true, false); }, 5, 35, 1, 1},
+        {"flip about x = -1",
+         [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 0, false, true); }, -7, 5, 1, 1},
+        {"flip about both",
+         [](const Api& x, const char* n) { return x.vxlm_mirrorent(n, -1, 20, true, true); }, -7, 35, 1, 1},
     };
     int i = 0;
     for (const TransformCase& c : cases) {
@@ -539,7 +553,10 @@ TEST_F(ApiBooted, DefaultTextSettingsRoundTripThroughTheIni) {
     EXPECT_FALSE(italic);
     // Independent route: the ini file itself.
     EXPECT_TRUE(vxapi::waitFor(
-        [&] { return QSettings(appDir + "/dazivezurparam.ini", QSettings::IniFormat).value("mtext/style") == "Arial"; },
+        [&] {
+            return QSettings(appDir + "/dazivezurparam.ini", QSettings::IniFormat).value("mtext/style") ==
+                   "Arial";
+        },
         5000));
 }
 
@@ -559,12 +576,14 @@ TEST_F(ApiBooted, MarkingRequestsAnswerTheirCodesWithoutACard) {
         {"ORMM angle not a number", [](const Api& x) { return x.vxlm_ormmmark("[1,T1,10,20,x]"); }, 1},
         {"ORMM unknown name", [](const Api& x) { return x.vxlm_ormmmark("[1,T9,10,20,90]"); }, 2},
         {"PRMM unknown name", [](const Api& x) { return x.vxlm_prmmmark("[T9,2,0,0,0,10,0,45]"); }, 2},
-        {"PRMM count 3, two records", [](const Api& x) { return x.vxlm_prmmmark("[T1,3,0,0,0,10,0,45]"); }, 1},
+        {"PRMM count 3, two records", [](const Api& x) { return x.vxlm_prmmmark("[T1,3,0,0,0,10,0,45]"); },
+         1},
         {"OMRK unknown name", [](const Api& x) { return x.vxlm_markentity("T9"); }, 2},
         {"mark, stations closed", [](const Api& x) { return x.vxlm_mark(); }, 3},
         {"line, stations closed", [](const Api& x) { return x.vxlm_markline(0, 0, 10, 0, 0); }, 3},
         {"red light, stations closed", [](const Api& x) { return x.vxlm_redlightmark(); }, 19},
-        {"red light of an unknown entity", [](const Api& x) { return x.vxlm_redlightmarkbyent("T9", false); }, 19},
+        {"red light of an unknown entity", [](const Api& x) { return x.vxlm_redlightmarkbyent("T9", false); },
+         19},
         {"stop while nothing runs", [](const Api& x) { return x.vxlm_stopmark(); }, 0},
     };
     for (const RequestCase& c : cases)

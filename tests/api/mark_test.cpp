@@ -80,7 +80,8 @@ TEST_F(ApiMarking, PortsPassTheBoardThrough) {
     // The board answers 1 for a write it took.
     EXPECT_EQ(a.vxlm_writeport(0x0003), 1);
     unsigned short outputs = 0;
-    EXPECT_TRUE(vxapi::waitFor([&] { return a.vxlm_getoutport(&outputs) == 0 && (outputs & 0xff) == 0x03; }, 3000))
+    EXPECT_TRUE(
+        vxapi::waitFor([&] { return a.vxlm_getoutport(&outputs) == 0 && (outputs & 0xff) == 0x03; }, 3000))
         << outputs;
     // A board that stops answering: once its status is stale the failure reaches the host and
     // the caller's value stays.

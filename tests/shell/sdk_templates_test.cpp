@@ -59,7 +59,8 @@ TEST_F(SdkTemplates, EndingsNameTheRunnerAndItsAnswerDecides) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
         }
-        EXPECT_EQ(DW_VXCadSDK::instance()->markTemplateFile(file, 1, c.relief, nullptr), c.expected) << c.name;
+        EXPECT_EQ(DW_VXCadSDK::instance()->markTemplateFile(file, 1, c.relief, nullptr), c.expected)
+            << c.name;
     }
     // Only the runs that reached a runner, with the mode handed on; relief off never ran.
     EXPECT_EQ(runs, QStringList({"vxbz:1", "vxbz:1", "vxdm:1", "vxfd:1"}));

@@ -399,18 +399,29 @@ int DW_VXCadSDK::writeOutputBit(unsigned short output, unsigned short level, int
     VXCoreLib& lib = VXCoreLib::instance();
     const uint16_t ms = static_cast<uint16_t>(std::min(time, 0xffff));
     if (lib.anyBoard())
-        return time == -1 ? lib.writeOutputIOBitPort(output, level) : lib.writeOutputIOBitTime(output, level, ms);
-    return time == -1 ? AXF_Set_Output_Bit_Net(output, level, 0) : AXF_Set_Output_Time_Bit_Net(output, level, ms, 0);
+        return time == -1 ? lib.writeOutputIOBitPort(output, level)
+                          : lib.writeOutputIOBitTime(output, level, ms);
+    return time == -1 ? AXF_Set_Output_Bit_Net(output, level, 0)
+                      : AXF_Set_Output_Time_Bit_Net(output, level, ms, 0);
 }
 
 int DW_VXCadSDK::setDevCfg(int which) {
     DW_UIManager* ui = DW_UIManager::instance();
     switch (which) {
-    case 1: ui->showLaserConfigDlg(); break;
-    case 2: ui->showMotionSettingDlg(); break;
-    case 3: ui->showPortConfigDlg(); break;
-    case 4: ui->showJiagongCanshuDlg(); break;
-    default: return 1;
+    case 1:
+        ui->showLaserConfigDlg();
+        break;
+    case 2:
+        ui->showMotionSettingDlg();
+        break;
+    case 3:
+        ui->showPortConfigDlg();
+        break;
+    case 4:
+        ui->showJiagongCanshuDlg();
+        break;
+    default:
+        return 1;
     }
     return Ok;
 }

@@ -64,9 +64,9 @@ public:
         QString textFont;
     };
     int addBarcode(const BarcodeArgs& a);
-    int addCircleText(const QString& text, const QString& name, double x, double y, double z, int pen, int fill,
-                      double diameter, double referenceAngle, bool rangeOn, double range, bool reverse,
-                      bool handstand, int arcMode);
+    int addCircleText(const QString& text, const QString& name, double x, double y, double z, int pen,
+                      int fill, double diameter, double referenceAngle, bool rangeOn, double range,
+                      bool reverse, bool handstand, int arcMode);
     // maxPoints < 0: no limit.
     int addCurve(const double* points, int count, const QString& name, int pen, int fill, int maxPoints);
     int addFile(const QString& file, const QString& name, double x, double y, double z, double scale, int pen,

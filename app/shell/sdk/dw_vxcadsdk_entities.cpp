@@ -142,11 +142,10 @@ DV_MTextData exportTextData(const QString& text, const QString& font) {
     return DV_MTextData(9.0, 1.0, 1, 1, 0, 1, 1.3, text, font);
 }
 
-const char* const barcodeTypeNames[] = {"Code 39",     "Code 93", "Code 128A",   "Code 128B", "Code 128C",
-                                        "Code 128Auto", "EAN 128A", "EAN 128B",   "EAN 128C",  "EAN 13",
-                                        "EAN 8",       "UPCA",    "UPCE",        "25",        "INTER25",
-                                        "CODABAR",     "PDF417",  "Data Matrix", "USERDEF",   "QR Code",
-                                        "MINIDATAMTX"};
+const char* const barcodeTypeNames[] = {
+    "Code 39",  "Code 93",  "Code 128A", "Code 128B",   "Code 128C", "Code 128Auto", "EAN 128A",
+    "EAN 128B", "EAN 128C", "EAN 13",    "EAN 8",       "UPCA",      "UPCE",         "25",
+    "INTER25",  "CODABAR",  "PDF417",    "Data Matrix", "USERDEF",   "QR Code",      "MINIDATAMTX"};
 
 QString barcodeTypeName(int type) {
     if (type < 0 || type > 20)
@@ -171,8 +170,8 @@ DV_Vector boxMiddle(const DV_Entity* e) {
 
 // ---- adding ----
 
-int DW_VXCadSDK::addText(const QString& text, const QString& name, double x, double y, double z, int alignment,
-                         double angle, int pen, bool fill) {
+int DW_VXCadSDK::addText(const QString& text, const QString& name, double x, double y, double z,
+                         int alignment, double angle, int pen, bool fill) {
     DV_Document* doc = currentDocument();
     if (!doc)
         return NotFound;
@@ -255,15 +254,16 @@ int DW_VXCadSDK::addBarcode(const BarcodeArgs& a) {
     return Ok;
 }
 
-int DW_VXCadSDK::addCircleText(const QString& text, const QString& name, double x, double y, double z, int pen,
-                               int fill, double diameter, double referenceAngle, bool rangeOn, double range,
-                               bool reverse, bool handstand, int arcMode) {
+int DW_VXCadSDK::addCircleText(const QString& text, const QString& name, double x, double y, double z,
+                               int pen, int fill, double diameter, double referenceAngle, bool rangeOn,
+                               double range, bool reverse, bool handstand, int arcMode) {
     DV_Document* doc = currentDocument();
     if (!doc)
         return NotFound;
     const TextParams d = defaultTextParams();
     const int a = d.alignment;
-    DV_MTextData data(d.height, d.width, (a - 1) / 3, (a - 1) % 3, d.direction, 1, d.lineSpacing, text, d.font);
+    DV_MTextData data(d.height, d.width, (a - 1) / 3, (a - 1) % 3, d.direction, 1, d.lineSpacing, text,
+                      d.font);
     auto* t = new DV_MText(doc, data);
     DV_ArcLayout l = t->layoutBlock();
     l.enable = true;
@@ -285,7 +285,8 @@ int DW_VXCadSDK::addCircleText(const QString& text, const QString& name, double 
     return Ok;
 }
 
-int DW_VXCadSDK::addCurve(const double* points, int count, const QString& name, int pen, int fill, int maxPoints) {
+int DW_VXCadSDK::addCurve(const double* points, int count, const QString& name, int pen, int fill,
+                          int maxPoints) {
     DV_Document* doc = currentDocument();
     if (!doc)
         return NotFound;
@@ -353,8 +354,8 @@ int DW_VXCadSDK::addWritePort(int output, bool high, bool pulse, double ms) {
     if (!doc)
         return NotFound;
     const int mode = (high ? 0 : 1) + (pulse ? 2 : 0);
-    DV_IOControlData d(DV_Vector(0, 0, 0), output, 1, mode, static_cast<std::int32_t>(std::trunc(ms)), QString(),
-                       10.0, 10.0, 2, 1, 4);
+    DV_IOControlData d(DV_Vector(0, 0, 0), output, 1, mode, static_cast<std::int32_t>(std::trunc(ms)),
+                       QString(), 10.0, 10.0, 2, 1, 4);
     doc->addEntity(new DV_IOControl(doc, d));
     redrawAll();
     return Ok;
@@ -524,7 +525,8 @@ int DW_VXCadSDK::moveEntity(const QString& name, double dx, double dy) {
     if (!e)
         return NotFound;
     const DV_Vector c = e->centerPoint();
-    DW_CanvasManager::instance()->onObjectPositionChanged(static_cast<int>(e->getEntityId()), c.x + dx, c.y + dy);
+    DW_CanvasManager::instance()->onObjectPositionChanged(static_cast<int>(e->getEntityId()), c.x + dx,
+                                                          c.y + dy);
     return Ok;
 }
 
@@ -579,7 +581,8 @@ int DW_VXCadSDK::scaleEntity(const QString& name, double x, double y, double fx,
     return Ok;
 }
 
-int DW_VXCadSDK::mirrorEntity(const QString& name, double x, double y, bool aboutHorizontal, bool aboutVertical) {
+int DW_VXCadSDK::mirrorEntity(const QString& name, double x, double y, bool aboutHorizontal,
+                              bool aboutVertical) {
     DV_Document* doc = currentDocument();
     DV_Entity* e = findEntity(name);
     if (!doc || !e)
@@ -694,7 +697,8 @@ int DW_VXCadSDK::entityCount() const {
     return DW_UIManager::instance()->objectListCount();
 }
 
-int DW_VXCadSDK::entitySize(const QString& name, double& minX, double& minY, double& maxX, double& maxY, double& z) {
+int DW_VXCadSDK::entitySize(const QString& name, double& minX, double& minY, double& maxX, double& maxY,
+                            double& z) {
     DV_Document* doc = currentDocument();
     if (!doc)
         return NotFound;

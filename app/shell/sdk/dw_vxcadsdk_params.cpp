@@ -44,27 +44,48 @@ QString penNumber(double v) {
 
 QString penFieldText(const DW_VXCadSDK::PenValues& v, int field) {
     switch (field) {
-    case FPower: return penNumber(v.power);
-    case FFrequency: return QString::number(v.frequency);
-    case FCurrent: return penNumber(v.current);
-    case FPulseWidth: return penNumber(v.pulseWidth);
-    case FOpenDelay: return QString::number(v.openDelay);
-    case FCloseDelay: return QString::number(v.closeDelay);
-    case FSpeed: return penNumber(v.speed);
-    case FFinishDelay: return QString::number(v.finishDelay);
-    case FCornerDelay: return QString::number(v.cornerDelay);
-    case FJumpSpeed: return penNumber(v.jumpSpeed);
-    case FJumpPositionDelay: return QString::number(v.jumpPositionDelay);
-    case FJumpDistanceDelay: return QString::number(v.jumpDistanceDelay);
-    case FMinJumpDelay: return QString::number(v.minJumpDelay);
-    case FMaxJumpDelay: return QString::number(v.maxJumpDelay);
-    case FMaxJumpDistance: return penNumber(v.maxJumpDistance);
-    case FMarkTimes: return QString::number(v.markTimes);
-    case FEndComp: return penNumber(v.endComp);
-    case FAccDist: return penNumber(v.accDist);
-    case FPointTime: return penNumber(v.pointTime);
-    case FPointPulses: return QString::number(v.pointPulses);
-    default: return QString();
+    case FPower:
+        return penNumber(v.power);
+    case FFrequency:
+        return QString::number(v.frequency);
+    case FCurrent:
+        return penNumber(v.current);
+    case FPulseWidth:
+        return penNumber(v.pulseWidth);
+    case FOpenDelay:
+        return QString::number(v.openDelay);
+    case FCloseDelay:
+        return QString::number(v.closeDelay);
+    case FSpeed:
+        return penNumber(v.speed);
+    case FFinishDelay:
+        return QString::number(v.finishDelay);
+    case FCornerDelay:
+        return QString::number(v.cornerDelay);
+    case FJumpSpeed:
+        return penNumber(v.jumpSpeed);
+    case FJumpPositionDelay:
+        return QString::number(v.jumpPositionDelay);
+    case FJumpDistanceDelay:
+        return QString::number(v.jumpDistanceDelay);
+    case FMinJumpDelay:
+        return QString::number(v.minJumpDelay);
+    case FMaxJumpDelay:
+        return QString::number(v.maxJumpDelay);
+    case FMaxJumpDistance:
+        return penNumber(v.maxJumpDistance);
+    case FMarkTimes:
+        return QString::number(v.markTimes);
+    case FEndComp:
+        return penNumber(v.endComp);
+    case FAccDist:
+        return penNumber(v.accDist);
+    case FPointTime:
+        return penNumber(v.pointTime);
+    case FPointPulses:
+        return QString::number(v.pointPulses);
+    default:
+        return QString();
     }
 }
 
@@ -229,8 +250,8 @@ int DW_VXCadSDK::getBarcodeParams(const QString& name, unsigned short& options, 
     return Ok;
 }
 
-int DW_VXCadSDK::setBarcodeParams(const QString& name, unsigned short options, int matrix, int error, int encode,
-                                  int fillIndex, int modulePercent) {
+int DW_VXCadSDK::setBarcodeParams(const QString& name, unsigned short options, int matrix, int error,
+                                  int encode, int fillIndex, int modulePercent) {
     DV_Entity* e = findEntity(name);
     if (!e)
         return NotFound;

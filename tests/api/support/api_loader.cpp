@@ -48,9 +48,9 @@ const Api* api(QString* why) {
         if (!g_handle) {
             g_error = QString::fromLocal8Bit(dlerror());
         } else {
-#define VXAPI_RESOLVE(name)                                                                                         \
-    g_api.name = reinterpret_cast<decltype(g_api.name)>(dlsym(g_handle, #name));                                    \
-    if (!g_api.name && g_error.isEmpty())                                                                           \
+#define VXAPI_RESOLVE(name)                                                                                  \
+    g_api.name = reinterpret_cast<decltype(g_api.name)>(dlsym(g_handle, #name));                             \
+    if (!g_api.name && g_error.isEmpty())                                                                    \
         g_error = QStringLiteral("missing export " #name);
             VXLM_EXPORTS(VXAPI_RESOLVE)
 #undef VXAPI_RESOLVE
