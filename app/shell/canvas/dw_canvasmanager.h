@@ -157,6 +157,8 @@ public:
     // Saves one window: true on success or when nothing had to be saved; cancelled on a
     // cancelled dialog.
     bool saveWindow(DW_MDIWindow* w, bool& cancelled, bool forceSaveAs = false);
+    // After w's drawing was written to fileName: the recent files take it, the title shows it.
+    void onFileSaved(DW_MDIWindow* w, const QString& fileName);
     void createAutoSaveTimer(QSettings& settings);
     QTimer* getAutoSaveTimer() const { return autoSaveTimer; }
 

@@ -67,6 +67,12 @@ void DW_CanvasManager::titleAfterSave(DW_MDIWindow* w) {
     w->setWindowModified(w->getDocument()->isModified());
 }
 
+void DW_CanvasManager::onFileSaved(DW_MDIWindow* w, const QString& fileName) {
+    if (!w || !w->getDocument()) return;
+    if (!getRecentFiles().contains(fileName)) addRecentFile(fileName);
+    titleAfterSave(w);
+}
+
 bool DW_CanvasManager::saveWindow(DW_MDIWindow* w, bool& cancelled, bool forceSaveAs) {
     cancelled = false;
     if (!w || !w->getDocument()) return false;
