@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSettings>
-#include <QSignalSpy>
 
 #include <memory>
 
@@ -61,7 +60,8 @@ TEST(CreatorWizard, CreatingStoresTheChosenNamesUnderTheCleanedName) {
     CreatorActions acts;
     WidgetCreator creator(nullptr, &acts.map, {{"Draw", acts.draw}}, true);
     creator.setWidgetType("CustomToolbars");
-    QSignalSpy created(&creator, &WidgetCreator::widgetToCreate);
+    QStringList created;
+    QObject::connect(&creator, &WidgetCreator::widgetToCreate, [&created](QString n) { created << n; });
     EXPECT_EQ(creator.offeredList()->count(), 5);
     EXPECT_EQ(creator.categoryCombo()->currentIndex(), -1);
 
@@ -69,7 +69,7 @@ TEST(CreatorWizard, CreatingStoresTheChosenNamesUnderTheCleanedName) {
     creator.nameCombo()->setEditText("Shop/Tools");
     creator.createWidget();
     EXPECT_TRUE(creator.hasWidget("Shop-Tools"));
-    EXPECT_EQ(created.count(), 0);
+    EXPECT_TRUE(created.isEmpty());
     EXPECT_FALSE(storedSetting("CustomToolbars/Shop-Tools").isValid());
 
     creator.addChosenAction(acts.offered(creator, "EditCopy"));
@@ -77,8 +77,7 @@ TEST(CreatorWizard, CreatingStoresTheChosenNamesUnderTheCleanedName) {
     EXPECT_EQ(creator.offeredList()->count(), 3);
     creator.nameCombo()->setEditText("Shop-Tools");
     creator.createWidget();
-    ASSERT_EQ(created.count(), 1);
-    EXPECT_EQ(created.at(0).at(0).toString(), "Shop-Tools");
+    EXPECT_EQ(created, QStringList{"Shop-Tools"});
     EXPECT_EQ(storedSetting("CustomToolbars/Shop-Tools").toStringList(), (QStringList{"EditCopy", "DrawArc"}));
     EXPECT_EQ(creator.nameCombo()->count(), 1);
 
@@ -106,13 +105,14 @@ TEST(CreatorWizard, StoredWidgetsComeBackAndDestroyRemovesThem) {
     EXPECT_EQ(listTexts(creator.offeredList()).toSet(), (QSet<QString>{"DrawArc", "DrawCircle", "EditCopy"}));
     EXPECT_EQ(creator.categoryCombo()->currentText(), QObject::tr("All"));
 
-    QSignalSpy destroyed(&creator, &WidgetCreator::widgetToDestroy);
+    QStringList destroyed;
+    QObject::connect(&creator, &WidgetCreator::widgetToDestroy, [&destroyed](QString n) { destroyed << n; });
     creator.nameCombo()->setEditText("Other");
     creator.destroyWidget();
-    EXPECT_EQ(destroyed.count(), 0);
+    EXPECT_TRUE(destroyed.isEmpty());
     creator.nameCombo()->setEditText("Quick");
     creator.destroyWidget();
-    ASSERT_EQ(destroyed.count(), 1);
+    EXPECT_EQ(destroyed, QStringList{"Quick"});
     EXPECT_FALSE(creator.hasWidget("Quick"));
     EXPECT_TRUE(creator.chosenActionNames().isEmpty());
     EXPECT_FALSE(storedSetting("CustomMenus/Quick").isValid());
@@ -140,14 +140,14 @@ TEST(CreatorWizard, FavouritesToggleAndAreStoredInOrderOnClose) {
     wizard = std::make_unique<ColorWizard>();
     EXPECT_EQ(wizard->favoriteColorNames(), (QStringList{"#00ff00", "blue"}));
     // A double click on a favourite the box does not list adds it once at the top.
-    QSignalSpy clicked(wizard.get(), &ColorWizard::colorDoubleClicked);
+    QList<QColor> clicked;
+    QObject::connect(wizard.get(), &ColorWizard::colorDoubleClicked, [&clicked](QColor c) { clicked << c; });
     const int before = wizard->colorCombo()->count();
     wizard->handleDoubleClick(wizard->favorites()->item(0));
     wizard->handleDoubleClick(wizard->favorites()->item(0));
     EXPECT_EQ(wizard->colorCombo()->count(), before + 1);
     EXPECT_EQ(wizard->colorCombo()->currentIndex(), 0);
-    ASSERT_EQ(clicked.count(), 2);
-    EXPECT_EQ(clicked.at(0).at(0).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_EQ(clicked, (QList<QColor>{QColor(0, 255, 0), QColor(0, 255, 0)}));
 
     wizard->favorites()->clear();
     wizard.reset();

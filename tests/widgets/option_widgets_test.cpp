@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -57,7 +56,8 @@ TEST(OptionWidgets, DockButtonsFillTheGridRowByRowAndContinue) {
 TEST(OptionWidgets, SetButtonFollowsTheConfirmedChoice) {
     ComboBoxOption box;
     box.addOptions({"mm", "inch", "mil"});
-    QSignalSpy saved(&box, &ComboBoxOption::optionToSave);
+    QStringList saved;
+    QObject::connect(&box, &ComboBoxOption::optionToSave, [&saved](QString o) { saved << o; });
     // Nothing confirmed yet: any entry differs from it.
     EXPECT_EQ(box.savedPosition(), -1);
     EXPECT_FALSE(box.button()->isEnabled());
@@ -71,8 +71,7 @@ TEST(OptionWidgets, SetButtonFollowsTheConfirmedChoice) {
     EXPECT_TRUE(box.button()->isEnabled());
     emit box.button()->released();
     EXPECT_FALSE(box.button()->isEnabled());
-    ASSERT_EQ(saved.count(), 1);
-    EXPECT_EQ(saved.at(0).at(0).toString(), "mil");
+    EXPECT_EQ(saved, QStringList{"mil"});
     EXPECT_EQ(box.savedPosition(), 2);
     emit box.combo()->activated(2);
     EXPECT_FALSE(box.button()->isEnabled());
