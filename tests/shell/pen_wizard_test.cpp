@@ -35,14 +35,15 @@ struct PenWizardDrawing {
 
 } // namespace
 
-TEST(PenWizard, SelectsByColourNameAndKeepsEarlierSelection) {
+TEST(PenWizard, SelectsByTheResolvedColourAndKeepsEarlierSelection) {
     PenWizardDrawing d;
     d.lines[3]->setSelected(true);
+    // Resolved pens are drawn black whatever colour is stored (the laser pen gives the colour).
     d.wizard.selectByColor(QColor("red"));
-    EXPECT_TRUE(d.lines[0]->isSelected());
-    EXPECT_FALSE(d.lines[1]->isSelected());
-    EXPECT_TRUE(d.lines[2]->isSelected());
+    EXPECT_FALSE(d.lines[0]->isSelected());
     EXPECT_TRUE(d.lines[3]->isSelected());
+    d.wizard.selectByColor(QColor("#000000"));
+    for (DV_Line* l : d.lines) EXPECT_TRUE(l->isSelected());
 }
 
 TEST(PenWizard, ApplyGivesTheSelectionTheActivePenInTheColourAndDeselects) {

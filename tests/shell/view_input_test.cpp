@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabletEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -143,7 +145,7 @@ TEST(ViewInput, ContextMenuKeepsSixFixedEntriesAndTheTwoLastTools) {
     EXPECT_EQ(f.view->contextActions(), fixed + QList<QAction*>{line});
     f.view->noteToolAction(circle);
     f.view->noteToolAction(arc);
-    EXPECT_EQ(f.view->contextActions(), fixed + QList<QAction*>{arc, circle});
+    EXPECT_EQ(f.view->contextActions(), (fixed + QList<QAction*>{arc, circle}));
 }
 
 TEST(ViewInput, RightClickStepsBackARunningToolBeforeAnyMenu) {

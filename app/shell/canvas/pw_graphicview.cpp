@@ -222,12 +222,14 @@ void PW_GraphicView::scrolled() {
 
 void PW_GraphicView::setMouseCursor(int type) {
     cursorType = type;
-    if (type >= 1 && type <= 17) {
-        // Qt's own shapes share the numbers up to the closed hand.
+    if (type >= 1 && type <= 15) {
+        // Qt's own shapes share the numbers up to "what's this"; Qt's 16 is the busy cursor.
         setCursor(static_cast<Qt::CursorShape>(type));
         return;
     }
     switch (type) {
+    case 16: setCursor(Qt::OpenHandCursor); break;
+    case 17: setCursor(Qt::ClosedHandCursor); break;
     case 18: setCursor(cadCursor); break;
     case 19: setCursor(deleteCursor); break;
     case 20: setCursor(selectCursor); break;
