@@ -1,5 +1,6 @@
-// Select-all on a drawing of 10,000 entities: the object list is refilled and its selection
-// set, as the canvas manager does after every change of the entity list.
+// Select-all and select-none on a drawing of 10,000 entities: the object list is refilled and
+// its selection synchronised through the UI manager, as the canvas manager does after every
+// change of the entity list.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include <vector>
 
+#include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
@@ -34,7 +36,8 @@ void BM_ObjectListSelectAll(benchmark::State& state) {
     PW_ObjectList list;
     list.resize(300, 800);
     list.show();
-    list.setDocument(&g);
+    DW_UIManager* ui = DW_UIManager::instance();
+    ui->setObjectList(&list);
     bool all = false;
     for (auto _ : state) {
         all = !all;
@@ -46,11 +49,13 @@ void BM_ObjectListSelectAll(benchmark::State& state) {
             entities.push_back(e);
             (all ? selected : unselected).push_back(index++);
         }
-        list.setEntities(int(entities.size()), entities);
-        list.setSelection(selected, unselected);
+        ui->setObjectListDocument(&g);
+        ui->setObjectListEntities(entities);
+        ui->syncObjectListSelection(selected, unselected);
         QCoreApplication::processEvents();
     }
+    ui->setObjectList(nullptr);
 }
-BENCHMARK(BM_ObjectListSelectAll)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjectListSelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

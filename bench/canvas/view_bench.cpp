@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <memory>
 #include <random>
@@ -45,6 +46,9 @@ struct ViewBenchDrawing {
         view->resize(1600, 900);
         view->addScrollbars();
         view->show();
+        // repaint() paints at once only into an exposed window.
+        for (int i = 0; i < 200 && !(view->windowHandle() && view->windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         view->zoomAuto(false, true);
         view->repaint();
     }
@@ -75,7 +79,7 @@ void BM_ViewMouseMoveWithTool(benchmark::State& state) {
         ++i;
     }
 }
-BENCHMARK(BM_ViewMouseMoveWithTool)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewMouseMoveWithTool)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ViewFullRepaint(benchmark::State& state) {
     canvasViewApp();
