@@ -324,3 +324,17 @@ TEST(ViewInput, ActivatedLayerLeavesTheSelectionWhileTheSettingIsOff) {
     EXPECT_FALSE(f.lines[0]->isUndone());
     EXPECT_NE(f.lines[0]->getLayer(), target);
 }
+
+TEST(ViewInput, ZoomWithThePointerElsewhereGoesAboutTheMiddle) {
+    ViewInputFixture f;
+    QCursor::setPos(f.view->mapToGlobal(QPoint(-500, -500)));
+    if (f.view->rect().contains(f.view->mapFromGlobal(QCursor::pos())))
+        GTEST_SKIP() << "the platform keeps no pointer position";
+    const QPointF middle(f.view->width() / 2, f.view->height() / 2);
+    const DV_Vector before = f.view->screenToGraph(int(middle.x()), int(middle.y()));
+    f.view->zoomIn(2.0);
+    const DV_Vector after = f.view->screenToGraph(int(middle.x()), int(middle.y()));
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    EXPECT_NEAR(f.view->getFactor().x, 2.0, 1e-9);
+}

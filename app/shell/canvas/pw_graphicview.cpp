@@ -241,7 +241,8 @@ void PW_GraphicView::setMouseCursor(int type) {
 
 DV_Vector PW_GraphicView::getMousePosition() const {
     const QPoint p = mapFromGlobal(QCursor::pos());
-    if (!rect().contains(p)) return DV_Vector(false);
+    // A zoom from a button or key while the pointer is elsewhere goes about the middle.
+    if (!rect().contains(p)) return screenToGraph(width() / 2, height() / 2);
     return screenToGraph(p.x(), p.y());
 }
 
