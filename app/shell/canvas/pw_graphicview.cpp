@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <algorithm>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
