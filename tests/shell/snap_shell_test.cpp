@@ -180,8 +180,9 @@ TEST(SnapShell, GroupsButFileFollowTheDrawingWindowsAndToolsReachTheView) {
     tool->setObjectName("ProbeTool");
     tool->trigger();
     ASSERT_NE(w->getGraphicView(), nullptr);
-    ASSERT_FALSE(w->getGraphicView()->recentActions().isEmpty());
-    EXPECT_EQ(w->getGraphicView()->recentActions().first(), tool);
+    // After the six fixed entries of the right-click menu.
+    ASSERT_GT(w->getGraphicView()->contextActions().size(), 6);
+    EXPECT_EQ(w->getGraphicView()->contextActions().at(6), tool);
     closeAll();
     EXPECT_FALSE(line->isEnabled());
 }

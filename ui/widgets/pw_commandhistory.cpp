@@ -25,7 +25,9 @@ PW_CommandHistory::PW_CommandHistory(QWidget* parent) : QTextEdit(parent) {
     setStyleSheet("selection-color: white; selection-background-color: green;");
 }
 
-void PW_CommandHistory::slotTextChanged() { actSelectAll->setVisible(!toPlainText().isEmpty()); }
+// Asked after every appended line: the document's own emptiness costs nothing, where its
+// plain text would copy the whole history each time.
+void PW_CommandHistory::slotTextChanged() { actSelectAll->setVisible(!document()->isEmpty()); }
 
 void PW_CommandHistory::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);

@@ -85,7 +85,7 @@ DW_MDIWindow* DW_CanvasManager::fileNew(DV_Document* doc) {
         QList<QAction*> menu;
         menu << getAction("cancelSelected") << getAction("DrawHatch") << getExclusiveSnapAction()
              << getAction("EditCopy") << getAction("EditPaste") << getAction("DrawInversecode");
-        view->setContextMenuActions(menu);
+        view->setContextActions(menu);
         view->addScrollbars();
 
         QSettings settings;
@@ -99,7 +99,7 @@ DW_MDIWindow* DW_CanvasManager::fileNew(DV_Document* doc) {
             m->setObjectName(menuName);
             for (const QString& n : names)
                 if (QAction* a = getAction(n)) m->addAction(a);
-            view->setActivatorMenu(activator, m);
+            view->setTriggerMenu(activator, m);
         }
     }
 #endif

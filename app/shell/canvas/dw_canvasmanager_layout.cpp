@@ -311,7 +311,7 @@ void DW_CanvasManager::optionsGeneral() {
         v->setStartHandleColor(start);
         v->setHandleColor(handle);
         v->setEndHandleColor(end);
-        v->setAntialiasing(antialiasing != 0);
+        v->setOverlayAntialiasing(antialiasing != 0);
         v->redraw(DV_GraphicView::RedrawGrid);
     }
     // The preferences' tab-mode switch takes effect at once, not only at the next start.

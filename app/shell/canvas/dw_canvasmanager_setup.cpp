@@ -312,7 +312,7 @@ void DW_CanvasManager::storeSettings() {
 void DW_CanvasManager::relayAction(QAction* q_action) {
 #ifdef DW_HAVE_PW_GRAPHICVIEW
     if (PW_GraphicView* view = getGraphicView()) {
-        view->setCurrentQAction(q_action);
+        view->noteToolAction(q_action);
         return;
     }
 #else

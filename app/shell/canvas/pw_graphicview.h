@@ -3,6 +3,7 @@
 // feeds mouse and keys to the view's event handler, pans with its scroll bars, and follows
 // layer and block changes of its document.
 
+#include <QCursor>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -48,28 +49,47 @@ public:
 
     void addScrollbars();
     bool hasScrollbars() const { return hScroll != nullptr; }
-    void setContextMenuActions(const QList<QAction*>& actions);
-    QList<QAction*> contextMenuActions() const { return contextActions; }
-    // Binds a menu to an activator name; an earlier menu of that activator is deleted.
-    void setActivatorMenu(const QString& activator, QMenu* menu);
-    QMenu* activatorMenu(const QString& activator) const { return activatorMenus.value(activator); }
-    void setAntialiasing(bool on) { antialiasing = on; }
+    // The right-click menu while no trigger menu applies.
+    void setContextActions(const QList<QAction*>& actions);
+    QList<QAction*> contextActions() const { return contextActionList; }
+    // Binds a menu to a trigger ("Double-Click", "Right-Click", "Ctrl+Right-Click",
+    // "Shift+Right-Click"); an earlier menu of that trigger is deleted.
+    void setTriggerMenu(const QString& trigger, QMenu* menu);
+    QMenu* triggerMenu(const QString& trigger) const { return triggerMenus.value(trigger); }
+    void setOverlayAntialiasing(bool on) { antialiasing = on; }
     bool isAntialiasing() const { return antialiasing; }
-    // The action of the tool now running; kept at the front of the recent list (at most 8).
-    void setCurrentQAction(QAction* action);
-    QList<QAction*> recentActions() const { return recent; }
+    // A tool action of the application was triggered: the context menu keeps its six fixed
+    // entries followed by the two tools used last.
+    void noteToolAction(QAction* action);
+    // The cursor a tool asked for last (the table's type, 0 for the arrow).
+    int mouseCursorType() const { return cursorType; }
+
+    // The hidden key sequence that opens the motion-controller test dialog, and the user level
+    // it needs (that of the motion settings).
+    static QString motionTestSequence() { return QStringLiteral("KWUTF"); }
+    static constexpr int motionTestLevel = 2;
+    // Letters of the hidden sequence typed so far (one buffer for all views).
+    static QString typedSequence();
 
     // Layer and block changes repaint the drawing.
     void onLayerToggled(DV_Layer*) override { redraw(RedrawDrawing); }
     void onLayerEdited(DV_Layer*) override { redraw(RedrawDrawing); }
     void onLayerRemoved(DV_Layer*) override { redraw(RedrawDrawing); }
     void onBlockToggled(DV_Block*) override { redraw(RedrawDrawing); }
+    // With "/ModifyEntitiesToActiveLayer" on, the selection moves to the activated layer.
+    void onLayerActivated(DV_Layer* layer) override;
 
 signals:
+    void xbutton1_released();
     void gridStatusChanged(const QString& status);
     void entityListChanged(bool added);
 
 protected:
+    bool event(QEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void enterEvent(QEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -81,18 +101,25 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void zoomPan(int dx, int dy) override;
     void zoomScroll(int direction) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void scrolled();
+    void popupRightClickMenu(QMouseEvent* e);
+    void eraseAt(const QPointF& pos);
 
     DV_Document* document = nullptr;
     QScrollBar* hScroll = nullptr;
     QScrollBar* vScroll = nullptr;
-    QList<QAction*> contextActions;
-    QMap<QString, QMenu*> activatorMenus;
-    QList<QAction*> recent;
+    QList<QAction*> contextActionList;
+    QMap<QString, QMenu*> triggerMenus;
     QAction* currentAction = nullptr;
+    // Drawing, deletion, selection, magnifier and hand cursor.
+    QCursor cadCursor;
+    QCursor deleteCursor;
+    QCursor selectCursor;
+    QCursor magnifierCursor;
+    QCursor handCursor;
+    int cursorType = 0;
     // Keeps the layer image when it has the drawing area's size, else replaces it.
     void fitLayerPixmap(QPixmap& pixmap) const;
 
