@@ -27,6 +27,7 @@
 #include "app/shell/uimanager/dw_shelldblinkhost.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
+#include "comm/cmd_sensors.h"
 #include "comm/pars_controller.h"
 #include "comm/ui/pw_commandparsedialog.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
@@ -108,6 +109,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     NQ_ShellHooks::setUiManager(this);
     DW_ShellMarkingHost::install();
     DW_ShellDbLinkHost::install();
+    focusSensor::setHeightSink([](double h) { DW_UIManager::instance()->onFocusHeight(h); });
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);
@@ -471,8 +473,8 @@ bool DW_UIManager::openAutoFocusIfEnabled() {
     return true;
 }
 
-void DW_UIManager::setAutoFocusMeasure(double value) {
-    autofocusWindow(nullptr)->setMeasure(value);
+void DW_UIManager::onFocusHeight(double height) {
+    autofocusWindow(mainParent)->setMeasure(height);
 }
 
 // ---- mark records ----

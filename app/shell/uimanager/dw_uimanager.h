@@ -148,7 +148,9 @@ public:
     // Autofocus window: created on first use and kept.
     void openAutoFocusDlg();
     bool openAutoFocusIfEnabled();
-    void setAutoFocusMeasure(double value);
+    // A focus height decoded by the remote-command parser: made on the GUI thread, it goes to
+    // the autofocus window (created on first use).
+    void onFocusHeight(double height);
     // Mark records of the active drawing.
     int showMarkRecordMgr(DV_Document* doc);
     void activateMarkRecordDocument(DV_Document* doc);
