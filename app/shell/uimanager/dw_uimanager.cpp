@@ -57,6 +57,8 @@
 #include "marking/lasercore/dw_laserdevice.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
+#include "ui/vartext/pw_dlglasertext.h"
+#include "ui/vartext/pw_vartextpanel.h"
 #include "ui/widgets/pw_objectproperty.h"
 #include "ui/widgets/pw_snaptoolbar.h"
 
@@ -998,6 +1000,14 @@ void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h,
 void DW_UIManager::setPropertyEntity(DV_Entity* e) {
     if (propertyPanel)
         propertyPanel->setEntity(e);
+}
+void DW_UIManager::refreshVariableTextPanel() {
+    if (!propertyPanel)
+        return;
+    DV_MText* shown = PW_VarTextPanel::targetOf(propertyPanel->currentEntity());
+    if (!shown || propertyPanel->laserTextDialog()->workingItems == shown->variableTextItems())
+        return;
+    propertyPanel->refreshVariableText();
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;

@@ -219,6 +219,9 @@ public:
     void setJiagongWidget(PW_JiagongWidget* w);
     PW_ObjectList* objectList() const { return objectListPanel; }
     PW_ObjectProperty* objectProperty() const { return propertyPanel; }
+    // After a run: the property panel lists the variable parts of the text it shows afresh
+    // when the run moved them on (serial numbers, file rows, random strings).
+    void refreshVariableTextPanel();
     PW_JiagongWidget* jiagongWidget() const { return markPanel; }
     PW_DazivEzurWidget* dazivEzurWidget() const { return penPanel; }
 
