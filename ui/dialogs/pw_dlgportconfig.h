@@ -34,6 +34,8 @@ protected:
     void accept() override;
 
 private:
+    // The process's IO role table afresh from the "portSetting" keys of the 18 roles.
+    static void rebuildIoRoles();
     QCheckBox* inDebug;
     QCheckBox* outDebug;
     QSpinBox* counterPortBox;
