@@ -69,6 +69,20 @@ bool decode(int family, const QByteArray& f, double* height) {
     return true;
 }
 
+bool firstFrame(int family, const QByteArray& bytes, double* height) {
+    const int len = frameLength(family);
+    if (len <= 0)
+        return false;
+    for (int start = 0; start + len <= bytes.size(); ++start) {
+        const QByteArray frame = bytes.mid(start, len);
+        if (resynchronises(family) && !sensorHeader(frame, "\x01\x04\x02"))
+            continue;
+        if (decode(family, frame, height))
+            return true;
+    }
+    return false;
+}
+
 void setHeightSink(std::function<void(double)> sink) {
     heightSink() = std::move(sink);
 }

@@ -18,6 +18,9 @@ const char* code(int family);
 // Height of one frame (no longer than frameLength, and holding every byte read); false when
 // it fails its checks.
 bool decode(int family, const QByteArray& frame, double* height);
+// The height of the first whole frame of the family in bytes (after any bytes that precede
+// it); false when there is none.
+bool firstFrame(int family, const QByteArray& bytes, double* height);
 // Where decoded heights go on the GUI thread (autofocus); none by default.
 void setHeightSink(std::function<void(double)> sink);
 void deliverHeight(double height);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "comm/mst_settingsio.h"
+#include "comm/vx_channellog.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 
@@ -138,7 +139,7 @@ int VX_TCPClient::localPort() const {
 }
 
 void VX_TCPClient::onSocketError() {
-    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "VX_TCPClient errorOccurd(%d)", int(socket->error()));
+    VX_CHANNEL_LOG(DV_DEBUG::D_ERROR, "VX_TCPClient errorOccurd(%d)", int(socket->error()));
     // Only a connection that was made is torn down here; a failed attempt is the open's to report.
     if (relayDisconnect)
         close();
@@ -194,9 +195,8 @@ bool DeviceRegistry::AddDevice(int type, const QString& name) {
         device = new VX_UdpNet(name);
         break;
     default:
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                    "DeviceRegistry::AddDevice: %s: channel type %d unknown",
-                                    qPrintable(name), type);
+        VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "DeviceRegistry::AddDevice: %s: channel type %d unknown",
+                       qPrintable(name), type);
         return false;
     }
     device->setParent(this);

@@ -2,6 +2,8 @@
 
 #include "comm/mst_settingsio.h"
 
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -13,12 +15,25 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "comm/vx_channellog.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 
 VX_Device::VX_Device(const QString& name, QObject* parent) : QObject(parent), channelName(name) {}
 
 VX_Device::~VX_Device() = default;
+
+namespace {
+std::atomic<bool> g_channelDebugLog{true};
+} // namespace
+
+void VX_Device::setDebugLog(bool on) {
+    g_channelDebugLog.store(on);
+}
+
+bool VX_Device::isDebugLogOn() {
+    return g_channelDebugLog.load();
+}
 
 void VX_Device::deliver(const QByteArray& data) {
     if (data.isEmpty())
@@ -48,8 +63,8 @@ bool VX_SerialPort::open() {
     if (port->isOpen())
         return true;
     if (!port->open(QIODevice::ReadWrite)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_SerialPort::open: %s: %s",
-                                    qPrintable(port->portName()), qPrintable(port->errorString()));
+        VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_SerialPort::open: %s: %s", qPrintable(port->portName()),
+                       qPrintable(port->errorString()));
         return false;
     }
     return true;
@@ -68,7 +83,8 @@ bool VX_SerialPort::write(const char* data, qint64 length) {
 // ---- TCP client ----
 
 VX_TCPClient::VX_TCPClient(const QString& name, const QString& host, quint16 port, QObject* parent)
-    : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port), heartTimer(new QTimer(this)) {
+    : VX_Device(name, parent), socket(new QTcpSocket(this)), host(host), port(port),
+      heartTimer(new QTimer(this)) {
     channelType = 1;
     connect(socket, &QTcpSocket::readyRead, this, [this] {
         const QByteArray data = socket->readAll();
@@ -101,8 +117,8 @@ bool VX_TCPClient::open() {
         return true;
     startConnect();
     if (!socket->waitForConnected(connectTimeoutMs)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPClient::open: %s:%d: %s", qPrintable(host),
-                                    int(port), qPrintable(socket->errorString()));
+        VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_TCPClient::open: %s:%d: %s", qPrintable(host), int(port),
+                       qPrintable(socket->errorString()));
         return false;
     }
     return isOpen();
@@ -124,7 +140,7 @@ void VX_TCPClient::onConnected() {
         silence = -99999;
     }
     relayDisconnect = true;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::_onConnect():: emit connectChanged()");
+    VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::_onConnect():: emit connectChanged()");
     emit connectChanged();
 }
 
@@ -133,7 +149,7 @@ void VX_TCPClient::close() {
     silence = -999999;
     relayDisconnect = false;
     socket->abort();
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::close():: emit connectChanged()");
+    VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPClient::close():: emit connectChanged()");
     emit connectChanged();
 }
 
@@ -175,8 +191,8 @@ void VX_TCPClient::checkHeart() {
         written = false;
         return;
     }
-    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "VX_TCPClient::checkHeart error nomsgcnt:%d mtimeoutvalue:%d",
-                                silence, heartMisses);
+    VX_CHANNEL_LOG(DV_DEBUG::D_ERROR, "VX_TCPClient::checkHeart error nomsgcnt:%d mtimeoutvalue:%d", silence,
+                   heartMisses);
     close();
 }
 
@@ -197,10 +213,11 @@ bool VX_TCPServer::isOpen() const {
 bool VX_TCPServer::open() {
     if (server->isListening())
         return true;
-    const QHostAddress host = listenAddr.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(listenAddr);
+    const QHostAddress host =
+        listenAddr.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(listenAddr);
     if (host.isNull() || !server->listen(host, listenPort)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s", qPrintable(listenAddr),
-                                    int(listenPort), qPrintable(server->errorString()));
+        VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_TCPServer::open: %s:%d: %s", qPrintable(listenAddr),
+                       int(listenPort), qPrintable(server->errorString()));
         return false;
     }
     if (heartInterval <= 0)
@@ -225,7 +242,7 @@ void VX_TCPServer::close() {
         c->abort();
         c->deleteLater();
     }
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::close():: emit connectChanged()");
+    VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::close():: emit connectChanged()");
     emit connectChanged();
 }
 
@@ -256,8 +273,8 @@ void VX_TCPServer::onNewConnection() {
     while (QTcpSocket* s = server->nextPendingConnection()) {
         const QString key = clientKey(s);
         if (!peerAllowed(s)) {
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: not allowed",
-                                        qPrintable(key));
+            VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: not allowed",
+                           qPrintable(key));
             s->abort();
             s->deleteLater();
             continue;
@@ -268,13 +285,13 @@ void VX_TCPServer::onNewConnection() {
             if (c && clientKey(c) == key)
                 dropClient(c);
         if (maxClients > 0 && clients.size() >= maxClients) {
-            DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: %d clients already",
-                                        qPrintable(key), int(clients.size()));
+            VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_TCPServer: peer %s refused: %d clients already",
+                           qPrintable(key), int(clients.size()));
             s->abort();
             s->deleteLater();
             continue;
         }
-        DV_DEBUG::instance()->print(DV_DEBUG::D_NOTICE, "VX_TCPServer: peer %s connected", qPrintable(key));
+        VX_CHANNEL_LOG(DV_DEBUG::D_NOTICE, "VX_TCPServer: peer %s connected", qPrintable(key));
         s->setParent(this);
         clients.append(s);
         missed.insert(s, heartTimer->isActive() ? 0 : -9999999);
@@ -289,7 +306,7 @@ void VX_TCPServer::onNewConnection() {
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { dropClient(s); });
     }
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::newConnect():: emit connectChanged()");
+    VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::newConnect():: emit connectChanged()");
     emit connectChanged();
 }
 
@@ -304,7 +321,7 @@ void VX_TCPServer::dropClient(QTcpSocket* s) {
     s->disconnect(this);
     s->abort();
     s->deleteLater();
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::closeDevice():: emit connectChanged()");
+    VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::closeDevice():: emit connectChanged()");
     emit connectChanged();
 }
 
@@ -347,8 +364,8 @@ void VX_TCPServer::checkHeartbeats() {
             written = false;
             continue;
         }
-        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::checkHeart():: lostcnt:%d mtimeoutvalue:%d",
-                                    seen + 1, heartMisses);
+        VX_CHANNEL_LOG(DV_DEBUG::D_INFORMATIONAL, "VX_TCPServer::checkHeart():: lostcnt:%d mtimeoutvalue:%d",
+                       seen + 1, heartMisses);
         dropClient(c);
     }
 }
@@ -415,8 +432,8 @@ bool VX_UdpNet::open() {
     if (isOpen())
         return true;
     if (!socket->bind(QHostAddress::Any, srcPort)) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "VX_UdpNet::open: port %d: %s", int(srcPort),
-                                    qPrintable(socket->errorString()));
+        VX_CHANNEL_LOG(DV_DEBUG::D_WARNING, "VX_UdpNet::open: port %d: %s", int(srcPort),
+                       qPrintable(socket->errorString()));
         return false;
     }
     return true;
@@ -522,7 +539,8 @@ void DeviceRegistry::loadChannels() {
     DV_System* sys = DV_System::instance();
     const QString g = "Communication";
     const QStringList serialGroups = sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(0));
-    if (sys->getLaserParam(g, "SerialEnable", "0").toInt() == 1 && !serialGroups.contains("DefaultSirialPort")) {
+    if (sys->getLaserParam(g, "SerialEnable", "0").toInt() == 1 &&
+        !serialGroups.contains("DefaultSirialPort")) {
         if (VX_SerialPort* sp = defaultSerialPort()) {
             sp->setPortName(sys->getLaserParam(g, "SerialName"));
             const int baud = sys->getLaserParam(g, "BaudRate", "9600").toInt();
@@ -534,12 +552,13 @@ void DeviceRegistry::loadChannels() {
     const int port = sys->getLaserParam(g, "NetPort", "0").toInt();
     if (port <= 0 || port > 65535)
         return;
-    if (mode == 1 && !sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(2)).contains("DefaultNetServer")) {
+    if (mode == 1 &&
+        !sys->getLaserParamGroups(g + "/" + linkTypeNames::nameOf(2)).contains("DefaultNetServer")) {
         if (VX_TCPServer* server = defaultNetServer()) {
             if (!server->setAddress(ip))
-                DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING,
-                                            "DeviceRegistry::loadChannels: NetIp %s is no IP address, ignored",
-                                            qPrintable(ip));
+                VX_CHANNEL_LOG(DV_DEBUG::D_WARNING,
+                               "DeviceRegistry::loadChannels: NetIp %s is no IP address, ignored",
+                               qPrintable(ip));
             server->setPort(port);
         }
     } else if (mode == 0 && !ip.isEmpty() &&
@@ -576,7 +595,8 @@ int VX_ReplyFraming::idleGapFor(int limitMs) const {
 }
 
 QByteArray requestOverDefaultChannel(int kind, const QString& text, int timeoutMs,
-                                     const std::function<bool()>& keepWaiting, const VX_ReplyFraming& framing) {
+                                     const std::function<bool()>& keepWaiting,
+                                     const VX_ReplyFraming& framing) {
     VX_Device* dev = nullptr;
     switch (kind) {
     case 0:

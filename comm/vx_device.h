@@ -3,7 +3,6 @@
 // name ("DefaultSirialPort", "DefaultNetClient", "DefaultNetServer", "main192.168.3.100", ...).
 // Channels live on the GUI thread; received bytes arrive through readReady.
 
-#include <functional>
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
@@ -11,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QIODevice;
 class QSerialPort;
@@ -57,6 +57,11 @@ public:
     // Clears the receive buffer and waits up to timeoutMs for bytes, processing events while
     // *keepWaiting holds (without a flag the event loop runs until the time-out or bytes).
     QByteArray waitForReply(int timeoutMs, const bool* keepWaiting = nullptr);
+
+    // Whether the channels write their lines to the debug log (on by default). A program
+    // beside VX-CAD turns it off, so that it never opens the program's log file.
+    static void setDebugLog(bool on);
+    static bool isDebugLogOn();
 
 signals:
     void readReady(QByteArray data);
@@ -180,6 +185,8 @@ public:
     bool setAddress(const QString& text);
     int port() const { return listenPort; }
     bool setPort(int number);
+    bool setListenAddress(const QString& text) { return setAddress(text); }
+    bool setListenPort(int number) { return setPort(number); }
     // The client writes go to, as "address:port"; empty when there is none.
     QString currentClient() const;
     // The connected clients as "address:port".

@@ -1,5 +1,6 @@
 #include "motion/af_channel.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 
 #include "comm/cmd_sensors.h"
 #include "comm/mst_settingsio.h"
+#include "comm/pars_controller.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
 
@@ -21,9 +23,13 @@ struct AF_SerialChannel::Private {
     int timeoutMs = 500;
 };
 
-AF_SerialChannel::AF_SerialChannel(int timeoutMs) : d(new Private) { d->timeoutMs = timeoutMs; }
+AF_SerialChannel::AF_SerialChannel(int timeoutMs) : d(new Private) {
+    d->timeoutMs = timeoutMs;
+}
 
-AF_SerialChannel::~AF_SerialChannel() { close(); }
+AF_SerialChannel::~AF_SerialChannel() {
+    close();
+}
 
 bool AF_SerialChannel::open(const QString& port, int baudRate) {
     close();
@@ -46,21 +52,28 @@ bool AF_SerialChannel::open(const QString& port, int baudRate) {
 }
 
 void AF_SerialChannel::close() {
-    if (d->port.isOpen()) d->port.close();
+    if (d->port.isOpen())
+        d->port.close();
 }
 
-bool AF_SerialChannel::isOpen() const { return d->port.isOpen(); }
+bool AF_SerialChannel::isOpen() const {
+    return d->port.isOpen();
+}
 
 bool AF_SerialChannel::exchange(const QByteArray& command, QByteArray* answer) {
-    if (!d->port.isOpen()) return false;
-    d->port.readAll();  // a late answer of an earlier command must not be taken for this one
+    if (!d->port.isOpen())
+        return false;
+    d->port.readAll(); // a late answer of an earlier command must not be taken for this one
     d->port.write(command + "\r\n");
-    if (!d->port.waitForBytesWritten(d->timeoutMs)) return false;
+    if (!d->port.waitForBytesWritten(d->timeoutMs))
+        return false;
     QByteArray line;
     while (!line.contains('\n')) {
-        if (!d->port.waitForReadyRead(d->timeoutMs)) return false;
+        if (!d->port.waitForReadyRead(d->timeoutMs))
+            return false;
         line += d->port.readAll();
-        if (line.size() > 256) return false;  // not a line-based device
+        if (line.size() > 256)
+            return false; // not a line-based device
     }
     *answer = line.left(line.indexOf('\n')).trimmed();
     return true;
@@ -68,24 +81,29 @@ bool AF_SerialChannel::exchange(const QByteArray& command, QByteArray* answer) {
 
 bool AF_SerialChannel::identify(QString* answer) {
     QByteArray line;
-    if (!exchange("ID?", &line)) return false;
-    if (answer) *answer = QString::fromLatin1(line);
+    if (!exchange("ID?", &line))
+        return false;
+    if (answer)
+        *answer = QString::fromLatin1(line);
     return true;
 }
 
 bool AF_SerialChannel::measure(double* distance) {
     QByteArray line;
-    if (!exchange("DIST?", &line)) return false;
+    if (!exchange("DIST?", &line))
+        return false;
     bool ok = false;
     const double value = line.toDouble(&ok);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     *distance = value;
     return true;
 }
 
 bool AF_SerialChannel::move(double delta) {
     QByteArray line;
-    if (!exchange("MOVE " + QByteArray::number(delta, 'f', 4), &line)) return false;
+    if (!exchange("MOVE " + QByteArray::number(delta, 'f', 4), &line))
+        return false;
     return line == "OK";
 }
 
@@ -98,123 +116,71 @@ QByteArray afWithModbusCrc(QByteArray frame) {
     quint16 crc = 0xFFFF;
     for (char c : frame) {
         crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     frame.append(char(crc & 0xFF));
     frame.append(char(crc >> 8));
     return frame;
 }
 
-bool afStartsWith(const QByteArray& bytes, const char* head, int n) {
-    return bytes.size() >= n && memcmp(bytes.constData(), head, n) == 0;
+} // namespace
+
+AF_SensorChannel::AF_SensorChannel(int device) {
+    setDevice(device);
 }
 
-const char kAfHgHeader[] = {0x01, 0x04, 0x02};
-// Bytes kept while no frame can be cut; more means the line carries something else.
-const int kAfMaxHeld = 1024;
+AF_SensorChannel::~AF_SensorChannel() {
+    close();
+}
 
-}  // namespace
-
-struct AF_SensorChannel::Private {
-    QPointer<VX_SerialPort> port;
-    QMetaObject::Connection listening;
-    QByteArray held;
-    QList<double> recent;  // heights gathered while measure() waits
-    bool quiet = false;    // measure() waits for them itself
-};
-
-AF_SensorChannel::AF_SensorChannel(int device) : d(new Private) { setDevice(device); }
-
-AF_SensorChannel::~AF_SensorChannel() { close(); }
-
-void AF_SensorChannel::applySettings(const AutoFocusSettings& settings) { setDevice(settings.device); }
+void AF_SensorChannel::applySettings(const AutoFocusSettings& settings) {
+    setDevice(settings.device);
+}
 
 void AF_SensorChannel::setDevice(int device) {
     sensor = device >= 0 && device <= 3 ? device : 0;
-    d->held.clear();
 }
 
 QByteArray AF_SensorChannel::pollRequest(int device) {
     switch (device) {
-    case 0:  // read two holding registers; the height is the second
+    case 0: // read two holding registers; the height is the second
         return afWithModbusCrc(QByteArray::fromHex("010300000002"));
-    case 1: {  // measured value request, closed by the XOR of the command bytes
+    case 1: { // measured value request, closed by the XOR of the command bytes
         QByteArray f = QByteArray::fromHex("0243B00103");
         f.append(char(f.at(1) ^ f.at(2) ^ f.at(3)));
         return f;
     }
     case 2:
-    case 3:  // read one input register
+    case 3: // read one input register
         return afWithModbusCrc(QByteArray::fromHex("010400000001"));
     default:
         return QByteArray();
     }
 }
 
-int AF_SensorChannel::frameLength(int device) {
-    switch (device) {
-    case 0: return 9;
-    case 1: return 6;
-    case 2:
-    case 3: return 7;
-    default: return 0;
-    }
-}
-
 int AF_SensorChannel::pollIntervalMs(int device) {
     switch (device) {
-    case 0: return 50;
-    case 1: return 5;
+    case 0:
+        return 50;
+    case 1:
+        return 5;
     case 2:
-    case 3: return 3000;
-    default: return 10;
+    case 3:
+        return 3000;
+    default:
+        return 10;
     }
 }
 
-int AF_SensorChannel::pollInterval(int) const { return pollIntervalMs(sensor); }
-
-bool AF_SensorChannel::decodeFrame(int device, const QByteArray& f, double* height) {
-    // The remote-command parser decodes the same frames; one decoder serves both.
-    return focusSensor::decode(device, f, height);
+int AF_SensorChannel::pollInterval(int) const {
+    return pollIntervalMs(sensor);
 }
 
-QList<double> AF_SensorChannel::feed(const QByteArray& bytes) {
-    QList<double> heights;
-    QByteArray& held = d->held;
-    held.append(bytes);
-    const int len = frameLength(sensor);
-    const bool resync = sensor == 2 || sensor == 3;
-    while (held.size() >= len) {
-        if (resync) {
-            int start = 0;
-            while (start < held.size() && !afStartsWith(held.mid(start, 3), kAfHgHeader, 3)) ++start;
-            held.remove(0, start);
-            if (held.size() < len) break;
-        }
-        double h = 0.0;
-        if (!decodeFrame(sensor, held.left(len), &h)) {
-            // One byte at a time, so that a frame that starts inside the bad one is still found.
-            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL,
-                                        "AF_SensorChannel::feed: frame rejected, %d bytes held",
-                                        held.size());
-            held.remove(0, 1);
-            continue;
-        }
-        held.remove(0, len);
-        // An HG12 height is always taken; the others only above zero (no target in sight).
-        if (sensor == 2 || h > 0.0) heights << h;
-    }
-    if (held.size() > kAfMaxHeld) held.clear();
-    if (d->quiet)
-        d->recent += heights;
-    else
-        for (double h : heights) deliverHeight(h);
-    return heights;
-}
-
-bool AF_SensorChannel::open(const QString& port, int) {
+bool AF_SensorChannel::open(const QString& portName, int) {
     close();
-    if (!defaultSerialPort()) MSTSettingsIO::loadChannels();
+    if (!defaultSerialPort())
+        MSTSettingsIO::loadChannels();
     VX_SerialPort* sp = defaultSerialPort();
     if (!sp) {
         DeviceRegistry::instance()->AddDevice(0, QStringLiteral("DefaultSirialPort"));
@@ -228,55 +194,86 @@ bool AF_SensorChannel::open(const QString& port, int) {
     // A line set up for remote commands keeps its settings: the sensor's parity would garble
     // the commands, and the run is refused right after anyway.
     if (linkReady()) {
-        if (!port.isEmpty()) sp->setPortName(port);
+        if (!portName.isEmpty())
+            sp->setPortName(portName);
         sp->setBaudRate(115200);
         sp->setDataBits(QSerialPort::Data8);
         sp->setStopBits(QSerialPort::OneStop);
         sp->setParity(sensor == 0 ? QSerialPort::NoParity : QSerialPort::OddParity);
         MSTSettingsIO::saveChannels();
     }
-    if (!sp->isOpen() && !sp->open()) return false;
-    d->port = sp;
-    d->held.clear();
-    d->listening = QObject::connect(sp, &VX_Device::readReady, sp, [this](QByteArray data) { feed(data); });
+    if (!sp->isOpen() && !sp->open())
+        return false;
+    port = sp;
+    // The one place that cuts the sensor's frames; the program connects it as well.
+    QObject::connect(sp, &VX_Device::readReady, ParsController::instance(), &ParsController::onDataReceived,
+                     Qt::UniqueConnection);
     return true;
 }
 
 void AF_SensorChannel::close() {
-    QObject::disconnect(d->listening);
-    d->port = nullptr;
-    d->held.clear();
+    endRun();
+    port = nullptr;
 }
 
-bool AF_SensorChannel::isOpen() const { return d->port && d->port->isOpen(); }
+bool AF_SensorChannel::isOpen() const {
+    return port && port->isOpen();
+}
 
-bool AF_SensorChannel::linkReady() { return MSTSettingsIO::readLinkMode(true) == 2; }
+bool AF_SensorChannel::linkReady() {
+    return MSTSettingsIO::readLinkMode(true) == 2;
+}
 
 bool AF_SensorChannel::identify(QString* answer) {
-    if (!isOpen() || !d->port->write(pollRequest(sensor))) return false;
-    const QByteArray reply = d->port->waitForReply(replyTimeoutMs);
-    if (reply.isEmpty()) return false;
-    if (answer) *answer = QString::fromLatin1(reply.toHex(' '));
+    if (!isOpen() || !port->write(pollRequest(sensor)))
+        return false;
+    const QByteArray reply = port->waitForReply(replyTimeoutMs);
+    if (reply.isEmpty())
+        return false;
+    if (answer)
+        *answer = QString::fromLatin1(reply.toHex(' '));
     return true;
 }
 
 bool AF_SensorChannel::measure(double* distance) {
-    if (!isOpen()) return false;
-    // The heights of this poll answer the call instead of going to the height handler.
-    d->quiet = true;
-    d->recent.clear();
-    const bool sent = d->port->write(pollRequest(sensor));
-    QElapsedTimer clock;
-    clock.start();
-    while (sent && d->recent.isEmpty() && d->port && clock.elapsed() < replyTimeoutMs)
-        d->port->waitForReply(int(replyTimeoutMs - clock.elapsed()));
-    d->quiet = false;
-    if (d->recent.isEmpty()) return false;
-    if (distance) *distance = d->recent.first();
+    if (!isOpen())
+        return false;
+    // The answer is this call's alone: held back from the parser while it is read.
+    port->holdReadReady();
+    port->clearReceiveBuffer();
+    bool found = false;
+    double h = 0.0;
+    if (port->write(pollRequest(sensor))) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!found && port && clock.elapsed() < replyTimeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            found = focusSensor::firstFrame(sensor, port->receiveBuffer(), &h);
+        }
+    }
+    if (port)
+        port->releaseReadReady();
+    if (!found)
+        return false;
+    if (distance)
+        *distance = h;
     return true;
 }
 
 AF_Channel::Reading AF_SensorChannel::request(double*) {
-    if (!isOpen() || !d->port->write(pollRequest(sensor))) return Reading::Failed;
+    if (!isOpen() || !port->write(pollRequest(sensor)))
+        return Reading::Failed;
     return Reading::Pending;
+}
+
+void AF_SensorChannel::beginRun() {
+    running = true;
+    ParsController::instance()->setWorkerMode(sensor);
+}
+
+void AF_SensorChannel::endRun() {
+    if (!running)
+        return;
+    running = false;
+    ParsController::instance()->setWorkerMode(ModeCommand);
 }

@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 struct AutoFocusSettings;
+class VX_SerialPort;
 
 class AF_Channel {
 public:
@@ -32,11 +34,14 @@ public:
     enum class Reading { Value, Pending, Failed };
     // One poll of a run: a value now, a request sent whose height arrives through the height
     // handler, or a failed exchange.
-    virtual Reading request(double* distance) {
-        return measure(distance) ? Reading::Value : Reading::Failed;
-    }
+    virtual Reading request(double* distance) { return measure(distance) ? Reading::Value : Reading::Failed; }
     // Time between polls of a run; fallbackMs is the configured settling interval.
     virtual int pollInterval(int fallbackMs) const { return fallbackMs; }
+
+    // A run begins and ends: a sensor channel lets the remote-command parser cut its frames
+    // meanwhile.
+    virtual void beginRun() {}
+    virtual void endRun() {}
 
     // Relative move of the focus axis, millimetres; false when refused or unanswered. The
     // base moves through the axis driver.
@@ -52,7 +57,8 @@ public:
 
 protected:
     void deliverHeight(double height) {
-        if (heightHandler) heightHandler(height);
+        if (heightHandler)
+            heightHandler(height);
     }
 
 private:
@@ -84,6 +90,9 @@ private:
 
 // Focus-height sensors on the shared serial channel "DefaultSirialPort": 0 L200, 1 CD22,
 // 2 HG12, 3 HG14. The channel stays open after the run, since the remote commands share it.
+// During a run the remote-command parser cuts and decodes the sensor's frames (its sensor
+// modes) and hands the heights to the height sink of focusSensor, which the program points at
+// the autofocus window; this channel only sends the polls.
 class AF_SensorChannel : public AF_Channel {
 public:
     explicit AF_SensorChannel(int device = 0);
@@ -94,9 +103,10 @@ public:
     int device() const { return sensor; }
 
     // Prepares the channel (created when missing; 115200 baud, odd parity for devices 1 to 3;
-    // port replaced when port is not empty), stores the channel settings and opens it.
+    // port replaced when port is not empty), stores the channel settings, opens it and lets
+    // its bytes reach the remote-command parser.
     bool open(const QString& port, int baudRate) override;
-    // Stops listening; the shared port itself is left open.
+    // Ends a run still going; the shared port itself is left open.
     void close() override;
     bool isOpen() const override;
     // Serial link mode 2 (sensor frames).
@@ -104,24 +114,21 @@ public:
     // Sends one poll and waits up to replyTimeoutMs for any answer.
     bool identify(QString* answer) override;
     bool acceptsIdentity(const QString&) const override { return true; }
-    // Polls and waits for one valid frame.
+    // Polls and waits for one valid frame, read by this call alone (the parser sees none of it).
     bool measure(double* distance) override;
+    // Sends a poll; the height comes through the parser.
     Reading request(double* distance) override;
     int pollInterval(int fallbackMs) const override;
-
-    // Cuts the sensor's frames out of the bytes received so far; every accepted height that
-    // the sensor kind reports goes to the height handler. Returns the heights found.
-    QList<double> feed(const QByteArray& bytes);
+    // The parser's sensor mode of this device while the run lasts, its command mode after it.
+    void beginRun() override;
+    void endRun() override;
 
     static constexpr int replyTimeoutMs = 1000;
     static QByteArray pollRequest(int device);
-    static int frameLength(int device);
     static int pollIntervalMs(int device);
-    // Height of one frame; false when the frame fails its checks.
-    static bool decodeFrame(int device, const QByteArray& frame, double* height);
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    QPointer<VX_SerialPort> port;
+    bool running = false;
     int sensor = 0;
 };

@@ -129,6 +129,7 @@ void autofocusapp::start(int mode) {
         refuse(QStringLiteral("serial port isnot autofocus!"));
     } else {
         m_measuring = true;
+        m_channel->beginRun();
         m_steps = 0;
         m_silence.start();
         m_status->setText(tr("Focusing..."));
@@ -147,6 +148,7 @@ void autofocusapp::refuse(const QString& reason) {
 
 void autofocusapp::stop() {
     m_measuring = false;
+    if (m_channel) m_channel->endRun();
     if (m_timer) m_timer->stop();
     if (m_settleTimer) m_settleTimer->stop();
     if (m_channel && m_channel->isOpen()) m_channel->close();

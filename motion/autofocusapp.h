@@ -50,8 +50,9 @@ public:
     double lastHeight() const { return m_lastHeight; }
 
 public slots:
-    // A measured height (from the sensor frames of the remote-command side or the channel's
-    // own reads). Drives the run while measuring; otherwise it is only shown.
+    // A measured height: from the remote-command parser's sensor frames (through the height
+    // sink the program points here) or a line head's own answer. Drives the run while
+    // measuring; otherwise it is only shown.
     void setMeasure(double height);
 
 signals:

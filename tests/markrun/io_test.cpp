@@ -117,6 +117,41 @@ TEST_F(BoardInputs, AnEdgeRoleFiresOncePerEdgeAndALevelRoleWhileItHolds) {
     setInputs(0x05);
 }
 
+// The serial-number reset input in its four trigger modes: a level mode fires at every sample
+// (every 50 ms) while the level holds, an edge mode once per change; the first sample is never
+// an edge.
+TEST_F(BoardInputs, SerialNumberResetInputInEachTriggerMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<int> levels; // input 3 at successive samples
+        int resets;
+    } cases[] = {
+        {"high level", 0, {1, 1, 0, 1}, 3},
+        {"low level", 1, {0, 0, 1, 0}, 3},
+        // One more change of the other direction, and a first sample at the firing level.
+        {"rising edge", 2, {1, 0, 1, 0, 1, 0}, 2},
+        {"falling edge", 3, {0, 1, 0, 1, 0, 1}, 2},
+        {"no such mode", 4, {1, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DV_System::addIoRole("snnumber", 3, c.mode);
+        DW_IOStatThread poller;
+        int resets = 0;
+        QObject::connect(&poller, &DW_IOStatThread::messResetSnnumber, [&] { ++resets; });
+        qint16 tick = 100; // the first sample also loads the roles
+        for (int level : c.levels) {
+            setInputs(level ? 0x04 : 0x00);
+            poller.tick(tick);
+            tick = qint16(tick + 5);
+        }
+        EXPECT_EQ(resets, c.resets);
+        EXPECT_EQ(poller.role(DW_IOStatThread::SnNumber).mode, c.mode);
+    }
+    setInputs(0x00);
+}
+
 class BoardAxis : public MarkRunTest {
 protected:
     void SetUp() override {

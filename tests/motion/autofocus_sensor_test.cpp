@@ -7,7 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "comm/cmd_sensors.h"
 #include "comm/mst_settingsio.h"
+#include "comm/pars_controller.h"
 #include "comm/vx_device.h"
 #include "motion/autofocusapp.h"
 #include "motion_fixture.h"
@@ -23,7 +25,8 @@ public:
 
     PtyCd22() {
         char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
         termios t{};
         tcgetattr(master, &t);
         cfmakeraw(&t);
@@ -33,9 +36,12 @@ public:
     }
     ~PtyCd22() {
         stop = true;
-        if (worker.joinable()) worker.join();
-        if (slave >= 0) close(slave);
-        if (master >= 0) close(master);
+        if (worker.joinable())
+            worker.join();
+        if (slave >= 0)
+            close(slave);
+        if (master >= 0)
+            close(master);
     }
     bool ok() const { return !path.isEmpty(); }
     void setHeight(double h) {
@@ -57,15 +63,18 @@ private:
             FD_ZERO(&set);
             FD_SET(master, &set);
             timeval tv{0, 10000};
-            if (select(master + 1, &set, nullptr, nullptr, &tv) <= 0) continue;
+            if (select(master + 1, &set, nullptr, nullptr, &tv) <= 0)
+                continue;
             char buf[64];
             const ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) continue;
+            if (n <= 0)
+                continue;
             held.append(buf, int(n));
             while (held.size() >= request.size()) {
                 held.remove(0, request.size());
                 ++polls;
-                if (!silent) answer();
+                if (!silent)
+                    answer();
             }
         }
     }
@@ -110,9 +119,33 @@ protected:
     void TearDown() override { DeviceRegistry::instance()->removeDevice("DefaultSirialPort"); }
 };
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
-TEST(AutofocusFrames, SensorFramesGiveHeights) {
+// Bytes of a sensor line reach the remote-command parser, the one place that cuts and decodes
+// sensor frames; the heights come out of the height sink on the GUI thread.
+class AutofocusParserFrames : public AutofocusSensor {
+protected:
+    void TearDown() override {
+        ParsController::instance()->setWorkerMode(ModeCommand);
+        focusSensor::setHeightSink(nullptr);
+        AutofocusSensor::TearDown();
+    }
+    // Feeds bytes as a serial channel's reception and collects the heights for a while.
+    QList<double> heightsOf(VX_SerialPort& line, int device, const QByteArray& bytes, int expected) {
+        QList<double> heights;
+        focusSensor::setHeightSink([&](double h) { heights << h; });
+        ParsController::instance()->setWorkerMode(device);
+        emit line.readReady(bytes);
+        waitFor([&] { return heights.size() >= expected && expected > 0; }, expected > 0 ? 2000 : 150);
+        QCoreApplication::processEvents();
+        focusSensor::setHeightSink(nullptr);
+        return heights;
+    }
+};
+
+TEST_F(AutofocusParserFrames, SensorFramesGiveHeights) {
     struct Case {
         const char* name;
         int device;
@@ -132,18 +165,29 @@ TEST(AutofocusFrames, SensorFramesGiveHeights) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AF_SensorChannel ch(c.device);
-        QList<double> delivered;
-        ch.setHeightHandler([&](double h) { delivered << h; });
-        const QList<double> found = ch.feed(hex(c.bytes));
+        VX_SerialPort line("sensorLine", QString(), 115200);
+        QObject::connect(&line, &VX_Device::readReady, ParsController::instance(),
+                         &ParsController::onDataReceived);
+        const QList<double> found = heightsOf(line, c.device, hex(c.bytes), c.heights.size());
         ASSERT_EQ(found.size(), c.heights.size());
-        for (int i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.heights[i], 1e-9);
-        EXPECT_EQ(delivered, found);
+        for (int i = 0; i < found.size(); ++i)
+            EXPECT_NEAR(found[i], c.heights[i], 1e-9);
     }
     // The ninth byte completes a held L200 frame.
-    AF_SensorChannel l200(0);
-    EXPECT_TRUE(l200.feed(hex("010304000003E800")).isEmpty());
-    EXPECT_EQ(l200.feed(hex("00")), QList<double>{100.0});
+    VX_SerialPort line("sensorLine", QString(), 115200);
+    QObject::connect(&line, &VX_Device::readReady, ParsController::instance(),
+                     &ParsController::onDataReceived);
+    EXPECT_TRUE(heightsOf(line, 0, hex("010304000003E800"), 0).isEmpty());
+    EXPECT_EQ(heightsOf(line, 0, hex("00"), 1), QList<double>{100.0});
+}
+
+TEST(AutofocusFrames, FirstFrameOfAReply) {
+    double h = 0.0;
+    EXPECT_TRUE(focusSensor::firstFrame(2, hex("AAAA0104020FFF0000"), &h));
+    EXPECT_NEAR(h, 280.0, 1e-9);
+    EXPECT_TRUE(focusSensor::firstFrame(1, hex("021505DC03E9023005DC03E9"), &h)) << "after a refused frame";
+    EXPECT_NEAR(h, 300.0, 1e-9);
+    EXPECT_FALSE(focusSensor::firstFrame(0, hex("010304000003E800"), &h)) << "one byte short";
 }
 
 TEST(AutofocusFrames, PollRequestsAndIntervals) {
@@ -152,7 +196,8 @@ TEST(AutofocusFrames, PollRequestsAndIntervals) {
     EXPECT_EQ(AF_SensorChannel::pollRequest(2), hex("01040000000131CA"));
     EXPECT_EQ(AF_SensorChannel::pollRequest(3), AF_SensorChannel::pollRequest(2));
     const int intervals[] = {50, 5, 3000, 3000};
-    for (int dev = 0; dev < 4; ++dev) EXPECT_EQ(AF_SensorChannel::pollIntervalMs(dev), intervals[dev]);
+    for (int dev = 0; dev < 4; ++dev)
+        EXPECT_EQ(AF_SensorChannel::pollIntervalMs(dev), intervals[dev]);
 }
 
 TEST_F(AutofocusSensor, PortThatDoesNotOpenShowsTheFailureAndRunsTheWindow) {
@@ -183,8 +228,8 @@ TEST_F(AutofocusSensor, LinkModeOtherThanSensorFramesIsRefused) {
     w.open();
     EXPECT_EQ(w.warnings, QStringList{"serial port isnot autofocus!"});
     EXPECT_EQ(w.modalRuns, 1);
-    EXPECT_EQ(sensor.polls.load(), 0);  // nothing sent on a line that carries commands
-    EXPECT_EQ(defaultSerialPort()->parity(), 0);  // and its settings are left as they were
+    EXPECT_EQ(sensor.polls.load(), 0);           // nothing sent on a line that carries commands
+    EXPECT_EQ(defaultSerialPort()->parity(), 0); // and its settings are left as they were
 }
 
 TEST_F(AutofocusSensor, SilentSensorIsADeviceLinkFailure) {
@@ -207,21 +252,30 @@ TEST_F(AutofocusSensor, MeasuresOverThePortAndReportsFocusFinished) {
     int moves = 0;
     w.setAxisDriver([&](double delta) {
         ++moves;
-        sensor.setHeight(sensor.currentHeight() + delta * 0.75);  // the axis undershoots
+        sensor.setHeight(sensor.currentHeight() + delta * 0.75); // the axis undershoots
         return true;
     });
-    int done = 0;
+    int done = 0, heights = 0;
     QObject::connect(&w, &autofocusapp::focusFinished, [&] { ++done; });
+    // As the program does: the parser's heights go to the window.
+    focusSensor::setHeightSink([&](double h) {
+        ++heights;
+        w.setMeasure(h);
+    });
     w.open();
     EXPECT_TRUE(w.warnings.isEmpty());
     EXPECT_TRUE(w.isRunning());
+    EXPECT_EQ(ParsController::instance()->workerMode(), ModeCD22) << "the parser cuts the sensor's frames";
     ASSERT_TRUE(waitFor([&] { return done > 0; }, 5000));
     EXPECT_EQ(done, 1);
     EXPECT_GT(moves, 1);
     EXPECT_NEAR(sensor.currentHeight(), 200.0, 0.1);
     EXPECT_NEAR(w.lastHeight(), 200.0, 0.1);
-    EXPECT_FALSE(w.isVisible());  // success never shows the window
+    EXPECT_FALSE(w.isVisible()); // success never shows the window
     EXPECT_EQ(w.modalRuns, 0);
+    EXPECT_EQ(ParsController::instance()->workerMode(), int(ModeCommand)) << "commands again once focused";
+    EXPECT_LE(heights, sensor.polls.load()) << "each frame is decoded once";
+    focusSensor::setHeightSink(nullptr);
     // The shared channel stays open for the remote commands.
     ASSERT_NE(defaultSerialPort(), nullptr);
     EXPECT_TRUE(defaultSerialPort()->isOpen());
@@ -233,17 +287,20 @@ TEST_F(AutofocusSensor, SingleMeasurementAnswersTheCallOnly) {
     sensor.setHeight(212.5);
     AF_SensorChannel ch(1);
     int handed = 0;
-    ch.setHeightHandler([&](double) { ++handed; });
+    focusSensor::setHeightSink([&](double) { ++handed; });
+    ParsController::instance()->setWorkerMode(ModeCD22);
     ASSERT_TRUE(ch.open(sensor.path, 0));
     double h = 0.0;
     ASSERT_TRUE(ch.measure(&h));
     EXPECT_NEAR(h, 212.5, 1e-9);
-    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(handed, 0) << "the parser never saw the reply";
+    ParsController::instance()->setWorkerMode(ModeCommand);
+    focusSensor::setHeightSink(nullptr);
     sensor.silent = true;
     EXPECT_FALSE(ch.measure(&h));
     ch.close();
     EXPECT_FALSE(ch.isOpen());
-    EXPECT_TRUE(defaultSerialPort()->isOpen());  // the shared line stays open
+    EXPECT_TRUE(defaultSerialPort()->isOpen()); // the shared line stays open
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,10 @@
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
+#include "engine/text/dv_mtext.h"
 #include "fileio/filter/dv_filtervxq.h"
+#include "marking/control/dw_controlcardmanager.h"
+#include "ui/vartext/pw_dlglasertext.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_jiagongwidget.h"
 #include "ui/widgets/pw_objectproperty.h"
@@ -341,5 +344,53 @@ TEST(OperatorCanvas, PenPanelFollowsTheSelectedObjectsPen) {
     EXPECT_EQ(pens->currentRow(), 7);
     // The followed pen is the one the next drawn object gets.
     EXPECT_EQ(doc->penIndex(), 7);
+    closeAll();
+}
+
+namespace {
+
+DV_MText* panelSerialText(DV_Document* doc) {
+    auto* t = new DV_MText(doc, DV_MTextData(2.5, 1.0, 0, 0, 0, 1, 1.0, "", ""));
+    DV_VariableTextItem it;
+    it.sourceType = DV_VariableTextItem::KindSerial;
+    it.currentValue = "8";
+    it.text = "8";
+    it.startValue = "1";
+    it.endValue = "99";
+    it.stepValue = "1";
+    DV_VariableTextItemList l;
+    l.append(it);
+    t->setVariableTextItems(l);
+    t->setVariableTextEnabled(true);
+    doc->addEntity(t);
+    t->update();
+    return t;
+}
+
+} // namespace
+
+TEST(OperatorCanvas, ThePanelListsTheNextRunsPartsWhenARunEnds) {
+    closeAll();
+    DW_MDIWindow* w = newDrawing();
+    DV_MText* t = panelSerialText(w->getDocument());
+    DW_UIManager* ui = DW_UIManager::instance();
+    t->setSelected(true);
+    QThread::msleep(120);
+    cm()->onObjectListUpdate(false);
+    settle();
+    PW_ObjectProperty* panel = ui->objectProperty();
+    ASSERT_NE(panel, nullptr);
+    QListWidget* lines = panel->variableTextList();
+    ASSERT_EQ(lines->count(), 1);
+    const QString before = lines->item(0)->text();
+    EXPECT_TRUE(before.endsWith(": 8")) << before.toStdString();
+
+    // The end of a run, as the marking control runs it: the drawing's parts advance, then the
+    // run is reported over.
+    DW_ControlcardManager::Instance()->hideWorkingDlg();
+    EXPECT_EQ(t->getText(), "9");
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_TRUE(lines->item(0)->text().endsWith(": 9")) << lines->item(0)->text().toStdString();
+    EXPECT_EQ(panel->laserTextDialog()->workingItems, t->variableTextItems());
     closeAll();
 }

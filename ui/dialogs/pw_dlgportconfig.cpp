@@ -1,5 +1,7 @@
 #include "ui/dialogs/pw_dlgportconfig.h"
 
+#include <mutex>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -71,9 +73,27 @@ void PW_DlgPortConfig::revertForm() {
     DV_System* sys = DV_System::instance();
     if (!sys->isInitialised())
         return;
+    rebuildIoRoles();
     counterPortBox->setValue(sys->getLaserParam("portSetting", "outputcounter_portnum").toInt());
     counterModeBox->setValue(sys->getLaserParam("portSetting", "outputcounter_modeindex").toInt());
     counterDelayBox->setValue(sys->getLaserParam("portSetting", "outputcounter_delay").toInt());
+}
+
+void PW_DlgPortConfig::rebuildIoRoles() {
+    // Built once at start, before any card is connected, so that the input poller knows the
+    // stored roles (start, stop, serial-number reset, ...) without the dialog being opened.
+    static const char* const roles[] = {
+        "markstart",  "markstop",      "redlight", "safedoor",       "snnumber", "counter",
+        "zpreset",    "axisup",        "axisdown", "outputredlight", "markstat", "markfinish",
+        "laserready", "outputcounter", "pulplus",  "pulreduce",      "dirplus",  "dirreduce"};
+    DV_System* sys = DV_System::instance();
+    std::lock_guard<std::recursive_mutex> lock(DV_System::ioRoleMutex());
+    DV_System::ioRoleTable().clear();
+    for (const char* role : roles) {
+        const QString key = QLatin1String(role);
+        DV_System::addIoRole(key, sys->getLaserParam("portSetting", key + "_portnum").toInt(),
+                             sys->getLaserParam("portSetting", key + "_modeindex").toInt());
+    }
 }
 
 void PW_DlgPortConfig::accept() {
@@ -83,6 +103,7 @@ void PW_DlgPortConfig::accept() {
         sys->setLaserParam("portSetting", "outputcounter_modeindex",
                            QString::number(counterModeBox->value()));
         sys->setLaserParam("portSetting", "outputcounter_delay", QString::number(counterDelayBox->value()));
+        rebuildIoRoles();
     }
     QDialog::accept();
 }

@@ -38,6 +38,8 @@ protected:
 private:
     void revertForm();
 
+    // The process's IO role table afresh from the "portSetting" keys of the 18 roles.
+    static void rebuildIoRoles();
     QCheckBox* inDebug;
     QCheckBox* outDebug;
     QSpinBox* counterPortBox;

@@ -51,6 +51,9 @@ void DW_ShellMarkingHost::install() {
     static const bool connected = [] {
         QObject::connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::runFinished,
                          ParsController::instance(), [] { ParsController::instance()->onAsyncFinished(true); });
+        // The run moved the texts' parts on: the panel shows the parts of the next run.
+        QObject::connect(DW_ControlcardManager::Instance(), &DW_ControlcardManager::runFinished, hostUi(),
+                         [] { hostUi()->refreshVariableTextPanel(); });
         return true;
     }();
     Q_UNUSED(connected);

@@ -27,6 +27,7 @@
 #include "app/shell/uimanager/dw_shelldblinkhost.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
+#include "comm/cmd_sensors.h"
 #include "comm/pars_controller.h"
 #include "comm/ui/pw_commandparsedialog.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
@@ -56,6 +57,8 @@
 #include "marking/lasercore/dw_laserdevice.h"
 #include "ui/widgets/pw_dazivezurwidget.h"
 #include "ui/widgets/pw_objectlist.h"
+#include "ui/vartext/pw_dlglasertext.h"
+#include "ui/vartext/pw_vartextpanel.h"
 #include "ui/widgets/pw_objectproperty.h"
 #include "ui/widgets/pw_snaptoolbar.h"
 
@@ -108,6 +111,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     NQ_ShellHooks::setUiManager(this);
     DW_ShellMarkingHost::install();
     DW_ShellDbLinkHost::install();
+    focusSensor::setHeightSink([](double h) { DW_UIManager::instance()->onFocusHeight(h); });
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);
@@ -492,8 +496,8 @@ bool DW_UIManager::openAutoFocusIfEnabled() {
     return true;
 }
 
-void DW_UIManager::setAutoFocusMeasure(double value) {
-    autofocusWindow(nullptr)->setMeasure(value);
+void DW_UIManager::onFocusHeight(double height) {
+    autofocusWindow(mainParent)->setMeasure(height);
 }
 
 // ---- mark records ----
@@ -1022,6 +1026,14 @@ void DW_UIManager::setPropertyGeometry(double cx, double cy, double w, double h,
 void DW_UIManager::setPropertyEntity(DV_Entity* e) {
     if (propertyPanel)
         propertyPanel->setCurrentEntity(e);
+}
+void DW_UIManager::refreshVariableTextPanel() {
+    if (!propertyPanel)
+        return;
+    DV_MText* shown = PW_VarTextPanel::targetOf(propertyPanel->currentEntity());
+    if (!shown || propertyPanel->laserTextDialog()->workingItems == shown->variableTextItems())
+        return;
+    propertyPanel->refreshVariableText();
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;

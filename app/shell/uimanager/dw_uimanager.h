@@ -149,7 +149,9 @@ public:
     // Autofocus window: created on first use and kept.
     void openAutoFocusDlg();
     bool openAutoFocusIfEnabled();
-    void setAutoFocusMeasure(double value);
+    // A focus height decoded by the remote-command parser: made on the GUI thread, it goes to
+    // the autofocus window (created on first use).
+    void onFocusHeight(double height);
     // Mark records of the active drawing.
     int showMarkRecordMgr(DV_Document* doc);
     void activateMarkRecordDocument(DV_Document* doc);
@@ -220,6 +222,9 @@ public:
     void setJiagongWidget(PW_JiagongWidget* w);
     PW_ObjectList* objectList() const { return objectListPanel; }
     PW_ObjectProperty* objectProperty() const { return propertyPanel; }
+    // After a run: the property panel lists the variable parts of the text it shows afresh
+    // when the run moved them on (serial numbers, file rows, random strings).
+    void refreshVariableTextPanel();
     PW_JiagongWidget* jiagongWidget() const { return markPanel; }
     PW_DazivEzurWidget* dazivEzurWidget() const { return penPanel; }
 
