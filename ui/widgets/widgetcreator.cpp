@@ -111,10 +111,10 @@ WidgetCreator::WidgetCreator(QWidget* parent, QMap<QString, QAction*>* actions,
             QOverload<QListWidgetItem*>::of(&WidgetCreator::addChosenAction));
     connect(chosen_actions, &QListWidget::itemDoubleClicked, this,
             QOverload<QListWidgetItem*>::of(&WidgetCreator::removeChosenAction));
-    connect(combo, QOverload<const QString&>::of(&QComboBox::activated), this, &WidgetCreator::setLists);
+    connect(combo, &QComboBox::textActivated, this, &WidgetCreator::setLists);
     connect(create_button, &QPushButton::released, this, &WidgetCreator::createWidget);
     connect(destroy_button, &QPushButton::released, this, &WidgetCreator::destroyWidget);
-    connect(categories_combobox, QOverload<const QString&>::of(&QComboBox::activated), this,
+    connect(categories_combobox, &QComboBox::textActivated, this,
             &WidgetCreator::setCategory);
 }
 
