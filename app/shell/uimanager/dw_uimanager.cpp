@@ -1033,7 +1033,9 @@ void DW_UIManager::refreshVariableTextPanel() {
     DV_MText* shown = PW_VarTextPanel::targetOf(propertyPanel->currentEntity());
     if (!shown || propertyPanel->laserTextDialog()->workingItems == shown->variableTextItems())
         return;
-    propertyPanel->refreshVariableText();
+    const DV_VariableTextItemList items = shown->variableTextItems();
+    propertyPanel->laserTextDialog()->setWorkingItems(items);
+    propertyPanel->refreshVariableTextSummary(items);
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;
