@@ -386,7 +386,7 @@ TEST(OperatorCanvas, ThePanelListsTheNextRunsPartsWhenARunEnds) {
     QPlainTextEdit* lines = panel->variableTextSummary();
     ASSERT_EQ(lines->document()->blockCount(), 1);
     const QString before = lines->document()->firstBlock().text();
-    EXPECT_TRUE(before.endsWith(": 8")) << before.toStdString();
+    EXPECT_TRUE(before.endsWith(":8")) << before.toStdString();
 
     // The end of a run, as the marking control runs it: the drawing's parts advance, then the
     // run is reported over.
@@ -394,7 +394,7 @@ TEST(OperatorCanvas, ThePanelListsTheNextRunsPartsWhenARunEnds) {
     EXPECT_EQ(t->getText(), "9");
     ASSERT_EQ(lines->document()->blockCount(), 1);
     const QString after = lines->document()->firstBlock().text();
-    EXPECT_TRUE(after.endsWith(": 9")) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(":9")) << after.toStdString();
     EXPECT_EQ(panel->laserTextDialog()->workingItems, t->variableTextItems());
     closeAll();
 }
