@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <memory>
 
 #include "app/shell/canvas/pw_graphicview.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 
@@ -124,6 +126,34 @@ TEST(ViewScroll, MovingABarPansTheView) {
     EXPECT_DOUBLE_EQ(f.screen(10, 20).y, before.y - 30) << "the drawing moves up";
     EXPECT_EQ(f.view->getOffsetX(), 250);
     EXPECT_EQ(f.view->getOffsetY(), 230);
+}
+
+TEST(ViewScroll, CtrlOrShiftWheelMovesABarByTheDelta) {
+    // Offsets after one notch (120) from (300, 200).
+    struct Case { const char* name; Qt::KeyboardModifiers mods; QPoint delta; int invertH, invertV; int ox, oy; };
+    const Case cases[] = {
+        {"shift turns the wheel sideways", Qt::ShiftModifier, QPoint(0, 120), 0, 0, 180, 200},
+        {"ctrl scrolls up and down", Qt::ControlModifier, QPoint(0, 120), 0, 0, 300, 320},
+        {"ctrl with a sideways wheel", Qt::ControlModifier, QPoint(120, 0), 0, 0, 180, 200},
+        {"inverted sideways", Qt::ShiftModifier, QPoint(0, 120), 1, 0, 420, 200},
+        {"inverted up and down", Qt::ControlModifier, QPoint(0, 120), 0, 1, 300, 80},
+        {"ctrl and shift scroll nothing", Qt::ControlModifier | Qt::ShiftModifier, QPoint(0, 120), 0, 0, 300, 200},
+    };
+    for (const Case& c : cases) {
+        DV_SettingsStore* s = DV_SettingsStore::instance();
+        s->beginGroup("/Defaults");
+        s->writeEntry("/WheelScrollInvertH", c.invertH);
+        s->writeEntry("/WheelScrollInvertV", c.invertV);
+        s->endGroup();
+        ScrollViewFixture f;
+        const QPointF p(100, 100);
+        QWheelEvent e(p, f.view->mapToGlobal(p.toPoint()), QPoint(), c.delta, Qt::NoButton, c.mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.view.get(), &e);
+        EXPECT_EQ(f.view->getOffsetX(), c.ox) << c.name;
+        EXPECT_EQ(f.view->getOffsetY(), c.oy) << c.name;
+        EXPECT_DOUBLE_EQ(f.view->getFactor().x, 2.0) << c.name;
+    }
 }
 
 } // namespace
