@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QMenu>
 #include <QPalette>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QTabletEvent>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/dv_debug.h"
@@ -83,12 +85,12 @@ void PW_GraphicView::redraw(int flags) {
     update();
 }
 
-namespace {
-constexpr int scrollBarThickness = 14;
-} // namespace
-
-int PW_GraphicView::getWidth() const { return hScroll ? width() - scrollBarThickness : width(); }
-int PW_GraphicView::getHeight() const { return hScroll ? height() - scrollBarThickness : height(); }
+int PW_GraphicView::getWidth() const {
+    return scrollBarsPresent ? width() - vScroll->sizeHint().width() : width();
+}
+int PW_GraphicView::getHeight() const {
+    return scrollBarsPresent ? height() - hScroll->sizeHint().height() : height();
+}
 
 void PW_GraphicView::fitLayerPixmap(QPixmap& pixmap) const {
     const QSize wanted(std::max(1, getWidth()), std::max(1, getHeight()));
@@ -126,9 +128,9 @@ void PW_GraphicView::paintEvent(QPaintEvent*) {
         DV_PainterQt painter(&overlayLayer);
         painter.setRenderHint(QPainter::Antialiasing, antialiasing);
         // The rulers take their thickness from the scroll bar: a view without one has none.
-        if (hScroll && isRulersShown()) {
+        if (scrollBarsPresent && isRulersShown()) {
             for (PW_ViewRuler* r : {verticalRuler.get(), horizontalRuler.get()}) {
-                r->fitToView(getWidth(), getHeight(), hScroll->height());
+                r->fitToView(getWidth(), getHeight(), hScroll->sizeHint().height());
                 r->update(1.0);
                 if (r->pixmap())
                     painter.drawPixmap(r->rect(), *r->pixmap());
@@ -139,7 +141,7 @@ void PW_GraphicView::paintEvent(QPaintEvent*) {
     pendingRedraw = 0;
     QPainter out(this);
     // The corner between the scroll bars belongs to no layer.
-    if (hScroll)
+    if (scrollBarsPresent)
         out.fillRect(QRect(getWidth(), getHeight(), width() - getWidth(), height() - getHeight()),
                      background);
     out.drawPixmap(0, 0, backgroundLayer);
@@ -187,36 +189,157 @@ void PW_GraphicView::zoomScroll(int direction) {
     DV_GraphicView::zoomScroll(direction);
 }
 
+PW_ScrollBar::PW_ScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent), hint(QScrollBar::sizeHint()) {}
+
+bool PW_ScrollBar::event(QEvent* e) {
+    const bool done = QScrollBar::event(e);
+    if (e->type() == QEvent::Resize || e->type() == QEvent::StyleChange)
+        hint = QScrollBar::sizeHint();
+    return done;
+}
+
+namespace {
+// Light blue bars 17 pixels thick, with room for the arrow buttons at both ends.
+const char* const scrollBarStyle =
+    "QScrollBar:horizontal { height: 17px; background: #d7e7fc; margin: 0px 17px 0px 17px; }"
+    "QScrollBar:vertical { width: 17px; background: #d7e7fc; margin: 17px 0px 17px 0px; }"
+    "QScrollBar::handle { background: #bfdbff; border: 1px solid rgb(82,130,164); }"
+    "QScrollBar::handle:horizontal { min-width: 20px; }"
+    "QScrollBar::handle:vertical { min-height: 20px; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: #d7e7fc; }"
+    "QScrollBar::add-line:horizontal { width: 17px; subcontrol-position: right; subcontrol-origin: margin; }"
+    "QScrollBar::sub-line:horizontal { width: 17px; subcontrol-position: left; subcontrol-origin: margin; }"
+    "QScrollBar::add-line:vertical { height: 17px; subcontrol-position: bottom; subcontrol-origin: margin; }"
+    "QScrollBar::sub-line:vertical { height: 17px; subcontrol-position: top; subcontrol-origin: margin; }";
+
+// One guard for every view: the value changes made while bringing the bars in step run the
+// scroll slots, which must not start another round.
+bool adjustingOffsetControls = false;
+
+// Drawing bounds that give no sensible range (empty, flat or absurd) scroll over a small square.
+constexpr double flatBoundsTolerance = 1e-6;
+constexpr double hugeCoordinate = 1e10;
+} // namespace
+
 void PW_GraphicView::addScrollbars() {
-    if (hScroll) return;
-    hScroll = new QScrollBar(Qt::Horizontal, this);
-    vScroll = new QScrollBar(Qt::Vertical, this);
-    for (QScrollBar* s : {hScroll, vScroll}) {
-        s->setRange(-2000, 2000);
-        s->setSingleStep(20);
-        connect(s, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    if (scrollBarsPresent) return;
+    scrollBarsPresent = true;
+    hScroll = new PW_ScrollBar(Qt::Horizontal, this);
+    hScroll->setObjectName("hScrollBar");
+    vScroll = new PW_ScrollBar(Qt::Vertical, this);
+    vScroll->setObjectName("vScrollBar");
+    for (PW_ScrollBar* bar : {hScroll, vScroll})
+        bar->setStyleSheet(QString::fromLatin1(scrollBarStyle));
+    scrollLayout = new QGridLayout(this);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    scrollLayout->setSpacing(0);
+    scrollLayout->setColumnStretch(0, 1);
+    scrollLayout->setColumnStretch(1, 0);
+    scrollLayout->setColumnStretch(2, 0);
+    scrollLayout->setRowStretch(0, 1);
+    scrollLayout->setRowStretch(1, 0);
+    setOffset(50, 50);
+    for (PW_ScrollBar* bar : {hScroll, vScroll}) {
+        bar->setSingleStep(50);
+        bar->setCursor(Qt::ArrowCursor);
     }
+    scrollLayout->addWidget(hScroll, 1, 0);
+    scrollLayout->addWidget(vScroll, 0, 1);
+    connect(hScroll, &QScrollBar::valueChanged, this, &PW_GraphicView::slotHScrolled);
+    connect(vScroll, &QScrollBar::valueChanged, this, &PW_GraphicView::slotVScrolled);
+}
+
+void PW_GraphicView::setOffset(int ox, int oy) {
+    DV_GraphicView::setOffset(ox, oy);
     adjustOffsetControls();
+}
+
+void PW_GraphicView::setScrollRanges() {
+    const double fx = getFactor().x;
+    const double fy = getFactor().y;
+    const double w = getWidth();
+    const double h = getHeight();
+    DV_Vector lo = getContainer()->getMin();
+    DV_Vector hi = getContainer()->getMax();
+    const bool huge = std::fabs(lo.x) > hugeCoordinate || std::fabs(lo.y) > hugeCoordinate ||
+                      std::fabs(hi.x) > hugeCoordinate || std::fabs(hi.y) > hugeCoordinate;
+    if (hi.x < lo.x + flatBoundsTolerance || hi.y < lo.y + flatBoundsTolerance || huge) {
+        lo = DV_Vector(-100, -100);
+        hi = DV_Vector(100, 100);
+    }
+    // The origin stays reachable, and the drawing may be pushed to a quarter of the area
+    // from either edge.
+    const int left = int(std::min(lo.x, 0.0) * fx - 0.75 * w);
+    const int right = int(std::max(hi.x, 0.0) * fx - 0.25 * w);
+    if (left <= right) hScroll->setRange(left, right);
+    const int top = int(0.25 * h - fy * std::max(hi.y, 0.0));
+    const int bottom = int(0.75 * h - fy * std::min(lo.y, 0.0));
+    if (top <= bottom) vScroll->setRange(top, bottom);
+    hScroll->setPageStep(getWidth());
+    vScroll->setPageStep(getHeight());
 }
 
 void PW_GraphicView::adjustOffsetControls() {
     // Every zoom and pan ends here: the layers were painted for the old offsets and factor.
     redraw(RedrawAll);
-    if (!hScroll) return;
-    adjusting = true;
-    const int sb = scrollBarThickness;
-    hScroll->setGeometry(0, height() - sb, width() - sb, sb);
-    vScroll->setGeometry(width() - sb, 0, sb, height() - sb);
-    hScroll->setValue(-getOffsetX());
-    vScroll->setValue(getOffsetY());
-    adjusting = false;
+    if (!scrollBarsPresent || adjustingOffsetControls || !getContainer()) return;
+    adjustingOffsetControls = true;
+    const int ox = getOffsetX();
+    const int oy = getOffsetY();
+    setScrollRanges();
+    hScroll->setValue(-ox);
+    vScroll->setValue(oy);
+    // The bars' slots moved the view to the (possibly clamped) values: the offsets asked for win.
+    if (hScroll->minimum() == hScroll->maximum())
+        centerOffsetX();
+    else
+        setOffsetX(ox);
+    updateRulers();
+    redraw(RedrawAll);
+    if (vScroll->minimum() == vScroll->maximum())
+        centerOffsetY();
+    else
+        setOffsetY(oy);
+    updateRulers();
+    redraw(RedrawAll);
+    adjustingOffsetControls = false;
 }
 
-void PW_GraphicView::scrolled() {
-    if (adjusting) return;
-    followMarkingField = false;
-    setOffset(-hScroll->value(), vScroll->value());
+void PW_GraphicView::notifyEntityListChanged(bool added) {
+    // Only the ranges: the view stays where it is, so no bar may move it.
+    if (scrollBarsPresent && getContainer() && !adjustingOffsetControls) {
+        const QSignalBlocker h(hScroll);
+        const QSignalBlocker v(vScroll);
+        setScrollRanges();
+    }
+    emit entityListChanged(added);
+}
+
+void PW_GraphicView::slotHScrolled(int value) {
+    if (!adjustingOffsetControls) followMarkingField = false;
+    if (hScroll->minimum() == hScroll->maximum())
+        centerOffsetX();
+    else
+        setOffsetX(-value);
+    updateRulers();
     redraw(RedrawAll);
+}
+
+void PW_GraphicView::slotVScrolled(int value) {
+    if (!adjustingOffsetControls) followMarkingField = false;
+    if (vScroll->minimum() == vScroll->maximum())
+        centerOffsetY();
+    else
+        setOffsetY(value);
+    updateRulers();
+    redraw(RedrawAll);
+}
+
+void PW_GraphicView::updateRulers() {
+    if (!isRulersShown() || !verticalRuler || !horizontalRuler) return;
+    verticalRuler->update(1.0);
+    horizontalRuler->update(1.0);
 }
 
 void PW_GraphicView::setMouseCursor(int type) {
@@ -410,7 +533,7 @@ void PW_GraphicView::wheelEvent(QWheelEvent* e) {
     if (mods == Qt::ControlModifier || mods == Qt::ShiftModifier) {
         const bool horizontal = (mods == Qt::ControlModifier && horizontalWheel) ||
                                 (mods == Qt::ShiftModifier && !horizontalWheel);
-        if (hScroll) {
+        if (scrollBarsPresent) {
             s->beginGroup("/Defaults");
             const int invertH = s->readNumEntry("/WheelScrollInvertH", 0);
             const int invertV = s->readNumEntry("/WheelScrollInvertV", 0);

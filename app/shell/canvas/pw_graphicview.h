@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QString>
 
 #include <memory>
@@ -18,8 +19,23 @@
 class DV_Document;
 class PW_ViewRuler;
 class QAction;
+class QGridLayout;
 class QMenu;
-class QScrollBar;
+
+// A scroll bar that remembers its size hint (at construction, on style and size changes): the
+// view takes the drawing area's size from it without asking the style on every paint.
+class PW_ScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    PW_ScrollBar(Qt::Orientation orientation, QWidget* parent);
+    QSize sizeHint() const override { return hint; }
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    QSize hint;
+};
 
 class PW_GraphicView : public DV_GraphicView, public DV_LayerListListener, public DV_BlockListListener {
     Q_OBJECT
@@ -34,9 +50,12 @@ public:
     // Also paints the widget's own background in the colour (seen before the first paint).
     void setBackground(const DV_Color& c) override;
     void adjustOffsetControls() override;
-    void adjustZoomControls() override {}
-    void notifyEntityListChanged(bool added) override { emit entityListChanged(added); }
+    void adjustZoomControls() override { updateRulers(); }
+    // The scroll ranges follow the drawing's new bounds.
+    void notifyEntityListChanged(bool added) override;
     void setMouseCursor(int cursorType) override;
+    // Also brings the scroll bars in step.
+    void setOffset(int ox, int oy) override;
     DV_Vector getMousePosition() const override;
     void showGridStatus(const QString& text) override { emit gridStatusChanged(text); }
 
@@ -48,7 +67,9 @@ public:
     void saveView() override;
 
     void addScrollbars();
-    bool hasScrollbars() const { return hScroll != nullptr; }
+    bool hasScrollbars() const { return scrollBarsPresent; }
+    QScrollBar* horizontalScrollBar() const { return hScroll; }
+    QScrollBar* verticalScrollBar() const { return vScroll; }
     // The right-click menu while no trigger menu applies.
     void setContextActions(const QList<QAction*>& actions);
     QList<QAction*> contextActions() const { return contextActionList; }
@@ -84,6 +105,12 @@ signals:
     void gridStatusChanged(const QString& status);
     void entityListChanged(bool added);
 
+public slots:
+    // A bar moved: the view pans to its value (centres the drawing when the bar has no range).
+    void slotHScrolled(int value);
+    void slotVScrolled(int value);
+    void updateRulers();
+
 protected:
     bool event(QEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
@@ -103,13 +130,16 @@ protected:
     void zoomScroll(int direction) override;
 
 private:
-    void scrolled();
+    // Ranges, page steps and values of the bars from the drawing's bounds and the view.
+    void setScrollRanges();
     void popupRightClickMenu(QMouseEvent* e);
     void eraseAt(const QPointF& pos);
 
     DV_Document* document = nullptr;
-    QScrollBar* hScroll = nullptr;
-    QScrollBar* vScroll = nullptr;
+    PW_ScrollBar* hScroll = nullptr;
+    PW_ScrollBar* vScroll = nullptr;
+    QGridLayout* scrollLayout = nullptr;
+    bool scrollBarsPresent = false;
     QList<QAction*> contextActionList;
     QMap<QString, QMenu*> triggerMenus;
     QAction* currentAction = nullptr;
@@ -132,7 +162,6 @@ private:
     std::unique_ptr<PW_ViewRuler> horizontalRuler;
     int pendingRedraw = RedrawAll;
     bool antialiasing = false;
-    bool adjusting = false;
     bool followMarkingField = false;
     bool refitting = false;
 };

@@ -1033,9 +1033,8 @@ void DW_UIManager::refreshVariableTextPanel() {
     DV_MText* shown = PW_VarTextPanel::targetOf(propertyPanel->currentEntity());
     if (!shown || propertyPanel->laserTextDialog()->workingItems == shown->variableTextItems())
         return;
-    const DV_VariableTextItemList items = shown->variableTextItems();
-    propertyPanel->laserTextDialog()->setWorkingItems(items);
-    propertyPanel->refreshVariableTextSummary(items);
+    propertyPanel->refreshVariableTextSummary(shown->variableTextItems());
+    propertyPanel->laserTextDialog()->setWorkingItems(shown->variableTextItems());
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;
