@@ -3,6 +3,7 @@
 // dialog. Every change of the list replaces the text by an edited copy in one undo cycle.
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1033,7 +1033,7 @@ void DW_UIManager::refreshVariableTextPanel() {
     DV_MText* shown = PW_VarTextPanel::targetOf(propertyPanel->currentEntity());
     if (!shown || propertyPanel->laserTextDialog()->workingItems == shown->variableTextItems())
         return;
-    propertyPanel->refreshVariableText();
+    propertyPanel->refreshVariableTextSummary(shown->variableTextItems());
 }
 DV_Entity* DW_UIManager::propertyEntity() const {
     return propertyPanel ? propertyPanel->currentEntity() : nullptr;
