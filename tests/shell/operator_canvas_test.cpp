@@ -12,6 +12,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QFile>
@@ -380,17 +383,18 @@ TEST(OperatorCanvas, ThePanelListsTheNextRunsPartsWhenARunEnds) {
     settle();
     PW_ObjectProperty* panel = ui->objectProperty();
     ASSERT_NE(panel, nullptr);
-    QListWidget* lines = panel->variableTextList();
-    ASSERT_EQ(lines->count(), 1);
-    const QString before = lines->item(0)->text();
-    EXPECT_TRUE(before.endsWith(": 8")) << before.toStdString();
+    QPlainTextEdit* lines = panel->variableTextSummary();
+    ASSERT_EQ(lines->document()->blockCount(), 1);
+    const QString before = lines->document()->firstBlock().text();
+    EXPECT_TRUE(before.endsWith(":8")) << before.toStdString();
 
     // The end of a run, as the marking control runs it: the drawing's parts advance, then the
     // run is reported over.
     DW_ControlcardManager::Instance()->hideWorkingDlg();
     EXPECT_EQ(t->getText(), "9");
-    ASSERT_EQ(lines->count(), 1);
-    EXPECT_TRUE(lines->item(0)->text().endsWith(": 9")) << lines->item(0)->text().toStdString();
+    ASSERT_EQ(lines->document()->blockCount(), 1);
+    const QString after = lines->document()->firstBlock().text();
+    EXPECT_TRUE(after.endsWith(":9")) << after.toStdString();
     EXPECT_EQ(panel->laserTextDialog()->workingItems, t->variableTextItems());
     closeAll();
 }
