@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 #include "interaction/view/dv_dialogfactoryinterface.h"
 
+class PW_OptionBarHost;
 class PW_ShearAngleOptions;
 class QToolBar;
 class QWidget;
@@ -65,6 +68,7 @@ public:
                                 bool updateFormat = false) override;
     void updateMouseWidget(const QString& left = QString(), const QString& right = QString()) override;
     void updateArcTangentialOptions(double& value, bool byRadius) override;
+    void releaseSnapOptions(const double* dist, const int* middlePoints) override;
     void updateSelectionWidget(int num, double length) override;
     void commandMessage(const QString& message) override;
     void setMouseWidget(PW_MouseWidget* widget) override;
@@ -78,6 +82,8 @@ public:
     PW_CommandWidget* getCommandWidget() const { return commandWidget; }
     // The held shear bar while the shear tool shows its options, else null.
     PW_ShearAngleOptions* getShearAngleOptions() const;
+    // The tool-option bars of the drawing, editing, snap and print-preview tools.
+    PW_OptionBarHost& optionBars() const { return *bars; }
 
 protected:
     // The drawing view next to which the option tool bar is placed; none here.
@@ -104,4 +110,5 @@ private:
     QPointer<PW_SelectionWidget> selectionWidget;
     PW_CommandWidget* commandWidget = nullptr;
     QPointer<PW_ShearAngleOptions> shearAngleOptions;
+    std::unique_ptr<PW_OptionBarHost> bars;
 };
