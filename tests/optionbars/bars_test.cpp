@@ -338,6 +338,31 @@ TEST_F(OptionBarsTest, FixedAngleLineToolsHideTheAngle) {
     EXPECT_DOUBLE_EQ(free->getLength(), 10.0);
 }
 
+TEST_F(OptionBarsTest, TheLineAngleToolKeepsItsOwnValuesWhenItEnds) {
+    {
+        auto tool = make<DV_ActionDrawLineAngle>(0.0, false, int(DV2::ActionDrawLineAngle));
+        {
+            PW_LineAngleOptions bar;
+            bar.setAction(tool.get(), true);
+            input(&bar, "leAngle")->setText(QStringLiteral("45"));
+            input(&bar, "leLength")->setText(QStringLiteral("7"));
+            bar.updateSnapPoint(2);
+        }
+        // The bar itself keeps nothing.
+        EXPECT_FALSE(stored(QStringLiteral("/Draw/LineAngleLength")).isValid());
+    }
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("/Draw/LineAngleAngle")).toDouble(), 45.0);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("/Draw/LineAngleLength")).toDouble(), 7.0);
+    EXPECT_EQ(stored(QStringLiteral("/Draw/LineAngleSnapPoint")).toInt(), 2);
+
+    auto next = make<DV_ActionDrawLineAngle>(0.0, false, int(DV2::ActionDrawLineAngle));
+    PW_LineAngleOptions bar;
+    bar.setAction(next.get(), false);
+    EXPECT_NEAR(DV_Math::rad2deg(next->getAngle()), 45.0, 1e-9);
+    EXPECT_DOUBLE_EQ(next->getLength(), 7.0);
+    EXPECT_EQ(next->getSnapPoint(), 2);
+}
+
 TEST_F(OptionBarsTest, PolylineAngleIsKeptWithinATurnAndModesShowTheirInputs) {
     auto tool = make<DV_ActionDrawPolyline>();
     PW_PolylineOptions bar;
