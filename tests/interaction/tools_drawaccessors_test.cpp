@@ -35,7 +35,7 @@ DV_Entity* firstSegment(DV_Graphic& g) {
     return p ? p->firstEntity() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ToolsDrawAccessors, TheSnapPointSitsStartMiddleOrEndOnTheClick) {
     const struct {

@@ -24,8 +24,7 @@ protected:
         view->setContainer(&graphic);
     }
 
-    template <class T, class... A>
-    std::unique_ptr<T> make(A... args) {
+    template <class T, class... A> std::unique_ptr<T> make(A... args) {
         return std::make_unique<T>(graphic, *view, args...);
     }
 
@@ -43,8 +42,7 @@ protected:
         s->endGroup();
     }
 
-    template <class W = QLineEdit>
-    static W* input(QWidget* bar, const char* name) {
+    template <class W = QLineEdit> static W* input(QWidget* bar, const char* name) {
         W* w = bar->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;

@@ -34,15 +34,13 @@ using BarMaker = std::function<QWidget*(DV_ActionInterface*, bool update)>;
 using Edit = std::function<void(QWidget* bar)>;
 using Read = std::function<QVariant(DV_ActionInterface*)>;
 
-template <class T, class... A>
-ToolMaker toolOf(A... args) {
+template <class T, class... A> ToolMaker toolOf(A... args) {
     return [=](DV_EntityContainer& c, DV_GraphicView& v) -> std::unique_ptr<DV_ActionInterface> {
         return std::make_unique<T>(c, v, args...);
     };
 }
 
-template <class Bar>
-BarMaker barOf() {
+template <class Bar> BarMaker barOf() {
     return [](DV_ActionInterface* a, bool update) -> QWidget* {
         auto* b = new Bar();
         b->setAction(a, update);
@@ -50,14 +48,14 @@ BarMaker barOf() {
     };
 }
 
-template <class T, class R>
-Read readOf(R (T::*getter)() const) {
+template <class T, class R> Read readOf(R (T::*getter)() const) {
     return [getter](DV_ActionInterface* a) { return QVariant::fromValue((qobject_cast<T*>(a)->*getter)()); };
 }
 
-template <class T>
-Read angleOf(double (T::*getter)() const) {
-    return [getter](DV_ActionInterface* a) { return QVariant(DV_Math::rad2deg((qobject_cast<T*>(a)->*getter)())); };
+template <class T> Read angleOf(double (T::*getter)() const) {
+    return [getter](DV_ActionInterface* a) {
+        return QVariant(DV_Math::rad2deg((qobject_cast<T*>(a)->*getter)()));
+    };
 }
 
 Edit typeInto(const char* field, const QString& text) {
@@ -107,8 +105,8 @@ struct RoundTrip {
 
 TEST_F(OptionBarsTest, EveryBarHandsItsEditToTheTool) {
     const RoundTrip cases[] = {
-        {"line angle", toolOf<DV_ActionDrawLineAngle>(), barOf<PW_LineAngleOptions>(), typeInto("leAngle", "45"),
-         angleOf(&DV_ActionDrawLineAngle::getAngle), 45.0},
+        {"line angle", toolOf<DV_ActionDrawLineAngle>(), barOf<PW_LineAngleOptions>(),
+         typeInto("leAngle", "45"), angleOf(&DV_ActionDrawLineAngle::getAngle), 45.0},
         {"line angle length", toolOf<DV_ActionDrawLineAngle>(), barOf<PW_LineAngleOptions>(),
          typeInto("leLength", "2*3"), readOf(&DV_ActionDrawLineAngle::getLength), 6.0},
         {"bisector length", toolOf<DV_ActionDrawLineBisector>(), barOf<PW_LineBisectorOptions>(),
@@ -125,10 +123,10 @@ TEST_F(OptionBarsTest, EveryBarHandsItsEditToTheTool) {
         {"polygon 2 corners", toolOf<DV_ActionDrawLinePolygonCorCor>(), barOf<PW_LinePolygon2Options>(),
          spinTo("sbNumber", 8), readOf(&DV_ActionDrawLinePolygonBase::getNumber), 8},
         {"relative angle", toolOf<DV_ActionDrawLineRelAngle>(DV_Math::HalfPi, false),
-         barOf<PW_LineRelAngleOptions>(), typeInto("leAngle", "60"), angleOf(&DV_ActionDrawLineRelAngle::getAngle),
-         60.0},
-        {"polyline radius", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(), typeInto("leRadius", "3"),
-         readOf(&DV_ActionDrawPolyline::getRadius), 3.0},
+         barOf<PW_LineRelAngleOptions>(), typeInto("leAngle", "60"),
+         angleOf(&DV_ActionDrawLineRelAngle::getAngle), 60.0},
+        {"polyline radius", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(),
+         typeInto("leRadius", "3"), readOf(&DV_ActionDrawPolyline::getRadius), 3.0},
         {"polyline clockwise", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(), click("rbNeg"),
          readOf(&DV_ActionDrawPolyline::getReversed), true},
         {"spline closed", toolOf<DV_ActionDrawSpline>(), barOf<PW_SplineOptions>(), click("cbClosed"),
@@ -137,18 +135,18 @@ TEST_F(OptionBarsTest, EveryBarHandsItsEditToTheTool) {
          readOf(&DV_ActionDrawArc::getReversed), true},
         {"tangential arc radius", toolOf<DV_ActionDrawArcTangential>(), barOf<PW_ArcTangentialOptions>(),
          typeInto("leRadius", "-3"), readOf(&DV_ActionDrawArcTangential::getRadius), 3.0},
-        {"circle radius", toolOf<DV_ActionDrawCircleCR>(), barOf<PW_CircleOptions>(), typeInto("leRadius", "5"),
-         readOf(&DV_ActionDrawCircleCR::getRadius), 5.0},
+        {"circle radius", toolOf<DV_ActionDrawCircleCR>(), barOf<PW_CircleOptions>(),
+         typeInto("leRadius", "5"), readOf(&DV_ActionDrawCircleCR::getRadius), 5.0},
         {"two-point circle radius", toolOf<NQ_ActionDrawCircle2PR>(), barOf<PW_CircleOptions>(),
          typeInto("leRadius", "6"), readOf(&NQ_ActionDrawCircle2PR::getRadius), 6.0},
         {"tangent circle radius", toolOf<DV_ActionDrawCircleTan2>(), barOf<PW_CircleTan2Options>(),
          typeInto("leRadius", "4"), readOf(&DV_ActionDrawCircleTan2::getRadius), 4.0},
-        {"bevel length 1", toolOf<DV_ActionModifyBevel>(), barOf<PW_BevelOptions>(), typeInto("leLength1", "2"),
-         readOf(&DV_ActionModifyBevel::getLength1), 2.0},
+        {"bevel length 1", toolOf<DV_ActionModifyBevel>(), barOf<PW_BevelOptions>(),
+         typeInto("leLength1", "2"), readOf(&DV_ActionModifyBevel::getLength1), 2.0},
         {"bevel trim", toolOf<DV_ActionModifyBevel>(), barOf<PW_BevelOptions>(), click("cbTrim"),
          readOf(&DV_ActionModifyBevel::isTrimOn), false},
-        {"insert factor", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(), typeInto("leFactor", "2"),
-         readOf(&DV_ActionBlocksInsert::getFactor), 2.0},
+        {"insert factor", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(),
+         typeInto("leFactor", "2"), readOf(&DV_ActionBlocksInsert::getFactor), 2.0},
         {"insert columns", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(), spinTo("sbColumns", 3),
          readOf(&DV_ActionBlocksInsert::getColumns), 3},
         {"library angle", toolOf<DV_ActionLibraryInsert>(), barOf<PW_LibraryInsertOptions>(),
@@ -157,10 +155,10 @@ TEST_F(OptionBarsTest, EveryBarHandsItsEditToTheTool) {
          click("cbPrev"), readOf(&DV_ActionLibraryInsert::getShapePreview), true},
         {"move-rotate angle", toolOf<DV_ActionModifyMoveRotate>(), barOf<PW_MoveRotateOptions>(),
          typeInto("leAngle", "2*45"), angleOf(&DV_ActionModifyMoveRotate::getAngle), 90.0},
-        {"round radius", toolOf<DV_ActionModifyRound>(), barOf<PW_RoundOptions>(), typeInto("leRadius", "2.5"),
-         readOf(&DV_ActionModifyRound::getRadius), 2.5},
-        {"trim amount", toolOf<DV_ActionModifyTrimAmount>(), barOf<PW_TrimAmountOptions>(), typeInto("leDist", "-2"),
-         readOf(&DV_ActionModifyTrimAmount::getDistance), -2.0},
+        {"round radius", toolOf<DV_ActionModifyRound>(), barOf<PW_RoundOptions>(),
+         typeInto("leRadius", "2.5"), readOf(&DV_ActionModifyRound::getRadius), 2.5},
+        {"trim amount", toolOf<DV_ActionModifyTrimAmount>(), barOf<PW_TrimAmountOptions>(),
+         typeInto("leDist", "-2"), readOf(&DV_ActionModifyTrimAmount::getDistance), -2.0},
         {"trim to total length", toolOf<DV_ActionModifyTrimAmount>(), barOf<PW_TrimAmountOptions>(),
          click("cbTotalLength"), readOf(&DV_ActionModifyTrimAmount::getByTotal), true},
         {"dimension label", toolOf<DV_ActionDimAligned>(), barOf<PW_DimOptions>(), typeInto("leLabel", "R5"),
@@ -194,45 +192,53 @@ TEST_F(OptionBarsTest, WhatABarKeepsIsInTheSettingsFileAndStartsTheNextTool) {
          typeInto("leDist", "2.5"), "/Draw/LineParallelDistance", "2.5",
          readOf(&DV_ActionDrawLineParallel::getDistance), 2.5},
         {"parallel count", toolOf<DV_ActionDrawLineParallel>(), barOf<PW_LineParallelOptions>(),
-         spinTo("sbNumber", 3), "/Draw/LineParallelNumber", "3", readOf(&DV_ActionDrawLineParallel::getNumber), 3},
+         spinTo("sbNumber", 3), "/Draw/LineParallelNumber", "3",
+         readOf(&DV_ActionDrawLineParallel::getNumber), 3},
         {"bisector length", toolOf<DV_ActionDrawLineBisector>(), barOf<PW_LineBisectorOptions>(),
-         typeInto("leLength", "4"), "/Draw/LineBisectorLength", "4", readOf(&DV_ActionDrawLineBisector::getLength),
-         4.0},
+         typeInto("leLength", "4"), "/Draw/LineBisectorLength", "4",
+         readOf(&DV_ActionDrawLineBisector::getLength), 4.0},
         {"polyline clockwise", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(), click("rbNeg"),
          "/Draw/PolylineReversed", 1, readOf(&DV_ActionDrawPolyline::getReversed), true},
-        {"polyline angle", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(), typeInto("leAngle", "90"),
-         "/Draw/PolylineAngle", "90", readOf(&DV_ActionDrawPolyline::getAngle), 90.0},
+        {"polyline angle", toolOf<DV_ActionDrawPolyline>(), barOf<PW_PolylineOptions>(),
+         typeInto("leAngle", "90"), "/Draw/PolylineAngle", "90", readOf(&DV_ActionDrawPolyline::getAngle),
+         90.0},
         {"spline closed", toolOf<DV_ActionDrawSpline>(), barOf<PW_SplineOptions>(), click("cbClosed"),
          "/Draw/SplineClosed", 1, readOf(&DV_ActionDrawSpline::isClosed), true},
-        {"arc clockwise", toolOf<DV_ActionDrawArc>(), barOf<PW_ArcOptions>(), click("rbNeg"), "/Draw/ArcReversed", 1,
-         readOf(&DV_ActionDrawArc::getReversed), true},
+        {"arc clockwise", toolOf<DV_ActionDrawArc>(), barOf<PW_ArcOptions>(), click("rbNeg"),
+         "/Draw/ArcReversed", 1, readOf(&DV_ActionDrawArc::getReversed), true},
         {"tangential arc by angle", toolOf<DV_ActionDrawArcTangential>(), barOf<PW_ArcTangentialOptions>(),
-         click("rbAngle"), "/Draw/ArcTangentialByRadius", "0", readOf(&DV_ActionDrawArcTangential::getByRadius),
-         false},
-        {"circle radius", toolOf<DV_ActionDrawCircleCR>(), barOf<PW_CircleOptions>(), typeInto("leRadius", "4"),
-         "/Draw/CircleRadius", "4", readOf(&DV_ActionDrawCircleCR::getRadius), 4.0},
-        {"tangent circle radius", toolOf<DV_ActionDrawCircleTan2>(), barOf<PW_CircleTan2Options>(),
-         typeInto("leRadius", "3"), "/Draw/CircleTan2Radius", "3", readOf(&DV_ActionDrawCircleTan2::getRadius), 3.0},
-        {"bevel length 2", toolOf<DV_ActionModifyBevel>(), barOf<PW_BevelOptions>(), typeInto("leLength2", "2"),
-         "/Modify/BevelLength2", "2", readOf(&DV_ActionModifyBevel::getLength2), 2.0},
-        {"insert row spacing", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(),
-         typeInto("leRowSpacing", "4"), "/Insert/InsertRowSpacing", "4", readOf(&DV_ActionBlocksInsert::getRowSpacing),
+         click("rbAngle"), "/Draw/ArcTangentialByRadius", "0",
+         readOf(&DV_ActionDrawArcTangential::getByRadius), false},
+        {"circle radius", toolOf<DV_ActionDrawCircleCR>(), barOf<PW_CircleOptions>(),
+         typeInto("leRadius", "4"), "/Draw/CircleRadius", "4", readOf(&DV_ActionDrawCircleCR::getRadius),
          4.0},
+        {"tangent circle radius", toolOf<DV_ActionDrawCircleTan2>(), barOf<PW_CircleTan2Options>(),
+         typeInto("leRadius", "3"), "/Draw/CircleTan2Radius", "3",
+         readOf(&DV_ActionDrawCircleTan2::getRadius), 3.0},
+        {"bevel length 2", toolOf<DV_ActionModifyBevel>(), barOf<PW_BevelOptions>(),
+         typeInto("leLength2", "2"), "/Modify/BevelLength2", "2", readOf(&DV_ActionModifyBevel::getLength2),
+         2.0},
+        {"insert row spacing", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(),
+         typeInto("leRowSpacing", "4"), "/Insert/InsertRowSpacing", "4",
+         readOf(&DV_ActionBlocksInsert::getRowSpacing), 4.0},
         {"library whole preview", toolOf<DV_ActionLibraryInsert>(), barOf<PW_LibraryInsertOptions>(),
          click("cbPrev"), "/LibraryInsert/LibraryInsertPreview", 1,
          readOf(&DV_ActionLibraryInsert::getShapePreview), true},
         {"move-rotate angle", toolOf<DV_ActionModifyMoveRotate>(), barOf<PW_MoveRotateOptions>(),
-         typeInto("leAngle", "45"), "/Modify/MoveRotateAngle", "45", angleOf(&DV_ActionModifyMoveRotate::getAngle),
-         45.0},
+         typeInto("leAngle", "45"), "/Modify/MoveRotateAngle", "45",
+         angleOf(&DV_ActionModifyMoveRotate::getAngle), 45.0},
         {"round trim off", toolOf<DV_ActionModifyRound>(), barOf<PW_RoundOptions>(), click("cbTrim"),
          "/Modify/RoundTrim", 0, readOf(&DV_ActionModifyRound::isTrimOn), false},
-        {"trim amount", toolOf<DV_ActionModifyTrimAmount>(), barOf<PW_TrimAmountOptions>(), typeInto("leDist", "3"),
-         "/Modify/TrimAmount", "3", readOf(&DV_ActionModifyTrimAmount::getDistance), 3.0},
-        {"dimension tolerance", toolOf<DV_ActionDimAligned>(), barOf<PW_DimOptions>(), typeInto("leTol1", "+0.1"),
-         "/Draw/DimTol1", "+0.1", readOf(&DV_ActionDimension::getTol1), QStringLiteral("+0.1")},
+        {"trim amount", toolOf<DV_ActionModifyTrimAmount>(), barOf<PW_TrimAmountOptions>(),
+         typeInto("leDist", "3"), "/Modify/TrimAmount", "3", readOf(&DV_ActionModifyTrimAmount::getDistance),
+         3.0},
+        {"dimension tolerance", toolOf<DV_ActionDimAligned>(), barOf<PW_DimOptions>(),
+         typeInto("leTol1", "+0.1"), "/Draw/DimTol1", "+0.1", readOf(&DV_ActionDimension::getTol1),
+         QStringLiteral("+0.1")},
         // This bar reads its stored angle when it is asked to update.
         {"linear dimension angle", toolOf<DV_ActionDimLinear>(0.0, false), barOf<PW_DimLinearOptions>(),
-         typeInto("leAngle", "30"), "/Dimension/Angle", "30", angleOf(&DV_ActionDimLinear::getAngle), 30.0, true},
+         typeInto("leAngle", "30"), "/Dimension/Angle", "30", angleOf(&DV_ActionDimLinear::getAngle), 30.0,
+         true},
     };
     for (const Kept& c : cases) {
         {
@@ -292,8 +298,8 @@ TEST_F(OptionBarsTest, ANumberThatDoesNotEvaluateKeepsThePreviousValue) {
          readOf(&DV_ActionDrawLineBisector::getLength)},
         {"round radius", toolOf<DV_ActionModifyRound>(), barOf<PW_RoundOptions>(), "leRadius",
          readOf(&DV_ActionModifyRound::getRadius)},
-        {"insert column spacing", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(), "leColumnSpacing",
-         readOf(&DV_ActionBlocksInsert::getColumnSpacing)},
+        {"insert column spacing", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(),
+         "leColumnSpacing", readOf(&DV_ActionBlocksInsert::getColumnSpacing)},
         {"insert row spacing", toolOf<DV_ActionBlocksInsert>(), barOf<PW_InsertOptions>(), "leRowSpacing",
          readOf(&DV_ActionBlocksInsert::getRowSpacing)},
         {"library factor", toolOf<DV_ActionLibraryInsert>(), barOf<PW_LibraryInsertOptions>(), "leFactor",
@@ -308,7 +314,8 @@ TEST_F(OptionBarsTest, ANumberThatDoesNotEvaluateKeepsThePreviousValue) {
         ASSERT_DOUBLE_EQ(c.read(tool.get()).toDouble(), 2.5) << c.name;
         for (const QString& text : notNumbers) {
             field->setText(text);
-            EXPECT_DOUBLE_EQ(c.read(tool.get()).toDouble(), 2.5) << c.name << " after \"" << text.toStdString() << '"';
+            EXPECT_DOUBLE_EQ(c.read(tool.get()).toDouble(), 2.5)
+                << c.name << " after \"" << text.toStdString() << '"';
         }
     }
 }
@@ -318,7 +325,7 @@ TEST_F(OptionBarsTest, ARefusedToolLeavesTheBarWithoutOne) {
     PW_LineParallelOptions bar;
     bar.setAction(circle.get(), false);
     EXPECT_EQ(bar.getAction(), nullptr);
-    input(&bar, "leDist")->setText(QStringLiteral("3"));  // goes nowhere and does not fail
+    input(&bar, "leDist")->setText(QStringLiteral("3")); // goes nowhere and does not fail
     EXPECT_DOUBLE_EQ(circle->getRadius(), 10.0);
 }
 
@@ -434,4 +441,4 @@ TEST_F(OptionBarsTest, ASymbolGoesIntoTheLabelAtTheCursor) {
     EXPECT_EQ(tool->getData().text, QString::fromUtf8("10\u00b1"));
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,9 @@ namespace {
 class HostFactory : public DV_DialogFactoryAdapter {
 public:
     PW_OptionBarHost host;
-    void requestOptions(DV_ActionInterface* a, bool on, bool update) override { host.requestOptions(a, on, update); }
+    void requestOptions(DV_ActionInterface* a, bool on, bool update) override {
+        host.requestOptions(a, on, update);
+    }
     void requestSnapDistOptions(double& d, bool on) override { host.requestSnapDistOptions(d, on); }
     void requestSnapMiddleOptions(int& m, bool on) override { host.requestSnapMiddleOptions(m, on); }
     void releaseSnapOptions(const double* d, const int* m) override { host.releaseSnapOptions(d, m); }
@@ -48,10 +50,7 @@ protected:
     }
     void TearDown() override { DV_DialogFactory::instance()->setFactoryObject(nullptr); }
 
-    template <class Bar>
-    int count() const {
-        return toolBar.findChildren<Bar*>().size();
-    }
+    template <class Bar> int count() const { return toolBar.findChildren<Bar*>().size(); }
 
     QToolBar toolBar;
     HostFactory factory;
@@ -94,7 +93,7 @@ TEST_F(OptionBarHostTest, OnlyTheFreeLinearDimensionGetsTheAngleBar) {
 
 TEST_F(OptionBarHostTest, TheTangentialArcShowsWhatTheToolComputed) {
     double value = 12.3456789;
-    factory.host.updateArcTangentialOptions(value, true);  // no bar yet: nothing happens
+    factory.host.updateArcTangentialOptions(value, true); // no bar yet: nothing happens
     auto tool = make<DV_ActionDrawArcTangential>();
     factory.host.requestOptions(tool.get(), true, false);
     PW_ArcTangentialOptions* bar = factory.host.arcTangentialOptions();
@@ -243,4 +242,4 @@ TEST_F(PrintPreviewBarTest, ClosingKeepsTheLineWidthAndBlackWhiteChoices) {
     EXPECT_EQ(stored(QStringLiteral("/PrintPreview/ScaleLineWidth")).toInt(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <QToolBar>
 
-#include "support/shell_canvasenv.h"
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/canvas/dw_mdiwindow.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/input/dv_actiontypes.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
+#include "support/shell_canvasenv.h"
 #include "ui/dialogs/pw_dialogfactory.h"
 #include "ui/optionbars/pw_lineoptions.h"
 
@@ -23,7 +23,7 @@ DW_CanvasManager* optionBarsManager() {
     return DW_CanvasManager::instance();
 }
 
-}  // namespace
+} // namespace
 
 TEST(FactoryOptionBars, ARunningToolShowsItsBarInTheToolOptionBar) {
     DW_CanvasManager* cm = optionBarsManager();

@@ -21,11 +21,10 @@ using namespace PW_OptionBarKit;
 namespace {
 const char* const arcGroup = "/Draw";
 
-template <class T>
-T* arcTool(DV_ActionInterface* a, int type) {
+template <class T> T* arcTool(DV_ActionInterface* a, int type) {
     return (a && a->rtti() == type) ? qobject_cast<T*>(a) : nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---- arc direction ----
 
@@ -66,7 +65,9 @@ PW_ArcOptions::PW_ArcOptions(QWidget* parent, Qt::WindowFlags fl) : QDialog(pare
     connect(rbNeg, &QRadioButton::toggled, this, &PW_ArcOptions::updateDirection);
 }
 
-PW_ArcOptions::~PW_ArcOptions() { writeEntry(arcGroup, "/ArcReversed", rbNeg->isChecked() ? 1 : 0); }
+PW_ArcOptions::~PW_ArcOptions() {
+    writeEntry(arcGroup, "/ArcReversed", rbNeg->isChecked() ? 1 : 0);
+}
 
 void PW_ArcOptions::setAction(DV_ActionInterface* a, bool update) {
     auto* tool = arcTool<DV_ActionDrawArc>(a, DV2::ActionDrawArc);
@@ -83,12 +84,15 @@ void PW_ArcOptions::setAction(DV_ActionInterface* a, bool update) {
         reversed = readNum(arcGroup, "/ArcReversed", 0) != 0;
         tool->setReversed(reversed);
     }
-    if (reversed) rbNeg->setChecked(true);
-    else rbPos->setChecked(true);
+    if (reversed)
+        rbNeg->setChecked(true);
+    else
+        rbPos->setChecked(true);
 }
 
 void PW_ArcOptions::updateDirection(bool) {
-    if (auto* tool = qobject_cast<DV_ActionDrawArc*>(action.data())) tool->setReversed(!rbPos->isChecked());
+    if (auto* tool = qobject_cast<DV_ActionDrawArc*>(action.data()))
+        tool->setReversed(!rbPos->isChecked());
 }
 
 void PW_ArcOptions::languageChange() {
@@ -129,7 +133,8 @@ PW_ArcTangentialOptions::PW_ArcTangentialOptions(QWidget* parent, Qt::WindowFlag
     leAngle->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     setTabOrder(leRadius, leAngle);
     languageChange();
-    connect(leRadius, &QLineEdit::editingFinished, this, &PW_ArcTangentialOptions::on_leRadius_editingFinished);
+    connect(leRadius, &QLineEdit::editingFinished, this,
+            &PW_ArcTangentialOptions::on_leRadius_editingFinished);
     connect(leAngle, &QLineEdit::editingFinished, this, &PW_ArcTangentialOptions::on_leAngle_editingFinished);
     connect(rbRadius, &QRadioButton::clicked, this, &PW_ArcTangentialOptions::on_rbRadius_clicked);
     connect(rbAngle, &QRadioButton::clicked, this, &PW_ArcTangentialOptions::on_rbAngle_clicked);
@@ -138,7 +143,8 @@ PW_ArcTangentialOptions::PW_ArcTangentialOptions(QWidget* parent, Qt::WindowFlag
 PW_ArcTangentialOptions::~PW_ArcTangentialOptions() {
     writeEntry(arcGroup, "/ArcTangentialRadius", leRadius->text());
     writeEntry(arcGroup, "/ArcTangentialAngle", leAngle->text());
-    writeEntry(arcGroup, "/ArcTangentialByRadius", rbRadius->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeEntry(arcGroup, "/ArcTangentialByRadius",
+               rbRadius->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PW_ArcTangentialOptions::setAction(DV_ActionInterface* a, bool update) {
@@ -168,9 +174,13 @@ void PW_ArcTangentialOptions::setAction(DV_ActionInterface* a, bool update) {
     updateByRadius(byRadius);
 }
 
-void PW_ArcTangentialOptions::updateRadius(QString s) { leRadius->setText(s); }
+void PW_ArcTangentialOptions::updateRadius(QString s) {
+    leRadius->setText(s);
+}
 
-void PW_ArcTangentialOptions::updateAngle(QString s) { leAngle->setText(s); }
+void PW_ArcTangentialOptions::updateAngle(QString s) {
+    leAngle->setText(s);
+}
 
 void PW_ArcTangentialOptions::updateByRadius(bool br) {
     rbRadius->setChecked(br);
@@ -181,11 +191,14 @@ void PW_ArcTangentialOptions::updateByRadius(bool br) {
 
 void PW_ArcTangentialOptions::on_leRadius_editingFinished() {
     auto* tool = qobject_cast<DV_ActionDrawArcTangential*>(action.data());
-    if (!tool || !rbRadius->isChecked()) return;
+    if (!tool || !rbRadius->isChecked())
+        return;
     bool ok = false;
     double r = std::fabs(evaluate(leRadius->text(), &ok));
-    if (!ok) return;
-    if (r < 1e-10) r = 1.0;
+    if (!ok)
+        return;
+    if (r < 1e-10)
+        r = 1.0;
     tool->setRadius(r);
     tool->setByRadius(true);
     leRadius->setText(QString::number(r, 'g', 5));
@@ -193,11 +206,14 @@ void PW_ArcTangentialOptions::on_leRadius_editingFinished() {
 
 void PW_ArcTangentialOptions::on_leAngle_editingFinished() {
     auto* tool = qobject_cast<DV_ActionDrawArcTangential*>(action.data());
-    if (!tool || !rbAngle->isChecked()) return;
+    if (!tool || !rbAngle->isChecked())
+        return;
     bool ok = false;
     double a = DV_Math::correctAngle(DV_Math::deg2rad(evaluate(leAngle->text(), &ok)));
-    if (!ok) return;
-    if (a < 1e-8 || a + 1e-8 > DV_Math::TwoPi) a = DV_Math::Pi;
+    if (!ok)
+        return;
+    if (a < 1e-8 || a + 1e-8 > DV_Math::TwoPi)
+        a = DV_Math::Pi;
     tool->setAngle(a);
     tool->setByRadius(false);
     leAngle->setText(QString::number(DV_Math::rad2deg(a), 'g', 5));
@@ -205,7 +221,8 @@ void PW_ArcTangentialOptions::on_leAngle_editingFinished() {
 
 void PW_ArcTangentialOptions::on_rbRadius_clicked(bool) {
     auto* tool = qobject_cast<DV_ActionDrawArcTangential*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setByRadius(true);
     tool->setRadius(leRadius->text().toDouble());
     updateByRadius(true);
@@ -213,7 +230,8 @@ void PW_ArcTangentialOptions::on_rbRadius_clicked(bool) {
 
 void PW_ArcTangentialOptions::on_rbAngle_clicked(bool) {
     auto* tool = qobject_cast<DV_ActionDrawArcTangential*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setByRadius(false);
     tool->setAngle(DV_Math::deg2rad(leAngle->text().toDouble()));
     updateByRadius(false);
@@ -248,7 +266,9 @@ PW_BevelOptions::PW_BevelOptions(QWidget* parent, Qt::WindowFlags fl) : QDialog(
     connect(cbTrim, &QCheckBox::toggled, this, &PW_BevelOptions::updateData);
 }
 
-PW_BevelOptions::~PW_BevelOptions() { saveSettings(); }
+PW_BevelOptions::~PW_BevelOptions() {
+    saveSettings();
+}
 
 void PW_BevelOptions::saveSettings() {
     writeEntry("/Modify", "/BevelLength1", leLength1->text());
@@ -281,7 +301,8 @@ void PW_BevelOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_BevelOptions::updateData() {
     auto* tool = qobject_cast<DV_ActionModifyBevel*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setTrim(cbTrim->isChecked());
     tool->setLength1(evaluate(leLength1->text(), nullptr));
     tool->setLength2(evaluate(leLength2->text(), nullptr));
@@ -310,22 +331,29 @@ PW_CircleOptions::PW_CircleOptions(QWidget* parent, Qt::WindowFlags fl) : QDialo
     connect(leRadius, &QLineEdit::textChanged, this, &PW_CircleOptions::updateRadius);
 }
 
-PW_CircleOptions::~PW_CircleOptions() { writeEntry(arcGroup, "/CircleRadius", leRadius->text()); }
+PW_CircleOptions::~PW_CircleOptions() {
+    writeEntry(arcGroup, "/CircleRadius", leRadius->text());
+}
 
 double PW_CircleOptions::toolRadius() const {
-    if (auto* cr = qobject_cast<DV_ActionDrawCircleCR*>(action.data())) return cr->getRadius();
-    if (auto* pr = qobject_cast<NQ_ActionDrawCircle2PR*>(action.data())) return pr->getRadius();
+    if (auto* cr = qobject_cast<DV_ActionDrawCircleCR*>(action.data()))
+        return cr->getRadius();
+    if (auto* pr = qobject_cast<NQ_ActionDrawCircle2PR*>(action.data()))
+        return pr->getRadius();
     return 0.0;
 }
 
 void PW_CircleOptions::setToolRadius(double r) {
-    if (auto* cr = qobject_cast<DV_ActionDrawCircleCR*>(action.data())) cr->setRadius(r);
-    else if (auto* pr = qobject_cast<NQ_ActionDrawCircle2PR*>(action.data())) pr->setRadius(r);
+    if (auto* cr = qobject_cast<DV_ActionDrawCircleCR*>(action.data()))
+        cr->setRadius(r);
+    else if (auto* pr = qobject_cast<NQ_ActionDrawCircle2PR*>(action.data()))
+        pr->setRadius(r);
 }
 
 void PW_CircleOptions::setAction(DV_ActionInterface* a, bool update) {
-    const bool accepted = a && ((a->rtti() == DV2::ActionDrawCircleCR && qobject_cast<DV_ActionDrawCircleCR*>(a)) ||
-                                (a->rtti() == DV2::ActionDrawCircle2PR && qobject_cast<NQ_ActionDrawCircle2PR*>(a)));
+    const bool accepted =
+        a && ((a->rtti() == DV2::ActionDrawCircleCR && qobject_cast<DV_ActionDrawCircleCR*>(a)) ||
+              (a->rtti() == DV2::ActionDrawCircle2PR && qobject_cast<NQ_ActionDrawCircle2PR*>(a)));
     if (!accepted) {
         wrongType("PW_CircleOptions::setAction: wrong action type");
         action = nullptr;
@@ -343,7 +371,8 @@ void PW_CircleOptions::setAction(DV_ActionInterface* a, bool update) {
 }
 
 void PW_CircleOptions::updateRadius(const QString& r) {
-    if (action) setToolRadius(evaluate(r, nullptr));
+    if (action)
+        setToolRadius(evaluate(r, nullptr));
 }
 
 void PW_CircleOptions::languageChange() {
@@ -365,7 +394,9 @@ PW_CircleTan2Options::PW_CircleTan2Options(QWidget* parent, Qt::WindowFlags fl) 
     connect(leRadius, &QLineEdit::textChanged, this, &PW_CircleTan2Options::updateRadius);
 }
 
-PW_CircleTan2Options::~PW_CircleTan2Options() { writeEntry(arcGroup, "/CircleTan2Radius", leRadius->text()); }
+PW_CircleTan2Options::~PW_CircleTan2Options() {
+    writeEntry(arcGroup, "/CircleTan2Radius", leRadius->text());
+}
 
 void PW_CircleTan2Options::setAction(DV_ActionInterface* a, bool update) {
     auto* tool = arcTool<DV_ActionDrawCircleTan2>(a, DV2::ActionDrawCircleTan2);
@@ -381,16 +412,19 @@ void PW_CircleTan2Options::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_CircleTan2Options::updateRadius(const QString& l) {
     auto* tool = qobject_cast<DV_ActionDrawCircleTan2*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     bool ok = false;
     const double v = evaluate(l, &ok);
-    if (ok) tool->setRadius(v);
+    if (ok)
+        tool->setRadius(v);
 }
 
 void PW_CircleTan2Options::languageChange() {
     const char* c = "Ui_CircleTan2Options";
     setWindowTitle(barText(c, "Circle Tangential2 Options"));
     lRadius->setText(barText(c, "Radius:"));
-    lRadius->setToolTip(barText(c, "<html><head/><body><p>Radius of the tangential circle to draw</p></body></html>"));
+    lRadius->setToolTip(
+        barText(c, "<html><head/><body><p>Radius of the tangential circle to draw</p></body></html>"));
     leRadius->setToolTip(barText(c, "Radius of tangential circle"));
 }

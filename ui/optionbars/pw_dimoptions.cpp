@@ -42,7 +42,9 @@ PW_DimOptions::~PW_DimOptions() {
 }
 
 void PW_DimOptions::setAction(DV_ActionInterface* a, bool update) {
-    auto* tool = (a && DV_ActionDimension::isDimensionAction(a->rtti())) ? qobject_cast<DV_ActionDimension*>(a) : nullptr;
+    auto* tool = (a && DV_ActionDimension::isDimensionAction(a->rtti()))
+                     ? qobject_cast<DV_ActionDimension*>(a)
+                     : nullptr;
     if (!tool) {
         wrongType("PW_DimensionOptions::setAction: wrong action type");
         action = nullptr;
@@ -70,7 +72,8 @@ void PW_DimOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_DimOptions::updateLabel() {
     auto* tool = qobject_cast<DV_ActionDimension*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setText(QString());
     tool->setLabel(leLabel->text());
     tool->setDiameter(bDiameter->isChecked());
@@ -79,14 +82,17 @@ void PW_DimOptions::updateLabel() {
     tool->setText(tool->getText());
 }
 
-void PW_DimOptions::insertSign(const QString& c) { leLabel->insert(c); }
+void PW_DimOptions::insertSign(const QString& c) {
+    leLabel->insert(c);
+}
 
 void PW_DimOptions::languageChange() {
     const char* c = "Ui_DimOptions";
     setWindowTitle(barText(c, "Dimension Options"));
     lLabel->setText(barText(c, "Label:"));
     const char* signs[] = {"\u2300", "\u00b0", "\u00b1", "\u03c0", "\u00d7", "\u00f7"};
-    for (int i = 0; i < 6; ++i) cbSymbol->setItemText(i, barText(c, signs[i]));
+    for (int i = 0; i < 6; ++i)
+        cbSymbol->setItemText(i, barText(c, signs[i]));
     toolButton->setText(QStringLiteral("..."));
     toolButton_2->setText(QStringLiteral("..."));
 }
@@ -101,8 +107,8 @@ PW_DimLinearOptions::PW_DimLinearOptions(QWidget* parent, Qt::WindowFlags fl) : 
     bHor->setIcon(QIcon(QStringLiteral(":/extui/dimhor.png")));
     bVer = addToolButton(this, "bVer");
     bVer->setIcon(QIcon(QStringLiteral(":/extui/dimver.png")));
-    for (QWidget* w : {static_cast<QWidget*>(lAngle), static_cast<QWidget*>(leAngle), static_cast<QWidget*>(bHor),
-                       static_cast<QWidget*>(bVer)})
+    for (QWidget* w : {static_cast<QWidget*>(lAngle), static_cast<QWidget*>(leAngle),
+                       static_cast<QWidget*>(bHor), static_cast<QWidget*>(bVer)})
         w->setMinimumHeight(19);
     resize(200, 22);
     setMinimumSize(180, 22);
@@ -114,7 +120,9 @@ PW_DimLinearOptions::PW_DimLinearOptions(QWidget* parent, Qt::WindowFlags fl) : 
     connect(bVer, &QToolButton::clicked, this, &PW_DimLinearOptions::setVer);
 }
 
-PW_DimLinearOptions::~PW_DimLinearOptions() { writeEntry("/Dimension", "/Angle", leAngle->text()); }
+PW_DimLinearOptions::~PW_DimLinearOptions() {
+    writeEntry("/Dimension", "/Angle", leAngle->text());
+}
 
 void PW_DimLinearOptions::setAction(DV_ActionInterface* a, bool update) {
     auto* tool = (a && a->rtti() == DV2::ActionDimLinear) ? qobject_cast<DV_ActionDimLinear*>(a) : nullptr;
@@ -133,9 +141,13 @@ void PW_DimLinearOptions::updateAngle(const QString& a) {
         tool->setAngle(DV_Math::deg2rad(evaluate(a, nullptr)));
 }
 
-void PW_DimLinearOptions::setHor() { leAngle->setText(QStringLiteral("0")); }
+void PW_DimLinearOptions::setHor() {
+    leAngle->setText(QStringLiteral("0"));
+}
 
-void PW_DimLinearOptions::setVer() { leAngle->setText(QStringLiteral("90")); }
+void PW_DimLinearOptions::setVer() {
+    leAngle->setText(QStringLiteral("90"));
+}
 
 void PW_DimLinearOptions::languageChange() {
     const char* c = "Ui_DimLinearOptions";

@@ -24,15 +24,16 @@ using namespace PW_OptionBarKit;
 
 namespace {
 const char* const drawGroup = "/Draw";
-}  // namespace
+} // namespace
 
 // ---- texts ----
 
 PW_TextOptions::PW_TextOptions(QWidget* parent, Qt::WindowFlags fl)
-    : PW_TextOptions("Ui_TextOptions", DV2::ActionDrawText, "PW_TextOptions::setAction: wrong action type", parent,
-                     fl) {}
+    : PW_TextOptions("Ui_TextOptions", DV2::ActionDrawText, "PW_TextOptions::setAction: wrong action type",
+                     parent, fl) {}
 
-PW_TextOptions::PW_TextOptions(const char* ctx, int type, const char* wrong, QWidget* parent, Qt::WindowFlags fl)
+PW_TextOptions::PW_TextOptions(const char* ctx, int type, const char* wrong, QWidget* parent,
+                               Qt::WindowFlags fl)
     : QWidget(parent, fl), context(ctx), actionType(type), wrongTypeText(wrong) {
     makeRow(this, context);
     lText = addLabel(this, "lText");
@@ -52,7 +53,8 @@ PW_TextOptions::PW_TextOptions(const char* ctx, int type, const char* wrong, QWi
 
 void PW_TextOptions::setAction(DV_ActionInterface* a, bool update) {
     if (!a || a->rtti() != actionType) {
-        if (wrongTypeText) wrongType(wrongTypeText);
+        if (wrongTypeText)
+            wrongType(wrongTypeText);
         action = nullptr;
         return;
     }
@@ -67,11 +69,13 @@ void PW_TextOptions::setAction(DV_ActionInterface* a, bool update) {
 }
 
 void PW_TextOptions::updateText() {
-    if (action) setToolText(teText->toPlainText());
+    if (action)
+        setToolText(teText->toPlainText());
 }
 
 void PW_TextOptions::updateAngle() {
-    if (action) setToolAngle(DV_Math::deg2rad(evaluate(leAngle->text(), nullptr)));
+    if (action)
+        setToolAngle(DV_Math::deg2rad(evaluate(leAngle->text(), nullptr)));
 }
 
 QString PW_TextOptions::toolText() const {
@@ -80,7 +84,8 @@ QString PW_TextOptions::toolText() const {
 }
 
 void PW_TextOptions::setToolText(const QString& s) {
-    if (auto* t = qobject_cast<DV_ActionDrawText*>(action.data())) t->setText(s);
+    if (auto* t = qobject_cast<DV_ActionDrawText*>(action.data()))
+        t->setText(s);
 }
 
 double PW_TextOptions::toolAngle() const {
@@ -89,7 +94,8 @@ double PW_TextOptions::toolAngle() const {
 }
 
 void PW_TextOptions::setToolAngle(double a) {
-    if (auto* t = qobject_cast<DV_ActionDrawText*>(action.data())) t->setAngle(a);
+    if (auto* t = qobject_cast<DV_ActionDrawText*>(action.data()))
+        t->setAngle(a);
 }
 
 void PW_TextOptions::languageChange() {
@@ -107,7 +113,8 @@ QString PW_MTextOptions::toolText() const {
 }
 
 void PW_MTextOptions::setToolText(const QString& s) {
-    if (auto* t = qobject_cast<DV_ActionDrawMText*>(action.data())) t->setText(s);
+    if (auto* t = qobject_cast<DV_ActionDrawMText*>(action.data()))
+        t->setText(s);
 }
 
 double PW_MTextOptions::toolAngle() const {
@@ -116,7 +123,8 @@ double PW_MTextOptions::toolAngle() const {
 }
 
 void PW_MTextOptions::setToolAngle(double a) {
-    if (auto* t = qobject_cast<DV_ActionDrawMText*>(action.data())) t->setAngle(a);
+    if (auto* t = qobject_cast<DV_ActionDrawMText*>(action.data()))
+        t->setAngle(a);
 }
 
 // ---- polyline ----
@@ -160,9 +168,11 @@ PW_PolylineOptions::~PW_PolylineOptions() {
 }
 
 void PW_PolylineOptions::setAction(DV_ActionInterface* a, bool update) {
-    auto* tool = (a && a->rtti() == DV2::ActionDrawPolyline) ? qobject_cast<DV_ActionDrawPolyline*>(a) : nullptr;
+    auto* tool =
+        (a && a->rtti() == DV2::ActionDrawPolyline) ? qobject_cast<DV_ActionDrawPolyline*>(a) : nullptr;
     if (!tool) {
-        const QString line = QStringLiteral("PW_PolylineOptions::setAction:") + barText("Ui_PolylineOptions", "wrong action type");
+        const QString line = QStringLiteral("PW_PolylineOptions::setAction:") +
+                             barText("Ui_PolylineOptions", "wrong action type");
         wrongType(line.toLocal8Bit().constData());
         action = nullptr;
         return;
@@ -189,25 +199,30 @@ void PW_PolylineOptions::setAction(DV_ActionInterface* a, bool update) {
     leRadius->setText(radius);
     leAngle->setText(angle);
     cbMode->setCurrentIndex(mode);
-    if (reversed) rbNeg->setChecked(true);
+    if (reversed)
+        rbNeg->setChecked(true);
     updateMode(mode);
 }
 
 void PW_PolylineOptions::close() {
-    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data())) tool->close();
+    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data()))
+        tool->close();
 }
 
 void PW_PolylineOptions::undo() {
-    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data())) tool->undo();
+    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data()))
+        tool->undo();
 }
 
 void PW_PolylineOptions::updateRadius(const QString& text) {
-    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data())) tool->setRadius(evaluate(text, nullptr));
+    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data()))
+        tool->setRadius(evaluate(text, nullptr));
 }
 
 void PW_PolylineOptions::updateAngle(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     double v = evaluate(text, nullptr);
     const double top = 359.999;
     if (v > top || v < 0.0) {
@@ -220,18 +235,20 @@ void PW_PolylineOptions::updateAngle(const QString& text) {
 }
 
 void PW_PolylineOptions::updateDirection(bool) {
-    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data())) tool->setReversed(!rbPos->isChecked());
+    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data()))
+        tool->setReversed(!rbPos->isChecked());
 }
 
 void PW_PolylineOptions::updateMode(int mode) {
-    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data())) tool->setMode(mode);
+    if (auto* tool = qobject_cast<DV_ActionDrawPolyline*>(action.data()))
+        tool->setMode(mode);
     const bool radius = mode == DV_ActionDrawPolyline::TanRadius;
     const bool angle = mode == DV_ActionDrawPolyline::Ang;
     lRadius->setVisible(radius);
     leRadius->setVisible(radius);
-    for (QWidget* w : {static_cast<QWidget*>(lAngle), static_cast<QWidget*>(leAngle),
-                       static_cast<QWidget*>(buttonGroup1), static_cast<QWidget*>(rbPos),
-                       static_cast<QWidget*>(rbNeg)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lAngle), static_cast<QWidget*>(leAngle), static_cast<QWidget*>(buttonGroup1),
+          static_cast<QWidget*>(rbPos), static_cast<QWidget*>(rbNeg)})
         w->setVisible(angle);
 }
 
@@ -283,8 +300,9 @@ int PW_PolylineEquidistantOptions::copiesOf(const QString& text) {
 }
 
 void PW_PolylineEquidistantOptions::setAction(DV_ActionInterface* a, bool update) {
-    auto* tool = (a && a->rtti() == DV2::ActionPolylineEquidistant) ? qobject_cast<DV_ActionPolylineEquidistant*>(a)
-                                                                      : nullptr;
+    auto* tool = (a && a->rtti() == DV2::ActionPolylineEquidistant)
+                     ? qobject_cast<DV_ActionPolylineEquidistant*>(a)
+                     : nullptr;
     if (!tool) {
         wrongType("PW_PolylineEquidistantOptions::setAction: wrong action type");
         action = nullptr;
@@ -305,7 +323,8 @@ void PW_PolylineEquidistantOptions::setAction(DV_ActionInterface* a, bool update
 
 void PW_PolylineEquidistantOptions::updateDist() {
     auto* tool = qobject_cast<DV_ActionPolylineEquidistant*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     const double spacing = spacingOf(leDist->text());
     leDist->setText(QString::number(spacing, 'g', 3));
     tool->setDistance(spacing);
@@ -313,7 +332,8 @@ void PW_PolylineEquidistantOptions::updateDist() {
 
 void PW_PolylineEquidistantOptions::updateNumber() {
     auto* tool = qobject_cast<DV_ActionPolylineEquidistant*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     const int copies = copiesOf(leNumber->text());
     leNumber->setText(QString::number(copies));
     tool->setNumber(copies);
@@ -362,7 +382,8 @@ void PW_SplineOptions::setAction(DV_ActionInterface* a, bool update) {
     int degree = 3;
     bool closed = false;
     if (update) {
-        if (hasDegree) degree = tool->getDegree();
+        if (hasDegree)
+            degree = tool->getDegree();
         closed = tool->isClosed();
     } else {
         if (hasDegree) {
@@ -372,22 +393,26 @@ void PW_SplineOptions::setAction(DV_ActionInterface* a, bool update) {
         closed = readNum(drawGroup, "/SplineClosed", 0) != 0;
         tool->setClosed(closed);
     }
-    if (hasDegree) cbDegree->setCurrentIndex(cbDegree->findText(QString::number(degree)));
+    if (hasDegree)
+        cbDegree->setCurrentIndex(cbDegree->findText(QString::number(degree)));
     lDegree->setVisible(hasDegree);
     cbDegree->setVisible(hasDegree);
     cbClosed->setChecked(closed);
 }
 
 void PW_SplineOptions::setClosed(bool on) {
-    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data())) tool->setClosed(on);
+    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data()))
+        tool->setClosed(on);
 }
 
 void PW_SplineOptions::undo() {
-    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data())) tool->undo();
+    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data()))
+        tool->undo();
 }
 
 void PW_SplineOptions::setDegree(const QString& text) {
-    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data())) tool->setDegree(text.toInt());
+    if (auto* tool = qobject_cast<DV_ActionDrawSpline*>(action.data()))
+        tool->setDegree(text.toInt());
 }
 
 void PW_SplineOptions::languageChange() {

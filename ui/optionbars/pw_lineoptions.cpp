@@ -17,14 +17,15 @@ namespace {
 const char* const lineGroup = "/Draw";
 
 // The tool when it reports one of the types and is of the class the bar drives.
-template <class T>
-T* lineTool(DV_ActionInterface* a, std::initializer_list<int> types) {
-    if (!a) return nullptr;
+template <class T> T* lineTool(DV_ActionInterface* a, std::initializer_list<int> types) {
+    if (!a)
+        return nullptr;
     for (int t : types)
-        if (a->rtti() == t) return qobject_cast<T*>(a);
+        if (a->rtti() == t)
+            return qobject_cast<T*>(a);
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---- line angle ----
 
@@ -39,7 +40,8 @@ PW_LineAngleOptions::PW_LineAngleOptions(QWidget* parent, Qt::WindowFlags fl) : 
     languageChange();
     connect(leAngle, &QLineEdit::textChanged, this, &PW_LineAngleOptions::updateAngle);
     connect(leLength, &QLineEdit::textChanged, this, &PW_LineAngleOptions::updateLength);
-    connect(cbSnapPoint, QOverload<int>::of(&QComboBox::activated), this, &PW_LineAngleOptions::updateSnapPoint);
+    connect(cbSnapPoint, QOverload<int>::of(&QComboBox::activated), this,
+            &PW_LineAngleOptions::updateSnapPoint);
 }
 
 void PW_LineAngleOptions::setAction(DV_ActionInterface* a, bool update) {
@@ -69,28 +71,33 @@ void PW_LineAngleOptions::setAction(DV_ActionInterface* a, bool update) {
         // Choosing an entry by program fires nothing, so the tool is told here.
         tool->setSnapPoint(snap);
     }
-    if (!fixedAngle) leAngle->setText(angle);
+    if (!fixedAngle)
+        leAngle->setText(angle);
     leLength->setText(length);
     cbSnapPoint->setCurrentIndex(snap);
 }
 
 void PW_LineAngleOptions::updateAngle(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawLineAngle*>(action.data());
-    if (!tool || fixedAngle) return;
+    if (!tool || fixedAngle)
+        return;
     tool->setAngle(DV_Math::deg2rad(evaluate(text, nullptr)));
 }
 
 void PW_LineAngleOptions::updateLength(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawLineAngle*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     // An unfinished expression leaves the length as it was.
     bool ok = false;
     const double v = evaluate(text, &ok);
-    if (ok) tool->setLength(v);
+    if (ok)
+        tool->setLength(v);
 }
 
 void PW_LineAngleOptions::updateSnapPoint(int index) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLineAngle*>(action.data())) tool->setSnapPoint(index);
+    if (auto* tool = qobject_cast<DV_ActionDrawLineAngle*>(action.data()))
+        tool->setSnapPoint(index);
 }
 
 void PW_LineAngleOptions::languageChange() {
@@ -116,7 +123,8 @@ PW_LineBisectorOptions::PW_LineBisectorOptions(QWidget* parent, Qt::WindowFlags 
     sbNumber = addSpinBox(this, "sbNumber", 1, 99);
     languageChange();
     connect(leLength, &QLineEdit::textChanged, this, &PW_LineBisectorOptions::updateLength);
-    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this, &PW_LineBisectorOptions::updateNumber);
+    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &PW_LineBisectorOptions::updateNumber);
 }
 
 PW_LineBisectorOptions::~PW_LineBisectorOptions() {
@@ -145,14 +153,17 @@ void PW_LineBisectorOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_LineBisectorOptions::updateLength(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawLineBisector*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     bool ok = false;
     const double v = evaluate(text, &ok);
-    if (ok) tool->setLength(v);
+    if (ok)
+        tool->setLength(v);
 }
 
 void PW_LineBisectorOptions::updateNumber(int n) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLineBisector*>(action.data())) tool->setNumber(n);
+    if (auto* tool = qobject_cast<DV_ActionDrawLineBisector*>(action.data()))
+        tool->setNumber(n);
 }
 
 void PW_LineBisectorOptions::languageChange() {
@@ -188,15 +199,18 @@ void PW_LineOptions::setAction(DV_ActionInterface* a) {
 }
 
 void PW_LineOptions::close() {
-    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data())) tool->close();
+    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data()))
+        tool->close();
 }
 
 void PW_LineOptions::undo() {
-    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data())) tool->undo();
+    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data()))
+        tool->undo();
 }
 
 void PW_LineOptions::redo() {
-    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data())) tool->redo();
+    if (auto* tool = qobject_cast<DV_ActionDrawLine*>(action.data()))
+        tool->redo();
 }
 
 void PW_LineOptions::languageChange() {
@@ -220,7 +234,8 @@ PW_LineParallelOptions::PW_LineParallelOptions(QWidget* parent, Qt::WindowFlags 
     sbNumber = addSpinBox(this, "sbNumber", 1, 99);
     languageChange();
     connect(leDist, &QLineEdit::textChanged, this, &PW_LineParallelOptions::updateDist);
-    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this, &PW_LineParallelOptions::updateNumber);
+    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &PW_LineParallelOptions::updateNumber);
 }
 
 PW_LineParallelOptions::~PW_LineParallelOptions() {
@@ -248,14 +263,17 @@ void PW_LineParallelOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_LineParallelOptions::updateDist(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawLineParallel*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     bool ok = false;
     const double v = evaluate(text, &ok);
-    if (ok) tool->setDistance(v);
+    if (ok)
+        tool->setDistance(v);
 }
 
 void PW_LineParallelOptions::updateNumber(int n) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLineParallel*>(action.data())) tool->setNumber(n);
+    if (auto* tool = qobject_cast<DV_ActionDrawLineParallel*>(action.data()))
+        tool->setNumber(n);
 }
 
 void PW_LineParallelOptions::languageChange() {
@@ -296,7 +314,8 @@ void PW_LineParallelThroughOptions::setAction(DV_ActionInterface* a, bool update
 }
 
 void PW_LineParallelThroughOptions::updateNumber(int n) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLineParallelThrough*>(action.data())) tool->setNumber(n);
+    if (auto* tool = qobject_cast<DV_ActionDrawLineParallelThrough*>(action.data()))
+        tool->setNumber(n);
 }
 
 void PW_LineParallelThroughOptions::languageChange() {
@@ -319,10 +338,13 @@ PW_LinePolygonOptions::PW_LinePolygonOptions(const Kind& k, QWidget* parent, Qt:
     lNumber = addLabel(this, "lNumber");
     sbNumber = addSpinBox(this, "sbNumber", 3, 9999);
     languageChange();
-    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this, &PW_LinePolygonOptions::updateNumber);
+    connect(sbNumber, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &PW_LinePolygonOptions::updateNumber);
 }
 
-PW_LinePolygonOptions::~PW_LinePolygonOptions() { writeEntry(lineGroup, kind.key, sbNumber->text()); }
+PW_LinePolygonOptions::~PW_LinePolygonOptions() {
+    writeEntry(lineGroup, kind.key, sbNumber->text());
+}
 
 void PW_LinePolygonOptions::setAction(DV_ActionInterface* a, bool update) {
     auto* tool = lineTool<DV_ActionDrawLinePolygonBase>(a, {kind.actionType});
@@ -332,12 +354,14 @@ void PW_LinePolygonOptions::setAction(DV_ActionInterface* a, bool update) {
         return;
     }
     action = tool;
-    sbNumber->setValue(update ? tool->getNumber() : readText(lineGroup, kind.key, QStringLiteral("3")).toInt());
+    sbNumber->setValue(update ? tool->getNumber()
+                              : readText(lineGroup, kind.key, QStringLiteral("3")).toInt());
     tool->setNumber(sbNumber->value());
 }
 
 void PW_LinePolygonOptions::updateNumber(int n) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLinePolygonBase*>(action.data())) tool->setNumber(n);
+    if (auto* tool = qobject_cast<DV_ActionDrawLinePolygonBase*>(action.data()))
+        tool->setNumber(n);
 }
 
 void PW_LinePolygonOptions::languageChange() {
@@ -367,8 +391,10 @@ PW_LineRelAngleOptions::PW_LineRelAngleOptions(QWidget* parent, Qt::WindowFlags 
 PW_LineRelAngleOptions::~PW_LineRelAngleOptions() {
     // What is kept is the tool's own values, and only while there is a tool.
     auto* tool = qobject_cast<DV_ActionDrawLineRelAngle*>(action.data());
-    if (!tool) return;
-    if (!fixedAngle) writeEntry(lineGroup, "/LineRelAngleAngle", DV_Math::rad2deg(tool->getAngle()));
+    if (!tool)
+        return;
+    if (!fixedAngle)
+        writeEntry(lineGroup, "/LineRelAngleAngle", DV_Math::rad2deg(tool->getAngle()));
     writeEntry(lineGroup, "/LineRelAngleLength", tool->getLength());
 }
 
@@ -384,20 +410,24 @@ void PW_LineRelAngleOptions::setAction(DV_ActionInterface* a, bool update) {
     fixedAngle = tool->hasFixedAngle();
     lAngle->setVisible(!fixedAngle);
     leAngle->setVisible(!fixedAngle);
-    if (update || fixedAngle) leAngle->setText(number(DV_Math::rad2deg(tool->getAngle())));
-    else leAngle->setText(readText(lineGroup, "/LineRelAngleAngle", QStringLiteral("30.0")));
+    if (update || fixedAngle)
+        leAngle->setText(number(DV_Math::rad2deg(tool->getAngle())));
+    else
+        leAngle->setText(readText(lineGroup, "/LineRelAngleAngle", QStringLiteral("30.0")));
     leLength->setText(update ? number(tool->getLength())
                              : readText(lineGroup, "/LineRelAngleLength", QStringLiteral("10.0")));
 }
 
 void PW_LineRelAngleOptions::updateAngle(const QString& text) {
     auto* tool = qobject_cast<DV_ActionDrawLineRelAngle*>(action.data());
-    if (!tool || fixedAngle) return;
+    if (!tool || fixedAngle)
+        return;
     tool->setAngle(DV_Math::deg2rad(evaluate(text, nullptr)));
 }
 
 void PW_LineRelAngleOptions::updateLength(const QString& text) {
-    if (auto* tool = qobject_cast<DV_ActionDrawLineRelAngle*>(action.data())) tool->setLength(evaluate(text, nullptr));
+    if (auto* tool = qobject_cast<DV_ActionDrawLineRelAngle*>(action.data()))
+        tool->setLength(evaluate(text, nullptr));
 }
 
 void PW_LineRelAngleOptions::languageChange() {

@@ -18,11 +18,10 @@
 using namespace PW_OptionBarKit;
 
 namespace {
-template <class T>
-T* modifyTool(DV_ActionInterface* a, int type) {
+template <class T> T* modifyTool(DV_ActionInterface* a, int type) {
     return (a && a->rtti() == type) ? qobject_cast<T*>(a) : nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---- block insert ----
 
@@ -94,7 +93,8 @@ void PW_InsertOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_InsertOptions::updateData() {
     auto* tool = qobject_cast<DV_ActionBlocksInsert*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     bool ok = false;
     tool->setAngle(DV_Math::deg2rad(evaluate(leAngle->text(), nullptr)));
     tool->setFactor(evaluate(leFactor->text(), nullptr));
@@ -167,11 +167,13 @@ void PW_LibraryInsertOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_LibraryInsertOptions::updateData() {
     auto* tool = qobject_cast<DV_ActionLibraryInsert*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setAngle(DV_Math::deg2rad(evaluate(leAngle->text(), nullptr)));
     bool ok = false;
     const double factor = evaluate(leFactor->text(), &ok);
-    if (ok) tool->setFactor(factor);
+    if (ok)
+        tool->setFactor(factor);
     tool->setShapePreview(cbPrev->isChecked());
 }
 
@@ -262,11 +264,13 @@ void PW_RoundOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_RoundOptions::updateData() {
     auto* tool = qobject_cast<DV_ActionModifyRound*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     tool->setTrim(cbTrim->isChecked());
     bool ok = false;
     const double radius = evaluate(leRadius->text(), &ok);
-    if (ok) tool->setRadius(radius);
+    if (ok)
+        tool->setRadius(radius);
 }
 
 void PW_RoundOptions::languageChange() {
@@ -307,7 +311,8 @@ PW_TrimAmountOptions::PW_TrimAmountOptions(QWidget* parent, Qt::WindowFlags fl) 
 
 PW_TrimAmountOptions::~PW_TrimAmountOptions() {
     writeEntry("/Modify", "/TrimAmount", leDist->text());
-    writeEntry("/Modify", "/TrimAmountTotal", cbTotalLength->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeEntry("/Modify", "/TrimAmountTotal",
+               cbTotalLength->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PW_TrimAmountOptions::setAction(DV_ActionInterface* a, bool update) {
@@ -335,25 +340,30 @@ void PW_TrimAmountOptions::setAction(DV_ActionInterface* a, bool update) {
 
 void PW_TrimAmountOptions::updateDist(const QString& d) {
     auto* tool = qobject_cast<DV_ActionModifyTrimAmount*>(action.data());
-    if (!tool) return;
+    if (!tool)
+        return;
     bool ok = false;
     const double v = evaluate(d, &ok);
     tool->setDistance(ok ? v : 1.0);
 }
 
 void PW_TrimAmountOptions::on_cbTotalLength_toggled(bool checked) {
-    if (auto* tool = qobject_cast<DV_ActionModifyTrimAmount*>(action.data())) tool->setByTotal(checked);
+    if (auto* tool = qobject_cast<DV_ActionModifyTrimAmount*>(action.data()))
+        tool->setByTotal(checked);
 }
 
-void PW_TrimAmountOptions::on_leDist_editingFinished() { updateDist(leDist->text()); }
+void PW_TrimAmountOptions::on_leDist_editingFinished() {
+    updateDist(leDist->text());
+}
 
 void PW_TrimAmountOptions::languageChange() {
     const char* c = "Ui_TrimAmountOptions";
     setWindowTitle(barText(c, "Trim Amount Options"));
     setToolTip(barText(c, "Distance. Negative values for trimming, positive values for extending."));
     lDist->setText(barText(c, "Length:"));
-    leDist->setToolTip(barText(c, "Distance. Negative values for trimming, positive values for extending. Negative sign "
-                             "is ignored when trimming to final total length."));
+    leDist->setToolTip(
+        barText(c, "Distance. Negative values for trimming, positive values for extending. Negative sign "
+                   "is ignored when trimming to final total length."));
     cbTotalLength->setToolTip(
         barText(c, "The input length is used as total length after trimming, instead of length increase"));
 }
@@ -374,14 +384,16 @@ PW_ModifyOffsetOptions::~PW_ModifyOffsetOptions() {
 
 void PW_ModifyOffsetOptions::setDist(double& d, bool initial) {
     dist = &d;
-    if (initial) leDist->setText(readText("/Draw", "/ModifyOffsetDistance", QStringLiteral("1.0")));
+    if (initial)
+        leDist->setText(readText("/Draw", "/ModifyOffsetDistance", QStringLiteral("1.0")));
     bool ok = false;
     const double v = evaluate(leDist->text(), &ok);
     d = ok ? v : 1.0;
 }
 
 void PW_ModifyOffsetOptions::updateDist(const QString& d) {
-    if (!dist) return;
+    if (!dist)
+        return;
     *dist = evaluate(d, nullptr);
 }
 
@@ -402,23 +414,28 @@ PW_SnapDistOptions::PW_SnapDistOptions(QWidget* parent, Qt::WindowFlags fl) : QW
     connect(leDist, &QLineEdit::textChanged, this, &PW_SnapDistOptions::updateDist);
 }
 
-PW_SnapDistOptions::~PW_SnapDistOptions() { writeEntry("/Snap", "/Distance", leDist->text()); }
+PW_SnapDistOptions::~PW_SnapDistOptions() {
+    writeEntry("/Snap", "/Distance", leDist->text());
+}
 
 void PW_SnapDistOptions::release(const double* d) {
-    if (d && d == dist) dist = nullptr;
+    if (d && d == dist)
+        dist = nullptr;
 }
 
 void PW_SnapDistOptions::setDist(double& d, bool initial) {
     // Bound first, so that the text set below reaches the new number only.
     dist = &d;
-    if (initial) leDist->setText(readText("/Snap", "/Distance", QStringLiteral("1.0")));
+    if (initial)
+        leDist->setText(readText("/Snap", "/Distance", QStringLiteral("1.0")));
     bool ok = false;
     const double v = evaluate(leDist->text(), &ok);
     d = ok ? v : 1.0;
 }
 
 void PW_SnapDistOptions::updateDist(const QString& d) {
-    if (!dist) return;
+    if (!dist)
+        return;
     bool ok = false;
     const double v = evaluate(d, &ok);
     *dist = ok ? v : 1.0;
@@ -448,7 +465,8 @@ PW_SnapMiddleOptions::~PW_SnapMiddleOptions() {
 }
 
 void PW_SnapMiddleOptions::release(const int* i) {
-    if (i && i == middlePoints) middlePoints = nullptr;
+    if (i && i == middlePoints)
+        middlePoints = nullptr;
 }
 
 void PW_SnapMiddleOptions::setMiddlePoints(int& i, bool initial) {
@@ -467,11 +485,13 @@ void PW_SnapMiddleOptions::setMiddlePoints(int& i, bool initial) {
 }
 
 void PW_SnapMiddleOptions::updateMiddlePoints() {
-    if (middlePoints) *middlePoints = sbMiddlePoints->value();
+    if (middlePoints)
+        *middlePoints = sbMiddlePoints->value();
 }
 
 void PW_SnapMiddleOptions::on_sbMiddlePoints_valueChanged(int value) {
-    if (middlePoints) *middlePoints = value;
+    if (middlePoints)
+        *middlePoints = value;
 }
 
 void PW_SnapMiddleOptions::languageChange() {

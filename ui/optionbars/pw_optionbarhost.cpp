@@ -12,38 +12,56 @@
 #include "ui/optionbars/pw_modifyoptions.h"
 #include "ui/optionbars/pw_printpreviewoptions.h"
 
-PW_ArcTangentialOptions* PW_OptionBarHost::arcTangentialOptions() const { return arcTangential; }
-PW_SnapDistOptions* PW_OptionBarHost::snapDistOptions() const { return snapDist; }
-PW_SnapMiddleOptions* PW_OptionBarHost::snapMiddleOptions() const { return snapMiddle; }
-PW_ModifyOffsetOptions* PW_OptionBarHost::modifyOffsetOptions() const { return modifyOffset; }
-PW_PrintPreviewOptions* PW_OptionBarHost::printPreviewOptions() const { return printPreview; }
+PW_ArcTangentialOptions* PW_OptionBarHost::arcTangentialOptions() const {
+    return arcTangential;
+}
+PW_SnapDistOptions* PW_OptionBarHost::snapDistOptions() const {
+    return snapDist;
+}
+PW_SnapMiddleOptions* PW_OptionBarHost::snapMiddleOptions() const {
+    return snapMiddle;
+}
+PW_ModifyOffsetOptions* PW_OptionBarHost::modifyOffsetOptions() const {
+    return modifyOffset;
+}
+PW_PrintPreviewOptions* PW_OptionBarHost::printPreviewOptions() const {
+    return printPreview;
+}
 
 void PW_OptionBarHost::place() {
-    if (placement) placement();
+    if (placement)
+        placement();
 }
 
 void PW_OptionBarHost::showToolBar() {
-    if (optionWidget && optionWidget->isHidden()) optionWidget->setVisible(true);
+    if (optionWidget && optionWidget->isHidden())
+        optionWidget->setVisible(true);
 }
 
 void PW_OptionBarHost::hideToolBar() {
-    if (optionWidget && !optionWidget->isHidden()) optionWidget->setVisible(false);
+    if (optionWidget && !optionWidget->isHidden())
+        optionWidget->setVisible(false);
 }
 
 void PW_OptionBarHost::add(QWidget* bar) {
-    if (!optionWidget || !bar) return;
+    if (!optionWidget || !bar)
+        return;
     for (QAction* a : optionWidget->actions())
-        if (optionWidget->widgetForAction(a) == bar) return;
+        if (optionWidget->widgetForAction(a) == bar)
+            return;
     optionWidget->addWidget(bar);
 }
 
 void PW_OptionBarHost::remove(QWidget* bar) {
-    if (!bar) return;
+    if (!bar)
+        return;
     QAction* carrier = nullptr;
     if (optionWidget)
         for (QAction* a : optionWidget->actions())
-            if (optionWidget->widgetForAction(a) == bar) carrier = a;
-    if (carrier) optionWidget->removeAction(carrier);
+            if (optionWidget->widgetForAction(a) == bar)
+                carrier = a;
+    if (carrier)
+        optionWidget->removeAction(carrier);
     // The bar saves its settings as it goes.
     delete bar;
     delete carrier;
@@ -58,18 +76,19 @@ void PW_OptionBarHost::renewed(QPointer<Bar>& slot, DV_ActionInterface* action, 
         hideToolBar();
         return;
     }
-    if (!optionWidget) return;
+    if (!optionWidget)
+        return;
     place();
     slot = new Bar(optionWidget);
     add(slot);
     slot->setAction(action, update);
     slot->show();
-    if (showBar) showToolBar();
+    if (showBar)
+        showToolBar();
 }
 
 // True when the bar was made by this call; false also when there is nothing to show it in.
-template <class Bar>
-bool PW_OptionBarHost::held(QPointer<Bar>& slot, bool on, bool addEveryTime) {
+template <class Bar> bool PW_OptionBarHost::held(QPointer<Bar>& slot, bool on, bool addEveryTime) {
     if (!on) {
         if (slot) {
             remove(slot);
@@ -78,25 +97,32 @@ bool PW_OptionBarHost::held(QPointer<Bar>& slot, bool on, bool addEveryTime) {
         }
         return false;
     }
-    if (!optionWidget) return false;
+    if (!optionWidget)
+        return false;
     place();
     const bool made = !slot;
-    if (made) slot = new Bar();
-    if (made || addEveryTime) add(slot);
+    if (made)
+        slot = new Bar();
+    if (made || addEveryTime)
+        add(slot);
     return made;
 }
 
 bool PW_OptionBarHost::requestOptions(DV_ActionInterface* action, bool on, bool update) {
-    if (!action) return false;
+    if (!action)
+        return false;
     switch (action->rtti()) {
     case DV2::ActionFilePrintPreview: {
         if (!on) {
             held(printPreview, false, false);
             return true;
         }
-        if (!optionWidget) return true;
-        if (held(printPreview, true, false)) printPreview->setAction(action, false);
-        else if (update) printPreview->setAction(action, true);
+        if (!optionWidget)
+            return true;
+        if (held(printPreview, true, false))
+            printPreview->setAction(action, false);
+        else if (update)
+            printPreview->setAction(action, true);
         printPreview->show();
         showToolBar();
         return true;
@@ -111,7 +137,8 @@ bool PW_OptionBarHost::requestOptions(DV_ActionInterface* action, bool on, bool 
             hideToolBar();
             return true;
         }
-        if (!optionWidget) return true;
+        if (!optionWidget)
+            return true;
         place();
         const bool existed = arcTangential;
         if (!existed) {
@@ -137,7 +164,8 @@ bool PW_OptionBarHost::requestOptions(DV_ActionInterface* action, bool on, bool 
             hideToolBar();
             return true;
         }
-        if (!optionWidget) return true;
+        if (!optionWidget)
+            return true;
         place();
         line = new PW_LineOptions(optionWidget);
         add(line);
@@ -210,7 +238,8 @@ bool PW_OptionBarHost::requestOptions(DV_ActionInterface* action, bool on, bool 
     case DV2::ActionDimLinearHor: {
         renewed(dim, action, on, update);
         auto* linear = qobject_cast<DV_ActionDimLinear*>(action);
-        if (linear && !linear->hasFixedAngle()) renewed(dimLinear, action, on, update);
+        if (linear && !linear->hasFixedAngle())
+            renewed(dimLinear, action, on, update);
         return true;
     }
     case DV2::ActionModifyMoveRotate:
@@ -238,7 +267,8 @@ bool PW_OptionBarHost::requestOptions(DV_ActionInterface* action, bool on, bool 
 
 void PW_OptionBarHost::requestSnapDistOptions(double& dist, bool on) {
     const bool made = held(snapDist, on, false);
-    if (!on || !snapDist) return;
+    if (!on || !snapDist)
+        return;
     snapDist->setDist(dist, made);
     snapDist->show();
     showToolBar();
@@ -253,7 +283,8 @@ void PW_OptionBarHost::requestSnapMiddleOptions(int& middlePoints, bool on) {
         }
         return;
     }
-    if (!optionWidget) return;
+    if (!optionWidget)
+        return;
     place();
     const bool made = !snapMiddle;
     if (made) {
@@ -267,20 +298,26 @@ void PW_OptionBarHost::requestSnapMiddleOptions(int& middlePoints, bool on) {
 
 void PW_OptionBarHost::requestModifyOffsetOptions(double& dist, bool on) {
     const bool made = held(modifyOffset, on, false);
-    if (!on || !modifyOffset) return;
+    if (!on || !modifyOffset)
+        return;
     modifyOffset->setDist(dist, made);
     modifyOffset->show();
     showToolBar();
 }
 
 void PW_OptionBarHost::updateArcTangentialOptions(double value, bool byRadius) {
-    if (!arcTangential) return;
+    if (!arcTangential)
+        return;
     const QString text = QString::number(value, 'g', 5);
-    if (byRadius) arcTangential->updateAngle(text);
-    else arcTangential->updateRadius(text);
+    if (byRadius)
+        arcTangential->updateAngle(text);
+    else
+        arcTangential->updateRadius(text);
 }
 
 void PW_OptionBarHost::releaseSnapOptions(const double* dist, const int* middlePoints) {
-    if (snapDist) snapDist->release(dist);
-    if (snapMiddle) snapMiddle->release(middlePoints);
+    if (snapDist)
+        snapDist->release(dist);
+    if (snapMiddle)
+        snapMiddle->release(middlePoints);
 }

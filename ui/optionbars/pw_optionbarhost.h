@@ -72,9 +72,9 @@ public:
 
 private:
     template <class Bar>
-    void renewed(QPointer<Bar>& slot, DV_ActionInterface* action, bool on, bool update, bool showToolBar = true);
-    template <class Bar>
-    bool held(QPointer<Bar>& slot, bool on, bool addEveryTime);
+    void renewed(QPointer<Bar>& slot, DV_ActionInterface* action, bool on, bool update,
+                 bool showToolBar = true);
+    template <class Bar> bool held(QPointer<Bar>& slot, bool on, bool addEveryTime);
     void place();
     void showToolBar();
     void hideToolBar();

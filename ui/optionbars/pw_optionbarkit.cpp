@@ -21,17 +21,18 @@ namespace {
 const char* const barLook = "background-color: rgb(191, 219, 255);";
 const char* const inputLook = "background-color: rgb(255, 255, 255);";
 
-template <class W>
-W* kitAdd(QWidget* bar, const char* name) {
+template <class W> W* kitAdd(QWidget* bar, const char* name) {
     auto* w = new W(bar);
     w->setObjectName(QString::fromLatin1(name));
-    if (auto* row = qobject_cast<QHBoxLayout*>(bar->layout())) row->addWidget(w);
+    if (auto* row = qobject_cast<QHBoxLayout*>(bar->layout()))
+        row->addWidget(w);
     return w;
 }
-}  // namespace
+} // namespace
 
 QHBoxLayout* makeRow(QWidget* bar, const char* context) {
-    if (bar->objectName().isEmpty()) bar->setObjectName(QString::fromLatin1(context));
+    if (bar->objectName().isEmpty())
+        bar->setObjectName(QString::fromLatin1(context));
     bar->setStyleSheet(QString::fromLatin1(barLook));
     auto* row = new QHBoxLayout(bar);
     row->setObjectName(QStringLiteral("hboxLayout"));
@@ -62,15 +63,22 @@ QSpinBox* addSpinBox(QWidget* bar, const char* name, int minimum, int maximum) {
 QComboBox* addComboBox(QWidget* bar, const char* name, int items) {
     QComboBox* c = kitAdd<QComboBox>(bar, name);
     c->setStyleSheet(QString::fromLatin1(inputLook));
-    for (int i = 0; i < items; ++i) c->addItem(QString());
+    for (int i = 0; i < items; ++i)
+        c->addItem(QString());
     return c;
 }
 
-QCheckBox* addCheckBox(QWidget* bar, const char* name) { return kitAdd<QCheckBox>(bar, name); }
+QCheckBox* addCheckBox(QWidget* bar, const char* name) {
+    return kitAdd<QCheckBox>(bar, name);
+}
 
-QToolButton* addToolButton(QWidget* bar, const char* name) { return kitAdd<QToolButton>(bar, name); }
+QToolButton* addToolButton(QWidget* bar, const char* name) {
+    return kitAdd<QToolButton>(bar, name);
+}
 
-QRadioButton* addRadioButton(QWidget* bar, const char* name) { return kitAdd<QRadioButton>(bar, name); }
+QRadioButton* addRadioButton(QWidget* bar, const char* name) {
+    return kitAdd<QRadioButton>(bar, name);
+}
 
 QFrame* addSeparator(QWidget* bar, const char* name) {
     QFrame* f = kitAdd<QFrame>(bar, name);
@@ -79,14 +87,19 @@ QFrame* addSeparator(QWidget* bar, const char* name) {
     return f;
 }
 
-QString barText(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+QString barText(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
 
-QString number(double value) { return QString("%1").arg(value); }
+QString number(double value) {
+    return QString("%1").arg(value);
+}
 
 double evaluate(const QString& text, bool* ok) {
     bool good = false;
     const double v = DV_Math::eval(text, &good);
-    if (ok) *ok = good;
+    if (ok)
+        *ok = good;
     return good ? v : 0.0;
 }
 
@@ -113,10 +126,13 @@ void writeEntry(const char* group, const char* key, const QVariant& value) {
     s->endGroup();
 }
 
-void wrongType(const char* text) { DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "%s", text); }
-
-void setChecked(QAbstractButton* button, bool on) {
-    if (button && button->isChecked() != on) button->setChecked(on);
+void wrongType(const char* text) {
+    DV_DEBUG::instance()->print(DV_DEBUG::D_ERROR, "%s", text);
 }
 
-}  // namespace PW_OptionBarKit
+void setChecked(QAbstractButton* button, bool on) {
+    if (button && button->isChecked() != on)
+        button->setChecked(on);
+}
+
+} // namespace PW_OptionBarKit

@@ -46,4 +46,4 @@ void wrongType(const char* text);
 // Sets a check state without firing anything when it is already so.
 void setChecked(QAbstractButton* button, bool on);
 
-}  // namespace PW_OptionBarKit
+} // namespace PW_OptionBarKit

@@ -16,8 +16,10 @@ using namespace PW_OptionBarKit;
 namespace {
 const char* const previewGroup = "/PrintPreview";
 
-DV_ActionPrintPreview* previewTool(DV_ActionInterface* a) { return qobject_cast<DV_ActionPrintPreview*>(a); }
-}  // namespace
+DV_ActionPrintPreview* previewTool(DV_ActionInterface* a) {
+    return qobject_cast<DV_ActionPrintPreview*>(a);
+}
+} // namespace
 
 PW_PrintPreviewOptions::PW_PrintPreviewOptions(QWidget* parent, Qt::WindowFlags fl) : QDialog(parent, fl) {
     QHBoxLayout* row = makeRow(this, "Ui_PrintPreviewOptions");
@@ -40,8 +42,10 @@ PW_PrintPreviewOptions::PW_PrintPreviewOptions(QWidget* parent, Qt::WindowFlags 
     languageChange();
 
     // One inch on paper to so many inches of drawing.
-    for (int n : {1, 2, 4, 8, 16, 32, 64, 128, 256}) imperialScales << QStringLiteral("1\" = %1\"").arg(n);
-    for (int n : {1, 2, 5, 10, 20, 25, 50, 75, 100, 125, 150, 175, 200, 250, 500, 750, 1000, 2500, 5000, 7500, 10000})
+    for (int n : {1, 2, 4, 8, 16, 32, 64, 128, 256})
+        imperialScales << QStringLiteral("1\" = %1\"").arg(n);
+    for (int n :
+         {1, 2, 5, 10, 20, 25, 50, 75, 100, 125, 150, 175, 200, 250, 500, 750, 1000, 2500, 5000, 7500, 10000})
         metricScales << QStringLiteral("1:%1").arg(n);
     for (int n : {2, 5, 10, 20, 25, 50, 75, 100, 125, 150, 175, 200, 250, 500, 750, 1000})
         metricScales << QStringLiteral("%1:1").arg(n);
@@ -98,8 +102,10 @@ void PW_PrintPreviewOptions::setAction(DV_ActionInterface* a, bool update) {
         scaleFixed = true;
     } else {
         const double paperScale = tool->getScale();
-        if (paperScale > 1e-10) scale(paperScale);
-        else fit();
+        if (paperScale > 1e-10)
+            scale(paperScale);
+        else
+            fit();
         updateScaleBox();
         scaleFixed = false;
     }
@@ -111,28 +117,34 @@ void PW_PrintPreviewOptions::setAction(DV_ActionInterface* a, bool update) {
 void PW_PrintPreviewOptions::updateData() {}
 
 void PW_PrintPreviewOptions::center() {
-    if (auto* tool = previewTool(action)) tool->center();
+    if (auto* tool = previewTool(action))
+        tool->center();
 }
 
 void PW_PrintPreviewOptions::setLineWidthScaling(bool state) {
     auto* tool = previewTool(action);
-    if (!tool) return;
-    if (bScaleLineWidth->isChecked() != state) bScaleLineWidth->setChecked(state);
+    if (!tool)
+        return;
+    if (bScaleLineWidth->isChecked() != state)
+        bScaleLineWidth->setChecked(state);
     lineWidthScaling = state;
     tool->setLineWidthScaling(state);
 }
 
 void PW_PrintPreviewOptions::setBlackWhite(bool on) {
     auto* tool = previewTool(action);
-    if (!tool) return;
-    if (bBlackWhite->isChecked() != on) bBlackWhite->setChecked(on);
+    if (!tool)
+        return;
+    if (bBlackWhite->isChecked() != on)
+        bBlackWhite->setChecked(on);
     blackWhite = on;
     tool->setBlackWhite(on);
 }
 
 void PW_PrintPreviewOptions::fit() {
     auto* tool = previewTool(action);
-    if (!tool || scaleFixed) return;
+    if (!tool || scaleFixed)
+        return;
     tool->fit();
     updateScaleBox();
 }
@@ -144,30 +156,37 @@ double PW_PrintPreviewOptions::factorOf(const QString& text) {
         const int at = text.indexOf(QLatin1Char(':'));
         const double a = evaluate(text.left(at), &ok1);
         const double b = evaluate(text.mid(at + 1), &ok2);
-        if (ok1 && ok2 && b > 1e-6) factor = a / b;
+        if (ok1 && ok2 && b > 1e-6)
+            factor = a / b;
     } else if (text.contains(QLatin1Char('='))) {
         // "1\" = 8\"": the number between the blank after "=" and the closing inch sign.
         const int from = text.indexOf(QLatin1Char('=')) + 2;
         const double n = evaluate(text.mid(from, text.size() - 1 - from), &ok1);
-        if (ok1 && n > 1e-6) factor = 1.0 / n;
+        if (ok1 && n > 1e-6)
+            factor = 1.0 / n;
     } else {
         const double v = evaluate(text, &ok1);
-        if (ok1) factor = v;
+        if (ok1)
+            factor = v;
     }
     return factor;
 }
 
 void PW_PrintPreviewOptions::scale(const QString& s) {
     auto* tool = previewTool(action);
-    if (!tool) return;
+    if (!tool)
+        return;
     const double factor = factorOf(scaleFixed ? cbScale->currentText() : s);
-    if (tool->setScale(std::fabs(factor), false)) updateScaleBox(factor);
+    if (tool->setScale(std::fabs(factor), false))
+        updateScaleBox(factor);
 }
 
 void PW_PrintPreviewOptions::scale(double factor) {
     auto* tool = previewTool(action);
-    if (!tool) return;
-    if (tool->setScale(std::fabs(factor), false)) updateScaleBox(std::fabs(factor));
+    if (!tool)
+        return;
+    if (tool->setScale(std::fabs(factor), false))
+        updateScaleBox(std::fabs(factor));
 }
 
 void PW_PrintPreviewOptions::updateScaleBox(double f) {
@@ -176,7 +195,8 @@ void PW_PrintPreviewOptions::updateScaleBox(double f) {
     for (int i = 0; i < cbScale->count(); ++i) {
         const QString t = cbScale->itemText(i);
         const int at = t.indexOf(QLatin1Char(':'));
-        if (at < 0) continue;
+        if (at < 0)
+            continue;
         bool okA = false, okB = false;
         const double a = t.left(at).toDouble(&okA);
         const double b = t.mid(at + 1).toDouble(&okB);
@@ -186,29 +206,37 @@ void PW_PrintPreviewOptions::updateScaleBox(double f) {
         }
     }
     QString custom;
-    if (f > 1.0) custom = QStringLiteral("%1:1").arg(f);
-    else if (std::fabs(f) > 1e-10) custom = QStringLiteral("1:%1").arg(1.0 / f);
-    if (cbScale->count() > presetCountValue) cbScale->setItemText(presetCountValue, custom);
-    else cbScale->addItem(custom);
+    if (f > 1.0)
+        custom = QStringLiteral("%1:1").arg(f);
+    else if (std::fabs(f) > 1e-10)
+        custom = QStringLiteral("1:%1").arg(1.0 / f);
+    if (cbScale->count() > presetCountValue)
+        cbScale->setItemText(presetCountValue, custom);
+    else
+        cbScale->addItem(custom);
     cbScale->setCurrentIndex(presetCountValue);
 }
 
 void PW_PrintPreviewOptions::updateScaleBox() {
-    if (auto* tool = previewTool(action)) updateScaleBox(tool->getScale());
+    if (auto* tool = previewTool(action))
+        updateScaleBox(tool->getScale());
 }
 
 void PW_PrintPreviewOptions::setScaleFixed(bool fixed) {
-    if (auto* tool = previewTool(action)) tool->setPaperScaleFixed(fixed);
+    if (auto* tool = previewTool(action))
+        tool->setPaperScaleFixed(fixed);
     scaleFixed = fixed;
     cbScale->setDisabled(fixed);
     bFit->setVisible(!fixed);
-    if (cFixed->isChecked() != fixed) cFixed->setChecked(fixed);
+    if (cFixed->isChecked() != fixed)
+        cFixed->setChecked(fixed);
     writeEntry(previewGroup, "/PrintScaleFixed", fixed ? 1 : 0);
     writeEntry(previewGroup, "/PrintScaleValue", cbScale->currentText());
 }
 
 void PW_PrintPreviewOptions::calcPagesNum() {
-    if (auto* tool = previewTool(action)) tool->calcPagesNum();
+    if (auto* tool = previewTool(action))
+        tool->calcPagesNum();
 }
 
 void PW_PrintPreviewOptions::languageChange() {
@@ -216,7 +244,8 @@ void PW_PrintPreviewOptions::languageChange() {
     setWindowTitle(barText(c, "Print Preview Options"));
     setToolTip(QString());
     cFixed->setText(barText(c, "fixed"));
-    cFixed->setToolTip(barText(c, "<html><head/><body><p>Print Scale is locked to the current value</p></body></html>"));
+    cFixed->setToolTip(
+        barText(c, "<html><head/><body><p>Print Scale is locked to the current value</p></body></html>"));
     bScaleLineWidth->setToolTip(barText(c, "Apply Print Scale to line width"));
     bBlackWhite->setToolTip(barText(c, "Toggle Black / White mode"));
     bCenter->setToolTip(barText(c, "Center to page"));
