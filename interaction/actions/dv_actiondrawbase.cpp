@@ -247,7 +247,8 @@ void DV_ActionDrawBase::updateMouseCursor() {
 }
 
 void DV_ActionDrawBase::showOptions() {
-    if (!optionWords().isEmpty()) DV_DialogFactory::instance()->getFactoryObject()->requestOptions(this, true);
+    if (!optionWords().isEmpty())
+        DV_DialogFactory::instance()->getFactoryObject()->requestOptions(this, true, optionsShowToolValues());
 }
 
 void DV_ActionDrawBase::hideOptions() {

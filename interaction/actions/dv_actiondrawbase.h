@@ -44,6 +44,8 @@ protected:
     virtual QList<DV_Entity*> build(const DV_Vector& mouse, bool forPreview) = 0;
     // Entity types an entity step accepts (empty: any).
     virtual QList<DV2::EntityType> acceptedTypes(int status) const;
+    // True for tools whose option bar shows the values the tool holds rather than the stored ones.
+    virtual bool optionsShowToolValues() const { return false; }
     // Option words: the untranslated words this tool answers, and what to do with them.
     virtual QStringList optionWords() const { return {}; }
     // A word that needs a value returns true and the next typed number goes to setOption.

@@ -10,6 +10,7 @@
 #include "engine/entities/dv_ellipse.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_multiarc.h"
+#include "interaction/view/dv_dialogfactory.h"
 #include "interaction/view/dv_graphicview.h"
 
 namespace {
@@ -106,6 +107,11 @@ QList<DV_Entity*> NQ_ActionDrawCircle2PR::build(const DV_Vector& mouse, bool for
     return listOf(circleOrNull(c, c->createFromCR(centres[i], radius)));
 }
 
+void NQ_ActionDrawCircle2PR::setRadius(double r) {
+    if (r > DV_Tolerance::Length) radius = r;
+    else message(tr("radius=%1 is invalid").arg(r, 0, 'g'));
+}
+
 void NQ_ActionDrawCircle2PR::setOption(const QString& word, double value) {
     if (word == QLatin1String("radius") && value > 0.0) radius = value;
     else message(tr("Not a valid expression"));
@@ -136,6 +142,11 @@ QList<DV_Entity*> DV_ActionDrawCircleCR::build(const DV_Vector& mouse, bool forP
     if (!c0.valid) return {};
     auto* c = new DV_Circle(nullptr, DV_CircleData());
     return listOf(circleOrNull(c, c->createFromCR(c0, radius)));
+}
+
+void DV_ActionDrawCircleCR::setRadius(double r) {
+    if (r > DV_Tolerance::Length) radius = r;
+    else message(tr("radius=%1 is invalid").arg(r, 0, 'g'));
 }
 
 void DV_ActionDrawCircleCR::setOption(const QString& word, double value) {
@@ -246,6 +257,11 @@ QList<DV_Entity*> DV_ActionDrawCircleTan2::build(const DV_Vector& mouse, bool fo
     return listOf(circleOrNull(c, c->createFromCR(centres[i], radius)));
 }
 
+void DV_ActionDrawCircleTan2::setRadius(double r) {
+    radius = r;
+    if (status == 2 && lastMouse.valid) refreshPreview(lastMouse);
+}
+
 void DV_ActionDrawCircleTan2::setOption(const QString& word, double value) {
     if (word == QLatin1String("radius") && value > 0.0) radius = value;
     else message(tr("Not a valid expression"));
@@ -331,6 +347,11 @@ void DV_ActionDrawArc::setOption(const QString& word, double value) {
     init(0);
 }
 
+void DV_ActionDrawArc::setReversed(bool on) {
+    reversed = on;
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
 bool DV_ActionDrawArc::applyOption(const QString& word) {
     if (word != QLatin1String("reversed")) return false;
     reversed = !reversed;
@@ -383,6 +404,30 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
     const DV_Vector start = fromStart ? base->startPoint() : base->endPoint();
     // Leaving the entity: against its direction at the start, along it at the end.
     const double dir = fromStart ? base->startDirection() + DV_Math::Pi : base->endDirection();
+    if (!free) {
+        // The centre lies on the mouse's side of the leaving direction.
+        const DV_Vector d = DV_Vector::polar(1.0, dir);
+        const DV_Vector m = end - start;
+        const double side = (d.x * m.y - d.y * m.x) >= 0.0 ? 1.0 : -1.0;
+        double r = radius;
+        double sweep = angle;
+        if (!byRadius) {
+            const double s = std::sin(angle / 2.0);
+            r = std::fabs(s) > DV_Tolerance::Turn ? start.distanceTo(end) / (2.0 * std::fabs(s)) : radius;
+        }
+        if (r <= DV_Tolerance::Length) return {};
+        const DV_Vector centre = start + DV_Vector::polar(r, dir + side * DV_Math::HalfPi);
+        const double a0 = centre.angleTo(start);
+        if (byRadius) sweep = DV_Math::correctAngle(side * (centre.angleTo(end) - a0));
+        if (sweep < DV_Tolerance::Turn) return {};
+        auto* arc = new DV_Arc(nullptr, DV_ArcData(centre, r, a0, a0 + side * sweep, side < 0.0));
+        if (!forPreview) {
+            // The bar shows what the other mode's value came out as.
+            double other = byRadius ? DV_Math::rad2deg(sweep) : r;
+            DV_DialogFactory::instance()->getFactoryObject()->updateArcTangentialOptions(other, byRadius);
+        }
+        return {arc};
+    }
     const double chord = start.angleTo(end);
     double included = 2.0 * DV_Math::getAngleDifference(dir, chord);
     if (included > DV_Math::TwoPi) included -= 4.0 * DV_Math::Pi;
@@ -394,6 +439,22 @@ QList<DV_Entity*> DV_ActionDrawArcTangential::build(const DV_Vector& mouse, bool
         return {};
     }
     return {arc};
+}
+
+QStringList DV_ActionDrawArcTangential::optionWords() const {
+    return {QStringLiteral("radius"), QStringLiteral("angle")};
+}
+
+void DV_ActionDrawArcTangential::setOption(const QString& word, double value) {
+    if (word == QLatin1String("radius") && value > DV_Tolerance::Length) {
+        radius = value;
+        setByRadius(true);
+    } else if (word == QLatin1String("angle") && value > 0.0) {
+        angle = DV_Math::deg2rad(value);
+        setByRadius(false);
+    } else {
+        message(tr("Not a valid expression"));
+    }
 }
 
 DV_ActionDrawMultiArc::DV_ActionDrawMultiArc(DV_EntityContainer& container, DV_GraphicView& graphicView)

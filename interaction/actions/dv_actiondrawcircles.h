@@ -1,6 +1,7 @@
 #pragma once
 // Circle, arc, multi-arc and ellipse drawing tools.
 
+#include "engine/base/dv_math.h"
 #include "interaction/actions/dv_actiondrawbase.h"
 
 class DV_ActionDrawCircle : public DV_ActionDrawBase {
@@ -29,6 +30,8 @@ class NQ_ActionDrawCircle2PR : public DV_ActionDrawBase {
 public:
     NQ_ActionDrawCircle2PR(DV_EntityContainer& container, DV_GraphicView& graphicView);
     double getRadius() const { return radius; }
+    // Radii up to 1e-10 are refused with a command-line message; the old radius stays.
+    void setRadius(double r);
 
 protected:
     int stepCount() const override { return 3; }
@@ -56,6 +59,8 @@ class DV_ActionDrawCircleCR : public DV_ActionDrawBase {
 public:
     DV_ActionDrawCircleCR(DV_EntityContainer& container, DV_GraphicView& graphicView);
     double getRadius() const { return radius; }
+    // Radii up to 1e-10 are refused with a command-line message; the old radius stays.
+    void setRadius(double r);
 
 protected:
     int stepCount() const override { return 1; }
@@ -115,6 +120,7 @@ class DV_ActionDrawCircleTan2 : public DV_ActionDrawBase {
 public:
     DV_ActionDrawCircleTan2(DV_EntityContainer& container, DV_GraphicView& graphicView);
     double getRadius() const { return radius; }
+    void setRadius(double r);
 
 protected:
     int stepCount() const override { return 3; }
@@ -148,6 +154,8 @@ class DV_ActionDrawArc : public DV_ActionDrawBase {
 public:
     DV_ActionDrawArc(DV_EntityContainer& container, DV_GraphicView& graphicView);
     bool isReversed() const { return reversed; }
+    bool getReversed() const { return reversed; }
+    void setReversed(bool on);
 
 protected:
     int stepCount() const override { return 3; }
@@ -180,12 +188,35 @@ class DV_ActionDrawArcTangential : public DV_ActionDrawBase {
     Q_OBJECT
 public:
     DV_ActionDrawArcTangential(DV_EntityContainer& container, DV_GraphicView& graphicView);
+    double getRadius() const { return radius; }
+    void setRadius(double r) { radius = r; }
+    // Total angle of the arc in radians.
+    double getAngle() const { return angle; }
+    void setAngle(double a) { angle = a; }
+    // True: the arc has the given radius and ends towards the mouse; false: it sweeps the
+    // given angle and its end lies as far from the start as the mouse. Until one of the two
+    // is chosen the arc ends exactly at the mouse.
+    bool getByRadius() const { return byRadius; }
+    void setByRadius(bool on) {
+        byRadius = on;
+        free = false;
+    }
 
 protected:
     int stepCount() const override { return 2; }
     StepKind stepKind(int status) const override { return status == 0 ? EntityStep : PointStep; }
     QList<DV2::EntityType> acceptedTypes(int) const override;
     QList<DV_Entity*> build(const DV_Vector& mouse, bool forPreview) override;
+    // Non-empty so that the tool asks for its option bar.
+    QStringList optionWords() const override;
+    bool optionNeedsValue(const QString&) const override { return true; }
+    void setOption(const QString& word, double value) override;
+
+private:
+    double radius = 1.0;
+    double angle = DV_Math::HalfPi;
+    bool byRadius = true;
+    bool free = true;
 };
 
 class DV_ActionDrawMultiArc : public DV_ActionDrawBase {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "engine/base/dv_math.h"
+#include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
@@ -27,9 +28,11 @@ QList<DV_Entity*> dv_createDetached(const std::function<void(DV_Creation&)>& mak
 
 namespace {
 
-DV_Polyline* polylineThrough(const QVector<DV_Vector>& pts, bool closed) {
+// bulges[i] belongs to the segment from pts[i] to pts[i + 1]; missing ones are straight.
+DV_Polyline* polylineThrough(const QVector<DV_Vector>& pts, bool closed,
+                             const QVector<double>& bulges = {}) {
     auto* p = new DV_Polyline(nullptr);
-    for (const DV_Vector& v : pts) p->addVertex(v, 0.0, false);
+    for (int i = 0; i < pts.size(); ++i) p->addVertex(pts.at(i), i < bulges.size() ? bulges.at(i) : 0.0, false);
     if (closed) {
         p->setClosed(true);
         p->updateClosingSegment();
@@ -143,13 +146,57 @@ DV_ActionDrawPolyline::DV_ActionDrawPolyline(DV_EntityContainer& container, DV_G
 
 QList<DV_Entity*> DV_ActionDrawPolyline::build(const DV_Vector& mouse, bool forPreview) {
     QVector<DV_Vector> pts = points;
-    if (forPreview && mouse.valid) pts.append(mouse);
+    QVector<double> b = bulges;
+    if (forPreview && mouse.valid) {
+        pts.append(mouse);
+        b.resize(pts.size() - 2);
+        b.append(segmentBulge(pts, b, pts.size() - 1));
+    }
     if (pts.size() < 2) return {};
-    return {polylineThrough(pts, !forPreview && closed)};
+    return {polylineThrough(pts, !forPreview && closed, b)};
+}
+
+double DV_ActionDrawPolyline::segmentBulge(const QVector<DV_Vector>& pts, const QVector<double>& b,
+                                           int end) const {
+    if (end < 1 || end >= pts.size()) return 0.0;
+    const double sign = reversed ? -1.0 : 1.0;
+    switch (mode) {
+    case Ang:
+        return sign * std::tan(DV_Math::deg2rad(angle) / 4.0);
+    case Tangential:
+    case TanRadius: {
+        // Tangent to the end of the previous segment; the first segment has none to follow.
+        if (end < 2) return 0.0;
+        const DV_Vector& a = pts.at(end - 2);
+        const DV_Vector& m = pts.at(end - 1);
+        const double prevBulge = end - 2 < b.size() ? b.at(end - 2) : 0.0;
+        const double tangent = a.angleTo(m) + 2.0 * std::atan(prevBulge);
+        double half = m.angleTo(pts.at(end)) - tangent;
+        while (half > DV_Math::Pi) half -= DV_Math::TwoPi;
+        while (half <= -DV_Math::Pi) half += DV_Math::TwoPi;
+        return std::tan(half / 2.0);
+    }
+    default:
+        return 0.0;
+    }
 }
 
 void DV_ActionDrawPolyline::stepDone() {
     if (status == 0) setStatus(1);
+    bulges.resize(std::max(0, int(points.size()) - 2));
+    if (points.size() >= 2) bulges.append(segmentBulge(points, bulges, points.size() - 1));
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
+void DV_ActionDrawPolyline::undo() {
+    if (points.isEmpty()) {
+        message(tr("Cannot undo: Not enough entities defined yet."));
+        return;
+    }
+    points.removeLast();
+    bulges.resize(std::max(0, int(points.size()) - 1));
+    if (points.isEmpty()) setStatus(0);
+    else moveRelativeZero(points.last());
     if (lastMouse.valid) refreshPreview(lastMouse);
 }
 
@@ -165,6 +212,7 @@ void DV_ActionDrawPolyline::finishPolyline(bool close) {
     closed = false;
     deletePreview();
     points.clear();
+    bulges.clear();
     setStatus(0);
 }
 
@@ -195,14 +243,7 @@ bool DV_ActionDrawPolyline::applyOption(const QString& word) {
         return true;
     }
     if (word == QLatin1String("undo")) {
-        if (points.isEmpty()) {
-            message(tr("Cannot undo: Not enough entities defined yet."));
-        } else {
-            points.removeLast();
-            if (points.isEmpty()) setStatus(0);
-            else moveRelativeZero(points.last());
-            if (lastMouse.valid) refreshPreview(lastMouse);
-        }
+        undo();
         return true;
     }
     return false;
@@ -252,10 +293,22 @@ DV_ActionDrawLineAngle::DV_ActionDrawLineAngle(DV_EntityContainer& container, DV
     setActionType(actionType);
 }
 
+DV_ActionDrawLineAngle::~DV_ActionDrawLineAngle() {
+    // The next line-angle tool starts from what this one was left with.
+    DV_SettingsStore* s = DV_SettingsStore::instance();
+    s->beginGroup(QStringLiteral("/Draw"));
+    if (!fixedAngle) s->writeEntry(QStringLiteral("/LineAngleAngle"), DV_Math::rad2deg(angle));
+    s->writeEntry(QStringLiteral("/LineAngleLength"), length);
+    s->writeEntry(QStringLiteral("/LineAngleSnapPoint"), snapPoint);
+    s->endGroup();
+}
+
 QList<DV_Entity*> DV_ActionDrawLineAngle::build(const DV_Vector& mouse, bool forPreview) {
     const DV_Vector p = forPreview ? mouse : (points.isEmpty() ? DV_Vector(false) : points.first());
     if (!p.valid) return {};
-    return {new DV_Line(nullptr, p, p + DV_Vector::polar(length, angle))};
+    const DV_Vector d = DV_Vector::polar(length, angle);
+    const DV_Vector start = p - d * (snapPoint * 0.5);
+    return {new DV_Line(nullptr, start, start + d)};
 }
 
 QStringList DV_ActionDrawLineAngle::optionWords() const {

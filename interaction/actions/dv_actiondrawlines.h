@@ -44,6 +44,20 @@ public:
     void mouseReleaseEvent(QMouseEvent* e) override;
     // Adds what has been given so far as one polyline and starts a new one.
     void finishPolyline(bool closed);
+    void close() { finishPolyline(true); }
+    void undo();
+
+    // Segment modes of the option bar: 0 line, 1 tangential arc, 2 tangential arc of the
+    // given radius, 3 arc of the given angle (degrees).
+    enum SegmentMode { Line = 0, Tangential = 1, TanRadius = 2, Ang = 3 };
+    int getMode() const { return mode; }
+    void setMode(int m) { mode = (m >= Line && m <= Ang) ? m : Line; }
+    double getRadius() const { return radius; }
+    void setRadius(double r) { radius = r; }
+    double getAngle() const { return angle; }
+    void setAngle(double a) { angle = a; }
+    bool getReversed() const { return reversed; }
+    void setReversed(bool on) { reversed = on; }
 
 protected:
     int stepCount() const override { return 2; }
@@ -53,7 +67,15 @@ protected:
     bool applyOption(const QString& word) override;
 
 private:
+    // The bulge of the segment that ends at the given vertex, by the segment mode.
+    double segmentBulge(const QVector<DV_Vector>& pts, const QVector<double>& bulges, int end) const;
+
     bool closed = false;
+    int mode = Line;
+    double radius = 1.0;
+    double angle = 180.0;
+    bool reversed = false;
+    QVector<double> bulges;  // bulge of the segment starting at each given point
 };
 
 class DV_ActionDrawLineRectangle : public DV_ActionDrawBase {
@@ -81,10 +103,18 @@ class DV_ActionDrawLineAngle : public DV_ActionDrawBase {
 public:
     DV_ActionDrawLineAngle(DV_EntityContainer& container, DV_GraphicView& graphicView,
                            double angle = 0.0, bool fixedAngle = false, int actionType = 88);
+    ~DV_ActionDrawLineAngle() override;
     double getAngle() const { return angle; }
+    void setAngle(double a) { angle = a; }
     double getLength() const { return length; }
+    void setLength(double l) { length = l; }
+    // Which point of the line sits on the clicked position: 0 start, 1 middle, 2 end.
+    int getSnapPoint() const { return snapPoint; }
+    void setSnapPoint(int p) { snapPoint = (p >= 0 && p <= 2) ? p : 0; }
+    bool hasFixedAngle() const { return fixedAngle; }
 
 protected:
+    bool optionsShowToolValues() const override { return true; }
     int stepCount() const override { return 1; }
     QList<DV_Entity*> build(const DV_Vector& mouse, bool forPreview) override;
     QStringList optionWords() const override;
@@ -94,6 +124,7 @@ protected:
 private:
     double angle;
     double length = 10.0;
+    int snapPoint = 0;
     bool fixedAngle;
 };
 
@@ -102,6 +133,11 @@ class DV_ActionDrawLineRelAngle : public DV_ActionDrawBase {
 public:
     DV_ActionDrawLineRelAngle(DV_EntityContainer& container, DV_GraphicView& graphicView,
                               double angle = DV_Math::HalfPi, bool fixedAngle = false);
+    double getAngle() const { return angle; }
+    void setAngle(double a) { angle = a; }
+    double getLength() const { return length; }
+    void setLength(double l) { length = l; }
+    bool hasFixedAngle() const { return fixedAngle; }
 
 protected:
     int stepCount() const override { return 2; }
@@ -123,7 +159,9 @@ class DV_ActionDrawLineParallel : public DV_ActionDrawBase {
 public:
     DV_ActionDrawLineParallel(DV_EntityContainer& container, DV_GraphicView& graphicView);
     double getDistance() const { return distance; }
+    void setDistance(double d) { distance = d; }
     int getNumber() const { return number; }
+    void setNumber(int n) { number = n; }
     void commandEvent(DV_CommandEvent* e) override;
 
 protected:
@@ -145,6 +183,8 @@ class DV_ActionDrawLineParallelThrough : public DV_ActionDrawBase {
     Q_OBJECT
 public:
     DV_ActionDrawLineParallelThrough(DV_EntityContainer& container, DV_GraphicView& graphicView);
+    int getNumber() const { return number; }
+    void setNumber(int n) { number = n; }
 
 protected:
     int stepCount() const override { return 2; }
@@ -163,6 +203,10 @@ class DV_ActionDrawLineBisector : public DV_ActionDrawBase {
     Q_OBJECT
 public:
     DV_ActionDrawLineBisector(DV_EntityContainer& container, DV_GraphicView& graphicView);
+    double getLength() const { return length; }
+    void setLength(double l) { length = l; }
+    int getNumber() const { return number; }
+    void setNumber(int n) { number = n; }
 
 protected:
     int stepCount() const override { return 2; }
@@ -221,6 +265,7 @@ public:
     DV_ActionDrawLinePolygonBase(const char* name, DV_EntityContainer& container,
                                  DV_GraphicView& graphicView);
     int getNumber() const { return number; }
+    void setNumber(int n) { number = n; }
 
 protected:
     int stepCount() const override { return 2; }

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "engine/base/dv_math.h"
 #include "engine/base/dv_undo.h"
 #include "engine/entities/dv_image.h"
@@ -45,7 +47,7 @@ DV_ActionDrawSpline::DV_ActionDrawSpline(DV_EntityContainer& container, DV_Graph
 }
 
 DV_Entity* DV_ActionDrawSpline::makeCurve(const QVector<DV_Vector>& pts, bool closedCurve) const {
-    DV_SplineData d(3, closedCurve);
+    DV_SplineData d(degree, closedCurve);
     for (const DV_Vector& p : pts) d.controlPoints.push_back(p);
     auto* s = new DV_Spline(nullptr, d);
     s->update();
@@ -64,7 +66,28 @@ QList<DV_Entity*> DV_ActionDrawSpline::build(const DV_Vector& mouse, bool forPre
         legs << p;
         return legs;
     }
-    return {makeCurve(pts, !forPreview && closed)};
+    return {makeCurve(pts, !forPreview && (closed || closedOption))};
+}
+
+void DV_ActionDrawSpline::setDegree(int d) {
+    degree = std::max(1, std::min(3, d));
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
+void DV_ActionDrawSpline::setClosed(bool on) {
+    closedOption = on;
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
+void DV_ActionDrawSpline::undo() {
+    if (points.isEmpty()) {
+        message(tr("Cannot undo: Not enough entities defined yet."));
+    } else {
+        redoPoints.append(points.takeLast());
+        if (points.isEmpty()) setStatus(0);
+        else moveRelativeZero(points.last());
+    }
+    if (lastMouse.valid) refreshPreview(lastMouse);
 }
 
 void DV_ActionDrawSpline::stepDone() {
@@ -116,13 +139,8 @@ bool DV_ActionDrawSpline::applyOption(const QString& word) {
     if (word == QLatin1String("close")) {
         finishCurve(true);
     } else if (word == QLatin1String("undo")) {
-        if (points.isEmpty()) {
-            message(tr("Cannot undo: Not enough entities defined yet."));
-        } else {
-            redoPoints.append(points.takeLast());
-            if (points.isEmpty()) setStatus(0);
-            else moveRelativeZero(points.last());
-        }
+        undo();
+        return true;
     } else if (word == QLatin1String("redo")) {
         if (redoPoints.isEmpty()) {
             message(tr("Cannot redo: Not enough entities defined yet."));
@@ -184,6 +202,22 @@ void DV_ActionDrawText::init(int s) {
     }
 }
 
+QString DV_ActionDrawText::getText() const { return text ? text->getText() : QString(); }
+
+void DV_ActionDrawText::setText(const QString& t) {
+    if (!text) return;
+    text->setText(t);
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
+double DV_ActionDrawText::getAngle() const { return text ? text->getAngle() : 0.0; }
+
+void DV_ActionDrawText::setAngle(double a) {
+    if (!text) return;
+    text->setAngle(a);
+    if (lastMouse.valid) refreshPreview(lastMouse);
+}
+
 bool DV_ActionDrawText::applyOption(const QString& word) {
     if (word != QLatin1String("text")) return false;
     askText();
@@ -227,6 +261,14 @@ void DV_ActionDrawMText::init(int s) {
         text.reset();
         init(-1);
     }
+}
+
+QString DV_ActionDrawMText::getText() const { return text ? text->getText() : QString(); }
+
+void DV_ActionDrawMText::setText(const QString& t) {
+    if (!text) return;
+    text->setText(t);
+    if (lastMouse.valid) refreshPreview(lastMouse);
 }
 
 bool DV_ActionDrawMText::applyOption(const QString& word) {

@@ -27,6 +27,13 @@ public:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void finishCurve(bool closed);
+    virtual int getDegree() const { return degree; }
+    // Degrees 1 to 3; the curve being drawn follows at once.
+    virtual void setDegree(int d);
+    // Whether the curve is added closed when it is finished.
+    virtual bool isClosed() const { return closedOption; }
+    virtual void setClosed(bool on);
+    virtual void undo();
 
 protected:
     int stepCount() const override { return 2; }
@@ -38,6 +45,8 @@ protected:
     virtual int minimumPoints() const { return 4; }
 
     bool closed = false;
+    bool closedOption = false;
+    int degree = 3;
     QVector<DV_Vector> redoPoints;
 };
 
@@ -45,6 +54,8 @@ class NQ_ActionDrawSplinePoints : public DV_ActionDrawSpline {
     Q_OBJECT
 public:
     NQ_ActionDrawSplinePoints(DV_EntityContainer& container, DV_GraphicView& graphicView);
+    // A curve through points has no degree.
+    void setDegree(int) override {}
 
 protected:
     QStringList optionWords() const override;
@@ -59,8 +70,14 @@ public:
     DV_ActionDrawText(DV_EntityContainer& container, DV_GraphicView& graphicView);
     ~DV_ActionDrawText() override;
     void init(int status = 0) override;
+    QString getText() const;
+    void setText(const QString& t);
+    // Radians.
+    double getAngle() const;
+    void setAngle(double a);
 
 protected:
+    bool optionsShowToolValues() const override { return true; }
     int stepCount() const override { return 1; }
     QList<DV_Entity*> build(const DV_Vector& mouse, bool forPreview) override;
     QStringList optionWords() const override { return {QStringLiteral("text")}; }
@@ -79,8 +96,14 @@ public:
                        bool udi = false);
     ~DV_ActionDrawMText() override;
     void init(int status = 0) override;
+    QString getText() const;
+    void setText(const QString& t);
+    // A multi-line text keeps no angle of its own here.
+    double getAngle() const { return 0.0; }
+    void setAngle(double) {}
 
 protected:
+    bool optionsShowToolValues() const override { return true; }
     int stepCount() const override { return 1; }
     QList<DV_Entity*> build(const DV_Vector& mouse, bool forPreview) override;
     QStringList optionWords() const override { return {QStringLiteral("text")}; }

@@ -213,7 +213,9 @@ void DV_ActionPrintPreview::setPaperScaleFixed(bool fixed) {
 }
 
 bool DV_ActionPrintPreview::setScale(double scale, bool fitPage) {
-    if (!graphic || std::fabs(scale - graphic->getPaperScale()) < DV_Tolerance::Length) return false;
+    // A fixed paper scale stays as it is; saying so keeps the bar's scale box unchanged too.
+    if (!graphic || graphic->isPaperScaleFixed() || std::fabs(scale - graphic->getPaperScale()) < DV_Tolerance::Length)
+        return false;
     graphic->setPaperScale(scale);
     if (fitPage && graphicView) graphicView->zoomPage();
     redrawAll();

@@ -211,7 +211,10 @@ DV_Snapper::DV_Snapper(DV_EntityContainer* container, DV_GraphicView* graphicVie
       pImpl(new SnapPoints),
       indicator(new DV_SnapIndicator) {}
 
-DV_Snapper::~DV_Snapper() { delete pImpl->scratch; }
+DV_Snapper::~DV_Snapper() {
+    snapperUi()->releaseSnapOptions(&distance, &middlePoints);
+    delete pImpl->scratch;
+}
 
 void DV_Snapper::init() {
     if (graphicView) snapMode = graphicView->getDefaultSnapMode();
@@ -242,6 +245,7 @@ void DV_Snapper::init() {
 
 void DV_Snapper::finish() {
     finished = true;
+    snapperUi()->releaseSnapOptions(&distance, &middlePoints);
     if (!graphicView) return;
     if (DV_EntityContainer* overlay = graphicView->getOverlayContainer(DV_GraphicView::OverlaySnapper))
         overlay->clear();

@@ -82,6 +82,13 @@ public:
     virtual void setSelectionWidget(PW_SelectionWidget* widget) = 0;                        // 38
     virtual void setCommandWidget(PW_CommandWidget* widget) = 0;                            // 39
 
+    // A snapper that ends lets go of its snap distance and middle-point count, so the snap
+    // bars bound to them write nowhere until another snapper binds them again.
+    virtual void releaseSnapOptions(const double* dist, const int* middlePoints) {
+        (void)dist;
+        (void)middlePoints;
+    }
+
     // The array dialog whose Apply button calls applied after writing the record, so the
     // tool can show the array before it is confirmed. A factory without that button shows
     // the plain dialog.

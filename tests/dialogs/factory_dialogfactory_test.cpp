@@ -311,7 +311,7 @@ TEST_F(Factory, PortSettingsCancelRevertsTheForm) {
 }
 
 TEST_F(Factory, ToolWithoutBarLeavesTheToolBarAsItIs) {
-    TypedTool circle(&graphic, view.get(), 70);
+    TypedTool circle(&graphic, view.get(), int(DV2::ActionDrawCircle));
     factory->requestOptions(&circle, true, false);
     EXPECT_TRUE(toolBar->isHidden());
     toolBar->show();
@@ -509,9 +509,12 @@ TEST_F(Factory, NullRequestsAndMissingDialogsAreDeclined) {
     DV_ConstructionLine construction(&graphic, DV_ConstructionLineData(DV_Vector(0, 0), DV_Vector(1, 1)));
     EXPECT_FALSE(factory->requestModifyEntityDialog(&construction));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The snap-distance bar starts its number from the stored text ("1.0" when none).
     double dist = 2.5;
     factory->requestSnapDistOptions(dist, true);
-    EXPECT_DOUBLE_EQ(dist, 2.5);
+    EXPECT_DOUBLE_EQ(dist, 1.0);
+    EXPECT_FALSE(toolBar->isHidden());
+    factory->requestSnapDistOptions(dist, false);
     EXPECT_TRUE(toolBar->isHidden());
 }
 

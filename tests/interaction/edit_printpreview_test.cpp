@@ -90,4 +90,14 @@ TEST_F(EditPrintPreview, SettingThePresentScaleChangesNothing) {
     EXPECT_DOUBLE_EQ(tool->getScale(), 0.5);
 }
 
+TEST_F(EditPrintPreview, AFixedScaleIgnoresSetScale) {
+    graphic.setPaperScale(2.0);
+    tool->setPaperScaleFixed(true);
+    EXPECT_FALSE(tool->setScale(0.5, false));
+    EXPECT_DOUBLE_EQ(tool->getScale(), 2.0);
+    tool->setPaperScaleFixed(false);
+    EXPECT_TRUE(tool->setScale(0.5, false));
+    EXPECT_DOUBLE_EQ(tool->getScale(), 0.5);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 #include "marking/objects/dv_scaleplate.h"
 #include "ui/dialogs/pw_dialogfactory.h"
 
+#include "ui/optionbars/pw_optionbarhost.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -121,8 +123,9 @@ QString PW_DialogFactory::proposeNewLayerName(const DV_LayerList* layerList) {
     return candidate;
 }
 
-PW_DialogFactory::PW_DialogFactory(QWidget* p, QToolBar* ow) : parent(p) {
+PW_DialogFactory::PW_DialogFactory(QWidget* p, QToolBar* ow) : parent(p), bars(new PW_OptionBarHost) {
     factoryLog("PW_DialogFactory::PW_DialogFactory");
+    bars->setPlacement([this] { placeOptionWidget(); });
     setOptionWidget(ow);
     factoryLog("PW_DialogFactory::PW_DialogFactory: OK");
 }
@@ -432,7 +435,9 @@ void PW_DialogFactory::requestOptions(DV_ActionInterface* action, bool on, bool 
         requestStitchOptions(action, on, update);
         break;
     default:
-        // No bar of this kind in this build: the option tool bar stays as it is.
+        // A type without a bar leaves the option tool bar as it is.
+        bars->setToolBar(optionWidget);
+        bars->requestOptions(action, on, update);
         break;
     }
 }
@@ -482,9 +487,24 @@ void PW_DialogFactory::requestStitchOptions(DV_ActionInterface* action, bool on,
     showOptionWidget();
 }
 
-void PW_DialogFactory::requestSnapDistOptions(double&, bool) {}
-void PW_DialogFactory::requestSnapMiddleOptions(int&, bool) {}
-void PW_DialogFactory::requestModifyOffsetOptions(double&, bool) {}
+void PW_DialogFactory::requestSnapDistOptions(double& dist, bool on) {
+    bars->setToolBar(optionWidget);
+    bars->requestSnapDistOptions(dist, on);
+}
+
+void PW_DialogFactory::requestSnapMiddleOptions(int& middlePoints, bool on) {
+    bars->setToolBar(optionWidget);
+    bars->requestSnapMiddleOptions(middlePoints, on);
+}
+
+void PW_DialogFactory::requestModifyOffsetOptions(double& dist, bool on) {
+    bars->setToolBar(optionWidget);
+    bars->requestModifyOffsetOptions(dist, on);
+}
+
+void PW_DialogFactory::releaseSnapOptions(const double* dist, const int* middlePoints) {
+    bars->releaseSnapOptions(dist, middlePoints);
+}
 
 void PW_DialogFactory::placeOptionWidget() {
     QWidget* view = currentViewWidget();
@@ -767,8 +787,9 @@ void PW_DialogFactory::updateMouseWidget(const QString& left, const QString& rig
 #endif
 }
 
-// No arc-tangential bar in this build, so there is never a bar to write to.
-void PW_DialogFactory::updateArcTangentialOptions(double&, bool) {}
+void PW_DialogFactory::updateArcTangentialOptions(double& value, bool byRadius) {
+    bars->updateArcTangentialOptions(value, byRadius);
+}
 
 void PW_DialogFactory::updateSelectionWidget(int num, double length) {
     if (selectionWidget) {

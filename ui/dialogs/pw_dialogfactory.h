@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 #include "interaction/view/dv_dialogfactoryinterface.h"
 
+class PW_OptionBarHost;
 class PW_ShearAngleOptions;
 class PW_Stitch;
 class QToolBar;
@@ -66,6 +69,7 @@ public:
                                 bool updateFormat = false) override;
     void updateMouseWidget(const QString& left = QString(), const QString& right = QString()) override;
     void updateArcTangentialOptions(double& value, bool byRadius) override;
+    void releaseSnapOptions(const double* dist, const int* middlePoints) override;
     void updateSelectionWidget(int num, double length) override;
     void commandMessage(const QString& message) override;
     void setMouseWidget(PW_MouseWidget* widget) override;
@@ -80,6 +84,8 @@ public:
     // The held shear bar while the shear tool shows its options, else null.
     PW_ShearAngleOptions* getShearAngleOptions() const;
     PW_Stitch* getStitchOptions() const;
+    // The tool-option bars of the drawing, editing, snap and print-preview tools.
+    PW_OptionBarHost& optionBars() const { return *bars; }
 
 protected:
     // The drawing view next to which the option tool bar is placed; none here.
@@ -108,4 +114,5 @@ private:
     PW_CommandWidget* commandWidget = nullptr;
     QPointer<PW_ShearAngleOptions> shearAngleOptions;
     QPointer<PW_Stitch> stitchOptions;
+    std::unique_ptr<PW_OptionBarHost> bars;
 };
