@@ -145,6 +145,11 @@ public:
     void docmentsMark(QString path, int index);
     int docmentIndex = 0;
 
+    // ---- axis-entities mode: the dialog's rows marked one by one, the axis moved to each
+    // row's position first. mode 2 production, 1 red light, 0 one row (index) in red light.
+    // Returns when the run has ended; events are processed meanwhile.
+    void entitysMark(const QString& path, int mode, int index);
+
     // ---- big-area marking between a main card and sub cards
     // One cell handed to a card.
     struct BigareaCell {

@@ -137,6 +137,14 @@ void DW_MarkingHost::appendBigareaLog(const QString& text) {
 bool DW_MarkingHost::openDocumentFile(const QString&) {
     return false;
 }
+QList<AxisEntityRow> DW_MarkingHost::axisEntitysRows(int) {
+    return {};
+}
+int DW_MarkingHost::axisEntitysAxis() {
+    return -1;
+}
+void DW_MarkingHost::setAxisEntitysRunning(bool) {}
+void DW_MarkingHost::endProductionRun() {}
 bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }

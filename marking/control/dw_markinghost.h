@@ -8,7 +8,9 @@
 // Everything is called on the GUI thread, except the three queries marked "any thread", which
 // the marking threads read while a run goes on.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,6 +20,13 @@
 #include "marking/control/dw_markrun.h"
 
 class DV_EntityContainer;
+
+// One row of an axis-entities run: where the axis goes and which entities are marked there.
+struct AxisEntityRow {
+    bool relative = false;
+    double position = 0.0;
+    QStringList names;
+};
 
 class DW_MarkingHost {
 public:
@@ -62,6 +71,14 @@ public:
     // The document batch dialog: shown, and told that the document of index was marked.
     virtual bool isDocmentsMarkDlgVisible() const;
     virtual void docmentMarkFinished(int index);
+
+    // ---- axis-entities mode: the dialog's rows (all for index -1), the run's axis (-1 the
+    // current one) and its running flag
+    virtual QList<AxisEntityRow> axisEntitysRows(int index);
+    virtual int axisEntitysAxis();
+    virtual void setAxisEntitysRunning(bool running);
+    // A run closes: the shown production dialog finishes it (counter, after-run axis move).
+    virtual void endProductionRun();
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);
