@@ -42,6 +42,11 @@ public:
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
 
     bool openDocumentFile(const QString& path) override;
+    bool productionDialogTakesMark() override;
+    QList<AxisEntityRow> axisEntitysRows(int index) override;
+    int axisEntitysAxis() override;
+    void setAxisEntitysRunning(bool running) override;
+    void endProductionRun() override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
 

@@ -38,6 +38,7 @@
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
 
+class AxisEntitysMarkConfig;
 class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
@@ -136,6 +137,14 @@ public:
     void showAxisStitchMarkDlg() override;
     void showAxisTwoStitchMarkDlg() override;
     void showAxisEntitysMarkDlg() override;
+    // The axis-entities dialog, created and connected on first use (hidden, no template loaded).
+    AxisEntitysMarkConfig* getAxisEntitysMarkDlg();
+    bool isAxisEntitysMarkDlgVisible() const;
+    void setAxisEntitysRunning(bool running);
+    void setAxisEntitysUnitText(const QString& text);
+    // Marks (mode 0) or previews (mode 1) a production template by its extension; false when
+    // no mode takes the file.
+    bool markTemplateFile(const QString& path, int mode);
     void showBarTenderConfigDlg() override;
     void showCommandParseDlg() override;
     void showAutofocusDlg() override;
@@ -324,6 +333,7 @@ private:
     QPointer<PW_DlgLaserConfig> laserDlg;
     QPointer<PW_DlgMarkRecordMgr> markRecordDlg;
     QPointer<autofocusapp> autofocusDlg;
+    QPointer<AxisEntitysMarkConfig> axisEntitysDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};
