@@ -145,6 +145,14 @@ int DW_MarkingHost::axisEntitysAxis() {
 }
 void DW_MarkingHost::setAxisEntitysRunning(bool) {}
 void DW_MarkingHost::endProductionRun() {}
+std::vector<DW_MarkingHost::TwoAxisRunSegment> DW_MarkingHost::axisTwoStitchOrder(int, QString*) {
+    return {};
+}
+DV_Entity* DW_MarkingHost::axisTwoStitchSegmentEntity(int, bool) {
+    return nullptr;
+}
+void DW_MarkingHost::setAxisTwoStitchRunning(bool) {}
+void DW_MarkingHost::resegmentAxisTwoStitch(const QString&) {}
 bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }

@@ -19,6 +19,7 @@
 #include "engine/entities/dv_document.h"
 #include "marking/control/dw_markrun.h"
 
+class DV_Entity;
 class DV_EntityContainer;
 
 // One row of an axis-entities run: where the axis goes and which entities are marked there.
@@ -79,6 +80,20 @@ public:
     virtual void setAxisEntitysRunning(bool running);
     // A run closes: the shown production dialog finishes it (counter, after-run axis move).
     virtual void endProductionRun();
+
+    // ---- two-axis stitch mode: the segments in the order the run visits them (empty with
+    // the reason when they are refused), a new copy of what one segment marks (its combine,
+    // or its image tile with hasImage; null when it has none), the running flag, and a
+    // re-segmentation after the run's preparation changed the drawing
+    struct TwoAxisRunSegment {
+        int index = 0;
+        DV_Vector position;
+        bool empty = true; // no path under any pen
+    };
+    virtual std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int stitchType, QString* refusal);
+    virtual DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage);
+    virtual void setAxisTwoStitchRunning(bool running);
+    virtual void resegmentAxisTwoStitch(const QString& path);
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);

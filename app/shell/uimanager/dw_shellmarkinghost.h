@@ -47,6 +47,11 @@ public:
     int axisEntitysAxis() override;
     void setAxisEntitysRunning(bool running) override;
     void endProductionRun() override;
+    void highlightBatch(int index) override;
+    std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int stitchType, QString* refusal) override;
+    DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage) override;
+    void setAxisTwoStitchRunning(bool running) override;
+    void resegmentAxisTwoStitch(const QString& path) override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
 

@@ -426,10 +426,6 @@ void DW_UIManager::showAxisStitchMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))
         refuseMissing("DW_UIManager::openAxisStitchMarkDlg", tr("Axis stitching"));
 }
-void DW_UIManager::showAxisTwoStitchMarkDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisTwoStitchMarkDlg"))
-        refuseMissing("DW_UIManager::openAxisTwoStitchMarkDlg", tr("Two-axis stitching"));
-}
 void DW_UIManager::showBarTenderConfigDlg() {
     refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing"));
 }

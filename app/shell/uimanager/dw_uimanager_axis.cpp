@@ -10,6 +10,7 @@
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "production/axisui/axisentitysmarkconfig.h"
+#include "production/axisui/axistwostitchmarkconfig.h"
 
 AxisEntitysMarkConfig* DW_UIManager::getAxisEntitysMarkDlg() {
     if (axisEntitysDlg)
@@ -96,6 +97,75 @@ void DW_ShellMarkingHost::setAxisEntitysRunning(bool running) {
 
 void DW_ShellMarkingHost::endProductionRun() {
     DW_UIManager* ui = DW_UIManager::instance();
-    if (ui->isAxisEntitysMarkDlgVisible())
+    if (ui->isAxisTwoStitchShown()) {
+        ui->getAxisTwoStitchMarkDlg()->finishRun();
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "axisstitchStopmark end");
+    } else if (ui->isAxisEntitysMarkDlgVisible()) {
         ui->getAxisEntitysMarkDlg()->slotStopMarkProcess();
+    }
+}
+
+void DW_ShellMarkingHost::highlightBatch(int index) {
+    DW_UIManager* ui = DW_UIManager::instance();
+    if (ui->isAxisTwoStitchShown())
+        ui->getAxisTwoStitchMarkDlg()->highlightSegment(index);
+}
+
+std::vector<DW_MarkingHost::TwoAxisRunSegment> DW_ShellMarkingHost::axisTwoStitchOrder(int stitchType,
+                                                                                       QString* refusal) {
+    return DW_UIManager::instance()->getAxisTwoStitchMarkDlg()->runOrder(stitchType, refusal);
+}
+
+DV_Entity* DW_ShellMarkingHost::axisTwoStitchSegmentEntity(int index, bool hasImage) {
+    return DW_UIManager::instance()->getAxisTwoStitchMarkDlg()->segmentEntityCopy(index, hasImage);
+}
+
+void DW_ShellMarkingHost::setAxisTwoStitchRunning(bool running) {
+    DW_UIManager::instance()->getAxisTwoStitchMarkDlg()->setRunning(running);
+}
+
+void DW_ShellMarkingHost::resegmentAxisTwoStitch(const QString& path) {
+    DW_UIManager::instance()->getAxisTwoStitchMarkDlg()->segmentDocument(path);
+}
+
+// ---- two-axis stitch dialog
+
+AxisTwoStitchMarkConfig* DW_UIManager::getAxisTwoStitchMarkDlg() {
+    if (axisTwoStitchDlg)
+        return axisTwoStitchDlg;
+    auto* dlg = new AxisTwoStitchMarkConfig(mainParent);
+    connect(dlg, &AxisTwoStitchMarkConfig::openIOConfigDlgSignal, this, &DW_UIManager::showPortConfigDlg);
+    connect(dlg, &AxisTwoStitchMarkConfig::openYDKZConfigDlgSignal, this, &DW_UIManager::showMotionSettingDlg);
+    connect(dlg, &AxisTwoStitchMarkConfig::axisTwoStitchMark, DW_CanvasManager::instance(),
+            &DW_CanvasManager::slotAxisTwoStitchMark, Qt::DirectConnection);
+    axisTwoStitchDlg = dlg;
+    return dlg;
+}
+
+void DW_UIManager::showAxisTwoStitchMarkDlg() {
+    DV_System* sys = DV_System::instance();
+    const bool load = sys->getLaserParam("axistwostitchmark", "loadTemplate", "").toInt() == 1;
+    AxisTwoStitchMarkConfig* dlg = axisTwoStitchDlg;
+    if (dlg) {
+        dlg->refreshSegments();
+        if (!load)
+            dlg->onNewTemplateFile();
+    } else {
+        dlg = getAxisTwoStitchMarkDlg();
+        const QString path = sys->getLaserParam("axistwostitchmark", "path", "");
+        if (load && !path.isEmpty())
+            dlg->readTemplateFile(path);
+    }
+    dlg->setEnabled(userLevel() > 0);
+    dlg->setModal(true);
+    dlg->show();
+}
+
+bool DW_UIManager::isAxisTwoStitchShown() const {
+    return axisTwoStitchDlg && axisTwoStitchDlg->isVisible();
+}
+
+void DW_UIManager::showAxisTwoStitchMarkIfEnabled() {
+    if (DV_System::instance()->getLaserParam("axistwostitchmark", "enable", "").toInt() == 1)
+        showAxisTwoStitchMarkDlg();
 }
