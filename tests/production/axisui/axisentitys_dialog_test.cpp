@@ -222,7 +222,7 @@ TEST_F(AxisEntitysDialog, ARunEndsOnceAndTheNextKindDoesNotRepeatIt) {
     EXPECT_FALSE(w<QGroupBox>("groupBox_2")->isEnabled()) << "locked while the run is prepared";
     dlg.slotStopMarkProcess(); // the control-card manager's end of the run
     dlg.slotStopMarkProcess(); // the template dispatcher's call after it
-    EXPECT_EQ(w<QLineEdit>("le_markcurrent")->text(), "1") << "one piece per run";
+    EXPECT_EQ(w<QLineEdit>("le_markcurrent")->text(), "1") << "one workpiece per run";
     EXPECT_EQ(dlg.runMode(), -1);
     EXPECT_TRUE(w<QGroupBox>("groupBox_2")->isEnabled());
     dlg.startRedlightRun();

@@ -1,7 +1,7 @@
 // An axis-entities run end to end on the motion controller's emulator: a template with two rows
 // is run as the exported interface runs it; the axis stands at each row's position when that
 // row's entity is marked, each entity is marked through the controller's list, the run ends
-// once (one piece, one after-run move) and the dispatcher's second end call changes nothing.
+// once (one workpiece, one after-run move) and the dispatcher's second end call changes nothing.
 
 #include "../../markctl/support/markctl_fixture.h"
 

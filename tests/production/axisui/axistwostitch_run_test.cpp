@@ -1,7 +1,7 @@
 // A two-axis stitch run end to end on the motion controller's emulator: axes 0 and 1 stand at
 // each segment's position when it is marked, in the serpentine order of the principal direction,
 // each segment is highlighted, the beam marks the frame's length, and the end of the run counts
-// one piece and homes both axes.
+// one workpiece and homes both axes.
 
 #include "../../markctl/support/markctl_fixture.h"
 

@@ -1,4 +1,4 @@
-// Shared pieces of the axis-mode dialog tests: a machine ini of the test's own, drawings saved
+// Shared helpers of the axis-mode dialog tests: a machine ini of the test's own, drawings saved
 // as vxq files with named lines, and a closer for the message boxes the dialogs run modally.
 #pragma once
 
