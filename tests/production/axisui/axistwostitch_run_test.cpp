@@ -172,4 +172,31 @@ TEST_F(AxisTwoStitchRun, SegmentsAreMarkedWhereTheAxesBringThem) {
     DW_MarkingHost::install(&host);
 }
 
+// Too many segments: the run says so, closes its running dialog and moves nothing.
+class RefusingTwoAxisHost : public mctest::FakeHost {
+public:
+    std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int, QString* refusal) override {
+        *refusal = "Too many segments";
+        return {};
+    }
+    DV_Entity* axisTwoStitchSegmentEntity(int, bool) override {
+        ++entities;
+        return nullptr;
+    }
+    int entities = 0;
+};
+
+TEST_F(AxisTwoStitchRun, TooManySegmentsAreRefusedWithAMessage) {
+    DV_Graphic g;
+    RefusingTwoAxisHost refusing;
+    refusing.document = &g;
+    const DV_Vector before = at();
+    DW_ControlcardManager::Instance()->slotStitchMarkXY(&g, g.getFilename(), 2, 0, false);
+    EXPECT_EQ(refusing.notices, QStringList{"Notice|Too many segments"});
+    EXPECT_FALSE(refusing.dialogVisible);
+    EXPECT_EQ(refusing.entities, 0);
+    EXPECT_NEAR((at() - before).magnitude(), 0.0, 1e-9);
+    DW_MarkingHost::install(&host);
+}
+
 } // namespace
