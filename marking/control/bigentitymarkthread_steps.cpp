@@ -238,22 +238,27 @@ bool BigEntityMarkThread::handleAxisXYYDKZ(double x, double y, quint8 motionType
                 return true;
             QCoreApplication::processEvents();
             msleep(100);
+            // Both axes must stand: a segment marked while one still moves lands elsewhere.
+            const char* still = nullptr;
             for (YdkzApi* a : {&ax, &ay}) {
                 int state = -1;
                 if (a->isZeroHard()) {
                     a->sportsZeroState(state);
-                    if (state != 32) {
-                        ending = "handleAxisXYYDKZ:: HardMode() return";
+                    if (state == 32) {
+                        still = nullptr;
                         break;
                     }
+                    still = "handleAxisXYYDKZ:: HardMode() return";
                 } else {
                     a->getAxisState(state);
-                    if (state != 1) {
-                        ending = "handleAxisXYYDKZ:: !zeroHardMode() return";
+                    if (state == 1) {
+                        still = nullptr;
                         break;
                     }
+                    still = "handleAxisXYYDKZ:: !zeroHardMode() return";
                 }
             }
+            ending = still;
         }
         msleep(100);
         DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "%s", ending);

@@ -145,6 +145,18 @@ public:
     void docmentsMark(QString path, int index);
     int docmentIndex = 0;
 
+    // ---- axis-entities mode: the dialog's rows marked one by one, the axis moved to each
+    // row's position first. mode 2 production, 1 red light, 0 one row (index) in red light.
+    // Returns when the run has ended; events are processed meanwhile.
+    void entitysMark(const QString& path, int mode, int index);
+
+    // ---- two-axis stitch: axes 0 and 1 bring each segment under the field, which is then
+    // traced (mode 0 one segment's frame, 1 every segment) or marked (mode 2). Returns when
+    // the run has ended.
+    void slotStitchMarkXY(DV_EntityContainer* document, const QString& path, int mode, int stitchType,
+                          bool hasImage);
+    bool markStitchSegment(DV_EntityContainer* document, int index, int mode, bool hasImage);
+
     // ---- big-area marking between a main card and sub cards
     // One cell handed to a card.
     struct BigareaCell {
@@ -226,5 +238,7 @@ private:
     std::unique_ptr<BigareaReceiver> m_bigareaReceiver;
     // The drawing of the last document run; it lives until the next one is opened.
     std::unique_ptr<DV_Graphic> m_docDrawing;
+    // The drawing of the segment a two-axis stitch marks; kept until the next segment.
+    std::unique_ptr<DV_Graphic> m_stitchDrawing;
     bool m_threadsCreated = false;
 };

@@ -140,6 +140,7 @@ void DW_ControlcardManager::closeWorkingDlg() {
     host->refreshRedlightOffsets();
     if (host->workingDlgMode() == 1 && container)
         applyPreviewOffset(container);
+    host->endProductionRun();
     YdkzApi(-1).sportsStop();
     lm.outputRedlightSignal(1);
     lm.outputIO_markstat(0);

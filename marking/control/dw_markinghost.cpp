@@ -137,6 +137,22 @@ void DW_MarkingHost::appendBigareaLog(const QString& text) {
 bool DW_MarkingHost::openDocumentFile(const QString&) {
     return false;
 }
+QList<AxisEntityRow> DW_MarkingHost::axisEntitysRows(int) {
+    return {};
+}
+int DW_MarkingHost::axisEntitysAxis() {
+    return -1;
+}
+void DW_MarkingHost::setAxisEntitysRunning(bool) {}
+void DW_MarkingHost::endProductionRun() {}
+std::vector<DW_MarkingHost::TwoAxisRunSegment> DW_MarkingHost::axisTwoStitchOrder(int, QString*) {
+    return {};
+}
+DV_Entity* DW_MarkingHost::axisTwoStitchSegmentEntity(int, bool) {
+    return nullptr;
+}
+void DW_MarkingHost::setAxisTwoStitchRunning(bool) {}
+void DW_MarkingHost::resegmentAxisTwoStitch(const QString&) {}
 bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }

@@ -8,7 +8,9 @@
 // Everything is called on the GUI thread, except the three queries marked "any thread", which
 // the marking threads read while a run goes on.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,7 +19,15 @@
 #include "engine/entities/dv_document.h"
 #include "marking/control/dw_markrun.h"
 
+class DV_Entity;
 class DV_EntityContainer;
+
+// One row of an axis-entities run: where the axis goes and which entities are marked there.
+struct AxisEntityRow {
+    bool relative = false;
+    double position = 0.0;
+    QStringList names;
+};
 
 class DW_MarkingHost {
 public:
@@ -66,6 +76,28 @@ public:
     // mode), and stopping it.
     virtual bool isDocmentsBatchRunning() const;
     virtual void stopDocmentsBatch();
+
+    // ---- axis-entities mode: the dialog's rows (all for index -1), the run's axis (-1 the
+    // current one) and its running flag
+    virtual QList<AxisEntityRow> axisEntitysRows(int index);
+    virtual int axisEntitysAxis();
+    virtual void setAxisEntitysRunning(bool running);
+    // A run closes: the shown production dialog finishes it (counter, after-run axis move).
+    virtual void endProductionRun();
+
+    // ---- two-axis stitch mode: the segments in the order the run visits them (empty with
+    // the reason when they are refused), a new copy of what one segment marks (its combine,
+    // or its image tile with hasImage; null when it has none), the running flag, and a
+    // re-segmentation after the run's preparation changed the drawing
+    struct TwoAxisRunSegment {
+        int index = 0;
+        DV_Vector position;
+        bool empty = true; // no path under any pen
+    };
+    virtual std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int stitchType, QString* refusal);
+    virtual DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage);
+    virtual void setAxisTwoStitchRunning(bool running);
+    virtual void resegmentAxisTwoStitch(const QString& path);
 
     // ---- mark records of the drawing
     virtual bool isMarkRecorded(const QString& content);

@@ -318,8 +318,9 @@ int YdkzApi::sportsStop() {
 
 int YdkzApi::sportsStartZero() {
     const MSTAxisParam& r = record();
+    // Without a home switch the axis goes to 0 itself, not by 0.
     if (!r.zeroHard)
-        return sportsPointStart(0.0, false);
+        return sportsPointStart(0.0, true);
     if (onBoard())
         return yaBoard().searchAxisHomeStart(r.axiss);
     return yaPr().reportResult(AXF_Search_Home_Start_Net(r.axiss, uint16_t(r.station)), "AXF_Search_Home_Start_Net");

@@ -19,6 +19,7 @@
 #include "interaction/handler/nq_shellhooks.h"
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/view/dv_dialogfactory.h"
+#include "production/axisui/axisentitysmarkconfig.h"
 #include "ui/settings/pw_dlgabout.h"
 
 namespace {
@@ -138,7 +139,6 @@ TEST(OperatorCommands, WhatIsNotBuiltIsNamedInWords) {
     } cases[] = {
         {"AxisConfig", "Motion settings"},
         {"AxisStitchMark", "Axis stitching"},
-        {"AxisEntitysMark", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -178,4 +178,23 @@ TEST(OperatorCommands, AMissingToolIsNamedInWords) {
     EXPECT_FALSE(namesAClass(said)) << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String(missing->toolClass))) << said.toStdString();
     cm()->closeAllWithoutQuestion();
+}
+
+TEST(OperatorCommands, TheAxisEntitiesCommandShowsItsDialogModalAndKeepsIt) {
+    DV_System::instance()->userLevel = 1;
+    DV_System::instance()->setLaserParam("axisentitysmark", "loadTemplate", "0");
+    QAction* action = cm()->getAction("AxisEntitysMark");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    DW_UIManager* ui = DW_UIManager::instance();
+    QDialog* dlg = ui->getAxisEntitysMarkDlg();
+    EXPECT_TRUE(ui->isAxisEntitysMarkDlgVisible());
+    EXPECT_TRUE(dlg->isModal());
+    EXPECT_TRUE(dlg->isEnabled());
+    dlg->hide();
+    DV_System::instance()->userLevel = 0;
+    action->trigger();
+    EXPECT_EQ(static_cast<QDialog*>(ui->getAxisEntitysMarkDlg()), dlg) << "one dialog for the process";
+    EXPECT_FALSE(dlg->isEnabled()) << "below level 1 it shows disabled";
+    dlg->hide();
 }

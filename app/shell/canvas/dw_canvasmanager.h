@@ -239,6 +239,12 @@ public slots:
     void notifyDocUpdate();
     void fileOpenByDlg();
     void fileOpenSync(QString fileName);
+    // Axis-entities mode: the dialog's request, run on the active drawing window; the unit
+    // text after the motion settings changed the axis unit.
+    void slotEntitysMark(QString path, int mode, int index);
+    void slotYDKZUnitTypeChanged(int type);
+    // Two-axis stitch mode: the dialog's request, run on the active document.
+    void slotAxisTwoStitchMark(QString path, int mode, int stitchType, bool hasImage);
     void slotFileNewNew();
     bool openFile(QString fileName, DV2::FormatType type = DV2::FormatUnknown, bool msg = true);
     void slotFileOpenRecent(QAction* action);

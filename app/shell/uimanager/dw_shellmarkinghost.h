@@ -46,6 +46,16 @@ public:
     void docmentMarkFinished(int index) override;
     bool isDocmentsBatchRunning() const override;
     void stopDocmentsBatch() override;
+    bool productionDialogTakesMark() override;
+    QList<AxisEntityRow> axisEntitysRows(int index) override;
+    int axisEntitysAxis() override;
+    void setAxisEntitysRunning(bool running) override;
+    void endProductionRun() override;
+    void highlightBatch(int index) override;
+    std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int stitchType, QString* refusal) override;
+    DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage) override;
+    void setAxisTwoStitchRunning(bool running) override;
+    void resegmentAxisTwoStitch(const QString& path) override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
 

@@ -451,14 +451,6 @@ void DW_UIManager::showAxisStitchMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))
         refuseMissing("DW_UIManager::openAxisStitchMarkDlg", tr("Axis stitching"));
 }
-void DW_UIManager::showAxisTwoStitchMarkDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisTwoStitchMarkDlg"))
-        refuseMissing("DW_UIManager::openAxisTwoStitchMarkDlg", tr("Two-axis stitching"));
-}
-void DW_UIManager::showAxisEntitysMarkDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisEntitysMarkDlg"))
-        refuseMissing("DW_UIManager::openAxisEntitysMarkDlg", tr("Axis entities marking"));
-}
 void DW_UIManager::showBarTenderConfigDlg() {
     refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing"));
 }

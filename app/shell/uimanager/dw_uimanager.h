@@ -39,6 +39,8 @@
 #include "ui/widgets/pw_objectlist.h"
 #include "ui/widgets/pw_objectproperty.h"
 
+class AxisEntitysMarkConfig;
+class AxisTwoStitchMarkConfig;
 class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
@@ -137,6 +139,18 @@ public:
     void showAxisStitchMarkDlg() override;
     void showAxisTwoStitchMarkDlg() override;
     void showAxisEntitysMarkDlg() override;
+    // The axis-entities dialog, created and connected on first use (hidden, no template loaded).
+    AxisEntitysMarkConfig* getAxisEntitysMarkDlg();
+    bool isAxisEntitysMarkDlgVisible() const;
+    void setAxisEntitysRunning(bool running);
+    void setAxisEntitysUnitText(const QString& text);
+    // Marks (mode 0) or previews (mode 1) a production template by its extension; false when
+    // no mode takes the file.
+    bool markTemplateFile(const QString& path, int mode);
+    // The two-axis stitch dialog, created and connected on first use (hidden).
+    AxisTwoStitchMarkConfig* getAxisTwoStitchMarkDlg();
+    bool isAxisTwoStitchShown() const;
+    void showAxisTwoStitchMarkIfEnabled();
     void showBarTenderConfigDlg() override;
     void showCommandParseDlg() override;
     void showAutofocusDlg() override;
@@ -334,6 +348,8 @@ private:
     QPointer<PW_DlgMarkRecordMgr> markRecordDlg;
     QPointer<autofocusapp> autofocusDlg;
     QPointer<DocmentsMarkConfig> docmentsDlg;
+    QPointer<AxisEntitysMarkConfig> axisEntitysDlg;
+    QPointer<AxisTwoStitchMarkConfig> axisTwoStitchDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};
