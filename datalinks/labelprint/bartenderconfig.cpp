@@ -21,8 +21,8 @@
 #include "engine/base/dv_settingsstore.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
-#include "engine/text/dv_mtext.h"
 #include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "interaction/view/dv_painterqt.h"
 #include "interaction/view/dv_staticgraphicview.h"
 
@@ -114,18 +114,21 @@ void BarTenderConfig::buildForm() {
     resize(980, 580);
     le_templateconfigfile = readOnlyEdit("le_templateconfigfile");
     rowOf(this, "layoutWidget3", QRect(22, 20, 561, 25),
-          {labelOf("label_3", tr("template:")), le_templateconfigfile, buttonOf("pb_opentemplatefile", tr("Open"), 100),
-           buttonOf("pb_savetemplatefile", tr("Save"), 100), buttonOf("pb_saveastemplatefile", tr("Save as"), 100)});
+          {labelOf("label_3", tr("template:")), le_templateconfigfile,
+           buttonOf("pb_opentemplatefile", tr("Open"), 100), buttonOf("pb_savetemplatefile", tr("Save"), 100),
+           buttonOf("pb_saveastemplatefile", tr("Save as"), 100)});
 
     auto* box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("groupBox_4"));
     box->setGeometry(10, 60, 960, 481);
     le_file = readOnlyEdit("le_file");
-    rowOf(box, "layoutWidget", QRect(10, 20, 331, 25),
-          {labelOf("label_4", tr("Bartender file")), le_file, buttonOf("pb_file", QStringLiteral("..."), 30)});
+    rowOf(
+        box, "layoutWidget", QRect(10, 20, 331, 25),
+        {labelOf("label_4", tr("Bartender file")), le_file, buttonOf("pb_file", QStringLiteral("..."), 30)});
     le_cadfile = readOnlyEdit("le_cadfile");
     rowOf(box, "layoutWidget1", QRect(620, 20, 331, 25),
-          {labelOf("label_5", tr("CAD file")), le_cadfile, buttonOf("pb_opencadfile", QStringLiteral("..."), 30)});
+          {labelOf("label_5", tr("CAD file")), le_cadfile,
+           buttonOf("pb_opencadfile", QStringLiteral("..."), 30)});
 
     auto* g3 = new QGroupBox(tr("1BarTender"), box);
     g3->setObjectName(QStringLiteral("groupBox_3"));
@@ -161,7 +164,8 @@ void BarTenderConfig::buildForm() {
 
     cb_print = new QComboBox;
     cb_print->setObjectName(QStringLiteral("cb_print"));
-    QWidget* printRow = rowOf(box, "layoutWidget2", QRect(350, 430, 261, 22), {labelOf("label_6", tr("4BarTender")), cb_print});
+    QWidget* printRow = rowOf(box, "layoutWidget2", QRect(350, 430, 261, 22),
+                              {labelOf("label_6", tr("4BarTender")), cb_print});
     static_cast<QHBoxLayout*>(printRow->layout())->setStretch(0, 1);
     static_cast<QHBoxLayout*>(printRow->layout())->setStretch(1, 3);
 
@@ -204,7 +208,8 @@ void BarTenderConfig::fillPrinters() {
     cb_print->addItems(LabelBridgeClient::instance().printerNames());
 }
 
-QString BarTenderConfig::chooseFile(const QString& caption, const QString& folder, const QString& filter, bool save) {
+QString BarTenderConfig::chooseFile(const QString& caption, const QString& folder, const QString& filter,
+                                    bool save) {
     if (fileHook)
         return fileHook(caption, filter, save);
     return save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
@@ -240,8 +245,9 @@ void writeFolder(const char* key, const QString& file) {
 } // namespace
 
 void BarTenderConfig::on_pb_file_clicked() {
-    const QString path = chooseFile(tr("open template file"), readFolder("/Openbtw4BarTender"),
-                                    QStringLiteral("Bartender (*") + labelExtension() + QLatin1Char(')'), false);
+    const QString path =
+        chooseFile(tr("open template file"), readFolder("/Openbtw4BarTender"),
+                   QStringLiteral("Bartender (*") + labelExtension() + QLatin1Char(')'), false);
     if (path.isEmpty())
         return;
     writeFolder("/Openbtw4BarTender", path);
@@ -304,15 +310,15 @@ QComboBox* BarTenderConfig::newSelector(int row, DV_EntityContainer* source) {
     c->addItem(tr("None"));
     for (const LabelText& t : labelTextsOf(source))
         c->addItem(t.entity->getName());
-    connect(c, QOverload<const QString&>::of(&QComboBox::highlighted), this,
-            &BarTenderConfig::slotEntityNameIndexChanged);
-    connect(c, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &BarTenderConfig::slotBartenderValueChanged);
+    connect(c, &QComboBox::textHighlighted, this, &BarTenderConfig::slotEntityNameIndexChanged);
+    // By index: two texts of the same name are still two choices.
+    connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c](int index) { takeSelectedText(c, c->itemText(index)); });
     return c;
 }
 
-bool BarTenderConfig::copyTextInto(int row, const QString& name, DV_EntityContainer* source, const char* logFormat,
-                                   bool reload) {
+bool BarTenderConfig::copyTextInto(int row, const QString& name, DV_EntityContainer* source,
+                                   const char* logFormat, bool reload) {
     QTableWidgetItem* sourceName = tw_data->item(row, 0);
     if (!sourceName)
         return false;
@@ -322,7 +328,8 @@ bool BarTenderConfig::copyTextInto(int row, const QString& name, DV_EntityContai
         const QString text = t.text->getText();
         // A value the bridge refuses: the next text of the same name may still do.
         if (LabelBridgeClient::instance().setDataSourceValue(sourceName->text(), text)) {
-            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, logFormat, qPrintable(text), reload ? 1 : 0);
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, logFormat, qPrintable(text),
+                                        reload ? 1 : 0);
             return true;
         }
     }
@@ -356,7 +363,7 @@ void BarTenderConfig::updateCadPreview(const QString& path, bool rebuild) {
     previewView->setBackground(DV_Color(255, 255, 255));
     DV_Document* activeDoc = activeDrawing ? activeDrawing() : nullptr;
     DV_EntityContainer* shown = (rebuild && ownDrawing) ? static_cast<DV_EntityContainer*>(ownDrawing.get())
-                                                       : static_cast<DV_EntityContainer*>(activeDoc);
+                                                        : static_cast<DV_EntityContainer*>(activeDoc);
     previewView->setContainer(shown);
     if (shown) {
         shown->computeBounds();
@@ -371,8 +378,8 @@ void BarTenderConfig::updateCadPreview(const QString& path, bool rebuild) {
     }
     if (rebuild) {
         const QSignalBlocker block(tw_data);
-        DV_EntityContainer* source =
-            active ? static_cast<DV_EntityContainer*>(activeDoc) : static_cast<DV_EntityContainer*>(ownDrawing.get());
+        DV_EntityContainer* source = active ? static_cast<DV_EntityContainer*>(activeDoc)
+                                            : static_cast<DV_EntityContainer*>(ownDrawing.get());
         for (int row = 0; row < tw_data->rowCount(); ++row)
             tw_data->setCellWidget(row, 1, newSelector(row, source));
     } else {
@@ -393,16 +400,21 @@ void BarTenderConfig::refreshFromDocument() {
 }
 
 void BarTenderConfig::slotBartenderValueChanged(const QString& text) {
+    takeSelectedText(qobject_cast<QComboBox*>(sender()), text);
+}
+
+void BarTenderConfig::takeSelectedText(QComboBox* c, const QString& text) {
     if (text == tr("None"))
         return;
-    auto* c = qobject_cast<QComboBox*>(sender());
     bool ok = false;
     const int row = c ? c->objectName().toInt(&ok) : -1;
     if (ok && selectorAt(row) == c && c->currentIndex() > 0 && previewView && previewView->getContainer()) {
         const bool active = isDrawingActive(vxqPath);
         DV_Document* activeDoc = activeDrawing ? activeDrawing() : nullptr;
-        DV_EntityContainer* source = active ? static_cast<DV_EntityContainer*>(activeDoc) : previewView->getContainer();
-        copyTextInto(row, c->currentText(), source, "slotBartenderValueChanged textstr(%s) reload:%d", !active);
+        DV_EntityContainer* source =
+            active ? static_cast<DV_EntityContainer*>(activeDoc) : previewView->getContainer();
+        copyTextInto(row, c->currentText(), source, "slotBartenderValueChanged textstr(%s) reload:%d",
+                     !active);
     }
     on_pb_prev_clicked();
 }
@@ -419,8 +431,8 @@ void BarTenderConfig::slotEntityNameIndexChanged(const QString& entityName) {
     previewView.reset();
     ownDrawing = std::make_unique<DV_Graphic>(nullptr);
     if (ownDrawing->open(le_cadfile->text(), DV2::FormatUnknown)) {
-        previewView = std::make_unique<DV_StaticGraphicView>(lb_cadprev->width() - 10, lb_cadprev->height() - 10,
-                                                             &painter);
+        previewView = std::make_unique<DV_StaticGraphicView>(lb_cadprev->width() - 10,
+                                                             lb_cadprev->height() - 10, &painter);
         previewView->setBackground(DV_Color(255, 255, 255));
         ownDrawing->computeBounds();
         previewView->setContainer(ownDrawing.get());
@@ -428,8 +440,9 @@ void BarTenderConfig::slotEntityNameIndexChanged(const QString& entityName) {
     }
     if (previewView) {
         DV_Document* activeDoc = activeDrawing ? activeDrawing() : nullptr;
-        DV_EntityContainer* source = isDrawingActive(le_cadfile->text()) ? static_cast<DV_EntityContainer*>(activeDoc)
-                                                                         : ownDrawing.get();
+        DV_EntityContainer* source = isDrawingActive(le_cadfile->text())
+                                         ? static_cast<DV_EntityContainer*>(activeDoc)
+                                         : ownDrawing.get();
         QList<DV_Entity*> named;
         if (source)
             for (DV_Entity* e : source->childrenAsList())

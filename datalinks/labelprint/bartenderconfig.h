@@ -78,8 +78,11 @@ private:
     void inform(const QString& title, const QString& text);
     QComboBox* selectorAt(int row) const;
     QComboBox* newSelector(int row, DV_EntityContainer* source);
+    // A selector's choice copied into its row's data source; the label preview follows.
+    void takeSelectedText(QComboBox* selector, const QString& text);
     // Stores the first label text called name in source into the row's data source.
-    bool copyTextInto(int row, const QString& name, DV_EntityContainer* source, const char* logFormat, bool reload);
+    bool copyTextInto(int row, const QString& name, DV_EntityContainer* source, const char* logFormat,
+                      bool reload);
     bool pathsAllowMark() const;
     void saveTemplateTo(QString target, bool withPrinter);
 

@@ -100,7 +100,8 @@ void BarTenderConfig::on_pb_savetemplatefile_clicked() {
 void BarTenderConfig::on_pb_saveastemplatefile_clicked() {
     if (!pathsAllowMark())
         return;
-    saveTemplateTo(chooseFile(tr("模板配置文件另存为..."), QString(), tr("vxzpl files (*.vxzpl)"), true), false);
+    saveTemplateTo(chooseFile(tr("模板配置文件另存为..."), QString(), tr("vxzpl files (*.vxzpl)"), true),
+                   false);
 }
 
 void BarTenderConfig::saveTemplateTo(QString target, bool withPrinter) {
@@ -125,7 +126,8 @@ void BarTenderConfig::saveTemplateTo(QString target, bool withPrinter) {
         // read back as if they still fed it.
         ini.remove(QStringLiteral("pair"));
         for (int row = 0; row < tw_data->rowCount(); ++row)
-            ini.setValue(QStringLiteral("pair/") + tw_data->item(row, 0)->text(), selectorAt(row)->currentText());
+            ini.setValue(QStringLiteral("pair/") + tw_data->item(row, 0)->text(),
+                         selectorAt(row)->currentText());
         ini.sync();
         if (ini.status() != QSettings::NoError) {
             inform(QStringLiteral("Error"), tr("data error,save template file fail"));

@@ -100,8 +100,9 @@ bool ProjectCodingRunner::checkFileArgument(const QString& line, QString& path) 
             return false;
         }
         if (!path.endsWith(QLatin1String(k.suffix), Qt::CaseInsensitive)) {
-            host.warn(QStringLiteral("tips"), QStringLiteral("%1%2.%3").arg(title, trRunner("File suffix is wrong, right is"),
-                                                                             QLatin1String(k.suffix)));
+            host.warn(QStringLiteral("tips"),
+                      QStringLiteral("%1%2.%3").arg(title, trRunner("File suffix is wrong, right is"),
+                                                    QLatin1String(k.suffix)));
             return false;
         }
         return true;
@@ -205,7 +206,8 @@ void ProjectCodingRunner::runStatements(const QStringList& statements) {
         } else if (line.contains(QLatin1String("markFile"))) {
             if (!runFileStatement(line, false))
                 return;
-        } else if (containsAny(line, {"axisBZ", "axisStitch", "axisEntities", "embossCarving", "vadodIzuzido"})) {
+        } else if (containsAny(line,
+                               {"axisBZ", "axisStitch", "axisEntities", "embossCarving", "vadodIzuzido"})) {
             if (!runFileStatement(line, true))
                 return;
         } else if (line.contains(QLatin1String("writeIO"))) {
@@ -255,6 +257,7 @@ void ProjectCodingRunner::runStatements(const QStringList& statements) {
         return;
     ++state.complete;
     if (state.targetChecked && state.complete >= state.target &&
-        host.askYesNo(QStringLiteral("tips"), trRunner("The target has been completed,reset actual achievements?")))
+        host.askYesNo(QStringLiteral("tips"),
+                      trRunner("The target has been completed,reset actual achievements?")))
         state.complete = 0;
 }

@@ -96,11 +96,12 @@ protected:
     QStringList messages;
 };
 
-const char* const readPairs = "import configparser,sys\n"
-                              "c=configparser.ConfigParser(interpolation=None)\n"
-                              "c.optionxform=str\n"
-                              "c.read(sys.argv[1],encoding='utf-8')\n"
-                              "print(';'.join(sorted(s+'/'+k+'='+v for s in c.sections() for k,v in c[s].items())))";
+const char* const readPairs =
+    "import configparser,sys\n"
+    "c=configparser.ConfigParser(interpolation=None)\n"
+    "c.optionxform=str\n"
+    "c.read(sys.argv[1],encoding='utf-8')\n"
+    "print(';'.join(sorted(s+'/'+k+'='+v for s in c.sections() for k,v in c[s].items())))";
 
 TEST_F(LabelPrintDialog, ADrawingBeforeALabelIsRefusedAndChangesNothing) {
     BarTenderConfig d;
@@ -211,7 +212,8 @@ TEST_F(LabelPrintDialog, ARunLoadsOnlyAChangedFileAndMarksWithBothPaths) {
 
     QFile touched(vxzpl);
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     touched.close();
     d.runBartenderTemplateFile(vxzpl, 1);
     EXPECT_EQ(selector(d, 0)->currentText(), "lt") << "a newer file is loaded again";

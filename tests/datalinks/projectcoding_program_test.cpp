@@ -17,17 +17,23 @@ TEST(ProjectCodingFlatten, Programs) {
         {"not taken if, else runs", "if (1 > 2) {\na();\n} else {\nb();\n}", {"b();"}},
         {"loop unrolled", "for (var i = 0; i < 3; i++) {\na();\n}", {"a();", "a();", "a();"}},
         {"loop inside a false if", "if (false) {\nfor (var i = 0; i < 3; i++) {\na();\n}\n}", {}},
-        {"false if inside a loop", "for (var i = 0; i < 2; i++) {\nif (false) {\nx();\n}\nb();\n}", {"b();", "b();"}},
+        {"false if inside a loop",
+         "for (var i = 0; i < 2; i++) {\nif (false) {\nx();\n}\nb();\n}",
+         {"b();", "b();"}},
         {"else-if chain after a taken branch",
          "if (true) {\na();\n} else if (true) {\nb();\n} else {\nc();\n}",
          {"a();"}},
-        {"nested for header is no loop", "for (a; i < 2; b) {\nfor (c; j < 5; d) {\nx();\n}\n}",
+        {"nested for header is no loop",
+         "for (a; i < 2; b) {\nfor (c; j < 5; d) {\nx();\n}\n}",
          {"for (c; j < 5; d) {", "x();", "for (c; j < 5; d) {", "x();", "}"}},
         {"input block is one statement ahead of its enclosing block",
          "if (true) {\na();\nif (readIO(1,0)) {\nb();\nc();\n}\n}",
          {"readIO(1,0)?b();c();", "a();"}},
-        {"input block inside a false if still runs", "if (false) {\nif (readIO(2,1)) {\nb();\n}\n}", {"readIO(2,1)?b();"}},
-        {"input block without a closing line runs its body once", "if (readIO(1,1)) {\nb();\nc();",
+        {"input block inside a false if still runs",
+         "if (false) {\nif (readIO(2,1)) {\nb();\n}\n}",
+         {"readIO(2,1)?b();"}},
+        {"input block without a closing line runs its body once",
+         "if (readIO(1,1)) {\nb();\nc();",
          {"readIO(1,1)?b();c();"}},
         {"plain lines pass unchanged, empty ones are dropped", "a();\n\nb();", {"a();", "b();"}},
     };
@@ -60,8 +66,9 @@ TEST(ProjectCodingFlatten, TermsAndConditions) {
         const char* line;
         bool result;
     } conditions[] = {
-        {"if (true && 1 < 2) {", true},  {"if (true && false) {", false},    {"if (false || 2 > 1) {", true},
-        {"if (true ? 1 < 2 : false) {", true}, {"if (false ? true : 3 > 4) {", false},
+        {"if (true && 1 < 2) {", true},         {"if (true && false) {", false},
+        {"if (false || 2 > 1) {", true},        {"if (true ? 1 < 2 : false) {", true},
+        {"if (false ? true : 3 > 4) {", false},
     };
     for (const auto& c : conditions)
         EXPECT_EQ(ProjectCodingProgram::evaluateCondition(QString::fromUtf8(c.line)), c.result) << c.line;

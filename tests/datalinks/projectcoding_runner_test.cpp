@@ -97,8 +97,8 @@ protected:
 };
 
 TEST_F(ProjectCodingRun, BlockCommandsReachTheDevicesAndARunCounts) {
-    runner.runStatements({file("markFile", "a.vxq"), "writeIO(3,1,-1)", "axisOne(2,1,12.5)", "axisXY(0,1.5,-2)",
-                          "zero(1,0)", "zero(2,0)", "axisOne(1,2)", "alert(1);"});
+    runner.runStatements({file("markFile", "a.vxq"), "writeIO(3,1,-1)", "axisOne(2,1,12.5)",
+                          "axisXY(0,1.5,-2)", "zero(1,0)", "zero(2,0)", "axisOne(1,2)", "alert(1);"});
     EXPECT_EQ(host.calls, QStringList({"mark a.vxq 0", "pause 1000", "show Port outputting...", "out 3 1 -1",
                                        "hide", "show Axis running...", "move 2 12.5 1", "hide",
                                        "show Axis running...", "moveXY 1.5 -2 0", "hide", "home 23", "homing",
@@ -110,15 +110,15 @@ TEST_F(ProjectCodingRun, AnInputEdgeRunsTheBodyWhichCountsOnItsOwn) {
     // Level 1 while the input already reads 1: it must read 0 first.
     host.inputs = {1, -1, 1, 0, 1};
     runner.runStatements({"readIO(4,1)?a();;b();", "c();"});
-    EXPECT_EQ(host.calls, QStringList({"show Waiting port input...", "in 4=1", "in 4=1", "in 4=0", "in 4=1", "hide",
-                                       "js a()", "js b()", "js c();"}));
+    EXPECT_EQ(host.calls, QStringList({"show Waiting port input...", "in 4=1", "in 4=1", "in 4=0", "in 4=1",
+                                       "hide", "js a()", "js b()", "js c();"}));
     EXPECT_EQ(state.complete, 2) << "the body and the outer list";
 }
 
 TEST_F(ProjectCodingRun, RedLightPreviewsTheFirstFileOnlyAndDoesNotCount) {
     state.mode = ProjectCodingRunner::RedLight;
-    runner.runStatements({file("axisBZ", "c.vxbz"), file("markFile", "b.vxq"), "axisOne(0,0,1)", "readIO(1,1)",
-                          "writeIO(1,1,5)", "js();"});
+    runner.runStatements({file("axisBZ", "c.vxbz"), file("markFile", "b.vxq"), "axisOne(0,0,1)",
+                          "readIO(1,1)", "writeIO(1,1,5)", "js();"});
     EXPECT_EQ(host.calls, QStringList({"template c.vxbz 1", "pause 1000"}));
     EXPECT_TRUE(state.previewDone);
     EXPECT_EQ(state.complete, 0);
@@ -151,7 +151,8 @@ TEST_F(ProjectCodingRun, FileArguments) {
         {"suffix compared without case", file("markFile", "UP.VXQ"), true, {}},
         {"missing file", file("markFile", "none.vxq"), false,
          "warn tips|FileMarkFile does not exist" + dir.filePath("none.vxq")},
-        {"wrong suffix", file("axisBZ", "wrong.txt"), false, "warn tips|runmarkingFile suffix is wrong, right is.vxbz"},
+        {"wrong suffix", file("axisBZ", "wrong.txt"), false,
+         "warn tips|runmarkingFile suffix is wrong, right is.vxbz"},
         {"a bracket cuts the path", QString("markFile('%1)x.vxq')").arg(dir.path()), false,
          "warn tips|FileMarkFile does not exist" + dir.path().chopped(1)},
     };

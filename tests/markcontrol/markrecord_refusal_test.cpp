@@ -58,7 +58,14 @@ TEST_F(MarkRecordRefusal, PreRunDecisions) {
         {"record first: failed write refuses", 1, 1, Check::NotRecorded, false, false, 1, {"sn|A1"}},
         {"record first: written record lets the run go", 1, 1, Check::NotRecorded, true, true, 0, {"sn|A1"}},
         {"record after: nothing written before the run", 1, 0, Check::NotRecorded, false, true, 0, {}},
-        {"unavailable store refuses before anything is recorded", 1, 1, Check::Unavailable, true, false, 1, {}},
+        {"unavailable store refuses before anything is recorded",
+         1,
+         1,
+         Check::Unavailable,
+         true,
+         false,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

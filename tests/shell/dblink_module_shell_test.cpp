@@ -40,7 +40,8 @@ TEST(DbLinkModuleShell, MenuEntryRunsANewDatabaseLinkWindowEachTime) {
     NQ_DialogRunner::setRunner(nullptr);
     ASSERT_EQ(ran.size(), 2);
     EXPECT_EQ(parents[0], cm->getMainWindow());
-    EXPECT_TRUE(cm->getMainWindow()->findChildren<WebServerConfig*>().isEmpty()) << "each window goes when it closes";
+    EXPECT_TRUE(cm->getMainWindow()->findChildren<WebServerConfig*>().isEmpty())
+        << "each window goes when it closes";
 
     NQ_ProcessModuleProvider* modules = NQ_ShellHooks::moduleProvider();
     ASSERT_NE(modules, nullptr);
@@ -59,7 +60,8 @@ TEST(LabelPrintShell, ABridgeThatDoesNotStartIsReportedAndNoDialogIsMade) {
     QStringList shown;
     NQ_DialogRunner::setRunner([&](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
-        shown << (box ? box->windowTitle() + "|" + box->text() : QString::fromLatin1(d->metaObject()->className()));
+        shown << (box ? box->windowTitle() + "|" + box->text()
+                      : QString::fromLatin1(d->metaObject()->className()));
         d->done(QDialog::Rejected);
         return d->result();
     });
