@@ -133,6 +133,7 @@ public:
 
     // ---- variable data
     bool refreshMarkData(DV_EntityContainer* container, bool& changed, bool preview, bool selectedOnly);
+    // True when every record was written; the first failure is shown and ends the inserts.
     bool recordMarkedTexts(DV_EntityContainer* container);
 
     // ---- end of a run

@@ -333,7 +333,16 @@ bool DW_ControlcardManager::refreshMarkData(DV_EntityContainer* container, bool&
         }
         if (text->hasProgressFileItem())
             changed |= text->advanceProgressFile(false);
-        if (rec.enabled && rec.checkDuplicates > 0 && host->isMarkRecorded(text->getText())) {
+        const DW_MarkingHost::RecordCheck seen = rec.enabled && rec.checkDuplicates > 0
+                                                     ? host->checkMarkRecord(text->getText())
+                                                     : DW_MarkingHost::RecordCheck::NotRecorded;
+        if (seen == DW_MarkingHost::RecordCheck::Unavailable) {
+            // Marking on without the check could repeat a code that must be unique.
+            host->notice(DW_MarkingHost::Icon::Warning, tr("Warning"),
+                         tr("The mark record database is not available, repeat marking cannot be checked."));
+            return false;
+        }
+        if (seen == DW_MarkingHost::RecordCheck::Recorded) {
             if (rec.askAllowDuplicate < 1) {
                 host->flashNotice(QStringLiteral(" %1\n already been marked!").arg(text->getText()), 1000);
                 return false;
@@ -343,8 +352,9 @@ bool DW_ControlcardManager::refreshMarkData(DV_EntityContainer* container, bool&
                 return false;
         }
     }
-    if (!preview && rec.enabled && rec.recordMode == 1)
-        recordMarkedTexts(container);
+    // Recorded before marking: a record that could not be written stops the run.
+    if (!preview && rec.enabled && rec.recordMode == 1 && !recordMarkedTexts(container))
+        return false;
     qDebug() << "entity refresh process cost: " << timer.elapsed();
     return true;
 }
@@ -353,15 +363,18 @@ bool DW_ControlcardManager::recordMarkedTexts(DV_EntityContainer* container) {
     if (!container)
         return false;
     const QStringList names = container->markRecordSettings().entityNames.split(QLatin1Char('@'));
-    bool result = false;
     for (DV_Entity* e : container->childrenAsList()) {
         QCoreApplication::processEvents();
         if (!e || !e->isVisible() || e->isUndone() || !names.contains(e->getName()))
             continue;
         const DV_MText* t = ceTextOf(e);
-        result = ceHost()->addMarkRecord(int(e->entityType()), e->getName(), t ? t->getText() : QString());
+        if (!ceHost()->addMarkRecord(int(e->entityType()), e->getName(), t ? t->getText() : QString())) {
+            ceHost()->notice(DW_MarkingHost::Icon::Warning, tr("Warning"),
+                             tr("The mark record of %1 could not be written.").arg(e->getName()));
+            return false;
+        }
     }
-    return result;
+    return true;
 }
 
 bool DW_ControlcardManager::resetSerialNumbersByInput(DV_EntityContainer* drawing) {

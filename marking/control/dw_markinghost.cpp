@@ -88,8 +88,8 @@ void DW_MarkingHost::redrawAll() {}
 void DW_MarkingHost::highlightBatch(int) {}
 void DW_MarkingHost::documentsMarkFinished() {}
 
-bool DW_MarkingHost::isMarkRecorded(const QString&) {
-    return false;
+DW_MarkingHost::RecordCheck DW_MarkingHost::checkMarkRecord(const QString&) {
+    return RecordCheck::Unavailable; // no store without a shell
 }
 bool DW_MarkingHost::addMarkRecord(int, const QString&, const QString&) {
     return false;

@@ -100,7 +100,9 @@ public:
     virtual void resegmentAxisTwoStitch(const QString& path);
 
     // ---- mark records of the drawing
-    virtual bool isMarkRecorded(const QString& content);
+    // A store that cannot answer is told apart from "not marked": repeat checking refuses then.
+    enum class RecordCheck { NotRecorded, Recorded, Unavailable };
+    virtual RecordCheck checkMarkRecord(const QString& content);
     virtual bool addMarkRecord(int entityType, const QString& name, const QString& content);
 
     // ---- big-area link

@@ -170,8 +170,18 @@ void DW_ShellMarkingHost::redrawAll() {
     DW_CanvasManager::instance()->redrawAll();
 }
 
-bool DW_ShellMarkingHost::isMarkRecorded(const QString& content) {
-    return hostUi()->isMarkContentRecorded(content);
+DW_MarkingHost::RecordCheck DW_ShellMarkingHost::checkMarkRecord(const QString& content) {
+    PW_DlgMarkRecordMgr* store = hostUi()->markRecordDialog();
+    if (!store)
+        return RecordCheck::Unavailable;
+    switch (store->checkContent(content)) {
+    case PW_DlgMarkRecordMgr::ContentRecorded:
+        return RecordCheck::Recorded;
+    case PW_DlgMarkRecordMgr::ContentNotRecorded:
+        return RecordCheck::NotRecorded;
+    default:
+        return RecordCheck::Unavailable;
+    }
 }
 bool DW_ShellMarkingHost::addMarkRecord(int entityType, const QString& name, const QString& content) {
     MarkRecordEntry e;

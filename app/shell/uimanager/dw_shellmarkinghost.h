@@ -38,7 +38,7 @@ public:
     void notifyDocUpdate() override;
     void redrawAll() override;
 
-    bool isMarkRecorded(const QString& content) override;
+    RecordCheck checkMarkRecord(const QString& content) override;
     bool addMarkRecord(int entityType, const QString& name, const QString& content) override;
 
     bool openDocumentFile(const QString& path) override;

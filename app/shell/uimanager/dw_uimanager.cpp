@@ -25,11 +25,13 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/uimanager/dw_shelldblinkhost.h"
+#include "app/shell/uimanager/dw_shellmodules.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
 #include "comm/cmd_sensors.h"
 #include "comm/pars_controller.h"
 #include "comm/ui/pw_commandparsedialog.h"
+#include "datalinks/labelprint/labelbridgeclient.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_debug.h"
@@ -112,6 +114,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     DW_ShellMarkingHost::install();
     DW_ShellDbLinkHost::install();
     focusSensor::setHeightSink([](double h) { DW_UIManager::instance()->onFocusHeight(h); });
+    DW_ShellModules::install();
     DW_CanvasManager* cm = DW_CanvasManager::instance();
     static DW_ShortcutActions shortcutActions;
     PW_ShortcutActions::install(&shortcutActions);
@@ -451,8 +454,41 @@ void DW_UIManager::showAxisStitchMarkDlg() {
     if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))
         refuseMissing("DW_UIManager::openAxisStitchMarkDlg", tr("Axis stitching"));
 }
+BarTenderConfig* DW_UIManager::getBarTenderConfig() {
+    if (bartenderDlg)
+        return bartenderDlg;
+    if (LabelBridgeClient::instance().start() != LabelBridgeClient::Ready)
+        return nullptr;
+    DW_CanvasManager* cm = DW_CanvasManager::instance();
+    BarTenderConfig::activeDrawing = [] { return DW_CanvasManager::instance()->getDocument(); };
+    bartenderDlg = new BarTenderConfig(cm->getMainWindow());
+    connect(bartenderDlg, &BarTenderConfig::syncOpenCadFile, cm, &DW_CanvasManager::fileOpenSync);
+    connect(bartenderDlg, &BarTenderConfig::bartenderMark, cm, [] {
+        DW_ControlcardManager* control = DW_ControlcardManager::Instance();
+        if (DV_Document* doc = DW_CanvasManager::instance()->getDocument())
+            if (!control->isMarkRunning())
+                control->containerMark(doc);
+    });
+    return bartenderDlg;
+}
+
 void DW_UIManager::showBarTenderConfigDlg() {
-    refuseMissing("DW_UIManager::openBartenderDlg", tr("Label printing"));
+    const int started = LabelBridgeClient::instance().start();
+    if (started != LabelBridgeClient::Ready) {
+        const QString text = started == LabelBridgeClient::RuntimeMissing ? tr(". Net Framework4.0 not installed")
+                             : started == LabelBridgeClient::BridgeNotLoadable ? tr("Label printer plugin loading error!")
+                                                                              : tr("Bartender10.1 startup exception!");
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Error"), text, QMessageBox::Ok, mainParent);
+        NQ_DialogRunner::run(&box);
+        return;
+    }
+    BarTenderConfig* dlg = getBarTenderConfig();
+    if (!dlg)
+        return;
+    dlg->refreshFromDocument();
+    dlg->setEnabled(userLevel() > 0);
+    dlg->setModal(true);
+    NQ_DialogRunner::run(dlg);
 }
 void DW_UIManager::showCommandParseDlg() {
     if (!allowDialog(nullptr, LevelOperator, "DW_UIManager::showCommandParseDlg"))

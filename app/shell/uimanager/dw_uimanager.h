@@ -21,6 +21,7 @@
 #include "engine/base/app_moduleinfo.h"
 #include "engine/base/dv_laserparams.h"
 #include "engine/base/dv_vector.h"
+#include "datalinks/labelprint/bartenderconfig.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/laserparams/pw_dlglaserconfig.h"
@@ -152,6 +153,9 @@ public:
     bool isAxisTwoStitchShown() const;
     void showAxisTwoStitchMarkIfEnabled();
     void showBarTenderConfigDlg() override;
+    // The label print dialog for callers that run templates: created when the bridge starts,
+    // none (without a message) when it does not.
+    BarTenderConfig* getBarTenderConfig();
     void showCommandParseDlg() override;
     void showAutofocusDlg() override;
     void showBigareaMarkDlg() override;
@@ -346,6 +350,7 @@ private:
     QPointer<PW_DlgResourceMgr> resourceDlg;
     QPointer<PW_DlgLaserConfig> laserDlg;
     QPointer<PW_DlgMarkRecordMgr> markRecordDlg;
+    QPointer<BarTenderConfig> bartenderDlg;
     QPointer<autofocusapp> autofocusDlg;
     QPointer<DocmentsMarkConfig> docmentsDlg;
     QPointer<AxisEntitysMarkConfig> axisEntitysDlg;

@@ -36,6 +36,15 @@ public:
 
     DV_EntityContainer* currentDocument() override { return document; }
 
+    RecordCheck checkMarkRecord(const QString& content) override {
+        checked << content;
+        return recordAnswer;
+    }
+    bool addMarkRecord(int, const QString& name, const QString& content) override {
+        recorded << name + "|" + content;
+        return recordWrites;
+    }
+
     void notice(Icon, const QString& title, const QString& text) override;
     bool ask(Icon, const QString& title, const QString& text) override;
 
@@ -57,6 +66,10 @@ public:
     DW_MarkRunView view;
     QStringList notices; // "title|text"
     QStringList questions;
+    RecordCheck recordAnswer = RecordCheck::NotRecorded;
+    bool recordWrites = true;
+    QStringList checked;  // contents looked up in the record store
+    QStringList recorded; // "name|content" handed to the record store
 };
 
 } // namespace mctest
