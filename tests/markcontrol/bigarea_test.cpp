@@ -115,8 +115,10 @@ TEST(BigareaReceive, ABlockActsWholeAndInTheOrderItCame) {
     EXPECT_EQ(t.calls, (QStringList{"offset 1 -0.5 0", "stop", "shutdown"}));
     EXPECT_EQ(rx.points.size(), 2u);
     rx.feed("[End]");
-    ASSERT_EQ(rx.points.size(), 1u);
-    EXPECT_EQ(rx.points[0].size(), 1u) << "a point before any path is dropped";
+    ASSERT_EQ(rx.points.size(), 2u);
+    EXPECT_EQ(rx.points[0], PointPath{DV_Vector(1, 1)}) << "a continued point without a path starts one";
+    EXPECT_EQ(rx.points[1], PointPath{DV_Vector(7, 8)});
+    EXPECT_EQ(rx.dropped, 1) << "the point with a bad number";
     EXPECT_EQ(rx.pen, 4) << "a pen outside 0..99 is ignored";
 }
 
