@@ -125,6 +125,7 @@ public:
     // Reports from cards that were given no work are ignored.
     Result report(const QString& address, int state);
     Result result() const;
+    bool started() const { return m_started; }
     bool expects(const QString& address) const { return m_waiting.contains(address) || m_done.contains(address); }
 
 private:

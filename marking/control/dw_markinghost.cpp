@@ -145,3 +145,7 @@ std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityC
                                                                        int) {
     return {};
 }
+
+bool DW_MarkingHost::bigareaHoldsRun() {
+    return false;
+}

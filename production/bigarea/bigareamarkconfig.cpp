@@ -701,6 +701,9 @@ void BigareaMarkConfig::resetMarkStates() {
 bool BigareaMarkConfig::allSubcardsMarked() {
     if (!baEnabled() || !baMainCard())
         return false;
+    // No run was triggered: nothing to wait for.
+    if (!m_completion.started())
+        return true;
     for (auto it = markStates.cbegin(); it != markStates.cend(); ++it) {
         appendLog(QString("card:%1 mkstat:%2").arg(it.key()).arg(it.value()));
         if (it.value() != DW_Bigarea::MarkFinished)

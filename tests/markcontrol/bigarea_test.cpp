@@ -322,4 +322,34 @@ TEST(BigareaMain, CellsGoToTheirExactCardOnceAndTheMainCardKeepsItsOwn) {
     mgr->bigareaMainAddress = DW_Bigarea::mainAddress();
 }
 
+class BaHoldHost : public mctest::FakeHost {
+public:
+    bool bigareaHoldsRun() override { return hold; }
+    bool hold = true;
+};
+
+TEST(BigareaMain, AMainCardRunStaysOpenUntilTheCardsGivenWorkReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
+    ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+    BaHoldHost host;
+    DV_Graphic drawing;
+    host.document = &drawing;
+    host.showWorkingDlg("Running", 0, true, false, QString());
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    int finished = 0;
+    const auto c = QObject::connect(mgr, &DW_ControlcardManager::runFinished, [&] { ++finished; });
+    mgr->hideWorkingDlg();
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(host.dialogVisible);
+    EXPECT_EQ(host.marked, 0) << "nothing counted before the cards reported";
+    host.hold = false;
+    mgr->hideWorkingDlg();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(host.dialogVisible);
+    EXPECT_EQ(host.marked, 1);
+    QObject::disconnect(c);
+}
+
 } // namespace

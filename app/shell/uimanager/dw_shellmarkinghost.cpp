@@ -11,9 +11,11 @@
 #include "app/shell/canvas/dw_hooks.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "comm/pars_controller.h"
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
 
@@ -195,6 +197,38 @@ bool DW_ShellMarkingHost::isShutdownPeerAllowed(const QString& peerAddress) {
 
 void DW_ShellMarkingHost::shutdownPc() {
     DW_CanvasManager::instance()->shutdownpc();
+}
+
+void DW_ShellMarkingHost::appendBigareaLog(const QString& text) {
+    if (BigareaMarkConfig* dlg = hostUi()->bigareaDialog())
+        dlg->appendLog(text);
+    else
+        DW_MarkingHost::appendBigareaLog(text);
+}
+
+std::vector<DW_MarkingHost::BigareaCell> DW_ShellMarkingHost::bigareaCells(DV_EntityContainer* drawing, double w,
+                                                                           double h, int columns, int rows) {
+    BigareaMarkConfig* dlg = hostUi()->bigareaDialog();
+    return dlg ? dlg->batchCells(drawing, w, h, columns, rows) : std::vector<BigareaCell>();
+}
+
+bool DW_ShellMarkingHost::bigareaHoldsRun() {
+    BigareaMarkConfig* dlg = hostUi()->bigareaDialog();
+    // A sub card reports when its mark thread ends; only the main card waits here.
+    if (!hostUi()->isBigareaEnabled() || DV_System::instance()->getLaserParam("bigarea", "cardtype").toInt() != 0)
+        return false;
+    dlg->reportMarkDone();
+    return !dlg->allSubcardsMarked();
+}
+
+bool DW_ShellMarkingHost::productionDialogTakesMark() {
+    if (!hostUi()->isBigareaEnabled())
+        return DW_MarkingHost::productionDialogTakesMark();
+    // In big-area mode the mark command triggers the cards (on a sub card it does nothing).
+    bool markSelf = false;
+    if (hostUi()->handleBigmarkTriggleMark(&markSelf) && markSelf)
+        DW_ControlcardManager::Instance()->bigareaSubcardMark();
+    return true;
 }
 
 bool DW_ShellMarkingHost::openDocumentFile(const QString& path) {
