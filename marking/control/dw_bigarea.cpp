@@ -167,16 +167,22 @@ void BigareaReceiver::handle(const QString& message) {
         m_blockPens.clear();
         m_blockPoints.clear();
         m_blockPen = -1;
+        m_blockCount = 0;
+        m_blockTooLarge = false;
         return;
     }
     if (body == "Start") {
         m_blockPoints.clear();
+        m_blockCount = 0;
+        m_blockTooLarge = false;
         state = 2;
         return;
     }
     if (body == "End") {
         // Only a whole block replaces the cell: its pen values and its points together.
-        if (state == 2) {
+        if (state == 2 && m_blockTooLarge) {
+            ++refusedBlocks;
+        } else if (state == 2) {
             for (const PenLine& p : m_blockPens)
                 if (m_actions.penParam)
                     m_actions.penParam(p.pen, p.key, p.value);
@@ -202,6 +208,10 @@ void BigareaReceiver::handle(const QString& message) {
     if (state == 1) {
         if (first < 0 || first > 99)
             return;
+        if (int(m_blockPens.size()) >= MaxPenLines) {
+            ++dropped;
+            return;
+        }
         m_blockPen = first;
         m_blockPens.push_back({first, parts[1], parts[2]});
     } else if (state == 2) {
@@ -211,6 +221,13 @@ void BigareaReceiver::handle(const QString& message) {
         // A damaged line would put a point at 0,0 and draw a stroke to it.
         if (first < 0 || !okX || !okY || !std::isfinite(x) || !std::isfinite(y)) {
             ++dropped;
+            return;
+        }
+        // A block that never ends must not take the memory: beyond the cap it is refused whole.
+        if (m_blockTooLarge || ++m_blockCount > maxBlockPoints) {
+            if (!m_blockTooLarge)
+                std::vector<PointPath>().swap(m_blockPoints);
+            m_blockTooLarge = true;
             return;
         }
         if (first == 0 || m_blockPoints.empty())

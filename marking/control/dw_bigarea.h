@@ -103,6 +103,10 @@ public:
     int state = 0; // 1 pen lines, 2 point lines
     // Lines of a block that were not a pen or a point (bad numbers, wrong field count).
     int dropped = 0;
+    // A block of more points than this is refused whole (the last cell stays).
+    static constexpr int MaxPenLines = 256;
+    long long maxBlockPoints = 1 << 22;
+    int refusedBlocks = 0;
 
 private:
     struct PenLine {
@@ -114,6 +118,8 @@ private:
     std::vector<PointPath> m_blockPoints;
     std::vector<PenLine> m_blockPens;
     int m_blockPen = -1;
+    long long m_blockCount = 0;
+    bool m_blockTooLarge = false;
 };
 
 // The main card's wait for the cells it handed out: done when every card given work has
@@ -126,7 +132,9 @@ public:
     Result report(const QString& address, int state);
     Result result() const;
     bool started() const { return m_started; }
-    bool expects(const QString& address) const { return m_waiting.contains(address) || m_done.contains(address); }
+    bool expects(const QString& address) const {
+        return m_waiting.contains(address) || m_done.contains(address);
+    }
 
 private:
     QSet<QString> m_waiting;

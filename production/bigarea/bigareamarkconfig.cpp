@@ -96,14 +96,16 @@ BigareaMarkConfig::BigareaMarkConfig(QWidget* parent) : QDialog(parent) {
     buildForm();
     m_connectTimer = new QTimer(this);
     m_connectTimer->setInterval(10000);
-    connect(m_connectTimer, &QTimer::timeout, DW_ControlcardManager::Instance(), &DW_ControlcardManager::connectMainCard);
+    connect(m_connectTimer, &QTimer::timeout, DW_ControlcardManager::Instance(),
+            &DW_ControlcardManager::connectMainCard);
     m_connectTimer->start();
     DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
     connect(this, &BigareaMarkConfig::subcardConnectMainSignal, mgr, &DW_ControlcardManager::connectMainCard);
     // The manager answers with the cards it gave work; the wait for reports starts with them.
-    connect(this, &BigareaMarkConfig::maincardStartMark, this, [this, mgr](double w, double h, int rows, int cols) {
-        workingCards = mgr->bigareaMark(w, h, rows, cols);
-    });
+    connect(this, &BigareaMarkConfig::maincardStartMark, this,
+            [this, mgr](double w, double h, int rows, int cols) {
+                workingCards = mgr->bigareaMark(w, h, rows, cols);
+            });
     m_drawing = std::make_unique<DV_Graphic>();
     loadSettings();
 }
@@ -276,9 +278,27 @@ void BigareaMarkConfig::buildForm() {
     }
     top->addWidget(groupBox);
 
-    m_mainCardControls = {pb_setbatchsize, sb_row, sb_col, lRows, lCols, lWidth, lHeight, lx, ly, la, lFile,
-                          sb_areawidth, sb_areaheight, le_cadfile, pb_openacdfile, pb_mark, laseroffsetx,
-                          laseroffsety, laserangel, pb_setoffset, pb_marktest};
+    m_mainCardControls = {pb_setbatchsize,
+                          sb_row,
+                          sb_col,
+                          lRows,
+                          lCols,
+                          lWidth,
+                          lHeight,
+                          lx,
+                          ly,
+                          la,
+                          lFile,
+                          sb_areawidth,
+                          sb_areaheight,
+                          le_cadfile,
+                          pb_openacdfile,
+                          pb_mark,
+                          laseroffsetx,
+                          laseroffsety,
+                          laserangel,
+                          pb_setoffset,
+                          pb_marktest};
 
     // The form's own connections (the names of an auto-connected form, made explicit).
     connect(pb_mark, &QPushButton::clicked, this, &BigareaMarkConfig::on_pb_mark_clicked);
@@ -468,7 +488,8 @@ void BigareaMarkConfig::rebuildClientRows() {
         if (!cardStates.contains(addr))
             cardStates.insert(addr, 0);
         auto* c0 = new QTableWidgetItem(clients[i]);
-        auto* c1 = new QTableWidgetItem(cardStates.value(addr) == 1 ? tr("BigareaMarkConfig_5") : tr("BigareaMarkConfig_6"));
+        auto* c1 = new QTableWidgetItem(cardStates.value(addr) == 1 ? tr("BigareaMarkConfig_5")
+                                                                    : tr("BigareaMarkConfig_6"));
         for (QTableWidgetItem* it : {c0, c1}) {
             it->setTextAlignment(Qt::AlignCenter);
             it->setFlags(it->flags() & ~Qt::ItemIsEditable);
@@ -477,8 +498,9 @@ void BigareaMarkConfig::rebuildClientRows() {
         lw_client->setItem(i, 1, c1);
     }
     for (int i = 0; i < cb_subcardlist->count(); ++i)
-        cb_subcardlist->setItemData(i, clients.contains(cb_subcardlist->itemText(i)) ? QColor(Qt::white) : QColor(192, 192, 192),
-                                    Qt::BackgroundRole);
+        cb_subcardlist->setItemData(
+            i, clients.contains(cb_subcardlist->itemText(i)) ? QColor(Qt::white) : QColor(192, 192, 192),
+            Qt::BackgroundRole);
     for (const QString& c : clients)
         if (cb_subcardlist->findText(c) < 0)
             cb_subcardlist->addItem(c);
@@ -786,7 +808,8 @@ void BigareaMarkConfig::on_pb_setoffset_clicked() {
         DW_Bigarea::canvasOffsetMessage(laseroffsetx->value(), laseroffsety->value(), laserangel->value());
     const QList<QTableWidgetItem*> sel = lw_client->selectedItems();
     if (sel.isEmpty()) {
-        DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"), tr("BigareaMarkConfig_14"));
+        DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"),
+                                            tr("BigareaMarkConfig_14"));
         return;
     }
     const QTableWidgetItem* first = lw_client->item(sel.first()->row(), 0);
@@ -886,7 +909,8 @@ void BigareaMarkConfig::drawPreview(bool withGrid) {
     const bool drawn = m_drawing->count() > 0 && lo.valid && hi.valid;
     if (withGrid && (rows > 1 || cols > 1) && drawn &&
         (lo.x < -w / 2 || hi.x > w / 2 || lo.y < -h / 2 || hi.y > h / 2))
-        DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"), tr("BigareaMarkConfig_13"));
+        DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"),
+                                            tr("BigareaMarkConfig_13"));
     // The whole area fits the picture, its aspect kept, 5 pixels of margin.
     const double scale = std::min((pix.width() - 10) / w, (pix.height() - 10) / h);
     auto toPix = [&](const DV_Vector& v) {

@@ -15,10 +15,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "../markcontrol/support/fake_host.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_system.h"
 #include "marking/control/dw_bigarea.h"
-#include "../markcontrol/support/fake_host.h"
 #include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
@@ -83,14 +83,17 @@ protected:
         ASSERT_TRUE(bdWait([&] { return server()->clientList().size() == subs.size(); }));
     }
     VX_TCPServer* server() const {
-        return qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice(BigareaMarkConfig::serverName()));
+        return qobject_cast<VX_TCPServer*>(
+            DeviceRegistry::instance()->GetDevice(BigareaMarkConfig::serverName()));
     }
     template <class T> T* child(const char* name) { return dlg->findChild<T*>(name); }
     QString cardChoice(int row) {
         auto* box = qobject_cast<QComboBox*>(child<QTableWidget>("tw_data")->cellWidget(row, 1));
         return box && box->currentIndex() >= 0 ? box->currentText() : QString("<none>");
     }
-    void settle() { bdWait([] { return false; }, 150); }
+    void settle() {
+        bdWait([] { return false; }, 150);
+    }
 
     QTemporaryDir dir;
     mctest::FakeHost host;

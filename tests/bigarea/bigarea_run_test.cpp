@@ -19,13 +19,13 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "../markcontrol/support/fake_host.h"
 #include "comm/vx_device.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "marking/control/dw_bigarea.h"
 #include "marking/control/dw_lasermanager.h"
-#include "../markcontrol/support/fake_host.h"
 #include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
@@ -65,7 +65,8 @@ public:
         if (ok)
             made.push_back(mainNs);
         ok = ok && baSh(inMain + "sysctl -w net.ipv6.conf.all.disable_ipv6=1") &&
-             baSh(inMain + "ip link add " + br + " type bridge") && baSh(inMain + "ip link set " + br + " up") &&
+             baSh(inMain + "ip link add " + br + " type bridge") &&
+             baSh(inMain + "ip link set " + br + " up") &&
              baSh(inMain + "ip addr add 192.168.3.100/24 dev " + br);
         for (int i = 0; ok && i < subAddresses.size(); ++i) {
             const std::string n = std::to_string(i + 1);
@@ -78,8 +79,10 @@ public:
                 made.push_back(ns);
             ok = ok && baSh(inSub + "sysctl -w net.ipv6.conf.all.disable_ipv6=1") &&
                  baSh("ip link add " + hostEnd + " type veth peer name " + subEnd) &&
-                 baSh("ip link set " + hostEnd + " netns " + mainNs) && baSh("ip link set " + subEnd + " netns " + ns) &&
-                 baSh(inMain + "ip link set " + hostEnd + " master " + br) && baSh(inMain + "ip link set " + hostEnd + " up") &&
+                 baSh("ip link set " + hostEnd + " netns " + mainNs) &&
+                 baSh("ip link set " + subEnd + " netns " + ns) &&
+                 baSh(inMain + "ip link set " + hostEnd + " master " + br) &&
+                 baSh(inMain + "ip link set " + hostEnd + " up") &&
                  baSh(inSub + "ip addr add " + subAddresses[i].toStdString() + "/24 dev " + subEnd) &&
                  baSh(inSub + "ip link set " + subEnd + " up");
             subNs.push_back(ns);
@@ -150,8 +153,7 @@ private:
 // on "[subMark]" marks it (counts it) and reports "[Mkstate,1]".
 struct BigareaSubCard {
     explicit BigareaSubCard(const QString& address)
-        : link("sub" + address, DW_Bigarea::mainAddress(), DW_Bigarea::MainPort),
-          rx(actions()) {
+        : link("sub" + address, DW_Bigarea::mainAddress(), DW_Bigarea::MainPort), rx(actions()) {
         QObject::connect(&link, &VX_Device::readReady, [this](const QByteArray& d) { rx.feed(d); });
     }
     BigareaReceiver::Actions actions() {
@@ -177,7 +179,8 @@ struct BigareaSubCard {
 
 class BigareaRunHost : public mctest::FakeHost {
 public:
-    std::vector<BigareaCell> bigareaCells(DV_EntityContainer* d, double w, double h, int rows, int cols) override {
+    std::vector<BigareaCell> bigareaCells(DV_EntityContainer* d, double w, double h, int rows,
+                                          int cols) override {
         return dialog ? dialog->batchCells(d, w, h, rows, cols) : std::vector<BigareaCell>();
     }
     BigareaMarkConfig* dialog = nullptr;
@@ -224,7 +227,8 @@ TEST(BigareaRun, ABatchOverThreeNamespacesMarksEveryCellOnce) {
     DV_Graphic drawing;
     drawing.setLaserParams(DV_System::instance()->defaultPenParams());
     drawing.addEntity(new DV_Line(&drawing, DV_LineData(DV_Vector(-120, -10), DV_Vector(-80, -10))));
-    drawing.addEntity(new DV_Line(&drawing, DV_LineData(DV_Vector(-70, 20), DV_Vector(-30, 20)))); // crosses -50
+    drawing.addEntity(
+        new DV_Line(&drawing, DV_LineData(DV_Vector(-70, 20), DV_Vector(-30, 20)))); // crosses -50
     drawing.addEntity(new DV_Line(&drawing, DV_LineData(DV_Vector(60, 30), DV_Vector(60, -30))));
     // The splitter widens the area by 0.1 mm on each side, so the first border lies at -50.1.
     const double expected[3] = {40 + 19.9, 20.1, 60};
@@ -239,7 +243,8 @@ TEST(BigareaRun, ABatchOverThreeNamespacesMarksEveryCellOnce) {
     ASSERT_TRUE(nets.enter(nets.mainNs));
     dlg.startNetwork();
     nets.leave();
-    VX_TCPServer* server = qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice(BigareaMarkConfig::serverName()));
+    VX_TCPServer* server =
+        qobject_cast<VX_TCPServer*>(DeviceRegistry::instance()->GetDevice(BigareaMarkConfig::serverName()));
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(server->isOpen());
 
@@ -252,7 +257,9 @@ TEST(BigareaRun, ABatchOverThreeNamespacesMarksEveryCellOnce) {
         ASSERT_TRUE(open) << subs[i].toStdString();
         cards.back()->link.write(DW_Bigarea::cardStateMessage(1).toLatin1());
     }
-    ASSERT_TRUE(baRunWait([&] { return dlg.cardStates.size() == 3 && dlg.cardStates.values() == QList<int>{1, 1, 1}; }));
+    ASSERT_TRUE(baRunWait([&] {
+        return dlg.cardStates.size() == 3 && dlg.cardStates.values() == QList<int>{1, 1, 1};
+    }));
     EXPECT_EQ(dlg.cardStates.keys(), (QStringList{"192.168.3.11", "192.168.3.110", "192.168.3.12"}));
 
     dlg.findChild<QPushButton*>("pb_setbatchsize")->click();
@@ -283,8 +290,8 @@ TEST(BigareaRun, ABatchOverThreeNamespacesMarksEveryCellOnce) {
             for (const DV_Vector& v : p)
                 EXPECT_LE(std::fabs(v.x), 50.2);
     }
-    EXPECT_NEAR(baLength(cards[0]->marked) + baLength(cards[1]->marked) + baLength(cards[2]->marked), 40 + 40 + 60,
-                1e-6)
+    EXPECT_NEAR(baLength(cards[0]->marked) + baLength(cards[1]->marked) + baLength(cards[2]->marked),
+                40 + 40 + 60, 1e-6)
         << "every piece of the drawing marked once";
 
     // Powering the sub cards off asks first; declined, nothing is sent.

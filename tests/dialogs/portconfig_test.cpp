@@ -23,8 +23,12 @@ struct PortIoRecorder : PW_PortIo {
     quint32 controllerWord = 0;
     qint16 home = 0, positive = 0, negative = 0;
     bool boardInUse() override { return board; }
-    void writeBoardOutput(int bit, int level) override { calls << QString("board %1=%2").arg(bit).arg(level); }
-    void writeControllerOutput(int out, int level) override { calls << QString("ctl %1=%2").arg(out).arg(level); }
+    void writeBoardOutput(int bit, int level) override {
+        calls << QString("board %1=%2").arg(bit).arg(level);
+    }
+    void writeControllerOutput(int out, int level) override {
+        calls << QString("ctl %1=%2").arg(out).arg(level);
+    }
     int readBoardInputs(quint16* w) override {
         *w = boardWord;
         return 0;
@@ -38,7 +42,9 @@ struct PortIoRecorder : PW_PortIo {
         *p = positive;
         *n = negative;
     }
-    void setControllerFilterTime(int input, int ms) override { calls << QString("filter %1=%2").arg(input).arg(ms); }
+    void setControllerFilterTime(int input, int ms) override {
+        calls << QString("filter %1=%2").arg(input).arg(ms);
+    }
 };
 
 class PortConfig : public ::testing::Test {
@@ -88,7 +94,8 @@ TEST_F(PortConfig, NothingStoredShowsNothingAndClosingWritesEveryRole) {
     EXPECT_TRUE(tickedInputs().isEmpty());
     EXPECT_EQ(w<QComboBox>("cb_startmark")->currentText(), "High Level");
     EXPECT_EQ(w<QSpinBox>("sb_startmark")->value(), 1);
-    EXPECT_EQ(io.calls, (QStringList{"ctl 0=0", "ctl 1=0", "ctl 2=0", "ctl 3=0"})) << "stored outputs applied";
+    EXPECT_EQ(io.calls, (QStringList{"ctl 0=0", "ctl 1=0", "ctl 2=0", "ctl 3=0"}))
+        << "stored outputs applied";
     dlg->accept();
     for (const char* role : {"markstart", "axisdown", "outputredlight", "outputcounter"}) {
         EXPECT_EQ(get(QString(role) + "_portnum"), "0") << role;
@@ -124,31 +131,39 @@ TEST_P(PortTicks, LastTickWins) {
         EXPECT_EQ(w<QSpinBox>(d.first)->isEnabled(), d.second) << d.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, PortTicks,
-    ::testing::Values(
-        PortTickCase{"StopTakesDI0FromStart",
-                     {"cb_di0_startmark", "cb_di0_stopmark"},
-                     {"cb_di0_stopmark"},
-                     {{"markstart", -1}, {"markstop", 1}},
-                     {{"sb_stopmark", true}}},
-        PortTickCase{"StartMovesToDI1", {"cb_di0_startmark", "cb_di1_startmark"}, {"cb_di1_startmark"}, {{"markstart", 2}},
-                     {{"sb_startmark", true}}},
-        PortTickCase{"AxisUpOnDI2DisablesStartDelay",
-                     {"cb_di0_startmark", "cb_di2_axisup"},
-                     {"cb_di0_startmark", "cb_di2_axisup"},
-                     {{"axisup", 3}, {"markstart", 1}},
-                     {{"sb_axisup", false}, {"sb_startmark", false}}},
-        PortTickCase{"SafeDoorOnDI0EnablesItsDelay", {"cb_di0_safedoor"}, {"cb_di0_safedoor"}, {{"safedoor", 1}},
-                     {{"sb_safedoor", true}}},
-        PortTickCase{"UntickClearsOnlyItsRole", {"cb_di3_counter", "cb_di3_counter"}, {}, {{"counter", -1}},
-                     {{"sb_counter", false}}},
-        PortTickCase{"MarkEndTakesDO2",
-                     {"cb_do2_markstat", "cb_do2_markfinish"},
-                     {"cb_do2_markfinish"},
-                     {{"markstat", -1}, {"markfinish", 3}},
-                     {{"sb_outputmarkfinish", true}, {"sb_outputmarkstat", false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, PortTicks,
+                         ::testing::Values(PortTickCase{"StopTakesDI0FromStart",
+                                                        {"cb_di0_startmark", "cb_di0_stopmark"},
+                                                        {"cb_di0_stopmark"},
+                                                        {{"markstart", -1}, {"markstop", 1}},
+                                                        {{"sb_stopmark", true}}},
+                                           PortTickCase{"StartMovesToDI1",
+                                                        {"cb_di0_startmark", "cb_di1_startmark"},
+                                                        {"cb_di1_startmark"},
+                                                        {{"markstart", 2}},
+                                                        {{"sb_startmark", true}}},
+                                           PortTickCase{"AxisUpOnDI2DisablesStartDelay",
+                                                        {"cb_di0_startmark", "cb_di2_axisup"},
+                                                        {"cb_di0_startmark", "cb_di2_axisup"},
+                                                        {{"axisup", 3}, {"markstart", 1}},
+                                                        {{"sb_axisup", false}, {"sb_startmark", false}}},
+                                           PortTickCase{"SafeDoorOnDI0EnablesItsDelay",
+                                                        {"cb_di0_safedoor"},
+                                                        {"cb_di0_safedoor"},
+                                                        {{"safedoor", 1}},
+                                                        {{"sb_safedoor", true}}},
+                                           PortTickCase{"UntickClearsOnlyItsRole",
+                                                        {"cb_di3_counter", "cb_di3_counter"},
+                                                        {},
+                                                        {{"counter", -1}},
+                                                        {{"sb_counter", false}}},
+                                           PortTickCase{"MarkEndTakesDO2",
+                                                        {"cb_do2_markstat", "cb_do2_markfinish"},
+                                                        {"cb_do2_markfinish"},
+                                                        {{"markstat", -1}, {"markfinish", 3}},
+                                                        {{"sb_outputmarkfinish", true},
+                                                         {"sb_outputmarkstat", false}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortConfig, StoredValuesLoadAsReadAndAreWrittenBackByTheRules) {
     set("markstart_portnum", "1");

@@ -56,13 +56,14 @@ TEST_P(BigareaAddress, ExactMatchOnly) {
     EXPECT_EQ(DW_Bigarea::sameAddress(QString::fromLatin1(c.target), QString::fromLatin1(c.address)), c.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, BigareaAddress,
-                         ::testing::Values(BigareaAddressCase{"Same", "192.168.3.11", "192.168.3.11", true},
-                                           BigareaAddressCase{"LongerPeer", "192.168.3.11", "192.168.3.110", false},
-                                           BigareaAddressCase{"LongerTarget", "192.168.3.110", "192.168.3.11", false},
-                                           BigareaAddressCase{"None", "none", "192.168.3.11", false},
-                                           BigareaAddressCase{"Empty", "", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, BigareaAddress,
+    ::testing::Values(BigareaAddressCase{"Same", "192.168.3.11", "192.168.3.11", true},
+                      BigareaAddressCase{"LongerPeer", "192.168.3.11", "192.168.3.110", false},
+                      BigareaAddressCase{"LongerTarget", "192.168.3.110", "192.168.3.11", false},
+                      BigareaAddressCase{"None", "none", "192.168.3.11", false},
+                      BigareaAddressCase{"Empty", "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BigareaMainCard, OnlyItsOwnAddress) {
     EXPECT_TRUE(DW_Bigarea::isMainCard(QStringLiteral("192.168.3.100")));
@@ -83,7 +84,8 @@ TEST(BigareaReportWait, WaitsOnlyForCardsWithWorkAndTheMainCardWhenItMarks) {
     EXPECT_EQ(t.report("192.168.3.100", 1), BigareaCompletion::Finished);
 }
 
-std::vector<std::vector<DV_Vector>> bigareaPaths(const std::vector<std::vector<std::pair<double, double>>>& in) {
+std::vector<std::vector<DV_Vector>>
+bigareaPaths(const std::vector<std::vector<std::pair<double, double>>>& in) {
     std::vector<std::vector<DV_Vector>> out;
     for (const auto& p : in) {
         out.emplace_back();
@@ -104,7 +106,9 @@ struct BigareaBatchSink {
         a.canvasOffset = [this](double x, double y, double z) {
             commands << QString("offset %1 %2 %3").arg(x).arg(y).arg(z);
         };
-        a.penParam = [this](int p, const QString& k, const QString& v) { params.push_back({p, k + "=" + v}); };
+        a.penParam = [this](int p, const QString& k, const QString& v) {
+            params.push_back({p, k + "=" + v});
+        };
         a.cell = [this] { commands << "cell"; };
         return a;
     }
@@ -160,9 +164,23 @@ TEST(BigareaBatch, CommandsAndOffset) {
     r.feed(DW_Bigarea::canvasOffsetMessage(1.5, -2, 0.3).toLatin1());
     r.feed("[ShutDown]");
     EXPECT_EQ(sink.commands, (QStringList{"subMark", "stopMark", "offset 1.5 -2 0.3", "ShutDown"}));
-    EXPECT_EQ(DW_Bigarea::canvasOffsetMessage(1e-7, 1234567, 0), QStringLiteral("[CanvasOffset,1e-07,1.23457e+06,0]"));
+    EXPECT_EQ(DW_Bigarea::canvasOffsetMessage(1e-7, 1234567, 0),
+              QStringLiteral("[CanvasOffset,1e-07,1.23457e+06,0]"));
     EXPECT_EQ(DW_Bigarea::cardStateMessage(1), QStringLiteral("[CardStat,1]"));
     EXPECT_EQ(DW_Bigarea::markStateMessage(1), QStringLiteral("[Mkstate,1]"));
+}
+
+TEST(BigareaBatch, ABlockBeyondItsCapIsRefusedWhole) {
+    BigareaBatchSink sink;
+    BigareaReceiver r(sink.actions());
+    r.feed("[penstart][Start][0,1,1][1,2,2][End]");
+    ASSERT_EQ(r.points, bigareaPaths({{{1, 1}, {2, 2}}}));
+    r.maxBlockPoints = 3;
+    r.feed("[penstart][Start][0,5,5][1,6,6][2,7,7][3,8,8][End]");
+    EXPECT_EQ(r.refusedBlocks, 1);
+    EXPECT_EQ(r.points, bigareaPaths({{{1, 1}, {2, 2}}})) << "the last whole cell stays";
+    r.feed("[penstart][Start][0,5,5][1,6,6][2,7,7][End]");
+    EXPECT_EQ(r.points, bigareaPaths({{{5, 5}, {6, 6}, {7, 7}}}));
 }
 
 } // namespace

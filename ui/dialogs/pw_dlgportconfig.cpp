@@ -17,9 +17,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "axctl_net.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
-#include "axctl_net.h"
 #include "marking/corelib/vxcorelib.h"
 
 namespace {
@@ -55,11 +55,14 @@ const PcRowSpec kInputRows[] = {
 
 // Rows 6 to 9 have one box each, named by the field "boxes".
 const PcRowSpec kOutputRows[] = {
-    {"outputredlight", "redligh control", "redlight", "cb_outputredlight", "sb_outputredlight", 1, 'P', false, 1},
+    {"outputredlight", "redligh control", "redlight", "cb_outputredlight", "sb_outputredlight", 1, 'P', false,
+     1},
     {"markstat", "mark status", "markstat", "cb_outputmarkstat", "sb_outputmarkstat", 1, 'P', false, 1},
     {"markfinish", "mark end", "markfinish", "cb_outputmarkfinish", "sb_outputmarkfinish", 3, 'L', true, 3},
-    {"laserready", "laser ready", "laserready", "cb_outputlaserready", "sb_outputlaserready", 1, 'P', false, 1},
-    {"outputcounter", "counter compliance", "counter", "cb_outputcounter", "sb_outputcounter", 0, 'N', false, 0},
+    {"laserready", "laser ready", "laserready", "cb_outputlaserready", "sb_outputlaserready", 1, 'P', false,
+     1},
+    {"outputcounter", "counter compliance", "counter", "cb_outputcounter", "sb_outputcounter", 0, 'N', false,
+     0},
     {"pulplus", "PUL+", "cb_pulplus", "cb_outputpulplus", "sb_outputpulplus", 0, 'D', false, 0},
     {"pulreduce", "PUL-", "cb_pulreduce", "cb_outputpulreduce", "sb_outputpulreduce", 0, 'D', false, 0},
     {"dirplus", "DIR+", "cb_dirplus", "cb_outputdirplus", "sb_outputdirplus", 0, 'D', false, 0},
@@ -67,7 +70,8 @@ const PcRowSpec kOutputRows[] = {
 };
 
 constexpr int kBoxRowsOut = 5;
-const char* const kLampNames[] = {"lb_di0", "lb_di1", "lb_di2", "lb_di3", "lb_org", "lb_elplus", "lb_elreduce"};
+const char* const kLampNames[] = {"lb_di0", "lb_di1",    "lb_di2",     "lb_di3",
+                                  "lb_org", "lb_elplus", "lb_elreduce"};
 const char* const kLampTexts[] = {"DI0", "DI1", "DI2", "DI3", "ORG", "EL+", "EL-"};
 
 // The tab shown last, for the whole process.
@@ -138,7 +142,8 @@ void PW_DlgPortConfig::switchOutput(int n, bool on) {
 
 // ---- construction
 
-PW_DlgPortConfig::PW_DlgPortConfig(QWidget* parent, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+PW_DlgPortConfig::PW_DlgPortConfig(QWidget* parent, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
     setModal(modal);
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint &
@@ -494,7 +499,8 @@ void PW_DlgPortConfig::storeSettings() {
             PW_PortIo::installed()->setControllerFilterTime(port - 1, m_in[i].time->value());
     }
     for (int r = 0; r < m_out.size(); ++r)
-        writeRow(m_out[r], r < kBoxRowsOut ? m_roles.port(m_out[r].role) : (m_out[r].ports[0]->isChecked() ? 1 : -1));
+        writeRow(m_out[r],
+                 r < kBoxRowsOut ? m_roles.port(m_out[r].role) : (m_out[r].ports[0]->isChecked() ? 1 : -1));
     rebuildRoleTable();
 }
 
@@ -653,8 +659,8 @@ void PW_DlgPortConfig::outputButtonClicked(int n, bool switchOn) {
 }
 
 void PW_DlgPortConfig::on_pb_resetall_clicked() {
-    for (const char* r : {"zpreset", "zplimit", "uppoint", "downpoint", "markstart", "markstop", "redlight", "safedoor",
-                          "snnumber", "counter", "axisup", "axisdown"})
+    for (const char* r : {"zpreset", "zplimit", "uppoint", "downpoint", "markstart", "markstop", "redlight",
+                          "safedoor", "snnumber", "counter", "axisup", "axisdown"})
         m_roles.setPort(QString::fromLatin1(r), -1);
     for (int r = 1; r <= m_in.size(); ++r)
         for (int p = 1; p <= portCount; ++p)
