@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkInterface>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -29,10 +28,14 @@
 #include <cmath>
 
 #include "comm/vx_device.h"
+#include "engine/base/dv_color.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_line.h"
+#include "interaction/view/dv_painterqt.h"
+#include "interaction/view/dv_staticgraphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "production/core/stitchsplitter.h"
 
@@ -903,41 +906,42 @@ void BigareaMarkConfig::drawPreview(bool withGrid) {
     const double h = sb_areaheight->value();
     const int rows = sb_row->value();
     const int cols = sb_col->value();
-    m_drawing->computeBoundsDeep();
-    const DV_Vector lo = m_drawing->getMin();
-    const DV_Vector hi = m_drawing->getMax();
-    const bool drawn = m_drawing->count() > 0 && lo.valid && hi.valid;
-    if (withGrid && (rows > 1 || cols > 1) && drawn &&
-        (lo.x < -w / 2 || hi.x > w / 2 || lo.y < -h / 2 || hi.y > h / 2))
-        DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"),
-                                            tr("BigareaMarkConfig_13"));
-    // The whole area fits the picture, its aspect kept, 5 pixels of margin.
-    const double scale = std::min((pix.width() - 10) / w, (pix.height() - 10) / h);
-    auto toPix = [&](const DV_Vector& v) {
-        return QPointF(pix.width() / 2.0 + v.x * scale, pix.height() / 2.0 - v.y * scale);
-    };
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    StitchSplitter splitter(baGrid(w, h, std::max(rows, 1), std::max(cols, 1)));
-    const std::vector<StitchCell> cells = splitter.split(m_drawing.get(), true, true);
-    p.setPen(QPen(Qt::black, 1));
-    for (const StitchCell& cell : cells)
-        for (const auto& list : cell.pens)
-            for (const StitchPointPath& path : list) {
-                QPolygonF poly;
-                for (const DV_Vector& v : path.points)
-                    if (v.valid)
-                        poly << toPix(DV_Vector(v.x + cell.position.x, v.y + cell.position.y));
-                p.drawPolyline(poly);
-            }
+    // What is drawn: copies of the drawing's entities, then the grid's cell borders.
+    DV_EntityContainer preview(nullptr, true);
+    for (DV_Entity* e : m_drawing->getEntityList())
+        if (e && !e->isUndone())
+            preview.addEntity(e->clone());
+    preview.computeBoundsDeep();
     if (withGrid && (rows > 1 || cols > 1)) {
+        const DV_Vector lo = preview.getMin();
+        const DV_Vector hi = preview.getMax();
+        if (preview.count() > 0 && (lo.x < -w / 2 || hi.x > w / 2 || lo.y < -h / 2 || hi.y > h / 2))
+            DW_MarkingHost::installed()->notice(DW_MarkingHost::Icon::Information, tr("Notice"),
+                                                tr("BigareaMarkConfig_13"));
         qDebug() << "ui->sb_row->value():" << rows << "ui->sb_col->value():" << cols << "areawidth:" << w
                  << "areaheight:" << h << "m_data.delta.x:" << w / rows << "m_data.delta.y:" << h / cols;
-        p.setPen(QPen(Qt::red, 1));
+        QElapsedTimer t;
+        t.start();
+        StitchSplitter splitter(baGrid(w, h, rows, cols));
+        const std::vector<StitchCell> cells = splitter.split(&preview, true, true);
+        std::vector<DV_LineData> borders;
         for (int i = 0; i < int(cells.size()); ++i)
             for (const DV_LineData& l : splitter.cellOutline(i))
-                p.drawLine(toPix(l.startpoint), toPix(l.endpoint));
+                borders.push_back(l);
+        for (const DV_LineData& l : borders)
+            preview.addEntity(new DV_Line(&preview, l));
+        preview.computeBoundsDeep();
+        qDebug() << "drawEntitycreate process cost:" << t.elapsed();
     }
-    p.end();
+    {
+        DV_PainterQt painter(&pix);
+        DV_StaticGraphicView view(std::max(1, pix.width() - 10), std::max(1, pix.height() - 10), &painter);
+        view.setBackground(DV_Color(255, 255, 255));
+        view.setContainer(&preview);
+        view.zoomAuto(false, true);
+        double patternOffset = 0.0;
+        view.drawEntity(&painter, &preview, patternOffset);
+        painter.end();
+    }
     lb_cadprev->setPixmap(pix);
 }

@@ -7,6 +7,8 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -154,6 +156,15 @@ TEST_F(BigareaDialog, TableRowsTakeSavedChoicesElseTheCardsInOrder) {
     EXPECT_EQ(dlg->batchTarget(1), "192.168.3.100");
     EXPECT_EQ(DW_Bigarea::addressOf(dlg->batchTarget(2)), "127.0.0.2") << "exactly, not 127.0.0.21";
     EXPECT_EQ(dlg->batchPen(2), "0");
+    // The preview shows the grid: three columns and two rows of cell borders.
+    dlg->updateCadPreviewOfSetbatch();
+    const QImage preview = child<QLabel>("lb_cadprev")->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(preview.isNull());
+    int inked = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            inked += preview.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(inked, preview.height()) << "cell borders drawn";
 
     // A saved choice with a port selects the address alone; one not connected stays "none".
     set("batch0", "127.0.0.21:5000");
