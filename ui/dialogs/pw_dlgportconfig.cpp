@@ -29,7 +29,7 @@ const char* const kPortGroup = "portSetting";
 // One row of a tab: role key, label, the port boxes' name part, mode box, time box, the mode
 // index the form starts with, which mode items are off ('L' levels, 'P' pulses, 'N' none, 'D'
 // the whole row is disabled), whether the time box starts enabled, and the "Restore " mode.
-struct PcRowSpec {
+struct PcRowDef {
     const char* role;
     const char* label;
     const char* boxes;
@@ -41,7 +41,7 @@ struct PcRowSpec {
     int restoreMode;
 };
 
-const PcRowSpec kInputRows[] = {
+const PcRowDef kInputRows[] = {
     {"markstart", "mark start", "startmark", "cb_startmark", "sb_startmark", 3, 'L', true, 3},
     {"markstop", "mark stop", "stopmark", "cb_stopmark", "sb_stopmark", 3, 'L', true, 3},
     {"redlight", "redlight start", "redlight", "cb_redlight", "sb_redlight", 3, 'L', true, 3},
@@ -54,7 +54,7 @@ const PcRowSpec kInputRows[] = {
 };
 
 // Rows 6 to 9 have one box each, named by the field "boxes".
-const PcRowSpec kOutputRows[] = {
+const PcRowDef kOutputRows[] = {
     {"outputredlight", "redligh control", "redlight", "cb_outputredlight", "sb_outputredlight", 1, 'P', false,
      1},
     {"markstat", "mark status", "markstat", "cb_outputmarkstat", "sb_outputmarkstat", 1, 'P', false, 1},
@@ -159,12 +159,12 @@ PW_DlgPortConfig::PW_DlgPortConfig(QWidget* parent, bool modal, Qt::WindowFlags 
         }
     };
     for (int g = 0; g < 2; ++g) {
-        const PcRowSpec* spec = g == 0 ? kInputRows : kOutputRows;
+        const PcRowDef* defs = g == 0 ? kInputRows : kOutputRows;
         const QVector<RoleRow>& rows = g == 0 ? m_in : m_out;
         for (int r = 0; r < rows.size(); ++r) {
-            if (spec[r].off == 'L')
+            if (defs[r].off == 'L')
                 disableItems(rows[r].mode, 0);
-            else if (spec[r].off == 'P')
+            else if (defs[r].off == 'P')
                 disableItems(rows[r].mode, 2);
         }
     }
@@ -239,7 +239,7 @@ void PW_DlgPortConfig::buildForm() {
         col->addLayout(grid);
         col->addWidget(line(parent, QFrame::HLine));
     };
-    auto buildTab = [&](QWidget* tab, const PcRowSpec* spec, QVector<RoleRow>& rows, bool inputs) {
+    auto buildTab = [&](QWidget* tab, const PcRowDef* defs, QVector<RoleRow>& rows, bool inputs) {
         auto* h = new QHBoxLayout(tab);
         auto* left = new QVBoxLayout;
         auto* header = new QHBoxLayout;
@@ -253,7 +253,7 @@ void PW_DlgPortConfig::buildForm() {
         auto* grid = new QGridLayout;
         grid->setSpacing(6);
         for (int r = 0; r < 9; ++r) {
-            const PcRowSpec& s = spec[r];
+            const PcRowDef& s = defs[r];
             RoleRow row;
             row.role = s.role;
             auto* label = static_cast<QLabel*>(remember(new QLabel(tab), s.label));
@@ -431,12 +431,12 @@ void PW_DlgPortConfig::loadSettings() {
             }
     }
     for (int g = 0; g < 2; ++g) {
-        const PcRowSpec* spec = g == 0 ? kInputRows : kOutputRows;
+        const PcRowDef* defs = g == 0 ? kInputRows : kOutputRows;
         QVector<RoleRow>& rows = g == 0 ? m_in : m_out;
         for (int r = 0; r < rows.size(); ++r) {
             const QSignalBlocker b(rows[r].mode);
-            rows[r].mode->setCurrentIndex(spec[r].formIndex);
-            rows[r].time->setEnabled(spec[r].timeOn);
+            rows[r].mode->setCurrentIndex(defs[r].formIndex);
+            rows[r].time->setEnabled(defs[r].timeOn);
         }
     }
 
