@@ -286,6 +286,7 @@ void DW_ControlcardManager::bigareaSubcardMark() {
         baLog("startBigentityMarkThread:: faild!");
         // The main card waits for every card it gave work: it must hear of the failure.
         sendBigareaMessage(DW_Bigarea::markStateMessage(DW_Bigarea::MarkFailed));
+        host->bigareaMarkFailed();
         drawing->clear();
         return;
     }

@@ -149,3 +149,5 @@ std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityC
 bool DW_MarkingHost::bigareaHoldsRun() {
     return false;
 }
+
+void DW_MarkingHost::bigareaMarkFailed() {}

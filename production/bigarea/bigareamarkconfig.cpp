@@ -756,6 +756,19 @@ bool BigareaMarkConfig::reportMarkDone() {
     return false;
 }
 
+void BigareaMarkConfig::reportOwnMarkFailed() {
+    const QString main = DW_Bigarea::mainAddress();
+    if (!baEnabled() || !baMainCard() || !markStates.contains(main))
+        return;
+    markStates[main] = DW_Bigarea::MarkFailed;
+    m_completion.report(main, DW_Bigarea::MarkFailed);
+    if (!m_finishSent && allSubcardsMarked()) {
+        m_finishSent = true;
+        appendLog(tr("A card could not mark its batch."));
+        emit markFinishedSignal();
+    }
+}
+
 void BigareaMarkConfig::reciveSubCardData(QByteArray datastr) {
     auto* s = qobject_cast<VX_TCPServer*>(sender());
     if (!s)

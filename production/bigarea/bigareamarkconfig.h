@@ -62,6 +62,9 @@ public:
     void resetMarkStates();
     bool allSubcardsMarked();
     bool reportMarkDone();
+    // The main card's own batch could not be marked: the run ends as failed once the others
+    // have reported (a sub card reports its failure over the link).
+    void reportOwnMarkFailed();
     // "[subMark]" to every card given work in the last transfer; markSelf when the main card
     // marks a batch itself. False when no run can be triggered.
     bool triggerMark(bool* markSelf);

@@ -233,6 +233,16 @@ TEST_F(BigareaDialog, TheRunWaitsForTheCardsGivenWorkAndEndsOnce) {
     cards[0]->send("[Mkstate,-1]");
     ASSERT_TRUE(bdWait([&] { return finished == 2; }));
     EXPECT_TRUE(dlg->lastRunFailed());
+
+    // The main card's own batch fails to start: the run still ends, as failed.
+    dlg->workingCards = QStringList{"192.168.3.100", "127.0.0.2"};
+    ASSERT_TRUE(dlg->triggerMark(&markSelf));
+    cards[0]->send("[Mkstate,1]");
+    settle();
+    EXPECT_EQ(finished, 2);
+    dlg->reportOwnMarkFailed();
+    EXPECT_EQ(finished, 3);
+    EXPECT_TRUE(dlg->lastRunFailed());
 }
 
 TEST_F(BigareaDialog, StopOffsetAndPowerOffReachTheirCards) {

@@ -142,6 +142,8 @@ public:
         return allow;
     }
     void shutdownPc() override { ++shutdowns; }
+    void bigareaMarkFailed() override { ++failedMarks; }
+    int failedMarks = 0;
     bool allow = false;
     int shutdowns = 0;
     QStringList peers;
@@ -226,6 +228,7 @@ TEST_F(BigareaSubcard, AMarkThatCannotStartIsReportedAsFailed) {
     send("[subMark]");
     ASSERT_TRUE(baWaitFor([&] { return got.contains("]"); }));
     EXPECT_EQ(got, QByteArray("[Mkstate,-1]"));
+    EXPECT_EQ(host.failedMarks, 1) << "a main card hears of its own failure from the host";
 }
 
 TEST_F(BigareaSubcard, ASubCardConnectsReportsItsStationAndListens) {

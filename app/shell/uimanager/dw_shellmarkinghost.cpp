@@ -221,6 +221,11 @@ bool DW_ShellMarkingHost::bigareaHoldsRun() {
     return !dlg->allSubcardsMarked();
 }
 
+void DW_ShellMarkingHost::bigareaMarkFailed() {
+    if (hostUi()->isBigareaEnabled())
+        hostUi()->bigareaDialog()->reportOwnMarkFailed();
+}
+
 bool DW_ShellMarkingHost::productionDialogTakesMark() {
     if (!hostUi()->isBigareaEnabled())
         return DW_MarkingHost::productionDialogTakesMark();

@@ -48,6 +48,7 @@ public:
     std::vector<BigareaCell> bigareaCells(DV_EntityContainer* drawing, double areaWidth, double areaHeight, int columns,
                                           int rows) override;
     bool bigareaHoldsRun() override;
+    void bigareaMarkFailed() override;
     bool productionDialogTakesMark() override;
 
     void notice(Icon icon, const QString& title, const QString& text) override;
