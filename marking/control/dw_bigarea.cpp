@@ -1,5 +1,7 @@
 #include "marking/control/dw_bigarea.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace DW_Bigarea {
@@ -29,6 +31,28 @@ QStringList cellBlock(int pen, const DV_LaserParams& params, const std::vector<P
     return out;
 }
 
+QString cardStateMessage(int state) {
+    return QString("[CardStat,%1]").arg(state);
+}
+
+QString markStateMessage(int state) {
+    return QString("[Mkstate,%1]").arg(state);
+}
+
+QString canvasOffsetMessage(double dx, double dy, double angle) {
+    return QString("[CanvasOffset,%1,%2,%3]")
+        .arg(QString::number(dx, 'g', 6), QString::number(dy, 'g', 6), QString::number(angle, 'g', 6));
+}
+
+bool sameAddress(const QString& target, const QString& address) {
+    const QString a = address.trimmed();
+    return !a.isEmpty() && target.trimmed() == a;
+}
+
+bool isMainCard(const QString& target) {
+    return sameAddress(target, mainAddress());
+}
+
 QString addressOf(const QString& client) {
     const int colon = client.lastIndexOf(':');
     return colon < 0 ? client : client.left(colon);
@@ -37,7 +61,7 @@ QString addressOf(const QString& client) {
 QString clientOf(const QStringList& clients, const QString& card) {
     const QString want = card.trimmed();
     for (const QString& c : clients)
-        if (!want.isEmpty() && addressOf(c) == want)
+        if (sameAddress(addressOf(c), want))
             return c;
     return QString();
 }
@@ -69,7 +93,9 @@ QStringList BigareaSplitter::feed(const QByteArray& chunk) {
         }
         // A "[" inside a message starts over: the earlier text was not a whole message.
         const int reopen = m_pending.lastIndexOf('[', close);
-        done << m_pending.mid(reopen, close - reopen + 1).simplified();
+        QString m = m_pending.mid(reopen, close - reopen + 1);
+        m.remove(QRegularExpression("\\s"));
+        done << m;
         from = close + 1;
         if (from >= m_pending.size()) {
             m_pending.clear();
@@ -77,6 +103,26 @@ QStringList BigareaSplitter::feed(const QByteArray& chunk) {
         }
     }
     return done;
+}
+
+// ---- reports
+
+std::vector<BigareaReportReader::Report> BigareaReportReader::feed(const QByteArray& chunk) {
+    std::vector<Report> reports;
+    for (const QString& m : m_splitter.feed(chunk)) {
+        const QStringList f = m.mid(1, m.size() - 2).split(',');
+        if (f.size() != 2)
+            continue;
+        bool ok = false;
+        const int v = f[1].trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        if (f[0] == "CardStat")
+            reports.push_back({Report::CardState, v});
+        else if (f[0] == "Mkstate")
+            reports.push_back({Report::MarkState, v});
+    }
+    return reports;
 }
 
 // ---- receiver
@@ -121,16 +167,22 @@ void BigareaReceiver::handle(const QString& message) {
         m_blockPens.clear();
         m_blockPoints.clear();
         m_blockPen = -1;
+        m_blockCount = 0;
+        m_blockTooLarge = false;
         return;
     }
     if (body == "Start") {
         m_blockPoints.clear();
+        m_blockCount = 0;
+        m_blockTooLarge = false;
         state = 2;
         return;
     }
     if (body == "End") {
         // Only a whole block replaces the cell: its pen values and its points together.
-        if (state == 2) {
+        if (state == 2 && m_blockTooLarge) {
+            ++refusedBlocks;
+        } else if (state == 2) {
             for (const PenLine& p : m_blockPens)
                 if (m_actions.penParam)
                     m_actions.penParam(p.pen, p.key, p.value);
@@ -145,24 +197,42 @@ void BigareaReceiver::handle(const QString& message) {
         state = 0;
         return;
     }
-    if (parts.size() != 3)
+    if (state == 0)
         return;
     bool okIndex = false;
-    const int first = parts[0].toInt(&okIndex);
+    const int first = parts.size() == 3 ? parts[0].toInt(&okIndex) : -1;
+    if (!okIndex) {
+        ++dropped;
+        return;
+    }
     if (state == 1) {
-        if (!okIndex || first < 0 || first > 99)
+        if (first < 0 || first > 99)
             return;
+        if (int(m_blockPens.size()) >= MaxPenLines) {
+            ++dropped;
+            return;
+        }
         m_blockPen = first;
         m_blockPens.push_back({first, parts[1], parts[2]});
     } else if (state == 2) {
         bool okX = false, okY = false;
         const double x = parts[1].toDouble(&okX);
         const double y = parts[2].toDouble(&okY);
-        if (!okIndex || !okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        // A damaged line would put a point at 0,0 and draw a stroke to it.
+        if (first < 0 || !okX || !okY || !std::isfinite(x) || !std::isfinite(y)) {
+            ++dropped;
             return;
-        if (first == 0)
+        }
+        // A block that never ends must not take the memory: beyond the cap it is refused whole.
+        if (m_blockTooLarge || ++m_blockCount > maxBlockPoints) {
+            if (!m_blockTooLarge)
+                std::vector<PointPath>().swap(m_blockPoints);
+            m_blockTooLarge = true;
+            return;
+        }
+        if (first == 0 || m_blockPoints.empty())
             m_blockPoints.push_back(PointPath{DV_Vector(x, y)});
-        else if (!m_blockPoints.empty())
+        else
             m_blockPoints.back().push_back(DV_Vector(x, y));
     }
 }

@@ -34,8 +34,16 @@ QStringList penKeys();
 QString coordText(double v);
 // The messages of one cell block.
 QStringList cellBlock(int pen, const DV_LaserParams& params, const std::vector<PointPath>& paths);
+// The single messages.
+QString cardStateMessage(int state);
+QString markStateMessage(int state);
+// Increments in general format with six significant digits.
+QString canvasOffsetMessage(double dx, double dy, double angle);
 // "address:port" -> address.
 QString addressOf(const QString& client);
+// Batch targets name one address exactly: "192.168.3.11" is not "192.168.3.110".
+bool sameAddress(const QString& target, const QString& address);
+bool isMainCard(const QString& target);
 // The connected client whose address is exactly the card's; empty when none.
 QString clientOf(const QStringList& clients, const QString& card);
 // A pen number of the cell table, limited to 0..99.
@@ -55,6 +63,21 @@ public:
 
 private:
     QString m_pending;
+};
+
+// The main card's reading of the sub cards' reports, however the reads cut them; heartbeats
+// and malformed reports are dropped.
+class BigareaReportReader {
+public:
+    struct Report {
+        enum Kind { CardState, MarkState } kind = CardState;
+        int value = 0;
+    };
+    std::vector<Report> feed(const QByteArray& chunk);
+    const QString& pending() const { return m_splitter.pending(); }
+
+private:
+    BigareaSplitter m_splitter;
 };
 
 // The sub card's reading of the main card's messages.
@@ -78,6 +101,12 @@ public:
     std::vector<PointPath> points;
     int pen = 0;
     int state = 0; // 1 pen lines, 2 point lines
+    // Lines of a block that were not a pen or a point (bad numbers, wrong field count).
+    int dropped = 0;
+    // A block of more points than this is refused whole (the last cell stays).
+    static constexpr int MaxPenLines = 256;
+    long long maxBlockPoints = 1 << 22;
+    int refusedBlocks = 0;
 
 private:
     struct PenLine {
@@ -89,6 +118,8 @@ private:
     std::vector<PointPath> m_blockPoints;
     std::vector<PenLine> m_blockPens;
     int m_blockPen = -1;
+    long long m_blockCount = 0;
+    bool m_blockTooLarge = false;
 };
 
 // The main card's wait for the cells it handed out: done when every card given work has
@@ -100,7 +131,10 @@ public:
     // Reports from cards that were given no work are ignored.
     Result report(const QString& address, int state);
     Result result() const;
-    bool expects(const QString& address) const { return m_waiting.contains(address) || m_done.contains(address); }
+    bool started() const { return m_started; }
+    bool expects(const QString& address) const {
+        return m_waiting.contains(address) || m_done.contains(address);
+    }
 
 private:
     QSet<QString> m_waiting;

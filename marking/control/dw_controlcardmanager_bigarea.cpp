@@ -93,7 +93,7 @@ bool DW_ControlcardManager::sendCardStat(unsigned state, bool reopen) {
     VX_Device* d = DeviceRegistry::instance()->GetDevice("sub" + own);
     if (!d || !d->isOpen())
         return false;
-    const QString message = QString("[CardStat,%1]").arg(state);
+    const QString message = DW_Bigarea::cardStateMessage(int(state));
     if (!d->write(message.toLatin1()))
         return false;
     baLog(QString("send %1 to maincard sucesus!").arg(message));
@@ -165,7 +165,7 @@ QStringList DW_ControlcardManager::distributeBigareaCells(VX_TCPServer* server, 
             continue;
         }
         used << card;
-        if (card == bigareaMainAddress) {
+        if (DW_Bigarea::sameAddress(card, bigareaMainAddress)) {
             bigareaPen = pen;
             bigareaPoints = cell.paths;
             working << card;
@@ -285,7 +285,8 @@ void DW_ControlcardManager::bigareaSubcardMark() {
     if (bigareaPoints.empty() || !startBigentityMarkThread(drawing.get(), DW_RunKind::Mark, true)) {
         baLog("startBigentityMarkThread:: faild!");
         // The main card waits for every card it gave work: it must hear of the failure.
-        sendBigareaMessage(QString("[Mkstate,%1]").arg(int(DW_Bigarea::MarkFailed)));
+        sendBigareaMessage(DW_Bigarea::markStateMessage(DW_Bigarea::MarkFailed));
+        host->bigareaMarkFailed();
         drawing->clear();
         return;
     }
@@ -296,6 +297,6 @@ void DW_ControlcardManager::bigareaSubcardMark() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     }
     baLog("bigareaSubcardMark:: mark finished!");
-    sendBigareaMessage(QString("[Mkstate,%1]").arg(int(DW_Bigarea::MarkFinished)));
+    sendBigareaMessage(DW_Bigarea::markStateMessage(DW_Bigarea::MarkFinished));
     drawing->clear();
 }

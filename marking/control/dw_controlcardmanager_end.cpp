@@ -79,6 +79,11 @@ void DW_ControlcardManager::hideWorkingDlg() {
     if (!container)
         return;
     cancelMarkThread();
+    // A big-area main card finishes once every card it gave work has reported.
+    if (host->bigareaHoldsRun()) {
+        ceLog(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::hideWorkingDlg waits for the sub cards");
+        return;
+    }
     DW_LaserManager& lm = DW_LaserManager::Instance();
     const MarkRunOptions options = lm.markOptions();
     const int mode = host->workingDlgMode();

@@ -165,3 +165,9 @@ std::vector<DW_MarkingHost::BigareaCell> DW_MarkingHost::bigareaCells(DV_EntityC
                                                                        int) {
     return {};
 }
+
+bool DW_MarkingHost::bigareaHoldsRun() {
+    return false;
+}
+
+void DW_MarkingHost::bigareaMarkFailed() {}

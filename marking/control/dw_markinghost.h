@@ -120,6 +120,11 @@ public:
     };
     virtual std::vector<BigareaCell> bigareaCells(DV_EntityContainer* drawing, double areaWidth, double areaHeight,
                                                   int columns, int rows);
+    // A main card's run ended here: true while cards given work have not reported, so the run
+    // stays open until they have; no by default.
+    virtual bool bigareaHoldsRun();
+    // This card's batch could not be marked (a main card marks its own batch too).
+    virtual void bigareaMarkFailed();
 
     // ---- messages
     enum class Icon { Information, Question, Warning };

@@ -291,19 +291,20 @@ TEST_F(Factory, StitchBarIsBoundThenRefreshed) {
 TEST_F(Factory, PortSettingsCancelRevertsTheForm) {
     DV_System::instance()->setLaserParam("portSetting", "outputcounter_delay", "250");
     PW_DlgPortConfig dlg(&window);
-    auto* delay = dlg.findChild<QSpinBox*>(QStringLiteral("sb_outputcounter_delay"));
-    auto* debug = dlg.findChild<QCheckBox*>(QStringLiteral("cb_outputdebug"));
+    auto* delay = dlg.findChild<QSpinBox*>(QStringLiteral("sb_outputcounter"));
+    auto* low = dlg.findChild<QPushButton*>(QStringLiteral("pb_do0_low"));
     ASSERT_NE(delay, nullptr);
-    ASSERT_NE(debug, nullptr);
+    ASSERT_NE(low, nullptr);
     EXPECT_EQ(delay->value(), 250);
     delay->setValue(900);
-    debug->setChecked(true);
+    // An output test acts and stores at once: Escape does not take it back.
+    low->click();
     dlg.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dlg, &escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(delay->value(), 250);
-    EXPECT_TRUE(debug->isChecked());
+    EXPECT_EQ(DV_System::instance()->getLaserParam("portSetting", "do0_default"), QStringLiteral("1"));
     EXPECT_EQ(DV_System::instance()->getLaserParam("portSetting", "outputcounter_delay"), QStringLiteral("250"));
     delay->setValue(700);
     static_cast<QDialog&>(dlg).accept();

@@ -115,8 +115,10 @@ TEST(BigareaReceive, ABlockActsWholeAndInTheOrderItCame) {
     EXPECT_EQ(t.calls, (QStringList{"offset 1 -0.5 0", "stop", "shutdown"}));
     EXPECT_EQ(rx.points.size(), 2u);
     rx.feed("[End]");
-    ASSERT_EQ(rx.points.size(), 1u);
-    EXPECT_EQ(rx.points[0].size(), 1u) << "a point before any path is dropped";
+    ASSERT_EQ(rx.points.size(), 2u);
+    EXPECT_EQ(rx.points[0], PointPath{DV_Vector(1, 1)}) << "a continued point without a path starts one";
+    EXPECT_EQ(rx.points[1], PointPath{DV_Vector(7, 8)});
+    EXPECT_EQ(rx.dropped, 1) << "the point with a bad number";
     EXPECT_EQ(rx.pen, 4) << "a pen outside 0..99 is ignored";
 }
 
@@ -140,6 +142,8 @@ public:
         return allow;
     }
     void shutdownPc() override { ++shutdowns; }
+    void bigareaMarkFailed() override { ++failedMarks; }
+    int failedMarks = 0;
     bool allow = false;
     int shutdowns = 0;
     QStringList peers;
@@ -224,6 +228,7 @@ TEST_F(BigareaSubcard, AMarkThatCannotStartIsReportedAsFailed) {
     send("[subMark]");
     ASSERT_TRUE(baWaitFor([&] { return got.contains("]"); }));
     EXPECT_EQ(got, QByteArray("[Mkstate,-1]"));
+    EXPECT_EQ(host.failedMarks, 1) << "a main card hears of its own failure from the host";
 }
 
 TEST_F(BigareaSubcard, ASubCardConnectsReportsItsStationAndListens) {
@@ -318,6 +323,36 @@ TEST(BigareaMain, CellsGoToTheirExactCardOnceAndTheMainCardKeepsItsOwn) {
     EXPECT_EQ(mgr->bigareaPoints, square);
     DeviceRegistry::instance()->removeDevice("main127.0.0.1");
     mgr->bigareaMainAddress = DW_Bigarea::mainAddress();
+}
+
+class BaHoldHost : public mctest::FakeHost {
+public:
+    bool bigareaHoldsRun() override { return hold; }
+    bool hold = true;
+};
+
+TEST(BigareaMain, AMainCardRunStaysOpenUntilTheCardsGivenWorkReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");
+    ASSERT_TRUE(DV_System::instance()->init("VX-CAD", "1.0", "VX-CAD", dir.path()));
+    BaHoldHost host;
+    DV_Graphic drawing;
+    host.document = &drawing;
+    host.showWorkingDlg("Running", 0, true, false, QString());
+    DW_ControlcardManager* mgr = DW_ControlcardManager::Instance();
+    int finished = 0;
+    const auto c = QObject::connect(mgr, &DW_ControlcardManager::runFinished, [&] { ++finished; });
+    mgr->hideWorkingDlg();
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(host.dialogVisible);
+    EXPECT_EQ(host.marked, 0) << "nothing counted before the cards reported";
+    host.hold = false;
+    mgr->hideWorkingDlg();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(host.dialogVisible);
+    EXPECT_EQ(host.marked, 1);
+    QObject::disconnect(c);
 }
 
 } // namespace

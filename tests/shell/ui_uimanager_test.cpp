@@ -14,15 +14,18 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <thread>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/uimanager/dw_shellmarkinghost.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
 
@@ -366,6 +369,33 @@ TEST(UiManager, SerialResetInputWaitsWhileThePortSettingsAreOpen) {
     sys()->userLevel = 0;
     EXPECT_TRUE(control->resetSerialNumbersByInput(&g));
     EXPECT_EQ(t->getText(), "1");
+}
+
+TEST(UiManager, BigareaModeOpensItsDialogAndTakesTheMarkCommand) {
+    clearModes();
+    DW_UIManager* ui = env->ui;
+    sys()->setLaserParam("bigarea", "cardtype", "0");
+    sys()->userLevel = 1;
+    ui->showBigareaMarkDlg();
+    BigareaMarkConfig* dlg = ui->bigareaDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->isEnabled());
+    DW_ShellMarkingHost host;
+    EXPECT_FALSE(ui->isBigareaEnabled());
+    EXPECT_FALSE(host.productionDialogTakesMark()) << "the mode is off: a normal mark";
+    sys()->setLaserParam("bigarea", "enable", "1");
+    EXPECT_TRUE(ui->isBigareaEnabled());
+    // Nothing sent yet: the mark command triggers nobody, marks nothing here and is taken.
+    bool markSelf = true;
+    EXPECT_FALSE(ui->handleBigmarkTriggleMark(&markSelf));
+    EXPECT_FALSE(markSelf);
+    EXPECT_TRUE(host.productionDialogTakesMark());
+    EXPECT_FALSE(host.bigareaHoldsRun()) << "no run triggered: nothing to wait for";
+    host.appendBigareaLog("line for the log");
+    EXPECT_TRUE(dlg->findChild<QTextEdit*>("textEdit")->toPlainText().contains("line for the log"));
+    dlg->hide();
+    clearModes();
 }
 
 } // namespace

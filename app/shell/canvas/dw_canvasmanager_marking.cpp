@@ -55,6 +55,9 @@ void DW_CanvasManager::slotStopMark() {
 void DW_CanvasManager::slotDlgWorkingClose() {
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose");
     DW_ControlcardManager::Instance()->closeWorkingDlg();
+    // The sub cards stop with the main card's run.
+    if (DW_UIManager::instance()->isBigareaEnabled())
+        DW_UIManager::instance()->stopBigareaSubcardMark();
     emit windowsChanged(true);
     DV_DEBUG::instance()->print(DV_DEBUG::D_DEBUGGING, "DW_CanvasManager::slotDlgWorkingClose end");
 }

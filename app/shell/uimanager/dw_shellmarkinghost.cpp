@@ -11,9 +11,13 @@
 #include "app/shell/canvas/dw_hooks.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "comm/pars_controller.h"
+#include "engine/base/dv_debug.h"
+#include "engine/base/dv_system.h"
 #include "engine/entities/dv_document.h"
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "production/axisui/axisentitysmarkconfig.h"
+#include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
 
@@ -225,6 +229,49 @@ bool DW_ShellMarkingHost::isShutdownPeerAllowed(const QString& peerAddress) {
 
 void DW_ShellMarkingHost::shutdownPc() {
     DW_CanvasManager::instance()->shutdownpc();
+}
+
+void DW_ShellMarkingHost::appendBigareaLog(const QString& text) {
+    if (BigareaMarkConfig* dlg = hostUi()->bigareaDialog())
+        dlg->appendLog(text);
+    else
+        DW_MarkingHost::appendBigareaLog(text);
+}
+
+std::vector<DW_MarkingHost::BigareaCell> DW_ShellMarkingHost::bigareaCells(DV_EntityContainer* drawing, double w,
+                                                                           double h, int columns, int rows) {
+    BigareaMarkConfig* dlg = hostUi()->bigareaDialog();
+    return dlg ? dlg->batchCells(drawing, w, h, columns, rows) : std::vector<BigareaCell>();
+}
+
+bool DW_ShellMarkingHost::bigareaHoldsRun() {
+    BigareaMarkConfig* dlg = hostUi()->bigareaDialog();
+    // A sub card reports when its mark thread ends; only the main card waits here.
+    if (!hostUi()->isBigareaEnabled() || DV_System::instance()->getLaserParam("bigarea", "cardtype").toInt() != 0)
+        return false;
+    dlg->reportMarkDone();
+    return !dlg->allSubcardsMarked();
+}
+
+void DW_ShellMarkingHost::bigareaMarkFailed() {
+    if (hostUi()->isBigareaEnabled())
+        hostUi()->bigareaDialog()->reportOwnMarkFailed();
+}
+
+bool DW_ShellMarkingHost::productionDialogTakesMark() {
+    if (!hostUi()->isBigareaEnabled()) {
+        DW_UIManager* ui = DW_UIManager::instance();
+        if (!ui->isAxisEntitysMarkDlgVisible())
+            return DW_MarkingHost::productionDialogTakesMark();
+        DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "triggleDazivEzur AxisentitysmarkDlgOnTop!");
+        ui->getAxisEntitysMarkDlg()->on_pb_mark_clicked();
+        return true;
+    }
+    // In big-area mode the mark command triggers the cards (on a sub card it does nothing).
+    bool markSelf = false;
+    if (hostUi()->handleBigmarkTriggleMark(&markSelf) && markSelf)
+        DW_ControlcardManager::Instance()->bigareaSubcardMark();
+    return true;
 }
 
 bool DW_ShellMarkingHost::openDocumentFile(const QString& path) {

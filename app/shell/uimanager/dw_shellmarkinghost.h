@@ -58,6 +58,11 @@ public:
     void resegmentAxisTwoStitch(const QString& path) override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
+    void appendBigareaLog(const QString& text) override;
+    std::vector<BigareaCell> bigareaCells(DV_EntityContainer* drawing, double areaWidth, double areaHeight, int columns,
+                                          int rows) override;
+    bool bigareaHoldsRun() override;
+    void bigareaMarkFailed() override;
 
     void notice(Icon icon, const QString& title, const QString& text) override;
     bool ask(Icon icon, const QString& title, const QString& text) override;

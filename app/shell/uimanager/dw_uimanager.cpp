@@ -46,6 +46,7 @@
 #include "ui/dialogs/pw_dlgjiagongcanshu.h"
 #include "ui/dialogs/pw_dlgoutputtext.h"
 #include "ui/dialogs/pw_dlgportconfig.h"
+#include "production/bigarea/bigareamarkconfig.h"
 #include "ui/dialogs/pw_dlgredlightconfig.h"
 #include "ui/dialogs/pw_dlgworking.h"
 #include "ui/dialogs/pw_keyboardtextdialog.h"
@@ -559,8 +560,33 @@ bool DW_UIManager::insertMarkRecord(const MarkRecordEntry& entry) {
 bool DW_UIManager::isMarkContentRecorded(const QString& content) {
     return markRecordDlg && markRecordDlg->isContentRecorded(content);
 }
+BigareaMarkConfig* DW_UIManager::bigareaDialog() const {
+    return bigareaDlg;
+}
+
 void DW_UIManager::showBigareaMarkDlg() {
-    refuseMissing("DW_UIManager::openBigareaMarkDlg", tr("Big-area marking"));
+    if (!bigareaDlg) {
+        bigareaDlg = new BigareaMarkConfig(mainParent);
+        DW_CanvasManager* canvas = DW_CanvasManager::instance();
+        connect(bigareaDlg, &BigareaMarkConfig::syncOpenCadFile, canvas, &DW_CanvasManager::fileOpenSync);
+        // The test button triggers without the checks of a normal mark; the mark button and F2
+        // go the normal way, which in big-area mode triggers the cards.
+        connect(bigareaDlg, &BigareaMarkConfig::bigareaMarkTest, this, [this] {
+            bool markSelf = false;
+            if (handleBigmarkTriggleMark(&markSelf) && markSelf)
+                DW_ControlcardManager::Instance()->bigareaSubcardMark();
+        });
+        connect(bigareaDlg, &BigareaMarkConfig::bigareaStartMark, canvas, &DW_CanvasManager::slotDazivEzur);
+        connect(bigareaDlg, &BigareaMarkConfig::markFinishedSignal, canvas, &DW_CanvasManager::slotHideWorkDlg);
+    } else {
+        bigareaDlg->refreshIfFileChanged();
+    }
+    bigareaDlg->setEnabled(userLevel() > 0);
+    bigareaDlg->applyUserLevel();
+    bigareaDlg->showLocalAddress();
+    bigareaDlg->show();
+    if (iniInt("bigarea", "enable") > 0 && iniInt("bigarea", "cardtype") == 0)
+        QTimer::singleShot(100, bigareaDlg, [d = bigareaDlg] { d->updatePreview(); });
 }
 void DW_UIManager::showProjectCodingDlg() {
     refuseMissing("DW_UIManager::openProjectCodingDlg", tr("Project coding"));
@@ -593,24 +619,29 @@ bool DW_UIManager::checkMarkCondition() {
 }
 
 bool DW_UIManager::handleBigmarkTriggleMark(bool* markSelf) {
-    Q_UNUSED(markSelf);
+    if (markSelf)
+        *markSelf = false;
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 1!");
-    if (iniInt("bigarea", "enable") <= 0)
+    if (iniInt("bigarea", "enable") <= 0 || !bigareaDlg)
         return false;
     DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 2!");
-    // Only a main card whose big-area dialog has started a mark triggers sub cards; that
-    // dialog is not part of this build, so no sub card is ever triggered.
-    return false;
+    const bool sent = bigareaDlg->triggerMark(markSelf);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "handleBigmarkTriggleMark 4!");
+    return sent;
 }
 
-void DW_UIManager::stopBigareaSubcardMark() {}
+void DW_UIManager::stopBigareaSubcardMark() {
+    if (bigareaDlg)
+        bigareaDlg->stopSubcardMark();
+}
 
 bool DW_UIManager::isBigareaEnabled() const {
-    return false;
+    return bigareaDlg && iniInt("bigarea", "enable") > 0;
 }
 
 void DW_UIManager::startBigareaServer() {
-    refuseMissing("DW_UIManager::startBigareaServer", tr("Big-area marking"));
+    if (bigareaDlg)
+        bigareaDlg->startNetwork();
 }
 
 // ---- output text ----
@@ -1168,11 +1199,7 @@ void DW_UIManager::redlightUpdateData() {
 }
 void DW_UIManager::reloadPortConfig() {
     if (portDlg)
-        portDlg->loadSettings();
-}
-void DW_UIManager::showPortStates(int inputs, int outputs) {
-    if (portDlg)
-        portDlg->showPortStates(inputs, outputs);
+        portDlg->closeDebugMode();
 }
 
 // ---- visibility mirrors for the marking threads ----

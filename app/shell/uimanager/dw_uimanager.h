@@ -49,6 +49,7 @@ class PW_DazivEzurWidget;
 class PW_DlgAbout;
 class PW_DlgJiagongCanshu;
 class PW_DlgPortConfig;
+class BigareaMarkConfig;
 class PW_DlgResourceMgr;
 class PW_DlgUserMgr;
 class PW_DlgRedlightConfig;
@@ -302,7 +303,6 @@ public:
     void redlightUpdateData();
     bool isPortConfigVisible() const { return portVisible.load(); }
     void reloadPortConfig();
-    void showPortStates(int inputs, int outputs);
 
     static AppModuleInfo getAppModuleInfo(int id) { return AppModuleInfo::fromId(id); }
 
@@ -311,6 +311,7 @@ public:
     PW_DlgWorking* serialNetWaitDialog() const { return serialNetDlg; }
     PW_KeyboardTextDialog* keyboardTextDialog() const { return keyboardDlg; }
     PW_DlgPortConfig* portConfigDialog() const { return portDlg; }
+    BigareaMarkConfig* bigareaDialog() const;
     PW_DlgJiagongCanshu* jiagongCanshuDialog() const { return jiagongDlg; }
     PW_DlgRedlightConfig* redlightDialog() const { return redlightDlg; }
     PW_DlgUserMgr* userMgrDialog() const { return userDlg; }
@@ -343,6 +344,7 @@ private:
     QPointer<PW_DlgWorking> workingDlg;
     QPointer<PW_DlgJiagongCanshu> jiagongDlg;
     QPointer<PW_DlgPortConfig> portDlg;
+    QPointer<BigareaMarkConfig> bigareaDlg;
     QPointer<PW_KeyboardTextDialog> keyboardDlg;
     QPointer<PW_DlgWorking> serialNetDlg;
     QPointer<PW_DlgUserMgr> userDlg;

@@ -74,15 +74,6 @@ bool DW_UIManager::markTemplateFile(const QString& path, int mode) {
 
 // ---- the shell host's part of the axis-entities run
 
-bool DW_ShellMarkingHost::productionDialogTakesMark() {
-    DW_UIManager* ui = DW_UIManager::instance();
-    if (!ui->isAxisEntitysMarkDlgVisible())
-        return false;
-    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "triggleDazivEzur AxisentitysmarkDlgOnTop!");
-    ui->getAxisEntitysMarkDlg()->on_pb_mark_clicked();
-    return true;
-}
-
 QList<AxisEntityRow> DW_ShellMarkingHost::axisEntitysRows(int index) {
     return DW_UIManager::instance()->getAxisEntitysMarkDlg()->markRows(index);
 }
