@@ -385,13 +385,13 @@ DV_SvgNode* DV_SvgHandler::createStructure(const QString& name, DV_SvgNode* pare
         width = readLength(widthText, wu, m_defaultUnit);
         if (wu == Mm || wu == Cm || wu == In)
             width = toPixels(width, wu);
-        doc->setWidth(int(width), wu == Percent);
+        doc->setWidth(DV_SvgValues::intOf(width), wu == Percent);
     }
     if (!heightText.isEmpty()) {
         height = readLength(heightText, hu, m_defaultUnit);
         if (hu == Mm || hu == Cm || hu == In)
             height = toPixels(height, hu);
-        doc->setHeight(int(height), hu == Percent);
+        doc->setHeight(DV_SvgValues::intOf(height), hu == Percent);
     }
     QString vb = svgAttr(a, "viewBox");
     bool haveViewBox = false;
@@ -473,7 +473,7 @@ DV_SvgNode* DV_SvgHandler::createGraphics(const QString& name, DV_SvgNode* paren
             ry = rx;
         else if (!hasRx && hasRy)
             rx = ry;
-        return new DV_SvgRect(parent, QRectF(x, y, width, height), int(rx), int(ry));
+        return new DV_SvgRect(parent, QRectF(x, y, width, height), DV_SvgValues::intOf(rx), DV_SvgValues::intOf(ry));
     }
     if (name == QLatin1String("image")) {
         const QString href = svgAttr(a, "xlink:href").trimmed();

@@ -56,7 +56,7 @@ void paintAnimTimes(const QXmlStreamAttributes& a, int& begin, int& end) {
     } else if (b.endsWith('s')) {
         b.chop(1);
     }
-    begin = int(numberOf(b) * factor);
+    begin = DV_SvgValues::intOf(numberOf(b) * factor);
     QString d = paintAttr(a, "dur").trimmed();
     if (d.endsWith(QLatin1String("ms"))) {
         d.chop(2);
@@ -65,7 +65,7 @@ void paintAnimTimes(const QXmlStreamAttributes& a, int& begin, int& end) {
         d.chop(1);
         factor = 1000;
     }
-    end = begin + int(numberOf(d) * factor);
+    end = DV_SvgValues::intOf(double(begin) + numberOf(d) * factor);
 }
 
 double paintRepeatCount(const QXmlStreamAttributes& a) {

@@ -36,5 +36,16 @@ QString trimmedRef(const QString& text);
 // Convenience for whole attribute values.
 double numberOf(const QString& text);
 std::vector<double> numberListOf(const QString& text);
+// A number from the file as an int: clamped to int's range, NaN as 0 (a plain cast of an
+// out-of-range double is undefined).
+inline int intOf(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(v);
+}
 
 } // namespace DV_SvgValues

@@ -62,6 +62,15 @@ TEST(SvgReaderValues, NumbersScanAsTheGrammarSays) {
     EXPECT_EQ(DV_SvgValues::numberListOf("1.5.5"), (std::vector<double>{1.5, 0.5}));
 }
 
+TEST(SvgReaderValues, NumbersBeyondIntAreClampedNotCast) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.02e21, 2147483647}, {-1e300, -2147483647 - 1}, {std::nan(""), 0}, {-3.9, -3}, {12.7, 12}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DV_SvgValues::intOf(c.in), c.out) << c.in;
+}
+
 TEST(SvgReaderValues, TransformListsComposeFirstActingLast) {
     struct Case {
         const char* name;
