@@ -60,21 +60,12 @@ protected:
         ControllerRunTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* key : {"x_reverse", "y_reverse", "xy_swap", "zazuziviz_enable"})
-            ini("zazuziviz", key, "0");
-        for (const char* key : {"xaxis_scale", "yaxis_scale"})
-            ini("zazuziviz", key, "100");
-        for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
-            ini("zazuziviz", key, "1");
-        ini("zazuziviz", "mark_scope", "100");
-        ini("laserconfig", "activelasertype", "0");
+        plainField();
         ini("redlight", "speed", "2000");
         for (const char* key : {"scalex", "scaley"})
             ini("redlight", key, "1");
         for (const char* key : {"offsetx", "offsety"})
             ini("redlight", key, "0");
-        for (int i = 0; i <= 10; ++i)
-            DV_System::instance()->setPowerCalibration(i, 10.0 * i);
         g.newDocument();
         DV_PenParamsList pens = g.getLaserParams();
         pens[0] = ctPen();

@@ -92,6 +92,19 @@ void ControllerRunTest::ini(const char* group, const char* key, const QString& v
     DV_System::instance()->setLaserParam(QString::fromLatin1(group), QString::fromLatin1(key), value);
 }
 
+void ControllerRunTest::plainField() {
+    for (const char* key : {"x_reverse", "y_reverse", "xy_swap", "zazuziviz_enable"})
+        ini("zazuziviz", key, "0");
+    for (const char* key : {"xaxis_scale", "yaxis_scale"})
+        ini("zazuziviz", key, "100");
+    for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
+        ini("zazuziviz", key, "1");
+    ini("zazuziviz", "mark_scope", "100");
+    ini("laserconfig", "activelasertype", "0");
+    for (int i = 0; i <= 10; ++i)
+        DV_System::instance()->setPowerCalibration(i, 10.0 * i);
+}
+
 void ControllerRunTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     QSettings(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat).setValue("log/console", "0");

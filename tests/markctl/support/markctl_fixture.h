@@ -38,6 +38,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void ini(const char* group, const char* key, const QString& value);
+    // A field without correction, swaps or reversal, 100 mm wide, on a fibre laser whose power
+    // calibration is linear (10 % a step).
+    static void plainField();
     static axtest::ControllerEmulator* emulator();
 
     QTemporaryDir dir;

@@ -47,18 +47,6 @@ public:
     int ends = 0;
 };
 
-DV_LaserParams axisRunPen() {
-    DV_LaserParams p;
-    for (int i = 1; i < DV_LaserParams::FieldCount; ++i)
-        p.setValue(i, DV_LaserParams::defaultValue(i));
-    p.laser_power = "50";
-    p.laser_frequency = "30";
-    p.mark_speed = "1000";
-    p.mark_step = "0.05";
-    p.mark_times = "1";
-    return p;
-}
-
 double axisRunMm(uint16_t word) {
     return (double(word) - 32767.0) / 512.0;
 }
@@ -69,16 +57,7 @@ protected:
         ControllerRunTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* key : {"x_reverse", "y_reverse", "xy_swap", "zazuziviz_enable"})
-            ini("zazuziviz", key, "0");
-        for (const char* key : {"xaxis_scale", "yaxis_scale"})
-            ini("zazuziviz", key, "100");
-        for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
-            ini("zazuziviz", key, "1");
-        ini("zazuziviz", "mark_scope", "100");
-        ini("laserconfig", "activelasertype", "0");
-        for (int i = 0; i <= 10; ++i)
-            DV_System::instance()->setPowerCalibration(i, 10.0 * i);
+        plainField();
         // The current axis counts a thousand pulses a unit and homes by a move.
         MSTParamPr& pr = MSTParamPr::instance();
         axis = pr.axisParam(0);
@@ -101,7 +80,7 @@ TEST_F(AxisEntitysRun, RowsAreMarkedAtTheirPositionsAndTheRunEndsOnce) {
     DV_Graphic g;
     ASSERT_TRUE(g.open(drawingFile, DV2::FormatUnknown));
     DV_PenParamsList pens = g.getLaserParams();
-    pens[0] = axisRunPen();
+    pens[0] = axuitest::runPen();
     g.setLaserParams(pens);
 
     AxisEntityTemplate t;

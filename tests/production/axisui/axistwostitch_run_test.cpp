@@ -48,34 +48,13 @@ public:
     int ends = 0;
 };
 
-DV_LaserParams twoAxisPen() {
-    DV_LaserParams p;
-    for (int i = 1; i < DV_LaserParams::FieldCount; ++i)
-        p.setValue(i, DV_LaserParams::defaultValue(i));
-    p.laser_power = "50";
-    p.laser_frequency = "30";
-    p.mark_speed = "1000";
-    p.mark_step = "0.05";
-    p.mark_times = "1";
-    return p;
-}
-
 class AxisTwoStitchRun : public ControllerRunTest {
 protected:
     void SetUp() override {
         ControllerRunTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* key : {"x_reverse", "y_reverse", "xy_swap", "zazuziviz_enable"})
-            ini("zazuziviz", key, "0");
-        for (const char* key : {"xaxis_scale", "yaxis_scale"})
-            ini("zazuziviz", key, "100");
-        for (const char* key : {"xaxis_tong", "yaxis_tong", "xaxis_qingxie", "yaxis_qingxie", "xaxis_ti", "yaxis_ti"})
-            ini("zazuziviz", key, "1");
-        ini("zazuziviz", "mark_scope", "100");
-        ini("laserconfig", "activelasertype", "0");
-        for (int i = 0; i <= 10; ++i)
-            DV_System::instance()->setPowerCalibration(i, 10.0 * i);
+        plainField();
         MSTParamPr& pr = MSTParamPr::instance();
         for (int i = 0; i < 2; ++i) {
             axes[i] = pr.axisParam(i);
@@ -101,7 +80,7 @@ TEST_F(AxisTwoStitchRun, SegmentsAreMarkedWhereTheAxesBringThem) {
     DV_Graphic g;
     ASSERT_TRUE(g.open(file, DV2::FormatUnknown));
     DV_PenParamsList pens = g.getLaserParams();
-    pens[0] = twoAxisPen();
+    pens[0] = axuitest::runPen();
     g.setLaserParams(pens);
 
     AxisTwoStitchMarkConfig dlg;

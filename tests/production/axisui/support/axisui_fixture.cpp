@@ -13,6 +13,18 @@
 
 namespace axuitest {
 
+DV_LaserParams runPen() {
+    DV_LaserParams p;
+    for (int i = 1; i < DV_LaserParams::FieldCount; ++i)
+        p.setValue(i, DV_LaserParams::defaultValue(i));
+    p.laser_power = "50";
+    p.laser_frequency = "30";
+    p.mark_speed = "1000";
+    p.mark_step = "0.05";
+    p.mark_times = "1";
+    return p;
+}
+
 bool saveDrawing(const QString& path, const std::vector<NamedLine>& lines) {
     DV_FilterVXQ::registerWithFileIO();
     DV_Graphic g;

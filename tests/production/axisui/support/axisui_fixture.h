@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/dv_laserparams.h"
 #include "engine/base/dv_vector.h"
 
 class AxisEntitysMarkConfig;
@@ -25,6 +26,9 @@ struct NamedLine {
 
 // Saves a drawing of the lines (default pens) as a vxq file; false when it could not be written.
 bool saveDrawing(const QString& path, const std::vector<NamedLine>& lines);
+
+// The pen the run tests mark with: defaults, 50 % power at 30 kHz, 1000 mm/s, one pass.
+DV_LaserParams runPen();
 
 // Opens the machine ini "dazivezurparam.ini" in dir for this process.
 bool initSystem(const QTemporaryDir& dir);
