@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "engine/base/dv_settingsstore.h"
+#include "production/docbatch/docbatchfiles.h"
 #include "marking/control/dw_markinghost.h"
 
 namespace {
@@ -96,18 +97,9 @@ void AddDedevoDialog::setRowDelay(int seconds) {
 }
 
 void AddDedevoDialog::on_pb_openfile_clicked() {
-    DV_SettingsStore* store = DV_SettingsStore::instance();
-    store->beginGroup(QStringLiteral("/UserFilePaths"));
-    const QString folder = store->readEntry(QStringLiteral("/OpenVxq4AddDedevo"), QDir::homePath());
-    store->endGroup();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("open file.."), folder, QStringLiteral("CAD file (*.vxq)"));
-    if (path.isEmpty())
-        return;
-    store->beginGroup(QStringLiteral("/UserFilePaths"));
-    store->writeEntry(QStringLiteral("/OpenVxq4AddDedevo"), QFileInfo(path).absolutePath());
-    store->endGroup();
-    le_cadfile->setText(path);
+    const QString path = docbatch::chooseDrawing(this, tr("open file.."), QStringLiteral("/OpenVxq4AddDedevo"));
+    if (!path.isEmpty())
+        le_cadfile->setText(path);
 }
 
 void AddDedevoDialog::validate() {

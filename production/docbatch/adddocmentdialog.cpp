@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include "engine/base/dv_settingsstore.h"
+#include "production/docbatch/docbatchfiles.h"
 #include "marking/control/dw_markinghost.h"
 #include "production/core/docbatchtemplate.h"
 #include "production/docbatch/docbatchio.h"
@@ -154,18 +155,9 @@ void AddDocmentDialog::slotOutputmodeChanged(int index) {
 }
 
 void AddDocmentDialog::on_pb_openfile_clicked() {
-    DV_SettingsStore* store = DV_SettingsStore::instance();
-    store->beginGroup(QStringLiteral("/UserFilePaths"));
-    const QString folder = store->readEntry(QStringLiteral("/OpenRecord4AddDocment"), QDir::homePath());
-    store->endGroup();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("open file.."), folder, QStringLiteral("CAD file (*.vxq)"));
-    if (path.isEmpty())
-        return;
-    store->beginGroup(QStringLiteral("/UserFilePaths"));
-    store->writeEntry(QStringLiteral("/OpenRecord4AddDocment"), QFileInfo(path).absolutePath());
-    store->endGroup();
-    le_cadfile->setText(path);
+    const QString path = docbatch::chooseDrawing(this, tr("open file.."), QStringLiteral("/OpenRecord4AddDocment"));
+    if (!path.isEmpty())
+        le_cadfile->setText(path);
 }
 
 void AddDocmentDialog::validate() {
