@@ -203,6 +203,9 @@ signals:
 
 public slots:
     void slotDocmentsMarkFinish();
+    // The label-print dialog's mark: the current drawing, when the station is linked, the
+    // target not reached and no run going on; the path is not used. Returns once started.
+    void slotBartenderMark(const QString& path);
     void reciveMainCardData(QByteArray datastr);
     void bigareaSubcardMark();
     void addBigareaCanvasOffset(double dx, double dy, double da);

@@ -57,3 +57,28 @@ void DW_ControlcardManager::slotDocmentsMarkFinish() {
     log->print(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::slotDocmentsMarkFinish emit oneDocmentMarkFinish()");
     host->docmentMarkFinished(docmentIndex);
 }
+
+void DW_ControlcardManager::slotBartenderMark(const QString&) {
+    DV_DEBUG* log = DV_DEBUG::instance();
+    const int link = YdkzMgr().stationState(0);
+    log->print(DV_DEBUG::D_INFORMATIONAL, "slotBartenderMark::YdkzMgr().stationState() ret=%d", int(qint16(link)));
+    if (link != 0)
+        return;
+    log->print(DV_DEBUG::D_INFORMATIONAL, "DW_ControlcardManager::slotBartenderMark");
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    if (!host->checkMarkCondition()) {
+        askResetProduction();
+        return;
+    }
+    if (host->isWorkingDlgVisible())
+        return;
+    DV_EntityContainer* container = host->currentDocument();
+    if (!container)
+        return;
+    cancelMarkThread();
+    // A live variable text shows its own running dialog while it waits for its data.
+    if (!hasLiveVariableText(container, host->markPanelState().selectedMarkOnly != 0))
+        host->showWorkingDlg(tr("Running"), 0, true, false, QString());
+    if (!startBigentityMarkThread(container, DW_RunKind::Mark, true))
+        host->acceptWorkingDlg();
+}

@@ -97,8 +97,19 @@ void DW_ControlcardManager::hideWorkingDlg() {
             recordMarkedTexts(container);
     }
     lm.runActive = false;
-    if (mode == 0 || options.runKind == DW_RunKind::MarkProcess)
-        advanceVariableTexts(container, options.selectedOnly != 0);
+    const bool labelDlg = host->isBartenderDlgVisible();
+    if (mode == 0 || options.runKind == DW_RunKind::MarkProcess || labelDlg) {
+        // The label takes the texts as they were marked, before they advance.
+        if (labelDlg || host->hasBartenderJob()) {
+            ceLog(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::hideWorkingDlg emit bartenderPrint(true)");
+            host->bartenderPrint(true);
+        }
+        advanceVariableTexts(container, !labelDlg && options.selectedOnly != 0);
+        if (host->isBartenderDlgVisible() || host->hasBartenderJob()) {
+            ceLog(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::hideWorkingDlg emit bartenderPrint(false)");
+            host->bartenderPrint(false);
+        }
+    }
     if (host->isWorkingDlgVisible()) {
         const bool trigger = host->markPanelState().markMode == DW_MarkMode::Trigger && !host->isCorrectionDlgVisible();
         if (trigger && mode == 0 && options.runKind == DW_RunKind::Mark) {

@@ -66,6 +66,13 @@ int DW_MarkingHost::markTimesValue() const {
 void DW_MarkingHost::addMarkCount(int) {}
 void DW_MarkingHost::resetCurrentCount() {}
 void DW_MarkingHost::setMarkTimeCost(const QString&) {}
+bool DW_MarkingHost::isBartenderDlgVisible() const {
+    return false;
+}
+bool DW_MarkingHost::hasBartenderJob() const {
+    return false;
+}
+void DW_MarkingHost::bartenderPrint(bool) {}
 bool DW_MarkingHost::isProcessModuleActive() const {
     return false;
 }

@@ -85,6 +85,13 @@ public:
     // A run closes: the shown production dialog finishes it (counter, after-run axis move).
     virtual void endProductionRun();
 
+    // ---- label-print mode: the dialog shown, a mark it requested whose label is still due,
+    // and its step around the advance of variable texts (true prints the label, false only
+    // refreshes its values for the next part)
+    virtual bool isBartenderDlgVisible() const;
+    virtual bool hasBartenderJob() const;
+    virtual void bartenderPrint(bool print);
+
     // ---- two-axis stitch mode: the segments in the order the run visits them (empty with
     // the reason when they are refused), a new copy of what one segment marks (its combine,
     // or its image tile with hasImage; null when it has none), the running flag, and a

@@ -1,6 +1,6 @@
 // The marking-control manager's decisions that need no device: refusal codes, the field-boundary
 // check, the single-closed-contour test, values no run can take, the end of a run's time text
-// and the trigger mode's waiting dialog.
+// and the trigger mode's waiting dialog, and the label print steps around the end of a run.
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +12,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_line.h"
 #include "engine/entities/dv_polyline.h"
+#include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_lasermanager.h"
 #include "support/fake_host.h"
@@ -215,6 +216,86 @@ TEST_F(ManagerDecisions, ASecondAlarmWhileTheFirstShowsIsDropped) {
     } nested;
     manager()->showLaserAlert(1);
     EXPECT_EQ(nested.notices, QStringList{"warning|Laser high temperature abnormal warning"});
+}
+
+} // namespace
+
+namespace {
+
+// A run's end around the label print dialog: the label takes the texts as marked, then the
+// next part's values; a run stopped by the user prints nothing.
+class LabelRunEnd : public ManagerDecisions {
+protected:
+    DV_MText* serialText() {
+        auto* t = new DV_MText(&drawing, DV_MTextData(2.5, 1.0, 0, 0, 0, 1, 1.0, "1", ""));
+        DV_VariableTextItem serial;
+        serial.sourceType = DV_VariableTextItem::KindSerial;
+        serial.currentValue = serial.startValue = "1";
+        serial.endValue = "999";
+        serial.stepValue = "1";
+        DV_VariableTextItemList items;
+        items.append(serial);
+        t->setVariableTextItems(items);
+        t->setVariableTextEnabled(true);
+        drawing.addEntity(t);
+        return t;
+    }
+};
+
+TEST_F(LabelRunEnd, AFinishedRunPrintsOnceBeforeTheTextsAdvance) {
+    struct Case {
+        const char* name;
+        bool visible;
+        bool job;
+        int selectedOnly;
+        QStringList steps;
+        QString after;
+    };
+    const Case cases[] = {
+        {"dialog shown", true, false, 0, {"1|1", "0|2"}, "2"},
+        {"dialog shown, selected-only run walks every text", true, false, 1, {"1|1", "0|2"}, "2"},
+        {"hidden dialog holding a job: printed, nothing due after", false, true, 0, {"1|1"}, "2"},
+        {"no label job", false, false, 0, {}, "2"},
+    };
+    DV_MText* text = serialText();
+    host.document = &drawing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->variableTextItems().item(0).currentValue = "1";
+        host.labelSteps.clear();
+        host.labelDlgVisible = c.visible;
+        host.labelJob = c.job;
+        MarkRunOptions o;
+        o.runKind = 0;
+        o.selectedOnly = c.selectedOnly;
+        DW_LaserManager::Instance().setMarkOptions(o);
+        DW_LaserManager::Instance().runActive = true;
+        manager()->hideWorkingDlg();
+        EXPECT_EQ(host.labelSteps, c.steps);
+        EXPECT_EQ(text->variableTextItems().at(0).currentValue, c.after);
+    }
+}
+
+TEST_F(LabelRunEnd, AStoppedRunPrintsNothing) {
+    serialText();
+    host.document = &drawing;
+    host.labelDlgVisible = true;
+    host.labelJob = true;
+    host.showWorkingDlg("Running", 0, true, false, QString());
+    DW_LaserManager::Instance().runActive = true;
+    manager()->closeWorkingDlg();
+    EXPECT_TRUE(host.labelSteps.isEmpty());
+    EXPECT_TRUE(host.labelJob) << "the label stays due";
+}
+
+TEST_F(LabelRunEnd, ARefusedLabelMarkStartsNoRun) {
+    drawing.addEntity(new DV_Line(&drawing, DV_Vector(0, 0), DV_Vector(5, 0)));
+    host.document = &drawing;
+    host.labelDlgVisible = true;
+    manager()->slotBartenderMark(dir.path() + "/part.vxq");
+    EXPECT_FALSE(host.dialogVisible) << "no station linked";
+    EXPECT_FALSE(manager()->isMarkRunning());
+    EXPECT_TRUE(host.labelSteps.isEmpty());
 }
 
 } // namespace

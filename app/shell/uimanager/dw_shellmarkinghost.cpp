@@ -80,6 +80,19 @@ void DW_ShellMarkingHost::acceptWorkingDlg() {
     hostUi()->acceptWorkingDlg();
 }
 
+bool DW_ShellMarkingHost::isBartenderDlgVisible() const {
+    BarTenderConfig* dlg = hostUi()->barTenderDialog();
+    return dlg && dlg->isVisible();
+}
+bool DW_ShellMarkingHost::hasBartenderJob() const {
+    BarTenderConfig* dlg = hostUi()->barTenderDialog();
+    return dlg && dlg->isLabelPrintPending();
+}
+void DW_ShellMarkingHost::bartenderPrint(bool print) {
+    if (BarTenderConfig* dlg = hostUi()->barTenderDialog())
+        dlg->slotBartenderPrint(print);
+}
+
 bool DW_ShellMarkingHost::isDocmentsMarkDlgVisible() const {
     DocmentsMarkConfig* dlg = hostUi()->docmentsMarkDialog();
     return dlg && dlg->isVisible();

@@ -51,6 +51,9 @@ public:
     int axisEntitysAxis() override;
     void setAxisEntitysRunning(bool running) override;
     void endProductionRun() override;
+    bool isBartenderDlgVisible() const override;
+    bool hasBartenderJob() const override;
+    void bartenderPrint(bool print) override;
     void highlightBatch(int index) override;
     std::vector<TwoAxisRunSegment> axisTwoStitchOrder(int stitchType, QString* refusal) override;
     DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage) override;

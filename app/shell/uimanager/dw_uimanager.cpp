@@ -464,11 +464,9 @@ BarTenderConfig* DW_UIManager::getBarTenderConfig() {
     BarTenderConfig::activeDrawing = [] { return DW_CanvasManager::instance()->getDocument(); };
     bartenderDlg = new BarTenderConfig(cm->getMainWindow());
     connect(bartenderDlg, &BarTenderConfig::syncOpenCadFile, cm, &DW_CanvasManager::fileOpenSync);
-    connect(bartenderDlg, &BarTenderConfig::bartenderMark, cm, [] {
-        DW_ControlcardManager* control = DW_ControlcardManager::Instance();
-        if (DV_Document* doc = DW_CanvasManager::instance()->getDocument())
-            if (!control->isMarkRunning())
-                control->containerMark(doc);
+    connect(bartenderDlg, &BarTenderConfig::bartenderMark, cm, [](const QString& path) {
+        if (DW_CanvasManager::instance()->getDocument())
+            DW_ControlcardManager::Instance()->slotBartenderMark(path);
     });
     return bartenderDlg;
 }

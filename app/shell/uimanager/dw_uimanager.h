@@ -320,6 +320,8 @@ public:
     PW_DlgLaserConfig* laserConfigDialog() const { return laserDlg; }
     PW_DlgMarkRecordMgr* markRecordDialog() const { return markRecordDlg; }
     DocmentsMarkConfig* docmentsMarkDialog() const { return docmentsDlg; }
+    // The label print dialog once it was made (never made here).
+    BarTenderConfig* barTenderDialog() const { return bartenderDlg; }
 
 public slots:
     void startBigareaServer();

@@ -45,6 +45,10 @@ public:
         return recordWrites;
     }
 
+    bool isBartenderDlgVisible() const override { return labelDlgVisible; }
+    bool hasBartenderJob() const override { return labelJob; }
+    void bartenderPrint(bool print) override;
+
     void notice(Icon, const QString& title, const QString& text) override;
     bool ask(Icon, const QString& title, const QString& text) override;
 
@@ -70,6 +74,11 @@ public:
     bool recordWrites = true;
     QStringList checked;  // contents looked up in the record store
     QStringList recorded; // "name|content" handed to the record store
+    bool labelDlgVisible = false;
+    bool labelJob = false;
+    // Every label step: "print|value", the value of the current drawing's first text's first
+    // variable part at the step (empty when there is none).
+    QStringList labelSteps;
 };
 
 } // namespace mctest
