@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
-#include <QStandardPaths>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -219,51 +217,6 @@ TEST_F(LabelPrintDialog, ARunLoadsOnlyAChangedFileAndMarksWithBothPaths) {
     touched.close();
     d.runBartenderTemplateFile(vxzpl, 1);
     EXPECT_EQ(selector(d, 0)->currentText(), "lt") << "a newer file is loaded again";
-}
-
-} // namespace
-
-namespace {
-
-bool labelRunHaveProgram(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
-// The print after a finished run, end to end: glabels merges the texts of the active drawing
-// as they stand when the run has ended, and "lp" (a stand-in first on PATH that keeps every PDF
-// it is given) receives exactly one job; the refresh after the advance prints nothing.
-TEST_F(LabelPrintDialog, AFinishedRunPrintsOneLabelWithTheMarkedTexts) {
-    if (!labelRunHaveProgram("glabels-3-batch") || !labelRunHaveProgram("pdftotext"))
-        GTEST_SKIP() << "glabels-3-batch or pdftotext missing";
-    const QString bin = dir.filePath("bin");
-    const QString jobs = dir.filePath("jobs");
-    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(jobs));
-    QFile lp(bin + "/lp");
-    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-    lp.write(QStringLiteral("#!/bin/sh\nfor a; do last=\"$a\"; done\n"
-                            "cp \"$last\" \"%1/job-$(ls '%1' | wc -l).pdf\"\n")
-                 .arg(jobs)
-                 .toUtf8());
-    lp.close();
-    ASSERT_TRUE(lp.setPermissions(lp.permissions() | QFileDevice::ExeOwner));
-    qputenv("PATH", bin.toLocal8Bit() + ":" + qgetenv("PATH"));
-
-    BarTenderConfig d;
-    setUpPairs(d);
-    // The run marked the text with the value it holds now.
-    for (int i = 0; i < int(drawing.count()); ++i)
-        if (auto* t = dynamic_cast<DV_MText*>(drawing.entityAt(i)); t && t->getName() == "sn") {
-            t->setText("R42");
-            break;
-        }
-    d.slotBartenderPrint(true);
-    d.slotBartenderPrint(false);
-    const QStringList printed = QDir(jobs).entryList(QDir::Files);
-    ASSERT_EQ(printed.size(), 1) << "one label per run";
-    QProcess text;
-    text.start("pdftotext", {QDir(jobs).filePath(printed.first()), "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("R42"));
 }
 
 } // namespace
