@@ -321,8 +321,9 @@ void DW_ControlcardManager::slotStitchMark(DV_EntityContainer* document, const Q
             if (batch.empty)
                 continue;
             const double position = run.axisType == 0 ? batch.position.x : batch.position.y;
-            // moveMode 1: an absolute move; the thread announces the batch and waits for the axis.
-            m_bigThread->handleAxisYDKZ(quint8(qint8(run.axis)), position, 2, 1, qint16(std::min<std::size_t>(i, 32767)));
+            // An absolute move (move mode 0); the thread announces the batch and waits for the axis.
+            m_bigThread->handleAxisYDKZ(quint8(qint8(run.axis)), position, 2, 0,
+                                        qint16(std::min<std::size_t>(i, 32767)));
             if (!markAxisStitchBatch(document, int(i), type, copies, hasImage))
                 return;
             if (type == 0) {

@@ -895,7 +895,7 @@ void AxisStitchMarkConfig::returnAction(const char* homeOrMoveLog, const char* z
         const double position = w.dsb_position->value();
         const QByteArray text(homeOrMoveLog);
         QTimer::singleShot(100, this, [text, position]() {
-            const int ret = YdkzApi(-1).sportsPointStart(position, false);
+            const int ret = YdkzApi(-1).sportsPointStart(position, true); // true: absolute, as the other modes move
             asmLog(text.constData(), ret);
         });
     } else if (w.cb_setcurzero->isChecked()) {
