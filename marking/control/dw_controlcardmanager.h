@@ -158,6 +158,12 @@ public:
                           bool hasImage);
     bool markStitchSegment(DV_EntityContainer* document, int index, int mode, bool hasImage);
 
+    // ---- axis stitch: one axis brings each batch under the field, which is then traced
+    // (type 0 the first batch's frame, 1 every batch) or marked (type 2). Returns when the run
+    // has ended.
+    void slotStitchMark(DV_EntityContainer* document, const QString& path, int type, bool changed, bool hasImage);
+    bool markAxisStitchBatch(DV_EntityContainer* document, int index, int type, int copies, bool hasImage);
+
     // ---- big-area marking between a main card and sub cards
     // One cell handed to a card.
     struct BigareaCell {

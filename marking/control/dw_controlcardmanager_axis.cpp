@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "engine/base/dv_debug.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_graphic.h"
@@ -251,6 +253,132 @@ bool DW_ControlcardManager::markStitchSegment(DV_EntityContainer* document, int 
         host->setAxisTwoStitchRunning(false);
         return false;
     }
+    aeWaitEvents([this] { return !isBigEntityMarkRunning(); }, 100);
+    return true;
+}
+
+// ---- axis stitch
+
+void DW_ControlcardManager::slotStitchMark(DV_EntityContainer* document, const QString& path, int type,
+                                           bool changed, bool hasImage) {
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    host->setAxisStitchRunning(true);
+    struct Running {
+        DW_MarkingHost* h;
+        ~Running() { h->setAxisStitchRunning(false); }
+    } running{host};
+    Q_UNUSED(changed);
+
+    if (auto* d = dynamic_cast<DV_Document*>(document); !document || (d && d->getFilename() != path)) {
+        host->openDocumentFile(path);
+        document = host->currentDocument();
+    }
+    if (!document)
+        return;
+    const int link = YdkzMgr().stationState(0);
+    DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "slotStitchMark::YdkzMgr().stationState() ret=%d",
+                                int(qint16(link)));
+    if (link != 0)
+        return;
+    if (!host->checkMarkCondition()) {
+        askResetProduction();
+        return;
+    }
+    if (host->isWorkingDlgVisible())
+        return;
+    cancelMarkThread();
+    host->showWorkingDlg(tr("Running"), type == 2 ? 0 : 1, true, false, QString());
+    createStateTimers();
+    {
+        QEventLoop loop;
+        connect(this, &DW_ControlcardManager::mstAxisReady, &loop, &QEventLoop::quit);
+        axisStateTimer->start(10);
+        loop.exec();
+        axisStateTimer->stop();
+    }
+    bool varied = false;
+    if (!refreshMarkData(document, varied, type != 2, false)) {
+        aeLog(DV_DEBUG::D_INFORMATIONAL, "stitchMark::containerPrepare fail");
+        return;
+    }
+    if (varied) {
+        if (auto* d = dynamic_cast<DV_Document*>(document))
+            host->prepareAxisStitch(d->getFilename());
+        host->notifyDocUpdate();
+    }
+    const DW_MarkingHost::AxisStitchRun run = host->axisStitchRun();
+    const int times = std::max(1, run.markTimes);
+    const int passes = type == 2 && run.markType == 1 ? times : 1;
+    const int copies = type == 2 && run.markType == 0 ? times : 1;
+    createMarkThreads();
+    m_bigThread->prepareRun(nullptr, DW_MarkRunView());
+    bool framed = false;
+    for (int pass = 0; pass < passes && !framed; ++pass) {
+        for (std::size_t i = 0; i < run.batches.size(); ++i) {
+            if (!host->isWorkingDlgVisible())
+                return;
+            const DW_MarkingHost::AxisStitchBatch& batch = run.batches[i];
+            if (batch.empty)
+                continue;
+            const double position = run.axisType == 0 ? batch.position.x : batch.position.y;
+            // An absolute move (move mode 0); the thread announces the batch and waits for the axis.
+            m_bigThread->handleAxisYDKZ(quint8(qint8(run.axis)), position, 2, 0,
+                                        qint16(std::min<std::size_t>(i, 32767)));
+            if (!markAxisStitchBatch(document, int(i), type, copies, hasImage))
+                return;
+            if (type == 0) {
+                framed = true;
+                break;
+            }
+        }
+    }
+    if (type != 0 && host->isWorkingDlgVisible())
+        hideWorkingDlg();
+}
+
+bool DW_ControlcardManager::markAxisStitchBatch(DV_EntityContainer* document, int index, int type, int copies,
+                                                bool hasImage) {
+    DW_MarkingHost* host = DW_MarkingHost::installed();
+    if (!host->isWorkingDlgVisible())
+        return false;
+    auto drawing = std::make_unique<DV_Graphic>();
+    drawing->setLaserParams(pensOf(document));
+    if (type == 0) {
+        std::unique_ptr<DV_Entity> what(host->axisStitchBatchEntity(index, hasImage));
+        if (what) {
+            // The red-light frame traces the box around the batch's paths.
+            what->computeBounds();
+            const DV_Vector lo = what->getMin(), hi = what->getMax();
+            auto* frame = new DV_Polyline(drawing.get());
+            frame->addVertex(lo);
+            frame->addVertex(DV_Vector(hi.x, lo.y));
+            frame->addVertex(hi);
+            frame->addVertex(DV_Vector(lo.x, hi.y));
+            frame->setClosed(true);
+            drawing->addEntity(frame);
+        }
+    } else {
+        for (int c = 0; c < copies; ++c) {
+            DV_Entity* what = host->axisStitchBatchEntity(index, hasImage);
+            if (!what)
+                break;
+            what->setParent(drawing.get());
+            drawing->addEntity(what);
+        }
+    }
+    host->setWorkingDlgTitle(tr("batch:%1").arg(index));
+    if (isBigEntityMarkRunning())
+        cancelMarkThread();
+    m_stitchDrawing = std::move(drawing);
+    const int kind =
+        type == 0 ? DW_RunKind::RedlightControl : (type == 1 ? DW_RunKind::RedlightStretch : DW_RunKind::MarkProcess);
+    MarkPanelState panel = host->markPanelState();
+    panel.selectedMarkOnly = 0;
+    prepareMarkOptions(m_stitchDrawing.get(), kind, panel, false);
+    if (m_stitchDrawing->count() == 0)
+        return true;
+    if (!startBigentityMarkThread(m_stitchDrawing.get(), kind, false))
+        return false;
     aeWaitEvents([this] { return !isBigEntityMarkRunning(); }, 100);
     return true;
 }

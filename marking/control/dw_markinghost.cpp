@@ -160,6 +160,14 @@ DV_Entity* DW_MarkingHost::axisTwoStitchSegmentEntity(int, bool) {
 }
 void DW_MarkingHost::setAxisTwoStitchRunning(bool) {}
 void DW_MarkingHost::resegmentAxisTwoStitch(const QString&) {}
+DW_MarkingHost::AxisStitchRun DW_MarkingHost::axisStitchRun() {
+    return {};
+}
+DV_Entity* DW_MarkingHost::axisStitchBatchEntity(int, bool) {
+    return nullptr;
+}
+void DW_MarkingHost::setAxisStitchRunning(bool) {}
+void DW_MarkingHost::prepareAxisStitch(const QString&) {}
 bool DW_MarkingHost::isDocmentsMarkDlgVisible() const {
     return false;
 }

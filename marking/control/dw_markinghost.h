@@ -106,6 +106,27 @@ public:
     virtual void setAxisTwoStitchRunning(bool running);
     virtual void resegmentAxisTwoStitch(const QString& path);
 
+    // ---- axis-stitch mode: what the run reads of the dialog (the axis, -1 the current one;
+    // the cutting direction; the repetition; each batch's position and whether any pen holds a
+    // path), a new copy of what one batch marks (its combine, or its image strip with hasImage;
+    // null when none), the running flag, and a preparation again after the run changed the
+    // drawing's variable parts
+    struct AxisStitchBatch {
+        DV_Vector position;
+        bool empty = true;
+    };
+    struct AxisStitchRun {
+        int axis = -1;
+        int axisType = 0;
+        int markType = 0;
+        int markTimes = 1;
+        std::vector<AxisStitchBatch> batches;
+    };
+    virtual AxisStitchRun axisStitchRun();
+    virtual DV_Entity* axisStitchBatchEntity(int batch, bool hasImage);
+    virtual void setAxisStitchRunning(bool running);
+    virtual void prepareAxisStitch(const QString& path);
+
     // ---- mark records of the drawing
     // A store that cannot answer is told apart from "not marked": repeat checking refuses then.
     enum class RecordCheck { NotRecorded, Recorded, Unavailable };

@@ -20,6 +20,7 @@
 #include "interaction/handler/pw_actionhandler.h"
 #include "interaction/view/dv_dialogfactory.h"
 #include "production/axisui/axisentitysmarkconfig.h"
+#include "production/axisui/axisstitchmarkconfig.h"
 #include "ui/settings/pw_dlgabout.h"
 
 namespace {
@@ -138,7 +139,6 @@ TEST(OperatorCommands, WhatIsNotBuiltIsNamedInWords) {
         const char* words;
     } cases[] = {
         {"AxisConfig", "Motion settings"},
-        {"AxisStitchMark", "Axis stitching"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -155,6 +155,15 @@ TEST(OperatorCommands, WhatIsNotBuiltIsNamedInWords) {
             EXPECT_TRUE(said.contains(c.words)) << said.toStdString();
         EXPECT_TRUE(dialogsRun().isEmpty());
     }
+}
+
+TEST(OperatorCommands, AxisStitchingOpensItsDialog) {
+    DV_System::instance()->userLevel = 2;
+    QAction* action = cm()->getAction("AxisStitchMark");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_TRUE(DW_UIManager::instance()->isAxisStitchMarkDlgVisible());
+    DW_UIManager::instance()->getAxisStitchMarkDlg()->hide();
 }
 
 TEST(OperatorCommands, AMissingToolIsNamedInWords) {

@@ -245,6 +245,7 @@ public slots:
     void slotYDKZUnitTypeChanged(int type);
     // Two-axis stitch mode: the dialog's request, run on the active document.
     void slotAxisTwoStitchMark(QString path, int mode, int stitchType, bool hasImage);
+    void slotStitchMark(QString path, int type, bool changed, bool hasImage);
     void slotFileNewNew();
     bool openFile(QString fileName, DV2::FormatType type = DV2::FormatUnknown, bool msg = true);
     void slotFileOpenRecent(QAction* action);

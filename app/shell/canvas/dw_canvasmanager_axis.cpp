@@ -24,3 +24,7 @@ void DW_CanvasManager::slotAxisTwoStitchMark(QString path, int mode, int stitchT
     if (DV_Document* doc = getDocument())
         DW_ControlcardManager::Instance()->slotStitchMarkXY(doc, path, mode, stitchType, hasImage);
 }
+
+void DW_CanvasManager::slotStitchMark(QString path, int type, bool changed, bool hasImage) {
+    DW_ControlcardManager::Instance()->slotStitchMark(getDocument(), path, type, changed, hasImage);
+}

@@ -17,6 +17,7 @@
 #include "interaction/handler/nq_shellhooks.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "production/axisui/axisentitysmarkconfig.h"
+#include "production/axisui/axisstitchmarkconfig.h"
 #include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
@@ -274,6 +275,11 @@ void DW_ShellMarkingHost::bigareaMarkFailed() {
 bool DW_ShellMarkingHost::productionDialogTakesMark() {
     if (!hostUi()->isBigareaEnabled()) {
         DW_UIManager* ui = DW_UIManager::instance();
+        if (ui->isAxisStitchMarkDlgVisible()) {
+            DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "triggleDazivEzur AxisstitchmarkDlgOnTop!");
+            ui->getAxisStitchMarkDlg()->on_pb_mark_clicked();
+            return true;
+        }
         if (!ui->isAxisEntitysMarkDlgVisible())
             return DW_MarkingHost::productionDialogTakesMark();
         DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "triggleDazivEzur AxisentitysmarkDlgOnTop!");

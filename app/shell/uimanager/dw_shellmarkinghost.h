@@ -59,6 +59,10 @@ public:
     DV_Entity* axisTwoStitchSegmentEntity(int index, bool hasImage) override;
     void setAxisTwoStitchRunning(bool running) override;
     void resegmentAxisTwoStitch(const QString& path) override;
+    AxisStitchRun axisStitchRun() override;
+    DV_Entity* axisStitchBatchEntity(int batch, bool hasImage) override;
+    void setAxisStitchRunning(bool running) override;
+    void prepareAxisStitch(const QString& path) override;
     bool isShutdownPeerAllowed(const QString& peerAddress) override;
     void shutdownPc() override;
     void appendBigareaLog(const QString& text) override;

@@ -451,10 +451,6 @@ void DW_UIManager::showDocmentsMarkDlg() {
     docmentsDlg->show();
     docmentsDlg->updatePreview();
 }
-void DW_UIManager::showAxisStitchMarkDlg() {
-    if (allowDialog(nullptr, LevelOperator, "DW_UIManager::openAxisStitchMarkDlg"))
-        refuseMissing("DW_UIManager::openAxisStitchMarkDlg", tr("Axis stitching"));
-}
 BarTenderConfig* DW_UIManager::getBarTenderConfig() {
     if (bartenderDlg)
         return bartenderDlg;

@@ -42,6 +42,7 @@
 
 class AxisEntitysMarkConfig;
 class AxisTwoStitchMarkConfig;
+class AxisStitchMarkConfig;
 class DV_Document;
 class DV_Entity;
 class DV_EntityContainer;
@@ -153,6 +154,8 @@ public:
     AxisTwoStitchMarkConfig* getAxisTwoStitchMarkDlg();
     bool isAxisTwoStitchShown() const;
     void showAxisTwoStitchMarkIfEnabled();
+    AxisStitchMarkConfig* getAxisStitchMarkDlg();
+    bool isAxisStitchMarkDlgVisible() const;
     void showBarTenderConfigDlg() override;
     // The label print dialog for callers that run templates: created when the bridge starts,
     // none (without a message) when it does not.
@@ -359,6 +362,7 @@ private:
     QPointer<DocmentsMarkConfig> docmentsDlg;
     QPointer<AxisEntitysMarkConfig> axisEntitysDlg;
     QPointer<AxisTwoStitchMarkConfig> axisTwoStitchDlg;
+    QPointer<AxisStitchMarkConfig> axisStitchDlg;
 
     std::atomic<bool> workingVisible{false};
     std::atomic<bool> jiagongVisible{false};

@@ -9,7 +9,10 @@
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
+#include "engine/entities/dv_combine.h"
+#include "engine/entities/dv_image.h"
 #include "production/axisui/axisentitysmarkconfig.h"
+#include "production/axisui/axisstitchmarkconfig.h"
 #include "production/axisui/axistwostitchmarkconfig.h"
 
 AxisEntitysMarkConfig* DW_UIManager::getAxisEntitysMarkDlg() {
@@ -88,7 +91,9 @@ void DW_ShellMarkingHost::setAxisEntitysRunning(bool running) {
 
 void DW_ShellMarkingHost::endProductionRun() {
     DW_UIManager* ui = DW_UIManager::instance();
-    if (ui->isAxisTwoStitchShown()) {
+    if (ui->isAxisStitchMarkDlgVisible()) {
+        ui->getAxisStitchMarkDlg()->slotStopMarkProcess();
+    } else if (ui->isAxisTwoStitchShown()) {
         ui->getAxisTwoStitchMarkDlg()->finishRun();
         DV_DEBUG::instance()->print(DV_DEBUG::D_INFORMATIONAL, "axisstitchStopmark end");
     } else if (ui->isAxisEntitysMarkDlgVisible()) {
@@ -98,7 +103,9 @@ void DW_ShellMarkingHost::endProductionRun() {
 
 void DW_ShellMarkingHost::highlightBatch(int index) {
     DW_UIManager* ui = DW_UIManager::instance();
-    if (ui->isAxisTwoStitchShown())
+    if (ui->isAxisStitchMarkDlgVisible())
+        ui->getAxisStitchMarkDlg()->highlightBatchIfLoaded(index);
+    else if (ui->isAxisTwoStitchShown())
         ui->getAxisTwoStitchMarkDlg()->highlightSegment(index);
 }
 
@@ -159,4 +166,74 @@ bool DW_UIManager::isAxisTwoStitchShown() const {
 void DW_UIManager::showAxisTwoStitchMarkIfEnabled() {
     if (DV_System::instance()->getLaserParam("axistwostitchmark", "enable", "").toInt() == 1)
         showAxisTwoStitchMarkDlg();
+}
+
+// ---- axis-stitch dialog
+
+DW_MarkingHost::AxisStitchRun DW_ShellMarkingHost::axisStitchRun() {
+    AxisStitchMarkConfig* dlg = DW_UIManager::instance()->getAxisStitchMarkDlg();
+    AxisStitchRun run;
+    run.axis = dlg->axisIndex();
+    run.axisType = dlg->axisType();
+    run.markType = dlg->markType();
+    run.markTimes = dlg->markTimes();
+    for (const StitchCell& c : dlg->stitchCells()) {
+        AxisStitchBatch b;
+        b.position = c.position;
+        for (const auto& pen : c.pens)
+            if (!pen.empty())
+                b.empty = false;
+        run.batches.push_back(b);
+    }
+    return run;
+}
+
+DV_Entity* DW_ShellMarkingHost::axisStitchBatchEntity(int batch, bool hasImage) {
+    AxisStitchMarkConfig* dlg = DW_UIManager::instance()->getAxisStitchMarkDlg();
+    DV_Entity* e = hasImage ? static_cast<DV_Entity*>(dlg->batchImage(batch))
+                            : static_cast<DV_Entity*>(dlg->batchEntity(batch));
+    return e ? e->clone() : nullptr;
+}
+
+void DW_ShellMarkingHost::setAxisStitchRunning(bool running) {
+    DW_UIManager::instance()->getAxisStitchMarkDlg()->setRunning(running);
+}
+
+void DW_ShellMarkingHost::prepareAxisStitch(const QString& path) {
+    DW_UIManager::instance()->getAxisStitchMarkDlg()->prepareStitch(path);
+}
+
+AxisStitchMarkConfig* DW_UIManager::getAxisStitchMarkDlg() {
+    if (axisStitchDlg)
+        return axisStitchDlg;
+    auto* dlg = new AxisStitchMarkConfig(mainParent);
+    connect(dlg, &AxisStitchMarkConfig::openIOConfigDlgSignal, this, &DW_UIManager::showPortConfigDlg);
+    connect(dlg, &AxisStitchMarkConfig::openYDKZConfigDlgSignal, this, &DW_UIManager::showMotionSettingDlg);
+    connect(dlg, &AxisStitchMarkConfig::axisStitchMark, DW_CanvasManager::instance(),
+            &DW_CanvasManager::slotStitchMark, Qt::DirectConnection);
+    axisStitchDlg = dlg;
+    return dlg;
+}
+
+void DW_UIManager::showAxisStitchMarkDlg() {
+    DV_System* sys = DV_System::instance();
+    const bool load = sys->getLaserParam("axisstitchmark", "loadTemplate", "").toInt() == 1;
+    AxisStitchMarkConfig* dlg = axisStitchDlg;
+    if (dlg) {
+        dlg->refreshOnShow();
+        if (!load)
+            dlg->on_pb_newtemplatefile_clicked();
+    } else {
+        dlg = getAxisStitchMarkDlg();
+        const QString path = sys->getLaserParam("axisstitchmark", "path", "");
+        if (load && !path.isEmpty())
+            dlg->loadTemplate(path);
+    }
+    dlg->setEnabled(userLevel() > 0);
+    dlg->setModal(true);
+    dlg->show();
+}
+
+bool DW_UIManager::isAxisStitchMarkDlgVisible() const {
+    return axisStitchDlg && axisStitchDlg->isVisible();
 }

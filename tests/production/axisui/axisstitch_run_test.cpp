@@ -1,0 +1,141 @@
+// An axis-stitch run end to end on the motion controller's emulator: the current axis stands at
+// each batch's position when that batch is marked, each batch is highlighted, the beam marks the
+// drawing's length, and the run ends once (one workpiece counted, the axis homed afterwards).
+
+#include "../../markctl/support/markctl_fixture.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "engine/entities/dv_combine.h"
+#include "engine/entities/dv_graphic.h"
+#include "marking/control/dw_controlcardmanager.h"
+#include "marking/control/dw_lasermanager.h"
+#include "motion/core/mstparampr.h"
+#include "production/axisui/axisstitchmarkconfig.h"
+#include "support/axisui_fixture.h"
+
+namespace {
+
+using mctltest::ControllerRunTest;
+
+class AxisStitchRunHost : public mctest::FakeHost {
+public:
+    AxisStitchRun axisStitchRun() override {
+        AxisStitchRun run;
+        run.axis = dlg->axisIndex();
+        run.axisType = dlg->axisType();
+        run.markType = dlg->markType();
+        run.markTimes = dlg->markTimes();
+        for (const StitchCell& c : dlg->stitchCells()) {
+            AxisStitchBatch b;
+            b.position = c.position;
+            for (const auto& pen : c.pens)
+                b.empty = b.empty && pen.empty();
+            run.batches.push_back(b);
+        }
+        return run;
+    }
+    DV_Entity* axisStitchBatchEntity(int batch, bool) override {
+        DV_Entity* e = dlg->batchEntity(batch);
+        return e ? e->clone() : nullptr;
+    }
+    void setAxisStitchRunning(bool on) override { dlg->setRunning(on); }
+    void highlightBatch(int index) override { highlighted.push_back(index); }
+    void endProductionRun() override {
+        ++ends;
+        dlg->slotStopMarkProcess();
+    }
+    void setWorkingDlgTitle(const QString& title) override {
+        FakeHost::setWorkingDlgTitle(title);
+        stoodAt.push_back(where());
+    }
+    AxisStitchMarkConfig* dlg = nullptr;
+    std::function<double()> where;
+    std::vector<double> stoodAt;
+    std::vector<int> highlighted;
+    int ends = 0;
+};
+
+class AxisStitchRun : public ControllerRunTest {
+protected:
+    void SetUp() override {
+        ControllerRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        plainField();
+        MSTParamPr& pr = MSTParamPr::instance();
+        axis = pr.axisParam(0);
+        axis.unitType = 0; // a thousand pulses a unit
+        axis.zeroHard = false;
+        pr.setAxisParam(0, axis);
+        pr.setCurrentAxis(0);
+    }
+    double axisMm() const { return ctl->axisPosition(uint16_t(axis.station), axis.axiss) / 1000.0; }
+    MSTAxisParam axis;
+};
+
+TEST_F(AxisStitchRun, BatchesAreMarkedWhereTheAxisBringsThem) {
+    // Two 60 mm lines cut along X at 20 mm: -0.1, 19.9 and 39.9; the last 0.2 mm joins the third.
+    const QString file = dir.path() + "/bar.vxq";
+    ASSERT_TRUE(axuitest::saveDrawing(file, {{"a", DV_Vector(0, 0), DV_Vector(60, 0)},
+                                             {"b", DV_Vector(0, 4), DV_Vector(60, 4)}}));
+    DV_Graphic g;
+    ASSERT_TRUE(g.open(file, DV2::FormatUnknown));
+    DV_PenParamsList pens = g.getLaserParams();
+    pens[0] = axuitest::runPen();
+    g.setLaserParams(pens);
+
+    AxisStitchMarkConfig dlg;
+    AxisStitchRunHost runHost;
+    runHost.dlg = &dlg;
+    runHost.document = &g;
+    runHost.where = [this] { return axisMm(); };
+    QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
+                     [&g](const QString& path, int type, bool changed, bool image) {
+                         DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, image);
+                     });
+    dlg.widgets().dsb_stitchvalue->setValue(20);
+    {
+        axuitest::BoxCloser closer;
+        ASSERT_TRUE(dlg.openDrawing(g.getFilename()));
+    }
+    const std::vector<StitchCell> cells = dlg.stitchCells();
+    ASSERT_EQ(cells.size(), 3u);
+    const double expected[3] = {9.9, 29.9, 50.0}; // cell centres from the drawing's left edge
+    dlg.show();
+    ctl->clearLogs();
+    dlg.widgets().pb_mark->click(); // returns once the run has ended
+
+    ASSERT_EQ(runHost.stoodAt.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cells[std::size_t(i)].position.x, expected[i], 1e-6) << i;
+        EXPECT_NEAR(runHost.stoodAt[std::size_t(i)], expected[i], 1.5e-3) << i; // within a pulse
+    }
+    ControllerRunTest::waitFor([&] { return runHost.highlighted.size() >= 3; }, 2000);
+    EXPECT_EQ(runHost.highlighted, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(runHost.ends, 1);
+    EXPECT_EQ(dlg.widgets().le_markcurrent->text(), "1");
+    EXPECT_FALSE(dlg.isRunning());
+    EXPECT_FALSE(dlg.isChanged());
+    EXPECT_TRUE(waitFor([&] { return std::fabs(axisMm()) < 1e-3; }, 10000)) << "homed after the mark";
+
+    waitFor([] { return DW_LaserManager::Instance().isDeviceFree(); }, 5000);
+    int lit = 0;
+    bool beamOn = false;
+    for (const mctltest::ListOp& op : mctltest::decodeList(ctl->executedListWords())) {
+        if (op.code == 0x35)
+            beamOn = true;
+        if (op.code == 0x36)
+            beamOn = false;
+        if (op.isMove() && beamOn)
+            ++lit;
+    }
+    EXPECT_GE(lit, 2100) << "120 mm of lines at 0.05 mm a step";
+    DW_MarkingHost::install(&host);
+}
+
+} // namespace
