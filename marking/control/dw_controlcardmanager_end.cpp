@@ -104,7 +104,12 @@ void DW_ControlcardManager::hideWorkingDlg() {
             ceLog(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::hideWorkingDlg emit bartenderPrint(true)");
             host->bartenderPrint(true);
         }
-        advanceVariableTexts(container, !labelDlg && options.selectedOnly != 0);
+        // The stitch and label dialogs mark the whole drawing; the axis-entity dialog marks
+        // its rows' entities, which the run selects.
+        const bool selection = labelDlg || host->isAxisStitchDlgVisible()
+                                   ? false
+                                   : options.selectedOnly != 0 || host->isAxisEntitysDlgVisible();
+        advanceVariableTexts(container, selection);
         if (host->isBartenderDlgVisible() || host->hasBartenderJob()) {
             ceLog(DV_DEBUG::D_DEBUGGING, "DW_ControlcardManager::hideWorkingDlg emit bartenderPrint(false)");
             host->bartenderPrint(false);
@@ -211,8 +216,13 @@ void DW_ControlcardManager::advanceVariableTexts(DV_EntityContainer* container, 
             text->updateWithMode(2);
         changed = true;
     }
-    if (changed)
-        host->notifyDocUpdate();
+    if (!changed)
+        return;
+    host->notifyDocUpdate();
+    // The stitch batches were cut from the old texts.
+    if (host->isAxisStitchDlgVisible())
+        if (DV_Document* doc = container->getDocument())
+            host->prepareAxisStitch(doc->getFilename());
 }
 
 bool DW_ControlcardManager::signalMarkFinished(DV_EntityContainer* container) {

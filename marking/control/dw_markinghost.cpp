@@ -66,6 +66,12 @@ int DW_MarkingHost::markTimesValue() const {
 void DW_MarkingHost::addMarkCount(int) {}
 void DW_MarkingHost::resetCurrentCount() {}
 void DW_MarkingHost::setMarkTimeCost(const QString&) {}
+bool DW_MarkingHost::isAxisStitchDlgVisible() const {
+    return false;
+}
+bool DW_MarkingHost::isAxisEntitysDlgVisible() const {
+    return false;
+}
 bool DW_MarkingHost::isBartenderDlgVisible() const {
     return false;
 }

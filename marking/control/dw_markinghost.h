@@ -84,6 +84,9 @@ public:
     virtual void setAxisEntitysRunning(bool running);
     // A run closes: the shown production dialog finishes it (counter, after-run axis move).
     virtual void endProductionRun();
+    // Production dialogs shown: they decide which texts advance after a run.
+    virtual bool isAxisStitchDlgVisible() const;
+    virtual bool isAxisEntitysDlgVisible() const;
 
     // ---- label-print mode: the dialog shown, a mark it requested whose label is still due,
     // and its step around the advance of variable texts (true prints the label, false only

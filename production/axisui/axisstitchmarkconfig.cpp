@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_settingsstore.h"
@@ -829,7 +830,19 @@ void AxisStitchMarkConfig::request(int type) {
     w.groupBox_3->setEnabled(false);
     w.pb_openacdfile->setEnabled(false);
     lastMarkType = type;
-    const bool before = w.cb_beforemark->isChecked();
+    if (w.cb_beforemark->isChecked()) {
+        static const char* const moveLogs[3] = {
+            "AxisStitchMarkConfig::on_pb_redlight_position_clicked YdkzApi().sportsPointStart() ret=%d",
+            "AxisStitchMarkConfig::on_pb_redlight_clicked YdkzApi().sportsPointStart() ret=%d",
+            "AxisStitchMarkConfig::on_pb_mark_clicked YdkzApi().sportsPointStart() ret=%d"};
+        // The run is requested synchronously and waits for the axis as it starts: the move or
+        // homing must have begun by then, or the first batch would be moved to while the
+        // axis still homes.
+        returnAction(moveLogs[type],
+                     type == 0 ? "AxisStitchMarkConfig:: YdkzApi().axisSetCurrentPos(0) ret=%d"
+                               : "MarkProcessThread:: YdkzApi().axisSetCurrentPos(0) ret=%d",
+                     true);
+    }
     if (type == 2)
         emit axisStitchMark(path, 2, changed, imageFound);
     else if (type == 1)
@@ -838,14 +851,6 @@ void AxisStitchMarkConfig::request(int type) {
         emit axisStitchMark(path, 0, true, false);
         changed = true;
     }
-    if (!before)
-        return;
-    static const char* const moveLogs[3] = {
-        "AxisStitchMarkConfig::on_pb_redlight_position_clicked YdkzApi().sportsPointStart() ret=%d",
-        "AxisStitchMarkConfig::on_pb_redlight_clicked YdkzApi().sportsPointStart() ret=%d",
-        "AxisStitchMarkConfig::on_pb_mark_clicked YdkzApi().sportsPointStart() ret=%d"};
-    returnAction(moveLogs[type], type == 0 ? "AxisStitchMarkConfig:: YdkzApi().axisSetCurrentPos(0) ret=%d"
-                                           : "MarkProcessThread:: YdkzApi().axisSetCurrentPos(0) ret=%d");
 }
 
 void AxisStitchMarkConfig::startMark() {
@@ -882,26 +887,29 @@ void AxisStitchMarkConfig::waitAxisStopped() {
     axisStopTimer->stop();
 }
 
-void AxisStitchMarkConfig::returnAction(const char* homeOrMoveLog, const char* zeroLog) {
+void AxisStitchMarkConfig::returnAction(const char* homeOrMoveLog, const char* zeroLog, bool beforeRun) {
+    const QByteArray text(homeOrMoveLog);
+    std::function<int()> command;
     if (w.cb_gozero->isChecked()) {
-        waitAxisStopped();
-        const QByteArray text(homeOrMoveLog);
-        QTimer::singleShot(100, this, [text]() {
-            const int ret = YdkzApi(-1).sportsStartZero();
-            asmLog(text.constData(), ret);
-        });
+        command = [] { return YdkzApi(-1).sportsStartZero(); };
     } else if (w.cb_goposition->isChecked()) {
-        waitAxisStopped();
         const double position = w.dsb_position->value();
-        const QByteArray text(homeOrMoveLog);
-        QTimer::singleShot(100, this, [text, position]() {
-            const int ret = YdkzApi(-1).sportsPointStart(position, true); // true: absolute, as the other modes move
-            asmLog(text.constData(), ret);
-        });
+        command = [position] { return YdkzApi(-1).sportsPointStart(position, true); }; // true: absolute
     } else if (w.cb_setcurzero->isChecked()) {
-        const int ret = YdkzApi(-1).axisSetCurrentPos(0);
-        asmLog(zeroLog, ret);
+        asmLog(zeroLog, YdkzApi(-1).axisSetCurrentPos(0));
+        return;
+    } else {
+        return;
     }
+    waitAxisStopped();
+    if (beforeRun) {
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec();
+        asmLog(text.constData(), command());
+        return;
+    }
+    QTimer::singleShot(100, this, [text, command]() { asmLog(text.constData(), command()); });
 }
 
 void AxisStitchMarkConfig::slotCheckAxisState() {
@@ -939,5 +947,5 @@ void AxisStitchMarkConfig::slotStopMarkProcess() {
     if (w.cb_aftermark->isChecked() && lastMarkType > 0)
         returnAction(w.cb_gozero->isChecked() ? "AxisStitchMarkConfig::gozero"
                                               : "AxisStitchMarkConfig::slotStopMarkProcess YdkzApi().sportsPointStart()2 ret=%d",
-                     "AxisStitchMarkConfig::slotStopMarkProcess YdkzApi().axisSetCurrentPos(0)3 ret=%d");
+                     "AxisStitchMarkConfig::slotStopMarkProcess YdkzApi().axisSetCurrentPos(0)3 ret=%d", false);
 }

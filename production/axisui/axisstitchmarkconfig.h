@@ -145,7 +145,9 @@ private:
     void clearBatches();
     void drawPreview();
     void request(int type);
-    void returnAction(const char* homeOrMoveLog, const char* zeroLog);
+    // beforeRun: starts the move or homing before returning (the run request follows at once);
+    // otherwise 100 ms later.
+    void returnAction(const char* homeOrMoveLog, const char* zeroLog, bool beforeRun);
     void waitAxisStopped();
     void buildCombines();
 

@@ -276,6 +276,45 @@ TEST_F(LabelRunEnd, AFinishedRunPrintsOnceBeforeTheTextsAdvance) {
     }
 }
 
+// Which texts advance after a run: the stitch and label dialogs mark the whole drawing, the
+// axis-entity dialog only what its rows select.
+TEST_F(LabelRunEnd, TheShownProductionDialogDecidesWhichTextsAdvance) {
+    struct Case {
+        const char* name;
+        bool stitch;
+        bool entitys;
+        int selectedOnly;
+        const char* after; // of the unselected text
+    };
+    const Case cases[] = {
+        {"plain run", false, false, 0, "2"},
+        {"selected-only run", false, false, 1, "1"},
+        {"axis-entity dialog", false, true, 0, "1"},
+        {"axis stitch dialog over a selected-only run", true, false, 1, "2"},
+        {"both stitch and entity dialogs", true, true, 0, "2"},
+    };
+    DV_MText* text = serialText();
+    drawing.setFilename(dir.path() + "/job.vxq");
+    host.document = &drawing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->variableTextItems().item(0).currentValue = "1";
+        text->setSelected(false);
+        host.stitchDlgVisible = c.stitch;
+        host.entitysDlgVisible = c.entitys;
+        host.stitchPrepared.clear();
+        MarkRunOptions o;
+        o.runKind = 0;
+        o.selectedOnly = c.selectedOnly;
+        DW_LaserManager::Instance().setMarkOptions(o);
+        manager()->hideWorkingDlg();
+        EXPECT_EQ(text->variableTextItems().at(0).currentValue, c.after);
+        // The stitch batches are cut again from the advanced texts.
+        const QStringList prepared = c.stitch ? QStringList{drawing.getFilename()} : QStringList{};
+        EXPECT_EQ(host.stitchPrepared, prepared);
+    }
+}
+
 TEST_F(LabelRunEnd, AStoppedRunPrintsNothing) {
     serialText();
     host.document = &drawing;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/sdk/dw_vxcadsdk.h"
 #include "app/shell/uimanager/dw_shellmarkinghost.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_system.h"
@@ -396,6 +398,29 @@ TEST(UiManager, BigareaModeOpensItsDialogAndTakesTheMarkCommand) {
     EXPECT_TRUE(dlg->findChild<QTextEdit*>("textEdit")->toPlainText().contains("line for the log"));
     dlg->hide();
     clearModes();
+}
+
+} // namespace
+
+namespace {
+
+// The production dialogs run their template kinds for the dispatcher: a ".vxas" whose drawing
+// is gone reached the axis-stitch dialog (it took the template's path) and answers 1.
+TEST(UiManager, TheAxisStitchDialogRunsItsTemplates) {
+    const QString file = env->dir.path() + "/runner.vxas";
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue("path/vxq", env->dir.path() + "/gone.vxq");
+        s.setValue("stitchtype", 0);
+        s.setValue("stitchvalue", 5.0);
+    }
+    EXPECT_EQ(DW_VXCadSDK::instance()->markTemplateFile(file, 1, false, nullptr), 1);
+    EXPECT_EQ(DV_System::instance()->getLaserParam("axisstitchmark", "path", ""), file);
+    // Without a label dialog nothing runs a label template.
+    QFile label(env->dir.path() + "/runner.vxzpl");
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.close();
+    EXPECT_EQ(DW_VXCadSDK::instance()->markTemplateFile(label.fileName(), 0, false, nullptr), 1);
 }
 
 } // namespace

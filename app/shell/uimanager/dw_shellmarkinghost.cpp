@@ -81,6 +81,12 @@ void DW_ShellMarkingHost::acceptWorkingDlg() {
     hostUi()->acceptWorkingDlg();
 }
 
+bool DW_ShellMarkingHost::isAxisStitchDlgVisible() const {
+    return hostUi()->isAxisStitchMarkDlgVisible();
+}
+bool DW_ShellMarkingHost::isAxisEntitysDlgVisible() const {
+    return hostUi()->isAxisEntitysMarkDlgVisible();
+}
 bool DW_ShellMarkingHost::isBartenderDlgVisible() const {
     BarTenderConfig* dlg = hostUi()->barTenderDialog();
     return dlg && dlg->isVisible();

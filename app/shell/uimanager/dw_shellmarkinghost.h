@@ -51,6 +51,8 @@ public:
     int axisEntitysAxis() override;
     void setAxisEntitysRunning(bool running) override;
     void endProductionRun() override;
+    bool isAxisStitchDlgVisible() const override;
+    bool isAxisEntitysDlgVisible() const override;
     bool isBartenderDlgVisible() const override;
     bool hasBartenderJob() const override;
     void bartenderPrint(bool print) override;

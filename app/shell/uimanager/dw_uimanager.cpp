@@ -186,6 +186,7 @@ void DW_UIManager::initDialogs(QWidget* parent) {
     redlightDlg->setContourSwitch([this] { return isRedlightContour(); }, [this](bool on) { setRedlightContour(on); });
     trackVisibility(redlightDlg, &redlightVisible);
     takeMarkSnapshot();
+    registerTemplateRunners();
 }
 
 void DW_UIManager::applyShortcuts() {

@@ -150,6 +150,9 @@ public:
     // Marks (mode 0) or previews (mode 1) a production template by its extension; false when
     // no mode takes the file.
     bool markTemplateFile(const QString& path, int mode);
+    // Hands the template dispatcher the production dialogs that run ".vxae", ".vxas" and
+    // ".vxzpl" files.
+    void registerTemplateRunners();
     // The two-axis stitch dialog, created and connected on first use (hidden).
     AxisTwoStitchMarkConfig* getAxisTwoStitchMarkDlg();
     bool isAxisTwoStitchShown() const;

@@ -5,12 +5,14 @@
 #include <QTimer>
 
 #include "app/shell/canvas/dw_canvasmanager.h"
+#include "app/shell/sdk/dw_vxcadsdk.h"
 #include "app/shell/uimanager/dw_shellmarkinghost.h"
 #include "app/shell/uimanager/dw_uimanager.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_image.h"
+#include "datalinks/labelprint/bartenderconfig.h"
 #include "production/axisui/axisentitysmarkconfig.h"
 #include "production/axisui/axisstitchmarkconfig.h"
 #include "production/axisui/axistwostitchmarkconfig.h"
@@ -73,6 +75,32 @@ bool DW_UIManager::markTemplateFile(const QString& path, int mode) {
     QTimer::singleShot(500, &wait, &QEventLoop::quit);
     wait.exec();
     return true;
+}
+
+void DW_UIManager::registerTemplateRunners() {
+    // Each runner answers 0 when its dialog took the file, 1 when the template did not load;
+    // the dispatcher then waits for the axis itself.
+    DW_VXCadSDK::setTemplateRunner("vxae", [this](const QString& file, int mode, QWidget*) {
+        AxisEntitysMarkConfig* dlg = getAxisEntitysMarkDlg();
+        if (!dlg->runTemplate(file, mode))
+            return 1;
+        dlg->slotStopMarkProcess(); // a run ends once: after its own end this changes nothing
+        return 0;
+    });
+    DW_VXCadSDK::setTemplateRunner("vxas", [this](const QString& file, int mode, QWidget*) {
+        AxisStitchMarkConfig* dlg = getAxisStitchMarkDlg();
+        if (!dlg->runTemplate(file, mode))
+            return 1;
+        // A shown dialog was already finished when the running dialog closed; finishing it
+        // again would count the piece twice.
+        if (!dlg->isVisible())
+            dlg->slotStopMarkProcess();
+        return 0;
+    });
+    DW_VXCadSDK::setTemplateRunner("vxzpl", [this](const QString& file, int mode, QWidget*) {
+        BarTenderConfig* dlg = barTenderDialog();
+        return dlg ? dlg->runBartenderTemplateFile(file, mode) : 1;
+    });
 }
 
 // ---- the shell host's part of the axis-entities run

@@ -45,6 +45,9 @@ public:
         return recordWrites;
     }
 
+    bool isAxisStitchDlgVisible() const override { return stitchDlgVisible; }
+    bool isAxisEntitysDlgVisible() const override { return entitysDlgVisible; }
+    void prepareAxisStitch(const QString& path) override { stitchPrepared << path; }
     bool isBartenderDlgVisible() const override { return labelDlgVisible; }
     bool hasBartenderJob() const override { return labelJob; }
     void bartenderPrint(bool print) override;
@@ -74,6 +77,9 @@ public:
     bool recordWrites = true;
     QStringList checked;  // contents looked up in the record store
     QStringList recorded; // "name|content" handed to the record store
+    bool stitchDlgVisible = false;
+    bool entitysDlgVisible = false;
+    QStringList stitchPrepared;
     bool labelDlgVisible = false;
     bool labelJob = false;
     // Every label step: "print|value", the value of the current drawing's first text's first

@@ -4,6 +4,7 @@
 
 #include "../../markctl/support/markctl_fixture.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,34 +76,34 @@ protected:
         pr.setCurrentAxis(0);
     }
     double axisMm() const { return ctl->axisPosition(uint16_t(axis.station), axis.axiss) / 1000.0; }
+    // Two 60 mm lines cut along X at 20 mm: -0.1, 19.9 and 39.9; the last 0.2 mm joins the third.
+    void openBar(DV_Graphic& g, AxisStitchMarkConfig& dlg, AxisStitchRunHost& runHost) {
+        const QString file = dir.path() + "/bar.vxq";
+        ASSERT_TRUE(axuitest::saveDrawing(file, {{"a", DV_Vector(0, 0), DV_Vector(60, 0)},
+                                                 {"b", DV_Vector(0, 4), DV_Vector(60, 4)}}));
+        ASSERT_TRUE(g.open(file, DV2::FormatUnknown));
+        DV_PenParamsList pens = g.getLaserParams();
+        pens[0] = axuitest::runPen();
+        g.setLaserParams(pens);
+        runHost.dlg = &dlg;
+        runHost.document = &g;
+        runHost.where = [this] { return axisMm(); };
+        QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
+                         [&g](const QString& path, int type, bool changed, bool image) {
+                             DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, image);
+                         });
+        dlg.widgets().dsb_stitchvalue->setValue(20);
+        axuitest::BoxCloser closer;
+        ASSERT_TRUE(dlg.openDrawing(g.getFilename()));
+    }
     MSTAxisParam axis;
 };
 
 TEST_F(AxisStitchRun, BatchesAreMarkedWhereTheAxisBringsThem) {
-    // Two 60 mm lines cut along X at 20 mm: -0.1, 19.9 and 39.9; the last 0.2 mm joins the third.
-    const QString file = dir.path() + "/bar.vxq";
-    ASSERT_TRUE(axuitest::saveDrawing(file, {{"a", DV_Vector(0, 0), DV_Vector(60, 0)},
-                                             {"b", DV_Vector(0, 4), DV_Vector(60, 4)}}));
     DV_Graphic g;
-    ASSERT_TRUE(g.open(file, DV2::FormatUnknown));
-    DV_PenParamsList pens = g.getLaserParams();
-    pens[0] = axuitest::runPen();
-    g.setLaserParams(pens);
-
     AxisStitchMarkConfig dlg;
     AxisStitchRunHost runHost;
-    runHost.dlg = &dlg;
-    runHost.document = &g;
-    runHost.where = [this] { return axisMm(); };
-    QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
-                     [&g](const QString& path, int type, bool changed, bool image) {
-                         DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, image);
-                     });
-    dlg.widgets().dsb_stitchvalue->setValue(20);
-    {
-        axuitest::BoxCloser closer;
-        ASSERT_TRUE(dlg.openDrawing(g.getFilename()));
-    }
+    ASSERT_NO_FATAL_FAILURE(openBar(g, dlg, runHost));
     const std::vector<StitchCell> cells = dlg.stitchCells();
     ASSERT_EQ(cells.size(), 3u);
     const double expected[3] = {9.9, 29.9, 50.0}; // cell centres from the drawing's left edge
@@ -135,6 +136,31 @@ TEST_F(AxisStitchRun, BatchesAreMarkedWhereTheAxisBringsThem) {
             ++lit;
     }
     EXPECT_GE(lit, 2100) << "120 mm of lines at 0.05 mm a step";
+    DW_MarkingHost::install(&host);
+}
+
+// With the return action before the run, the axis goes to its position first; the run waits for
+// it and then brings every batch to its place (the axis ends at the last batch, not at 80).
+TEST_F(AxisStitchRun, TheReturnActionBeforeTheRunMovesFirst) {
+    DV_Graphic g;
+    AxisStitchMarkConfig dlg;
+    AxisStitchRunHost runHost;
+    ASSERT_NO_FATAL_FAILURE(openBar(g, dlg, runHost));
+    ASSERT_EQ(dlg.stitchCells().size(), 3u);
+    dlg.widgets().cb_beforemark->setChecked(true);
+    dlg.widgets().cb_goposition->setChecked(true);
+    dlg.widgets().dsb_position->setValue(80);
+    dlg.show();
+    dlg.widgets().pb_mark->click();
+
+    ASSERT_EQ(runHost.stoodAt.size(), 3u);
+    const double expected[3] = {9.9, 29.9, 50.0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(runHost.stoodAt[std::size_t(i)], expected[i], 1.5e-3) << i;
+    waitFor([] { return false; }, 500); // a late move would start 100 ms after the request
+    EXPECT_NEAR(axisMm(), 50.0, 1.5e-3);
+    EXPECT_EQ(runHost.ends, 1);
+    waitFor([] { return DW_LaserManager::Instance().isDeviceFree(); }, 5000);
     DW_MarkingHost::install(&host);
 }
 
