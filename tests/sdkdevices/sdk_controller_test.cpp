@@ -39,7 +39,7 @@ TEST_F(SdkOnController, TheHomingSetUpDrivesTheSearchAndOnlyLimitMethodsKeepTheO
     r.zeroLow = 2000.0;
     r.homeStopTime = 50;
     r.homeHighAccTime = 200;
-    r.homeLowAccTime = 20;
+    r.homeLowAccTime = 40;
     r.homeOffset = 300.0;
 
     const struct {
@@ -77,9 +77,9 @@ TEST_F(SdkOnController, TheHomingSetUpDrivesTheSearchAndOnlyLimitMethodsKeepTheO
                 decelerating = decelerating || m.words == axtest::Words{0x0e0001, 4};
             EXPECT_TRUE(decelerating);
         } else {
-            // The index search creeps positive with a 20 ms ramp.
+            // The index search creeps positive with a 40 ms ramp.
             EXPECT_FLOAT_EQ(scFloat(jogs[0].words[1]), 2000.0f);
-            EXPECT_FLOAT_EQ(scFloat(jogs[0].words[2]), 100000.0f);
+            EXPECT_FLOAT_EQ(scFloat(jogs[0].words[2]), 50000.0f);
         }
     }
 }
