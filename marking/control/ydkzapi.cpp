@@ -237,7 +237,7 @@ int YdkzApi::setHomeParams(const YdkzHomeParams& p) {
             first = rc;
     };
     if (onBoard()) {
-        // The record names no switch inputs: the board's own defaults (0) are sent.
+        // The record names no switch inputs: input numbers 0 are sent.
         VXCoreLib& b = yaBoard();
         keep(b.setSearchAxisHomeStopTime(r.axiss, r.homeStopTime));
         keep(b.setSearchAxisHomeDmaxATime(r.axiss, r.homeHighAccTime, r.homeLowAccTime));
