@@ -153,6 +153,7 @@ void YdkzApi::setPulseUnit(double pulsesPerUnit) {
         r.pointAcc *= ratio;
         r.zeroHigh *= ratio;
         r.zeroLow *= ratio;
+        r.homeOffset = std::trunc(r.homeOffset * ratio);
         r.axisLimitNeg = int(r.axisLimitNeg * ratio);
         r.axisLimitPos = int(r.axisLimitPos * ratio);
     }
@@ -204,6 +205,58 @@ int YdkzApi::searchHomeStop() {
     if (onBoard())
         return yaBoard().searchAxisHomeStop(record().axiss);
     return 0;
+}
+
+int YdkzApi::getHomeParams(YdkzHomeParams& p) {
+    const MSTAxisParam& r = record();
+    const double f = r.pulseFactor();
+    p.stopTime = r.homeStopTime;
+    p.highAccTime = r.homeHighAccTime;
+    p.lowAccTime = r.homeLowAccTime;
+    p.mode = r.homeMode;
+    p.speed = r.zeroHigh / f;
+    p.zeroLow = r.zeroLow / f;
+    p.offset = r.homeOffset / f;
+    return 0;
+}
+
+int YdkzApi::setHomeParams(const YdkzHomeParams& p) {
+    MSTAxisParam& r = record();
+    const double f = r.pulseFactor();
+    r.homeStopTime = p.stopTime;
+    r.homeHighAccTime = p.highAccTime;
+    r.homeLowAccTime = p.lowAccTime;
+    r.homeMode = p.mode;
+    r.zeroHigh = p.speed * f;
+    r.zeroLow = p.zeroLow * f;
+    const int32_t offset = yaPulses(p.offset, f);
+    r.homeOffset = offset;
+    int first = 0;
+    auto keep = [&first](int rc) {
+        if (first == 0)
+            first = rc;
+    };
+    if (onBoard()) {
+        // The record names no switch inputs: input numbers 0 are sent.
+        VXCoreLib& b = yaBoard();
+        keep(b.setSearchAxisHomeStopTime(r.axiss, r.homeStopTime));
+        keep(b.setSearchAxisHomeDmaxATime(r.axiss, r.homeHighAccTime, r.homeLowAccTime));
+        keep(b.setSearchAxisHome1(r.axiss, r.homeMode, 0, 0, 0));
+        keep(b.setSearchAxisHome2(r.axiss, float(r.zeroHigh), float(r.zeroLow)));
+        keep(b.setSearchAxisHome3(r.axiss, offset));
+        return first;
+    }
+    // The times act at the set-up that follows them. The switches are taken as active high
+    // (the record holds no levels), the reference edge as command position.
+    const uint16_t st = uint16_t(r.station);
+    keep(yaPr().reportResult(AXF_Search_Home_Stop_Time_Net(r.axiss, r.homeStopTime, st),
+                             "AXF_Search_Home_Stop_Time_Net"));
+    keep(yaPr().reportResult(AXF_Search_Home_dMaxA_Time_Net(r.axiss, r.homeHighAccTime, r.homeLowAccTime, st),
+                             "AXF_Search_Home_dMaxA_Time_Net"));
+    keep(yaPr().reportResult(
+        AXF_Search_Home_Set_Net(r.axiss, r.homeMode, 1, 1, 0, r.zeroHigh, r.zeroLow, offset, 0, st),
+        "AXF_Search_Home_Set_Net(%d, %d)", int(r.axiss), int(r.homeMode)));
+    return first;
 }
 
 int YdkzApi::sportsPointStart(double position, bool relative) {

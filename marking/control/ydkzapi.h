@@ -10,6 +10,17 @@
 
 struct MSTAxisParam;
 
+// An axis's homing parameters, lengths and speeds in user units.
+struct YdkzHomeParams {
+    quint16 stopTime = 0;    // ms; 0 stops at once on a switch
+    quint16 highAccTime = 0; // ms to reach the search speed
+    quint16 lowAccTime = 0;  // ms to reach the creep speed
+    quint16 mode = 0;        // home method
+    double speed = 0.0;      // search speed (the record's zeroHigh), per second
+    double zeroLow = 0.0;    // the record's zeroLow, sent as the creep speed
+    double offset = 0.0;     // the home's distance from where the search ends
+};
+
 class YdkzApi {
 public:
     // -1: the motion manager's current axis, resolved now.
@@ -36,6 +47,9 @@ public:
     int isSoftLimitEnabled(bool& on);
     void setZeroHard(bool on);
     int searchHomeStop();
+    int getHomeParams(YdkzHomeParams& p);
+    // Stores them in the record and sends them to the device; the first failure, else 0.
+    int setHomeParams(const YdkzHomeParams& p);
 
     // Moves: relative false moves to the position, true by it.
     int sportsPointStart(double position, bool relative);

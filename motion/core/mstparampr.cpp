@@ -57,6 +57,11 @@ void MSTParamPr::load() {
         a.axisLimitPos = int(num("axisLimitPos", d.axisLimitPos));
         a.zeroHigh = num("zeroHigh", d.zeroHigh);
         a.zeroLow = num("zeroLow", d.zeroLow);
+        a.homeStopTime = quint16(num("homeStopTime", d.homeStopTime));
+        a.homeHighAccTime = quint16(num("homeHighAccTime", d.homeHighAccTime));
+        a.homeLowAccTime = quint16(num("homeLowAccTime", d.homeLowAccTime));
+        a.homeMode = quint16(num("homeMode", d.homeMode));
+        a.homeOffset = num("homeOffset", d.homeOffset);
         a.servo = num("servo", 1) != 0;
         m_axes.append(a);
     }
@@ -95,6 +100,11 @@ void MSTParamPr::save() const {
         put("axisLimitPos", a.axisLimitPos);
         put("zeroHigh", a.zeroHigh);
         put("zeroLow", a.zeroLow);
+        put("homeStopTime", a.homeStopTime);
+        put("homeHighAccTime", a.homeHighAccTime);
+        put("homeLowAccTime", a.homeLowAccTime);
+        put("homeMode", a.homeMode);
+        put("homeOffset", a.homeOffset);
         put("servo", a.servo ? 1 : 0);
     }
     sys->sync();

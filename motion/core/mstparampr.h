@@ -27,8 +27,15 @@ struct MSTAxisParam {
     bool axisLimit = false;
     int axisLimitNeg = 0;
     int axisLimitPos = 0;
-    double zeroHigh = 10000.0;
-    double zeroLow = 1000.0;
+    double zeroHigh = 10000.0; // homing: search speed, pulses per second
+    double zeroLow = 1000.0;   // homing: creep value, taken by the devices as the second speed
+    // Homing: stop time and the ramps to the two speeds (ms), the home method, and the home's
+    // offset in pulses from where the search ends.
+    quint16 homeStopTime = 0;
+    quint16 homeHighAccTime = 0;
+    quint16 homeLowAccTime = 0;
+    quint16 homeMode = 0;
+    double homeOffset = 0.0;
     bool servo = true; // the servo enable level applied while the program runs
 
     // Pulses per user unit.

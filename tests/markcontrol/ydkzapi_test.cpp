@@ -66,6 +66,7 @@ TEST_F(AxisHandle, ANewPulseUnitRescalesWhatIsHeldInPulses) {
     r.axisLimitPos = 3001;
     r.axisLimitNeg = -3001;
     r.zeroHigh = 40;
+    r.homeOffset = 301;
     MSTParamPr::instance().setAxisParam(0, r);
     axis.setPulseUnit(1000);
     const MSTAxisParam& a = MSTParamPr::instance().axisParam(0);
@@ -74,6 +75,7 @@ TEST_F(AxisHandle, ANewPulseUnitRescalesWhatIsHeldInPulses) {
     EXPECT_EQ(a.axisLimitPos, 6002);
     EXPECT_EQ(a.axisLimitNeg, -6002);
     EXPECT_DOUBLE_EQ(a.zeroHigh, 80);
+    EXPECT_DOUBLE_EQ(a.homeOffset, 602);
 }
 
 TEST_F(AxisHandle, RecordsSurviveASaveAndALoad) {
@@ -89,6 +91,36 @@ TEST_F(AxisHandle, RecordsSurviveASaveAndALoad) {
     EXPECT_TRUE(pr.axisParam(3).zeroHard);
     EXPECT_DOUBLE_EQ(pr.axisParam(3).pulseFactor(), 2.5);
     EXPECT_EQ(pr.currentAxis(), 2);
+}
+
+TEST_F(AxisHandle, HomingParametersAreHeldInPulsesAndSurviveASaveAndALoad) {
+    YdkzApi axis(1);
+    axis.setUnitType(1);
+    axis.setPulseUnit(100.0);
+    YdkzHomeParams p;
+    p.stopTime = 40;
+    p.highAccTime = 250;
+    p.lowAccTime = 25;
+    p.mode = 18;
+    p.speed = 12.5;
+    p.zeroLow = 2.0;
+    p.offset = -1.255;
+    // No station is open: the failure comes back, the record is written all the same.
+    EXPECT_NE(axis.setHomeParams(p), 0);
+    MSTParamPr& pr = MSTParamPr::instance();
+    EXPECT_DOUBLE_EQ(pr.axisParam(1).zeroHigh, 1250.0);
+    EXPECT_DOUBLE_EQ(pr.axisParam(1).homeOffset, -125.0) << "whole pulses, toward zero";
+    pr.save();
+    pr.load();
+    YdkzHomeParams q;
+    ASSERT_EQ(YdkzApi(1).getHomeParams(q), 0);
+    EXPECT_EQ(q.stopTime, 40);
+    EXPECT_EQ(q.highAccTime, 250);
+    EXPECT_EQ(q.lowAccTime, 25);
+    EXPECT_EQ(q.mode, 18);
+    EXPECT_DOUBLE_EQ(q.speed, 12.5);
+    EXPECT_DOUBLE_EQ(q.zeroLow, 2.0);
+    EXPECT_DOUBLE_EQ(q.offset, -1.25);
 }
 
 } // namespace

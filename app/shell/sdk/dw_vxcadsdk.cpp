@@ -330,6 +330,16 @@ int DW_VXCadSDK::moveXY(double x, double y, bool moveFlag) {
     return a != 0 ? a : b;
 }
 
+int DW_VXCadSDK::setHomeMode(int mode) {
+    YdkzApi axis(-1);
+    YdkzHomeParams p;
+    axis.getHomeParams(p);
+    p.mode = static_cast<quint16>(mode);
+    if (mode != 17 && mode != 18)
+        p.offset = 0.0;
+    return axis.setHomeParams(p);
+}
+
 // ---- ports: the laser board when one is connected, else station 0 of the controller ----
 
 int DW_VXCadSDK::readPort(unsigned short* inputs) {
@@ -387,9 +397,23 @@ int DW_VXCadSDK::readInputBit(unsigned short input, unsigned short* value) {
     if (!value)
         return -1;
     VXCoreLib& lib = VXCoreLib::instance();
-    if (lib.anyBoard())
-        return lib.readInputIOBitPort(input, value);
+    // The board library answers its last known level when the board is silent.
+    if (lib.anyBoard()) {
+        lib.readInputIOBitPort(input, value);
+        return 0;
+    }
     return AXF_Get_Input_Bit_Net(input, value, 0);
+}
+
+int DW_VXCadSDK::readOutputBit(unsigned short output, unsigned short* value) {
+    if (!value)
+        return -1;
+    VXCoreLib& lib = VXCoreLib::instance();
+    if (lib.anyBoard()) {
+        lib.readOutputIOBitPort(output, value);
+        return 0;
+    }
+    return AXF_Get_Output_Bit_Net(output, value, 0);
 }
 
 int DW_VXCadSDK::writeOutputBit(unsigned short output, unsigned short level, int time) {

@@ -150,10 +150,14 @@ public:
     double axisCoordinate(int axis);
     bool isAxisRunning(int axis);
     int moveXY(double x, double y, bool moveFlag);
+    // The current axis's homing parameters written back with a new method; the home offset is
+    // kept only for the limit-switch methods 17 and 18.
+    int setHomeMode(int mode);
     int readPort(unsigned short* inputs);
     int readOutPort(unsigned short* outputs);
     int writePort(unsigned short outputs);
     int readInputBit(unsigned short input, unsigned short* value);
+    int readOutputBit(unsigned short output, unsigned short* value);
     int writeOutputBit(unsigned short output, unsigned short level, int time);
     int setDevCfg(int which);
     int visionPointsInput(int count, const double* points);
