@@ -148,6 +148,8 @@ private:
     void returnAction(const char* homeOrMoveLog, const char* zeroLog);
     void waitAxisStopped();
     void buildCombines();
+    bool measureTextSteps();
+    void cutImageStrips(const DV_Image& image);
 
     Widgets w;
     QButtonGroup* stitchGroup = nullptr;
