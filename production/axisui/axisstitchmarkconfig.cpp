@@ -737,8 +737,20 @@ void AxisStitchMarkConfig::prepareStitch(const QString& path) {
             }
             prevCentre = centre;
         }
-        if (!imageFound)
+        if (image) {
+            // A picture is marked whole, so it must be the drawing's only entity.
+            if (list.size() >= 2) {
+                QMessageBox::information(this, tr("Error"), tr("Can only handle a single image object!"),
+                                         QMessageBox::Ok);
+                batchEntities.clear();
+                batchImages.clear();
+                return;
+            }
+            batchImages[0].reset(static_cast<DV_Image*>(image->clone()));
+            batchImages[0]->setParent(nullptr); // the drawing may be closed while the batch lives
+        } else {
             buildCombines();
+        }
         drawPreview();
         return;
     }

@@ -20,6 +20,7 @@
 #include "engine/base/dv_system.h"
 #include "engine/entities/dv_graphic.h"
 #include "engine/entities/dv_image.h"
+#include "engine/entities/dv_line.h"
 #include "engine/text/dv_font.h"
 #include "engine/text/dv_fontlist.h"
 #include "engine/text/dv_hatch.h"
@@ -386,6 +387,25 @@ TEST_F(AxisStitchImage, TextStitchRefusesAnImage) {
     dlg.widgets().pb_mark->click();
     dlg.widgets().pb_redlight->click();
     EXPECT_EQ(requests, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisStitchImage, EntityStitchMarksALonePictureWhole) {
+    addImage(400, 50);
+    AxisStitchMarkConfig dlg;
+    dlg.widgets().cb_entitystitch->setChecked(true);
+    EXPECT_TRUE(open(dlg).isEmpty());
+    ASSERT_NE(dlg.batchImage(0), nullptr);
+    EXPECT_EQ(dlg.batchImage(0)->getWidth(), 400);
+
+    doc.addEntity(new DV_Line(&doc, DV_LineData(DV_Vector(0, 10), DV_Vector(40, 10))));
+    AxisStitchMarkConfig mixed;
+    mixed.widgets().cb_entitystitch->setChecked(true);
+    EXPECT_EQ(open(mixed), QStringList{"Error|Can only handle a single image object!"});
+    EXPECT_EQ(mixed.batchImage(0), nullptr);
 }
 
 } // namespace
