@@ -8,8 +8,6 @@
 
 #include <vector>
 
-#include "engine/base/dv_vector.h"
-
 class DV_Entity;
 struct StitchCell;
 
