@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -31,6 +32,8 @@
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_document.h"
 #include "engine/entities/dv_image.h"
+#include "engine/text/dv_hatch.h"
+#include "engine/text/dv_mtext.h"
 #include "interaction/view/dv_painterqt.h"
 #include "interaction/view/dv_staticgraphicview.h"
 #include "marking/control/dw_controlcardmanager.h"
@@ -38,6 +41,8 @@
 #include "marking/control/ydkzapi.h"
 #include "marking/corelib/vxcorelib.h"
 #include "production/core/modetemplates.h"
+#include "production/core/twoaxissegments.h"
+#include "production/core/twoaxisstitch.h"
 
 namespace {
 
@@ -645,12 +650,15 @@ void AxisStitchMarkConfig::prepareStitch(const QString& path) {
     cells.clear();
 
     std::vector<DV_Entity*> list;
+    DV_Image* image = nullptr;
     for (DV_Entity* e : source->getEntityList()) {
         if (!asmMarkable(e))
             continue;
         list.push_back(e);
-        if (e->entityType() == DV2::EntityImage)
+        if (e->entityType() == DV2::EntityImage) {
             imageFound = true;
+            image = static_cast<DV_Image*>(e);
+        }
     }
     DV_Vector mn(1e10, 1e10, 0), mx(-1e10, -1e10, 0);
     std::vector<DV_Entity*> used;
@@ -730,8 +738,20 @@ void AxisStitchMarkConfig::prepareStitch(const QString& path) {
             }
             prevCentre = centre;
         }
-        if (!imageFound)
+        if (image) {
+            // A picture is marked whole, so it must be the drawing's only entity.
+            if (list.size() >= 2) {
+                QMessageBox::information(this, tr("Error"), tr("Can only handle a single image object!"),
+                                         QMessageBox::Ok);
+                batchEntities.clear();
+                batchImages.clear();
+                return;
+            }
+            batchImages[0].reset(static_cast<DV_Image*>(image->clone()));
+            batchImages[0]->setParent(nullptr); // the drawing may be closed while the batch lives
+        } else {
             buildCombines();
+        }
         drawPreview();
         return;
     }
@@ -750,13 +770,112 @@ void AxisStitchMarkConfig::prepareStitch(const QString& path) {
             return; // the spin box's slot has prepared again with the new size
         }
     }
+    bool topRowFirst = false;
+    if (w.cb_textstitch->isChecked()) {
+        if (used.size() != 1)
+            QMessageBox::information(this, tr("Error"), tr("Can only handle a single text object!"), QMessageBox::Ok);
+        topRowFirst = measureTextSteps();
+    }
     splitter = std::make_unique<StitchSplitter>(splitData);
-    cells = splitter->split(source, false, false);
+    cells = splitter->split(source, false, topRowFirst);
     for (std::size_t i = 0; i < cells.size(); ++i)
         addOutline(int(i));
-    if (!imageFound)
+    if (image && w.cb_sizestitch->isChecked())
+        cutImageStrips(*image); // the strips are what is marked: no combines
+    else if (!imageFound)
         buildCombines();
     drawPreview();
+}
+
+namespace {
+
+bool asmSingleLine(const DV_Entity* e) {
+    if (e->entityType() == DV2::EntityMText)
+        return static_cast<const DV_MText*>(e)->countLines() == 1;
+    if (e->entityType() == DV2::EntityHatch) {
+        const auto* h = static_cast<const DV_Hatch*>(e);
+        return h->isTextFill() && h->boundaryMText() && h->boundaryMText()->countLines() == 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// Custom steps of a single-line text: a cell for each letter and one for each gap, each letter
+// taking a share of its gaps. True when the cells are to be numbered from the top row.
+bool AxisStitchMarkConfig::measureTextSteps() {
+    const int type = axisType();
+    const std::vector<DV_Entity*> shown(previewContainer.getEntityList().begin(),
+                                        previewContainer.getEntityList().end());
+    const bool singleLine = std::any_of(shown.begin(), shown.end(), asmSingleLine);
+    DV_MText* text = nullptr;
+    bool hidden = false;
+    if (singleLine) {
+        auto first = std::find_if(shown.begin(), shown.end(), [](const DV_Entity* e) {
+            return e->entityType() == DV2::EntityMText || e->entityType() == DV2::EntityHatch;
+        });
+        if ((*first)->entityType() == DV2::EntityMText) {
+            text = static_cast<DV_MText*>(*first);
+        } else if (static_cast<DV_Hatch*>(*first)->isTextFill()) {
+            text = static_cast<DV_Hatch*>(*first)->boundaryMText();
+            // The fill keeps its text undone, and an undone text has no visible letters to measure.
+            hidden = text && text->getFlag(DV2::FlagUndone);
+            if (hidden)
+                text->setUndoState(false);
+        }
+    }
+    if (text && !text->isBarcodeFont()) {
+        std::vector<DV_Entity*> parts;
+        for (DV_Entity* child : text->getEntityList()) {
+            if (child->isContainer()) {
+                const auto& letters = static_cast<DV_EntityContainer*>(child)->getEntityList();
+                parts.insert(parts.end(), letters.begin(), letters.end());
+            } else {
+                parts.push_back(child);
+            }
+        }
+        const int direction = text->getDrawingDirection();
+        if (type == 0 && direction == 0)
+            splitData.steps1 = TwoAxisStitch::letterSteps(parts, 0);
+        else if (type == 1 && direction == 1)
+            splitData.steps2 = TwoAxisStitch::letterSteps(parts, 1);
+    }
+    if (splitData.steps1.empty() && splitData.steps2.empty())
+        QMessageBox::information(this, tr("Error"), tr("Please set the axis direction correctly!"), QMessageBox::Ok);
+    std::vector<double>& cut = type == 0 ? splitData.steps1 : splitData.steps2;
+    if (cut.size() >= 2)
+        TwoAxisStitch::spreadLetterWidths(cut);
+    bool topRowFirst = false;
+    if (type == 1) {
+        // Measured downward; the split counts from the bottom.
+        std::reverse(splitData.steps2.begin(), splitData.steps2.end());
+        topRowFirst = true;
+    }
+    if (hidden)
+        text->setUndoState(true);
+    return topRowFirst;
+}
+
+// The image as strips, one per cell along the cutting axis; each cell marks its strip.
+void AxisStitchMarkConfig::cutImageStrips(const DV_Image& image) {
+    const DV_ImageData& d = image.getData();
+    const int type = axisType();
+    QString error;
+    auto strips = TwoAxisSegments::tileEntities(
+        image,
+        TwoAxisStitch::imageStrips(int(d.size.x), int(d.size.y), d.uVector.magnitude(), d.vVector.magnitude(),
+                                   w.dsb_stitchvalue->value(), type),
+        &error);
+    if (!error.isEmpty()) {
+        QMessageBox::information(this, tr("Error"), error, QMessageBox::Ok);
+        return;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::pair<int, int> key = type == 1 ? std::make_pair(0, cells[i].row) : std::make_pair(cells[i].column, 0);
+        auto it = strips.find(key);
+        if (it != strips.end() && it->second)
+            batchImages[int(i)] = std::move(it->second);
+    }
 }
 
 void AxisStitchMarkConfig::drawPreview() {

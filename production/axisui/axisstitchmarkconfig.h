@@ -150,6 +150,8 @@ private:
     void returnAction(const char* homeOrMoveLog, const char* zeroLog, bool beforeRun);
     void waitAxisStopped();
     void buildCombines();
+    bool measureTextSteps();
+    void cutImageStrips(const DV_Image& image);
 
     Widgets w;
     QButtonGroup* stitchGroup = nullptr;

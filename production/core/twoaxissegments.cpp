@@ -268,7 +268,6 @@ bool TwoAxisSegments::splitByText(const StitchSettings& base, const TwoAxisSegme
                 continue;
             l->computeBoundsDeep();
             std::vector<DV_Vector> centres;
-            double prev = 99999;
             s.centreBoth = true;
             s.corner1 = l->getMin();
             s.corner2 = l->getMax();
@@ -279,23 +278,14 @@ bool TwoAxisSegments::splitByText(const StitchSettings& base, const TwoAxisSegme
             s.zero.y = l->getMin().y - in.axisOffset;
             segWidenThin(s);
             const int direction = text->getDrawingDirection();
-            for (DV_Entity* g : l->getEntityList()) {
-                g->computeBounds();
-                const DV_Vector gmin = g->getMin(), gmax = g->getMax();
-                const DV_Vector gsize = gmax - gmin;
-                if (direction == 0) {
-                    if (!s.steps1.empty() && std::fabs(prev - 99999) > 1e-6)
-                        s.steps1.push_back(gmin.x - prev);
-                    s.steps1.push_back(gsize.x);
-                    prev = gmax.x;
-                } else if (direction == 1) {
-                    if (!s.steps2.empty() && std::fabs(prev - 99999) > 1e-6)
-                        s.steps2.push_back(prev - gmax.y);
-                    s.steps2.push_back(gsize.y);
-                    prev = gmin.y;
-                }
-                centres.push_back((gmin + gmax) / 2.0 - documentZero);
-            }
+            const std::vector<DV_Entity*> parts(l->getEntityList().begin(), l->getEntityList().end());
+            std::vector<double> steps = TwoAxisStitch::letterSteps(parts, direction);
+            if (direction == 0)
+                s.steps1 = std::move(steps);
+            else if (direction == 1)
+                s.steps2 = std::move(steps);
+            for (DV_Entity* g : parts)
+                centres.push_back((g->getMin() + g->getMax()) / 2.0 - documentZero);
             if (s.steps1.empty() && s.steps2.empty()) {
                 messages.push_back({segTr("Error"), segTr("Please set the stitching type correctly!")});
                 return false;
@@ -329,37 +319,56 @@ bool TwoAxisSegments::splitByText(const StitchSettings& base, const TwoAxisSegme
 
 std::map<std::pair<int, int>, std::unique_ptr<DV_Image>>
 TwoAxisSegments::imageTileEntities(const DV_Image& image, double size, QString* error) {
-    std::map<std::pair<int, int>, std::unique_ptr<DV_Image>> out;
     const DV_ImageData& d = image.getData();
-    const double a = d.uVector.magnitude();
-    const double b = d.vVector.magnitude();
-    const int W = int(d.size.x);
-    const int H = int(d.size.y);
-    QImageReader reader(d.file);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (error)
-            *error = segTr("Cannot read the picture %1.").arg(d.file);
-        return out;
-    }
-    const TwoAxisStitch::ImageTiles tiles = TwoAxisStitch::imageTiles(W, H, a, b, size);
+    return tileEntities(image,
+                        TwoAxisStitch::imageTiles(int(d.size.x), int(d.size.y), d.uVector.magnitude(),
+                                                  d.vVector.magnitude(), size),
+                        error);
+}
+
+std::map<std::pair<int, int>, QImage> TwoAxisSegments::tilePictures(const DV_ImageData& d,
+                                                                    const TwoAxisStitch::ImageTiles& tiles,
+                                                                    QString* error) {
+    std::map<std::pair<int, int>, QImage> out;
     if (!tiles.error.isEmpty()) {
         if (error)
             *error = tiles.error;
+        return out;
+    }
+    const int W = int(d.size.x);
+    const int H = int(d.size.y);
+    QImage picture;
+    // The scaled copy is held whole: a size beyond the picture limit is refused like a file.
+    if (W <= 0 || H <= 0 || double(W) * double(H) > double(DV_Image::maxPixels) ||
+        !DV_Image::readPicture(d.file, picture)) {
+        if (error)
+            *error = segTr("Cannot read the picture %1.").arg(d.file);
         return out;
     }
     // Grey, palette and BGRA files alike become 24-bit RGB before they are cut.
     picture = picture.convertToFormat(QImage::Format_RGB888)
                   .scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_RGB888);
-    for (const TwoAxisStitch::ImageTile& t : tiles.tiles) {
+    for (const TwoAxisStitch::ImageTile& t : tiles.tiles)
+        out[{t.column, t.row}] = picture.copy(t.pixels);
+    return out;
+}
+
+std::map<std::pair<int, int>, std::unique_ptr<DV_Image>>
+TwoAxisSegments::tileEntities(const DV_Image& image, const TwoAxisStitch::ImageTiles& tiles, QString* error) {
+    std::map<std::pair<int, int>, std::unique_ptr<DV_Image>> out;
+    const DV_ImageData& d = image.getData();
+    const double a = d.uVector.magnitude();
+    const double b = d.vVector.magnitude();
+    std::map<std::pair<int, int>, QImage> pictures = tilePictures(d, tiles, error);
+    for (auto& p : pictures) {
         DV_ImageData td = d;
-        td.size = DV_Vector(t.pixels.width(), t.pixels.height());
+        td.size = DV_Vector(p.second.width(), p.second.height());
         td.uVector = DV_Vector(d.uVector.angle()) * a;
         td.vVector = DV_Vector(d.vVector.angle()) * b;
         auto entity = std::make_unique<DV_Image>(nullptr, td);
-        entity->setSourceImage(new QImage(picture.copy(t.pixels))); // the entity takes it
-        out[{t.column, t.row}] = std::move(entity);
+        entity->setSourceImage(new QImage(std::move(p.second))); // the entity takes it
+        out[p.first] = std::move(entity);
     }
     return out;
 }

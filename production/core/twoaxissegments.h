@@ -15,6 +15,7 @@
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_image.h"
 #include "production/core/stitchsplitter.h"
+#include "production/core/twoaxisstitch.h"
 
 class DV_EntityContainer;
 class DV_Entity;
@@ -57,6 +58,14 @@ public:
     static std::map<std::pair<int, int>, std::unique_ptr<DV_Image>> imageTileEntities(const DV_Image& image,
                                                                                       double size,
                                                                                       QString* error);
+    // The same for tiles already laid out (the strips of a one-axis stitch, for one): each an
+    // entity of the image's data with the tile's pixel size.
+    static std::map<std::pair<int, int>, std::unique_ptr<DV_Image>>
+    tileEntities(const DV_Image& image, const TwoAxisStitch::ImageTiles& tiles, QString* error);
+    // The pictures of the tiles, cut from the image's file scaled to its size in pixels, each of
+    // 24-bit RGB. Empty with a reason when the file cannot be read.
+    static std::map<std::pair<int, int>, QImage> tilePictures(const DV_ImageData& data,
+                                                              const TwoAxisStitch::ImageTiles& tiles, QString* error);
 
 private:
     void addOutline(int outputIndex, std::vector<DV_LineData>* into);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/entities/dv_entity.h"
 #include "production/core/stitchsplitter.h"
 
 namespace {
@@ -60,6 +61,47 @@ int bandCount(double e) {
     return int(whole) + ((frac > 0.5 || std::fabs(frac - 0.5) <= 1e-4) ? 1 : 0);
 }
 
+namespace {
+
+// [first, last) pixel spans of the bands of a rule along a length, counted from its start.
+std::vector<std::pair<int, int>> stitchBandSpans(int length, const BandRule& rule) {
+    std::vector<std::pair<int, int>> spans;
+    for (int k = 0; k < rule.count; ++k) {
+        int first = k * rule.step;
+        int last = first + rule.step + rule.reachNext;
+        if (k == rule.count - 1) {
+            first -= rule.lastReachBack;
+            last = length; // the last band holds the rest: no pixel is left out
+        }
+        spans.emplace_back(std::max(first, 0), std::min(last, length));
+    }
+    return spans;
+}
+
+} // namespace
+
+ImageTiles cutTiles(int width, int height, const BandRule& columns, const BandRule& rows) {
+    ImageTiles out;
+    out.columns = columns.count;
+    out.rows = rows.count;
+    const auto xs = stitchBandSpans(width, columns);
+    const auto ys = stitchBandSpans(height, rows);
+    for (int r = 0; r < rows.count; ++r) {
+        // Rows count from the bottom of the picture, pixel rows from its top.
+        const int top = height - ys[std::size_t(r)].second;
+        const int bottom = height - ys[std::size_t(r)].first;
+        for (int k = 0; k < columns.count; ++k) {
+            const auto& x = xs[std::size_t(k)];
+            const QRect tile(x.first, top, x.second - x.first, bottom - top);
+            // Clipped rather than dropped: a picture of one band still marks.
+            if (tile.width() <= 0 || tile.height() <= 0)
+                continue;
+            out.tiles.push_back({k, r, tile});
+        }
+    }
+    return out;
+}
+
 ImageTiles imageTiles(int width, int height, double a, double b, double size) {
     ImageTiles out;
     if (width <= 0 || height <= 0 || !(a > 0.0) || !(b > 0.0) || !(size > 0.0)) {
@@ -72,33 +114,39 @@ ImageTiles imageTiles(int width, int height, double a, double b, double size) {
         out.error = twoAxisTr("Too many segments (at most %1): please use a larger stitch size.").arg(maxSegments);
         return out;
     }
-    out.columns = std::max(1, bandCount(ec));
-    out.rows = std::max(1, bandCount(er));
-    const int l = std::max(1, int(std::lround(size / a)));
-    const int t = std::max(1, int(std::lround(size / b)));
-    const int m = int(std::lround(0.3 / b));
-    const int o = int(std::lround(0.5 / b));
-    const QRect picture(0, 0, width, height);
-    int y = height - m - t;
-    for (int r = 0; r < out.rows; ++r, y -= t) {
-        int top = y;
-        int h = m + t;
-        if (r == out.rows - 1) {
-            top = 0;
-            h = y + m + o + t;
-        }
-        int x = 0;
-        for (int k = 0; k < out.columns; ++k, x += l) {
-            // A tile holds its whole band: the next one starts at the following column.
-            const int w = k == out.columns - 1 ? width - x : l;
-            // Clipped rather than dropped: a picture of one band along Y still marks.
-            const QRect tile = QRect(x, top, w, h).intersected(picture);
-            if (tile.isEmpty())
-                continue;
-            out.tiles.push_back({k, r, tile});
-        }
+    BandRule columns;
+    columns.count = std::max(1, bandCount(ec));
+    columns.step = std::max(1, int(std::lround(size / a)));
+    BandRule rows;
+    rows.count = std::max(1, bandCount(er));
+    rows.step = std::max(1, int(std::lround(size / b)));
+    // Each band reaches 0.3 mm up into the next; the top one 0.5 mm down into the one below.
+    rows.reachNext = int(std::lround(0.3 / b));
+    rows.lastReachBack = int(std::lround(0.5 / b));
+    return cutTiles(width, height, columns, rows);
+}
+
+ImageTiles imageStrips(int width, int height, double a, double b, double size, int axisType) {
+    ImageTiles out;
+    if (width <= 0 || height <= 0 || !(a > 0.0) || !(b > 0.0) || !(size > 0.0)) {
+        out.error = twoAxisTr("The picture has no size.");
+        return out;
     }
-    return out;
+    const bool alongY = axisType == 1;
+    const double e = ((alongY ? height * b : width * a) + 0.2) / size;
+    if (e > maxSegments) {
+        out.error = twoAxisTr("Too many segments (at most %1): please use a larger stitch size.").arg(maxSegments);
+        return out;
+    }
+    BandRule whole;
+    whole.step = alongY ? width : height;
+    BandRule strips;
+    // A picture shorter than half a strip is still one strip.
+    strips.count = std::max(1, bandCount(e));
+    strips.step = std::max(1, int(std::lround(size / (alongY ? b : a))));
+    if (alongY)
+        strips.lastReachBack = 2;
+    return alongY ? cutTiles(width, height, whole, strips) : cutTiles(width, height, strips, whole);
 }
 
 void spreadLetterWidths(std::vector<double>& widths) {
@@ -110,6 +158,24 @@ void spreadLetterWidths(std::vector<double>& widths) {
         widths[i] = v + c * s;
         s = -s;
     }
+}
+
+std::vector<double> letterSteps(const std::vector<DV_Entity*>& parts, int direction) {
+    std::vector<double> steps;
+    if (direction != 0 && direction != 1)
+        return steps;
+    // The far edge of the previous part; none yet.
+    constexpr double noEdge = 99999;
+    double edge = noEdge;
+    for (DV_Entity* part : parts) {
+        part->computeBounds();
+        const DV_Vector lo = part->getMin(), hi = part->getMax();
+        if (!steps.empty() && std::fabs(edge - noEdge) > 1e-6)
+            steps.push_back(direction == 0 ? lo.x - edge : edge - hi.y);
+        steps.push_back(direction == 0 ? hi.x - lo.x : hi.y - lo.y);
+        edge = direction == 0 ? hi.x : lo.y;
+    }
+    return steps;
 }
 
 } // namespace TwoAxisStitch

@@ -154,4 +154,31 @@ TEST(TwoAxisSegmentsBuild, ImageTilesFromGreyAndBgraFilesCoverThePicture) {
     }
 }
 
+TEST(TwoAxisSegmentsBuild, StripPicturesAreRgbAndAnUnreadableFileGivesAReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage grey(40, 10, QImage::Format_Grayscale8);
+    grey.fill(200);
+    DV_ImageData d;
+    d.file = dir.path() + "/grey.png";
+    ASSERT_TRUE(grey.save(d.file));
+    d.uVector = DV_Vector(0.25, 0);
+    d.vVector = DV_Vector(0, 0.25);
+    d.size = DV_Vector(40, 10);
+    const auto strips = TwoAxisStitch::imageStrips(40, 10, 0.25, 0.25, 5.0, 0);
+    QString error;
+    const auto pictures = TwoAxisSegments::tilePictures(d, strips, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const auto& p : pictures) {
+        EXPECT_EQ(p.second.format(), QImage::Format_RGB888);
+        EXPECT_EQ(p.second.pixel(1, 1), qRgb(200, 200, 200));
+    }
+
+    d.file = dir.path() + "/missing.png";
+    EXPECT_TRUE(TwoAxisSegments::tilePictures(d, strips, &error).empty());
+    EXPECT_TRUE(error.contains("missing.png")) << error.toStdString();
+}
+
 } // namespace
+

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "engine/entities/dv_line.h"
 #include "production/core/stitchsplitter.h"
 #include "production/core/twoaxisstitch.h"
 
@@ -129,5 +131,85 @@ TEST(TwoAxisLetters, WidthsTakeShareOfTheGaps) {
     EXPECT_NEAR(w[2], 5.18, 1e-12);
     EXPECT_NEAR(w[0] + w[1] + w[2], 11, 1e-12);
 }
+
+// Strips of a one-axis stitch, described from the picture's left edge (X) or bottom edge (Y).
+struct StripCase {
+    std::string name;
+    int width, height;
+    double pixel, size;
+    int axisType;
+    std::vector<int> starts;
+    std::vector<int> lengths;
+};
+
+class AxisStrips : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(AxisStrips, CutAlongTheAxisAndHoldEveryPixel) {
+    const StripCase& c = GetParam();
+    const auto t = TwoAxisStitch::imageStrips(c.width, c.height, c.pixel, c.pixel, c.size, c.axisType);
+    ASSERT_TRUE(t.error.isEmpty());
+    ASSERT_EQ(t.tiles.size(), c.starts.size());
+    const bool alongY = c.axisType == 1;
+    const int length = alongY ? c.height : c.width;
+    std::vector<int> hits(std::size_t(length), 0);
+    for (std::size_t k = 0; k < t.tiles.size(); ++k) {
+        const auto& tile = t.tiles[k];
+        EXPECT_EQ(alongY ? tile.row : tile.column, int(k)) << "strip numbers follow the axis";
+        EXPECT_EQ(alongY ? tile.column : tile.row, 0);
+        const QRect& r = tile.pixels;
+        // The whole picture across the axis.
+        EXPECT_EQ(alongY ? r.width() : r.height(), alongY ? c.width : c.height) << k;
+        const int start = alongY ? c.height - 1 - r.bottom() : r.left();
+        const int len = alongY ? r.height() : r.width();
+        EXPECT_EQ(start, c.starts[k]) << k;
+        EXPECT_EQ(len, c.lengths[k]) << k;
+        for (int p = start; p < start + len && p < length; ++p)
+            ++hits[std::size_t(p)];
+    }
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), 0), 0) << "no pixel left out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, AxisStrips,
+    ::testing::Values(
+        // 40 mm of 0.1 mm pixels at 10: four strips of 100 columns, none dropped between them.
+        StripCase{"FortyMmAlongX", 400, 30, 0.1, 10, 0, {0, 100, 200, 300}, {100, 100, 100, 100}},
+        StripCase{"LastTakesTheRest", 333, 30, 0.1, 10, 0, {0, 100, 200}, {100, 100, 133}},
+        // From the bottom; the top strip reaches 2 rows down into the one below it.
+        StripCase{"AlongYFromTheBottom", 30, 250, 0.1, 10, 1, {0, 100, 198}, {100, 100, 52}},
+        StripCase{"OneStripAlongY", 400, 50, 0.1, 10, 1, {0}, {50}},
+        StripCase{"ShorterThanHalfAStrip", 30, 20, 0.1, 10, 0, {0}, {30}}),
+    [](const auto& info) { return info.param.name; });
+
+struct LetterCase {
+    std::string name;
+    int direction;
+    std::vector<std::pair<DV_Vector, DV_Vector>> parts; // each a line from one corner to the other
+    std::vector<double> steps;
+};
+
+class LetterSteps : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(LetterSteps, PartsAlternateWithGaps) {
+    const LetterCase& c = GetParam();
+    std::vector<std::unique_ptr<DV_Line>> lines;
+    std::vector<DV_Entity*> parts;
+    for (const auto& p : c.parts) {
+        lines.push_back(std::make_unique<DV_Line>(nullptr, DV_LineData(p.first, p.second)));
+        parts.push_back(lines.back().get());
+    }
+    const std::vector<double> got = TwoAxisStitch::letterSteps(parts, c.direction);
+    ASSERT_EQ(got.size(), c.steps.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], c.steps[i], 1e-9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LetterSteps,
+    ::testing::Values(
+        LetterCase{"Rightward", 0, {{{0, 0}, {4, 9}}, {{6, 0}, {8, 9}}, {{11, 0}, {16, 9}}}, {4, 2, 2, 3, 5}},
+        LetterCase{"Downward", 1, {{{0, 10}, {5, 6}}, {{0, 4}, {5, 3}}}, {4, 2, 1}},
+        LetterCase{"OtherDirection", 2, {{{0, 0}, {4, 9}}}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

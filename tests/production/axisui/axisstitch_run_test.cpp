@@ -1,11 +1,14 @@
 // An axis-stitch run end to end on the motion controller's emulator: the current axis stands at
 // each batch's position when that batch is marked, each batch is highlighted, the beam marks the
-// drawing's length, and the run ends once (one workpiece counted, the axis homed afterwards).
+// drawing's length, and the run ends once (one workpiece counted, the axis homed afterwards); a
+// picture cut into strips marks each strip at its own batch.
 
 #include "../../markctl/support/markctl_fixture.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,6 +16,7 @@
 
 #include "engine/entities/dv_combine.h"
 #include "engine/entities/dv_graphic.h"
+#include "engine/entities/dv_image.h"
 #include "marking/control/dw_controlcardmanager.h"
 #include "marking/control/dw_lasermanager.h"
 #include "motion/core/mstparampr.h"
@@ -40,8 +44,10 @@ public:
         }
         return run;
     }
-    DV_Entity* axisStitchBatchEntity(int batch, bool) override {
-        DV_Entity* e = dlg->batchEntity(batch);
+    DV_Entity* axisStitchBatchEntity(int batch, bool image) override {
+        DV_Entity* e = image ? static_cast<DV_Entity*>(dlg->batchImage(batch)) : dlg->batchEntity(batch);
+        if (image && e)
+            handedPictures.push_back(static_cast<DV_Image*>(e)->sourceImage());
         return e ? e->clone() : nullptr;
     }
     void setAxisStitchRunning(bool on) override { dlg->setRunning(on); }
@@ -58,6 +64,7 @@ public:
     std::function<double()> where;
     std::vector<double> stoodAt;
     std::vector<int> highlighted;
+    std::vector<QImage> handedPictures;
     int ends = 0;
 };
 
@@ -164,4 +171,82 @@ TEST_F(AxisStitchRun, TheReturnActionBeforeTheRunMovesFirst) {
     DW_MarkingHost::install(&host);
 }
 
+TEST_F(AxisStitchRun, EachBatchMarksItsPictureStrip) {
+    // 40 x 2 mm of 0.5 mm pixels cut along X at 10: four strips of 20 columns, each with as many
+    // black columns as its number plus one, the rest white.
+    QImage picture(80, 4, QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (int k = 0; k < 4; ++k)
+        for (int x = 0; x <= k; ++x)
+            for (int y = 0; y < 4; ++y)
+                picture.setPixel(20 * k + x, y, qRgb(0, 0, 0));
+    const QString pictureFile = dir.path() + "/strips.png";
+    ASSERT_TRUE(picture.save(pictureFile));
+    DV_Graphic g;
+    g.setFilename(dir.path() + "/picture.vxq");
+    {
+        QFile placeholder(g.getFilename()); // the canvas already shows the drawing
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    }
+    DV_PenParamsList pens = g.getLaserParams();
+    pens[0] = axuitest::runPen();
+    g.setLaserParams(pens);
+    DV_ImageData d;
+    d.file = pictureFile;
+    d.uVector = DV_Vector(0.5, 0);
+    d.vVector = DV_Vector(0, 0.5);
+    d.size = DV_Vector(80, 4);
+    auto* image = new DV_Image(&g, d);
+    image->setSourceImage(new QImage(picture));
+    g.addEntity(image);
+
+    AxisStitchMarkConfig dlg;
+    AxisStitchRunHost runHost;
+    runHost.dlg = &dlg;
+    runHost.document = &g;
+    runHost.where = [this] { return axisMm(); };
+    QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
+                     [&g](const QString& path, int type, bool changed, bool hasImage) {
+                         DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, hasImage);
+                     });
+    dlg.widgets().dsb_stitchvalue->setValue(10);
+    {
+        axuitest::BoxCloser closer;
+        ASSERT_TRUE(dlg.openDrawing(g.getFilename()));
+        EXPECT_TRUE(closer.texts.isEmpty()) << closer.texts.join(";").toStdString();
+    }
+    ASSERT_EQ(dlg.stitchCells().size(), 4u);
+    dlg.show();
+    ctl->clearLogs();
+    dlg.widgets().pb_mark->click();
+
+    ASSERT_EQ(runHost.stoodAt.size(), 4u);
+    ASSERT_EQ(runHost.handedPictures.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(runHost.stoodAt[std::size_t(k)], dlg.stitchCells()[std::size_t(k)].position.x, 1.5e-3);
+        const QImage& strip = runHost.handedPictures[std::size_t(k)];
+        ASSERT_EQ(strip.width(), 20);
+        int black = 0;
+        for (int x = 0; x < strip.width(); ++x)
+            black += qGray(strip.pixel(x, 1)) < 128 ? 1 : 0;
+        EXPECT_EQ(black, k + 1) << "the strip of this batch's column";
+    }
+    EXPECT_EQ(runHost.ends, 1);
+    waitFor([] { return DW_LaserManager::Instance().isDeviceFree(); }, 5000);
+    int lit = 0;
+    bool beamOn = false;
+    for (const mctltest::ListOp& op : mctltest::decodeList(ctl->executedListWords())) {
+        if (op.code == 0x35)
+            beamOn = true;
+        if (op.code == 0x36)
+            beamOn = false;
+        if (beamOn && (op.isMove() || op.code == 0x35))
+            ++lit;
+    }
+    EXPECT_GT(lit, 0) << "the strips were marked";
+    DW_MarkingHost::install(&host);
+}
+
 } // namespace
+
