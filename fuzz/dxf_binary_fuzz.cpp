@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "exchange/drw_base.h"
+#include "exchange/drw_nullinterface.h"
 #include "exchange/dxfrw.h"
-#include "fuzz/null_receiver.h"
 #include "fuzz/vx_fuzz.h"
 
 VX_FUZZ_TARGET(dxf_binary) {
@@ -15,7 +15,7 @@ VX_FUZZ_TARGET(dxf_binary) {
     file.append(reinterpret_cast<const char*>(data), int(size));
     const QString path = vx_fuzz::inputFile(reinterpret_cast<const std::uint8_t*>(file.constData()),
                                             std::size_t(file.size()), QStringLiteral(".dxf"));
-    VxFuzzNullReceiver receiver;
+    DRW_NullInterface receiver;
     dxfRW reader(QFile::encodeName(path).constData());
     reader.read(&receiver, true);
     return 0;

@@ -19,10 +19,10 @@
 #include "engine/entities/dv_text.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
+#include "exchange/drw_nullinterface.h"
 #include "exchange/drw_objects.h"
 #include "exchange/dxfrw.h"
 #include "fileio/filter/dv_filtervxq.h"
-#include "fuzz/null_receiver.h"
 #include "fuzz/vx_fuzz.h"
 #include "platform/spreadsheet.h"
 
@@ -43,7 +43,7 @@ QByteArray fileBytes(const QString& path) {
 
 // ---- DXF through dxfRW ----
 
-class SeedDrawing : public VxFuzzNullReceiver {
+class SeedDrawing : public DRW_NullInterface {
 public:
     dxfRW* rw = nullptr;
     void writeHeader(DRW_HeaderVars& h) override {

@@ -207,7 +207,6 @@ private:
     void writeHatch(DV_Entity* entity);
     void writeLuoxuanxian(DV_Entity* entity);
     void fillNestedLoop(const QList<DV_Entity*>& sources, DRW_HatchLoop* loop);
-    void prepareUnnamedBlocks();
     DV_PenParamsList penListForFile(const DV_PenParamsList& list);
 
     DV_Graphic* m_graphic = nullptr;

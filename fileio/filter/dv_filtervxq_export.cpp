@@ -22,17 +22,15 @@
 #include "engine/entities/dv_spline.h"
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
-#include "engine/text/dv_dimaligned.h"
 #include "engine/text/dv_dimangular.h"
-#include "engine/text/dv_dimdiametric.h"
 #include "engine/text/dv_dimlinear.h"
-#include "engine/text/dv_dimradial.h"
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_leader.h"
 #include "engine/text/dv_mtext.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_objects.h"
 #include "exchange/drw_vxq_entities.h"
+#include "fileio/filter/dv_exportrecords.h"
 #include "fileio/vxq/vxqrw.h"
 
 using namespace DV_FilterVXQUtil;
@@ -120,23 +118,14 @@ void DV_FilterVXQ::writeEntity(DV_Entity* entity) {
     case DV2::EntityEllipse: {
         DRW_Ellipse r;
         attributesFromEntity(entity, &r);
-        const auto& d = static_cast<DV_Ellipse*>(entity)->getData();
-        r.basePoint = c3(d.center);
-        r.secPoint = c3(d.majorP);
-        r.ratio = d.ratio;
-        r.staparam = d.reversed ? d.endAngle : d.startAngle;
-        r.endparam = d.reversed ? d.startAngle : d.endAngle;
+        DV_ExportRecords::fillEllipse(static_cast<DV_Ellipse*>(entity)->getData(), &r);
         m_writer->writeEllipse(&r);
         break;
     }
     case DV2::EntitySolid: {
         DRW_Solid r;
         attributesFromEntity(entity, &r);
-        const auto& d = static_cast<DV_Solid*>(entity)->getData();
-        r.basePoint = c3(d.corner[0]);
-        r.secPoint = c3(d.corner[1]);
-        r.thirdPoint = c3(d.corner[2]);
-        r.fourPoint = c3(d.corner[3].valid ? d.corner[3] : d.corner[2]);
+        DV_ExportRecords::fillSolid(static_cast<DV_Solid*>(entity)->getData(), &r);
         m_writer->writeSolid(&r);
         break;
     }
@@ -178,16 +167,7 @@ void DV_FilterVXQ::writeEntity(DV_Entity* entity) {
     case DV2::EntityMultiArc: {
         DRW_MultiArc r;
         attributesFromEntity(entity, &r);
-        const auto& d = static_cast<DV_MultiArc*>(entity)->getData();
-        r.basePoint = c3(d.center);
-        r.radious = d.radius;
-        r.startAngle = d.startAngle;
-        r.endAngle = d.endAngle;
-        r.reversed = d.reversed;
-        r.sector = d.segmented;
-        r.flag10916 = d.radialLines;
-        r.count10914 = d.segmentCount;
-        r.value10913 = d.segmentAngle;
+        DV_ExportRecords::fillMultiArc(static_cast<DV_MultiArc*>(entity)->getData(), &r);
         m_writer->writeMultiArc(&r);
         break;
     }
@@ -199,44 +179,23 @@ void DV_FilterVXQ::writeLWPolyline(DV_Entity* entity, DRW_LWPolyline* record) {
     auto* pl = static_cast<DV_Polyline*>(entity);
     if (pl->count() == 0)
         return;
-    double lastBulge = 0.0;
-    DV_Entity* last = nullptr;
-    for (DV_Entity* seg : *pl) {
-        if (!seg->isAtomic())
-            continue;
-        auto v = record->addVertex();
-        const DV_Vector p = seg->startPoint();
-        v->x = p.x;
-        v->y = p.y;
-        v->bulge = seg->entityType() == DV2::EntityArc ? static_cast<DV_Arc*>(seg)->bulge() : 0.0;
-        lastBulge = v->bulge;
-        last = seg;
+    const auto vertices = DV_ExportRecords::polylineVertices(*pl);
+    for (const DV_ExportRecords::PolylineVertex& v : vertices) {
+        auto vertex = record->addVertex();
+        vertex->x = v.p.x;
+        vertex->y = v.p.y;
+        vertex->bulge = v.bulge;
     }
-    if (pl->isClosed()) {
+    // An open polyline without a segment keeps the flags it had.
+    if (pl->isClosed())
         record->flags = 1;
-    } else if (last) {
+    else if (!vertices.empty())
         record->flags = 0;
-        auto v = record->addVertex();
-        const DV_Vector p = last->endPoint();
-        v->x = p.x;
-        v->y = p.y;
-        v->bulge = lastBulge;
-    }
     record->vertexnum = int(record->vertlist.size());
 }
 
 void DV_FilterVXQ::writeInsert(DV_Entity* entity, DRW_InsertVxq* record) {
-    const auto& d = static_cast<DV_Insert*>(entity)->getData();
-    record->basePoint = DRW_Coord{d.insertionPoint.x, d.insertionPoint.y, d.insertionPoint.z};
-    record->name = utf8(d.name);
-    record->xscale = d.scaleFactor.x;
-    record->yscale = d.scaleFactor.y;
-    record->zscale = d.scaleFactor.z != 0.0 ? d.scaleFactor.z : 1.0;
-    record->angle = d.angle;
-    record->colcount = d.cols;
-    record->rowcount = d.rows;
-    record->colspace = d.spacing.x;
-    record->rowspace = d.spacing.y;
+    DV_ExportRecords::fillInsert(static_cast<DV_Insert*>(entity)->getData(), record);
     record->value10200 = 0;
 }
 
@@ -246,15 +205,7 @@ void DV_FilterVXQ::writeText(DV_Entity* entity) {
         return;
     DRW_Text r;
     attributesFromEntity(entity, &r);
-    r.basePoint = c3(d.insertionPoint);
-    r.height = d.height;
-    r.widthscale = d.widthFactor;
-    r.angle = DV_Math::rad2deg(d.angle);
-    r.style = utf8(d.style);
-    r.alignH = d.halign;
-    r.alignV = d.valign;
-    if (d.halign != 0 || d.valign != 0)
-        r.secPoint = c3(d.halign == 3 || d.halign == 5 ? d.secondPoint : d.insertionPoint);
+    DV_ExportRecords::fillText(d, &r);
     r.text = utf8(toFileString(d.text));
     m_writer->writeText(&r);
 }
@@ -274,33 +225,8 @@ void DV_FilterVXQ::writeDimension(DV_Entity* entity) {
     else if (d.valign == 2)
         attach += 6;
 
-    std::unique_ptr<DRW_Dimension> r;
-    switch (entity->entityType()) {
-    case DV2::EntityDimAligned: {
-        auto* a = static_cast<DV_DimAligned*>(entity);
-        r = std::make_unique<DRW_DimAligned>();
-        r->type = 1 + 32;
-        r->def1 = c3(a->getExtensionPoint1());
-        r->def2 = c3(a->getExtensionPoint2());
-        break;
-    }
-    case DV2::EntityDimRadial: {
-        auto* a = static_cast<DV_DimRadial*>(entity);
-        r = std::make_unique<DRW_DimRadial>();
-        r->type = 4 + 32;
-        r->circlePoint = c3(a->getDefinitionPoint2());
-        r->length = a->getLeader();
-        break;
-    }
-    case DV2::EntityDimDiametric: {
-        auto* a = static_cast<DV_DimDiametric*>(entity);
-        r = std::make_unique<DRW_DimDiametric>();
-        r->type = 3 + 32;
-        r->circlePoint = c3(a->getDefinitionPoint2());
-        r->length = a->getLeader();
-        break;
-    }
-    case DV2::EntityDimAngular: {
+    std::unique_ptr<DRW_Dimension> r = DV_ExportRecords::dimensionRecord(entity);
+    if (!r && entity->entityType() == DV2::EntityDimAngular) {
         auto* a = static_cast<DV_DimAngular*>(entity);
         if (a->getDefinitionPoint3() == d.definitionPoint) {
             // Three-point form: the arc point travels in 10 and the vertex in 15, so that the
@@ -319,9 +245,7 @@ void DV_FilterVXQ::writeDimension(DV_Entity* entity) {
             r->circlePoint = c3(a->getDefinitionPoint3());
             r->arcPoint = c3(a->getDefinitionPoint4());
         }
-        break;
-    }
-    default: {
+    } else if (!r) {
         r = std::make_unique<DRW_DimLinear>();
         r->type = 0 + 32;
         if (entity->entityType() == DV2::EntityDimLinear) {
@@ -332,8 +256,6 @@ void DV_FilterVXQ::writeDimension(DV_Entity* entity) {
             // Written in degrees, as it is read back.
             r->oblique = DV_Math::rad2deg(a->getOblique());
         }
-        break;
-    }
     }
     attributesFromEntity(entity, r.get());
     if (r->type != 5 + 32)
@@ -351,31 +273,10 @@ void DV_FilterVXQ::writeDimension(DV_Entity* entity) {
 }
 
 void DV_FilterVXQ::writeLeader(DV_Entity* entity) {
-    auto* leader = static_cast<DV_Leader*>(entity);
-    if (leader->count() == 0) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "dropping leader with no vertices");
-        return;
-    }
     DRW_Leader r;
+    if (!DV_ExportRecords::fillLeader(*static_cast<DV_Leader*>(entity), &r))
+        return;
     attributesFromEntity(entity, &r);
-    r.style = "Standard";
-    r.arrow = leader->hasArrowHead() ? 1 : 0;
-    r.leadertype = 0;
-    r.flag = 3;
-    r.hookline = 0;
-    r.hookflag = 0;
-    r.textheight = 1.0;
-    r.textwidth = 10.0;
-    r.vertnum = int(leader->count());
-    DV_Line* lastLine = nullptr;
-    for (DV_Entity* e : *leader) {
-        if (e->entityType() != DV2::EntityLine)
-            continue;
-        lastLine = static_cast<DV_Line*>(e);
-        r.vertexlist.push_back(std::make_shared<DRW_Coord>(c3(lastLine->getData().startpoint)));
-    }
-    if (lastLine)
-        r.vertexlist.push_back(std::make_shared<DRW_Coord>(c3(lastLine->getData().endpoint)));
     m_writer->writeLeader(&r);
 }
 
@@ -408,14 +309,8 @@ void DV_FilterVXQ::writeImage(DV_Entity* entity) {
     r.real22223 = d.rotation;
     r.flag22224 = d.masked;
     r.text22225 = utf8(d.maskNames.join(';'));
-    if (DRW_ImageDef* def = m_writer->writeImage(&r, utf8(d.file))) {
-        def->loaded = 1;
-        def->pixelsU = d.size.x;
-        def->pixelsV = d.size.y;
-        def->pixelSizeU = 1.0;
-        def->pixelSizeV = 1.0;
-        def->resolutionUnits = 0;
-    }
+    if (DRW_ImageDef* def = m_writer->writeImage(&r, utf8(d.file)))
+        DV_ExportRecords::fillImageDef(d, def);
 }
 
 bool DV_FilterVXQ::writeSpline(DV_Spline* spline, DRW_Spline* record) {
@@ -431,19 +326,11 @@ bool DV_FilterVXQ::writeSpline(DV_Spline* spline, DRW_Spline* record) {
     record->ncontrol = nControl;
     const int nKnots = nControl + d.degree + 1;
     record->nknots = nKnots;
-    record->knotslist.clear();
-    if (!d.knotslist.empty() && int(d.knotslist.size()) == nKnots) {
+    // Stored knots of the wrong count would not read back: uniform ones take their place.
+    if (!d.knotslist.empty() && int(d.knotslist.size()) == nKnots)
         record->knotslist = d.knotslist;
-    } else {
-        for (int i = 1; i <= nKnots; ++i) {
-            if (i <= d.degree + 1)
-                record->knotslist.push_back(0.0);
-            else if (i > nKnots - (d.degree + 1))
-                record->knotslist.push_back(1.0);
-            else
-                record->knotslist.push_back(double(i - d.degree - 1) / double(nKnots - 2 * d.degree - 1));
-        }
-    }
+    else
+        record->knotslist = DV_ExportRecords::clampedKnots(nControl, d.degree);
     for (const DV_Vector& p : d.controlPoints)
         record->controllist.push_back(std::make_shared<DRW_Coord>(c3(p)));
     attributesFromEntity(spline, record);

@@ -25,6 +25,7 @@
 #include "engine/text/dv_variabletextitem.h"
 #include "exchange/drw_entities.h"
 #include "exchange/drw_vxq_entities.h"
+#include "fileio/filter/dv_exportrecords.h"
 #include "fileio/vxq/vxqrw.h"
 
 using namespace DV_FilterVXQUtil;
@@ -254,23 +255,6 @@ void DV_FilterVXQ::writeMText(DV_Entity* entity) {
 
 namespace {
 
-std::shared_ptr<DRW_Arc> arcChild(const DV_Arc* arc) {
-    auto r = std::make_shared<DRW_Arc>();
-    const DV_ArcData& d = arc->getData();
-    r->basePoint = c3(d.center);
-    r->radious = d.radius;
-    if (!d.reversed) {
-        r->staangle = d.startAngle;
-        r->endangle = d.endAngle;
-        r->isccw = 1;
-    } else {
-        r->staangle = DV_Math::TwoPi - d.startAngle;
-        r->endangle = DV_Math::TwoPi - d.endAngle;
-        r->isccw = 0;
-    }
-    return r;
-}
-
 std::shared_ptr<DRW_Circle> circleChild(const DV_Circle* circle) {
     auto r = std::make_shared<DRW_Circle>();
     const DV_CircleData& d = circle->getData();
@@ -284,35 +268,9 @@ std::shared_ptr<DRW_Circle> circleChild(const DV_Circle* circle) {
 
 std::shared_ptr<DRW_MultiArc> multiArcChild(const DV_MultiArc* arc) {
     auto r = std::make_shared<DRW_MultiArc>();
-    const DV_MultiArcData& d = arc->getData();
-    r->basePoint = c3(d.center);
-    r->radious = d.radius;
-    r->startAngle = d.startAngle;
-    r->endAngle = d.endAngle;
-    r->reversed = d.reversed ? 1 : 0;
-    r->sector = d.segmented;
-    r->flag10916 = d.radialLines;
-    r->count10914 = d.segmentCount;
-    r->value10913 = d.segmentAngle;
-    return r;
-}
-
-std::shared_ptr<DRW_Ellipse> ellipseChild(const DV_Ellipse* ellipse) {
-    auto r = std::make_shared<DRW_Ellipse>();
-    const DV_EllipseData& d = ellipse->getData();
-    r->basePoint = c3(d.center);
-    r->secPoint = c3(d.majorP);
-    r->ratio = d.ratio;
-    const double axis = d.majorP.angle();
-    auto param = [&](const DV_Vector& p) {
-        double a = (p - d.center).angle() - axis;
-        if (a < 0)
-            a += DV_Math::TwoPi;
-        return a;
-    };
-    r->staparam = param(ellipse->startPoint());
-    r->endparam = param(ellipse->endPoint());
-    r->isccw = d.reversed ? 0 : 1;
+    DV_ExportRecords::fillMultiArc(arc->getData(), r.get());
+    // A part keeps only whether it runs reversed.
+    r->reversed = arc->isReversed() ? 1 : 0;
     return r;
 }
 
@@ -346,11 +304,11 @@ void DV_FilterVXQ::fillCombineChildren(DRW_Combine* record, DV_Entity* entity) {
                     child = r;
                 break;
             }
-            case DV2::EntityArc: child = arcChild(static_cast<DV_Arc*>(e)); break;
+            case DV2::EntityArc: child = DV_ExportRecords::arcEdge(*static_cast<DV_Arc*>(e)); break;
             // Circles and multi-arcs carry their pen like every other part.
             case DV2::EntityCircle: child = circleChild(static_cast<DV_Circle*>(e)); break;
             case DV2::EntityMultiArc: child = multiArcChild(static_cast<DV_MultiArc*>(e)); break;
-            case DV2::EntityEllipse: child = ellipseChild(static_cast<DV_Ellipse*>(e)); break;
+            case DV2::EntityEllipse: child = DV_ExportRecords::ellipseEdge(*static_cast<DV_Ellipse*>(e)); break;
             default: break;
             }
             if (!child)
@@ -424,9 +382,9 @@ void DV_FilterVXQ::writeNestedEntity(DV_Entity* entity, DRW_HatchLoop* list) {
         }
         break;
     }
-    case DV2::EntityArc: child = arcChild(static_cast<DV_Arc*>(entity)); break;
+    case DV2::EntityArc: child = DV_ExportRecords::arcEdge(*static_cast<DV_Arc*>(entity)); break;
     case DV2::EntityCircle: child = circleChild(static_cast<DV_Circle*>(entity)); break;
-    case DV2::EntityEllipse: child = ellipseChild(static_cast<DV_Ellipse*>(entity)); break;
+    case DV2::EntityEllipse: child = DV_ExportRecords::ellipseEdge(*static_cast<DV_Ellipse*>(entity)); break;
     case DV2::EntityMText: {
         auto r = std::make_shared<DRW_MTextVxq>();
         fillMText(static_cast<DV_MText*>(entity), r.get());

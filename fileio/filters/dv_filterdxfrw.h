@@ -141,7 +141,6 @@ public:
 private:
     void printDwgError(int code);
     void addToCurrent(DV_Entity* entity);
-    void prepareBlocks();
     void writeEntity(DV_Entity* entity);
     void writeChildren(DV_EntityContainer* container);
     void writePoint(DV_Entity* entity);

@@ -25,11 +25,8 @@
 #include "engine/entities/dv_spline.h"
 #include "engine/entities/dv_text.h"
 #include "engine/entities/nq_splinepoints.h"
-#include "engine/text/dv_dimaligned.h"
 #include "engine/text/dv_dimangular.h"
-#include "engine/text/dv_dimdiametric.h"
 #include "engine/text/dv_dimlinear.h"
-#include "engine/text/dv_dimradial.h"
 #include "engine/text/dv_hatch.h"
 #include "engine/text/dv_leader.h"
 #include "engine/text/dv_mtext.h"
@@ -37,6 +34,7 @@
 #include "exchange/drw_objects.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfrw.h"
+#include "fileio/filter/dv_exportrecords.h"
 #include "fileio/filters/dv_filterdxf.h"
 
 using namespace DV_FilterVXQUtil;
@@ -44,31 +42,6 @@ using namespace DV_FilterVXQUtil;
 namespace {
 
 constexpr int kEntityFlagHatchSkip = 1024;
-
-// The vertices of a polyline as written: the start of every atomic child and, when open, the
-// end of the last one.
-struct DxfPolyVertex {
-    DV_Vector p;
-    double bulge;
-};
-
-std::vector<DxfPolyVertex> dxfPolylineVertices(DV_Polyline* pl) {
-    std::vector<DxfPolyVertex> out;
-    DV_Entity* last = nullptr;
-    for (DV_Entity* seg : *pl) {
-        if (!seg->isAtomic())
-            continue;
-        const double bulge = seg->entityType() == DV2::EntityArc ? static_cast<DV_Arc*>(seg)->bulge() : 0.0;
-        out.push_back({seg->startPoint(), bulge});
-        last = seg;
-    }
-    if (!pl->isClosed() && last) {
-        const double bulge = last->entityType() == DV2::EntityArc ? static_cast<DV_Arc*>(last)->bulge()
-                                                                  : out.back().bulge;
-        out.push_back({last->endPoint(), bulge});
-    }
-    return out;
-}
 
 int dxfAttachment(int halign, int valign) { return 1 + halign + 3 * valign; }
 
@@ -152,41 +125,22 @@ void DV_FilterDXFRW::writeCircle(DV_Entity* entity) {
 }
 
 void DV_FilterDXFRW::writeEllipse(DV_Entity* entity) {
-    const DV_EllipseData& d = static_cast<DV_Ellipse*>(entity)->getData();
     DRW_Ellipse r;
-    r.basePoint = c3(d.center);
-    r.secPoint = c3(d.majorP);
-    r.ratio = d.ratio;
-    r.staparam = d.reversed ? d.endAngle : d.startAngle;
-    r.endparam = d.reversed ? d.startAngle : d.endAngle;
-    r.isccw = 1;
+    DV_ExportRecords::fillEllipse(static_cast<DV_Ellipse*>(entity)->getData(), &r);
     getEntityAttributes(&r, entity);
     m_exportWriter->writeEllipse(r);
 }
 
 void DV_FilterDXFRW::writeSolid(DV_Entity* entity) {
-    const DV_SolidData& d = static_cast<DV_Solid*>(entity)->getData();
     DRW_Solid r;
-    r.basePoint = c3(d.corner[0]);
-    r.secPoint = c3(d.corner[1]);
-    r.thirdPoint = c3(d.corner[2]);
-    r.fourPoint = c3(d.corner[3].valid ? d.corner[3] : d.corner[2]);
+    DV_ExportRecords::fillSolid(static_cast<DV_Solid*>(entity)->getData(), &r);
     getEntityAttributes(&r, entity);
     m_exportWriter->writeSolid(r);
 }
 
 void DV_FilterDXFRW::writeMultiArc(DV_Entity* entity) {
-    const DV_MultiArcData& d = static_cast<DV_MultiArc*>(entity)->getData();
     DRW_MultiArc r;
-    r.basePoint = c3(d.center);
-    r.radious = d.radius;
-    r.startAngle = d.startAngle;
-    r.endAngle = d.endAngle;
-    r.reversed = d.reversed;
-    r.sector = d.segmented;
-    r.flag10916 = d.radialLines;
-    r.count10914 = d.segmentCount;
-    r.value10913 = d.segmentAngle;
+    DV_ExportRecords::fillMultiArc(static_cast<DV_MultiArc*>(entity)->getData(), &r);
     getEntityAttributes(&r, entity);
     m_exportWriter->writeMultiArc(r);
 }
@@ -200,7 +154,7 @@ void DV_FilterDXFRW::writeLWPolyline(DV_Entity* entity) {
         return;
     }
     DRW_LWPolyline r;
-    for (const DxfPolyVertex& v : dxfPolylineVertices(pl)) {
+    for (const DV_ExportRecords::PolylineVertex& v : DV_ExportRecords::polylineVertices(*pl)) {
         auto vertex = r.addVertex();
         vertex->x = v.p.x;
         vertex->y = v.p.y;
@@ -215,7 +169,7 @@ void DV_FilterDXFRW::writeLWPolyline(DV_Entity* entity) {
 void DV_FilterDXFRW::writePolyline(DV_Entity* entity) {
     auto* pl = static_cast<DV_Polyline*>(entity);
     DRW_Polyline r;
-    for (const DxfPolyVertex& v : dxfPolylineVertices(pl))
+    for (const DV_ExportRecords::PolylineVertex& v : DV_ExportRecords::polylineVertices(*pl))
         r.addVertex(DRW_Vertex(v.p.x, v.p.y, 0.0, v.bulge));
     r.flags = pl->isClosed() ? 1 : 0;
     getEntityAttributes(&r, entity);
@@ -235,21 +189,8 @@ void DV_FilterDXFRW::writeSpline(DV_Entity* entity) {
     r.flags = d.closed ? 11 : 8;
     r.degree = d.degree;
     r.ncontrol = n;
-    const int k = n + d.degree + 1;
-    r.nknots = k;
-    if (!d.knotslist.empty()) {
-        r.knotslist = d.knotslist;
-    } else {
-        const int p = d.degree;
-        for (int i = 1; i <= k; ++i) {
-            if (i <= p + 1)
-                r.knotslist.push_back(0.0);
-            else if (i > k - (p + 1))
-                r.knotslist.push_back(1.0);
-            else
-                r.knotslist.push_back(double(i - p - 1) / double(k - 2 * p - 1));
-        }
-    }
+    r.nknots = n + d.degree + 1;
+    r.knotslist = d.knotslist.empty() ? DV_ExportRecords::clampedKnots(n, d.degree) : d.knotslist;
     for (const DV_Vector& p : d.controlPoints)
         r.controllist.push_back(std::make_shared<DRW_Coord>(c3(p)));
     getEntityAttributes(&r, entity);
@@ -284,14 +225,7 @@ void DV_FilterDXFRW::writeSplinePoints(DV_Entity* entity) {
     r.flags = spline->isClosed() ? 11 : 8;
     r.ncontrol = n;
     r.nknots = n + 3;
-    for (int i = 1; i <= n + 3; ++i) {
-        if (i <= 3)
-            r.knotslist.push_back(0.0);
-        else if (i > n)
-            r.knotslist.push_back(1.0);
-        else
-            r.knotslist.push_back(double(i - 3) / double(n - 2));
-    }
+    r.knotslist = DV_ExportRecords::clampedKnots(n, 2);
     for (const DV_Vector& p : points)
         r.controllist.push_back(std::make_shared<DRW_Coord>(c3(p)));
     getEntityAttributes(&r, entity);
@@ -303,15 +237,7 @@ void DV_FilterDXFRW::writeText(DV_Entity* entity) {
     if (d.text.isEmpty())
         return;
     DRW_Text r;
-    r.basePoint = c3(d.insertionPoint);
-    r.height = d.height;
-    r.widthscale = d.widthFactor;
-    r.style = utf8(d.style);
-    r.angle = DV_Math::rad2deg(d.angle);
-    r.alignH = d.halign;
-    r.alignV = d.valign;
-    if (d.halign != 0 || d.valign != 0)
-        r.secPoint = c3(d.halign == 3 || d.halign == 5 ? d.secondPoint : d.insertionPoint);
+    DV_ExportRecords::fillText(d, &r);
     r.text = utf8(DV_FilterDXF::toDxfString(d.text));
     getEntityAttributes(&r, entity);
     m_exportWriter->writeText(r);
@@ -390,17 +316,8 @@ void DV_FilterDXFRW::writeDimension(DV_Entity* entity) {
         return;
     }
 
-    std::unique_ptr<DRW_Dimension> r;
-    switch (entity->entityType()) {
-    case DV2::EntityDimAligned: {
-        auto* a = static_cast<DV_DimAligned*>(entity);
-        r = std::make_unique<DRW_DimAligned>();
-        r->type = 1 + 32;
-        r->def1 = c3(a->getExtensionPoint1());
-        r->def2 = c3(a->getExtensionPoint2());
-        break;
-    }
-    case DV2::EntityDimLinear: {
+    std::unique_ptr<DRW_Dimension> r = DV_ExportRecords::dimensionRecord(entity);
+    if (!r && entity->entityType() == DV2::EntityDimLinear) {
         auto* a = static_cast<DV_DimLinear*>(entity);
         r = std::make_unique<DRW_DimLinear>();
         r->type = 0 + 32;
@@ -408,25 +325,7 @@ void DV_FilterDXFRW::writeDimension(DV_Entity* entity) {
         r->def2 = c3(a->getExtensionPoint2());
         r->angle = DV_Math::rad2deg(a->getAngle());
         r->oblique = a->getOblique();
-        break;
-    }
-    case DV2::EntityDimRadial: {
-        auto* a = static_cast<DV_DimRadial*>(entity);
-        r = std::make_unique<DRW_DimRadial>();
-        r->type = 4 + 32;
-        r->circlePoint = c3(a->getDefinitionPoint2());
-        r->length = a->getLeader();
-        break;
-    }
-    case DV2::EntityDimDiametric: {
-        auto* a = static_cast<DV_DimDiametric*>(entity);
-        r = std::make_unique<DRW_DimDiametric>();
-        r->type = 3 + 32;
-        r->circlePoint = c3(a->getDefinitionPoint2());
-        r->length = a->getLeader();
-        break;
-    }
-    default: {
+    } else if (!r) {
         auto* a = static_cast<DV_DimAngular*>(entity);
         if (a->getDefinitionPoint3() == d.definitionPoint) {
             r = std::make_unique<DRW_DimAngular3p>();
@@ -441,8 +340,6 @@ void DV_FilterDXFRW::writeDimension(DV_Entity* entity) {
             r->circlePoint = c3(a->getDefinitionPoint3());
             r->arcPoint = c3(a->getDefinitionPoint4());
         }
-        break;
-    }
     }
     getEntityAttributes(r.get(), entity);
     r->defPoint = c3(d.definitionPoint);
@@ -458,29 +355,9 @@ void DV_FilterDXFRW::writeDimension(DV_Entity* entity) {
 }
 
 void DV_FilterDXFRW::writeLeader(DV_Entity* entity) {
-    auto* leader = static_cast<DV_Leader*>(entity);
-    if (leader->count() == 0) {
-        DV_DEBUG::instance()->print(DV_DEBUG::D_WARNING, "dropping leader with no vertices");
-        return;
-    }
     DRW_Leader r;
-    r.style = "Standard";
-    r.arrow = leader->hasArrowHead() ? 1 : 0;
-    r.leadertype = 0;
-    r.flag = 3;
-    r.hookline = 0;
-    r.textheight = 1.0;
-    r.textwidth = 10.0;
-    r.vertnum = int(leader->count());
-    DV_Entity* lastLine = nullptr;
-    for (DV_Entity* e : *leader) {
-        if (e->entityType() != DV2::EntityLine)
-            continue;
-        lastLine = e;
-        r.vertexlist.push_back(std::make_shared<DRW_Coord>(c3(e->startPoint())));
-    }
-    if (lastLine)
-        r.vertexlist.push_back(std::make_shared<DRW_Coord>(c3(lastLine->endPoint())));
+    if (!DV_ExportRecords::fillLeader(*static_cast<DV_Leader*>(entity), &r))
+        return;
     getEntityAttributes(&r, entity);
     m_exportWriter->writeLeader(r);
 }
@@ -499,17 +376,7 @@ void appendHatchEdges(const DV_EntityContainer& source, DRW_HatchLoop& loop) {
             loop.objlist.push_back(edge);
             break;
         }
-        case DV2::EntityArc: {
-            const DV_ArcData& d = static_cast<DV_Arc*>(e)->getData();
-            auto edge = std::make_shared<DRW_Arc>();
-            edge->basePoint = c3(d.center);
-            edge->radious = d.radius;
-            edge->staangle = d.reversed ? DV_Math::TwoPi - d.startAngle : d.startAngle;
-            edge->endangle = d.reversed ? DV_Math::TwoPi - d.endAngle : d.endAngle;
-            edge->isccw = d.reversed ? 0 : 1;
-            loop.objlist.push_back(edge);
-            break;
-        }
+        case DV2::EntityArc: loop.objlist.push_back(DV_ExportRecords::arcEdge(*static_cast<DV_Arc*>(e))); break;
         case DV2::EntityCircle: {
             auto edge = std::make_shared<DRW_Arc>();
             edge->basePoint = c3(e->centerPoint());
@@ -520,25 +387,9 @@ void appendHatchEdges(const DV_EntityContainer& source, DRW_HatchLoop& loop) {
             loop.objlist.push_back(edge);
             break;
         }
-        case DV2::EntityEllipse: {
-            const DV_EllipseData& d = static_cast<DV_Ellipse*>(e)->getData();
-            auto edge = std::make_shared<DRW_Ellipse>();
-            edge->basePoint = c3(d.center);
-            edge->secPoint = c3(d.majorP);
-            edge->ratio = d.ratio;
-            const double axis = d.majorP.angle();
-            auto parameter = [&](const DV_Vector& p) {
-                double a = (p - d.center).angle() - axis;
-                if (a < 0)
-                    a += DV_Math::TwoPi;
-                return a;
-            };
-            edge->staparam = parameter(e->startPoint());
-            edge->endparam = parameter(e->endPoint());
-            edge->isccw = d.reversed ? 0 : 1;
-            loop.objlist.push_back(edge);
+        case DV2::EntityEllipse:
+            loop.objlist.push_back(DV_ExportRecords::ellipseEdge(*static_cast<DV_Ellipse*>(e)));
             break;
-        }
         default:
             if (e->isContainer())
                 appendHatchEdges(*static_cast<DV_EntityContainer*>(e), loop);
@@ -611,29 +462,13 @@ void DV_FilterDXFRW::writeImage(DV_Entity* entity) {
     r.contrast = d.contrast;
     r.fade = d.fade;
     getEntityAttributes(&r, entity);
-    if (DRW_ImageDef* def = m_exportWriter->writeImage(r, utf8(image->getFile()))) {
-        def->loaded = 1;
-        def->pixelsU = d.size.x;
-        def->pixelsV = d.size.y;
-        def->pixelSizeU = 1.0;
-        def->pixelSizeV = 1.0;
-        def->resolutionUnits = 0;
-    }
+    if (DRW_ImageDef* def = m_exportWriter->writeImage(r, utf8(image->getFile())))
+        DV_ExportRecords::fillImageDef(d, def);
 }
 
 void DV_FilterDXFRW::writeInsert(DV_Entity* entity) {
-    const DV_InsertData& d = static_cast<DV_Insert*>(entity)->getData();
     DRW_Insert r;
-    r.name = utf8(d.name);
-    r.basePoint = DRW_Coord{d.insertionPoint.x, d.insertionPoint.y, d.insertionPoint.z};
-    r.xscale = d.scaleFactor.x;
-    r.yscale = d.scaleFactor.y;
-    r.zscale = d.scaleFactor.z != 0.0 ? d.scaleFactor.z : 1.0; // a flat insert is still one deep
-    r.angle = d.angle;
-    r.colcount = d.cols;
-    r.rowcount = d.rows;
-    r.colspace = d.spacing.x;
-    r.rowspace = d.spacing.y;
+    DV_ExportRecords::fillInsert(static_cast<DV_Insert*>(entity)->getData(), &r);
     getEntityAttributes(&r, entity);
     m_exportWriter->writeInsert(r);
 }

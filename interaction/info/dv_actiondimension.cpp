@@ -117,6 +117,49 @@ void DV_ActionDimension::takeText(const QString& c, int returnStatus) {
     setStatus(returnStatus);
 }
 
+void DV_ActionDimension::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        DV_CoordinateEvent ce(snapPoint(e));
+        coordinateEvent(&ce);
+    } else if (e->button() == Qt::RightButton) {
+        deletePreview();
+        init(status - 1);
+    }
+}
+
+void DV_ActionDimension::extensionStep(const DV_Vector& p, DV_Vector* origin1, DV_Vector* origin2) {
+    switch (status) {
+    case 0:
+        *origin1 = p;
+        if (graphicView) graphicView->moveRelativeZero(p);
+        setStatus(1);
+        break;
+    case 1:
+        *origin2 = p;
+        if (graphicView) graphicView->moveRelativeZero(p);
+        setStatus(2);
+        break;
+    case 2:
+        // reset() renews the origins' record: they are not touched after it.
+        data->definitionPoint = p;
+        trigger();
+        reset();
+        setStatus(0);
+        break;
+    default: break;
+    }
+}
+
+void DV_ActionDimension::previewExtensionStep(const DV_Vector& mouse, const DV_Vector& origin1,
+                                              const DV_Vector& origin2, const std::function<DV_Entity*()>& build) {
+    if (status == 1 && origin1.valid) {
+        dimPreview(this, preview, new DV_Line(preview, origin1, mouse));
+    } else if (status == 2 && origin1.valid && origin2.valid) {
+        data->definitionPoint = mouse;
+        dimPreview(this, preview, build());
+    }
+}
+
 // ---- aligned ----
 
 DV_ActionDimAligned::DV_ActionDimAligned(DV_EntityContainer& container, DV_GraphicView& graphicView)
@@ -154,49 +197,15 @@ void DV_ActionDimAligned::trigger() {
 
 void DV_ActionDimAligned::mouseMoveEvent(QMouseEvent* e) {
     dimLog("DV_ActionDimAligned", "mouseMoveEvent begin");
-    const DV_Vector mouse = snapPoint(e);
-    if (status == 1 && edata->extensionPoint1.valid) {
-        dimPreview(this, preview, new DV_Line(preview, edata->extensionPoint1, mouse));
-    } else if (status == 2 && edata->extensionPoint1.valid && edata->extensionPoint2.valid) {
-        data->definitionPoint = mouse;
+    previewExtensionStep(snapPoint(e), edata->extensionPoint1, edata->extensionPoint2, [this] {
         placeDimensionLine();
-        dimPreview(this, preview, new DV_DimAligned(preview, *data, *edata));
-    }
+        return new DV_DimAligned(preview, *data, *edata);
+    });
     dimLog("DV_ActionDimAligned", "mouseMoveEvent end");
 }
 
-void DV_ActionDimAligned::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        DV_CoordinateEvent ce(snapPoint(e));
-        coordinateEvent(&ce);
-    } else if (e->button() == Qt::RightButton) {
-        deletePreview();
-        init(status - 1);
-    }
-}
-
 void DV_ActionDimAligned::coordinateEvent(DV_CoordinateEvent* e) {
-    if (!e) return;
-    const DV_Vector p = e->getCoordinate();
-    switch (status) {
-    case 0:
-        edata->extensionPoint1 = p;
-        if (graphicView) graphicView->moveRelativeZero(p);
-        setStatus(1);
-        break;
-    case 1:
-        edata->extensionPoint2 = p;
-        if (graphicView) graphicView->moveRelativeZero(p);
-        setStatus(2);
-        break;
-    case 2:
-        data->definitionPoint = p;
-        trigger();
-        reset();
-        setStatus(0);
-        break;
-    default: break;
-    }
+    if (e) extensionStep(e->getCoordinate(), &edata->extensionPoint1, &edata->extensionPoint2);
 }
 
 void DV_ActionDimAligned::commandEvent(DV_CommandEvent* e) {
@@ -280,49 +289,15 @@ void DV_ActionDimLinear::trigger() {
 
 void DV_ActionDimLinear::mouseMoveEvent(QMouseEvent* e) {
     dimLog("DV_ActionDimLinear", "mouseMoveEvent begin");
-    const DV_Vector mouse = snapPoint(e);
-    if (status == 1 && edata->extensionPoint1.valid) {
-        dimPreview(this, preview, new DV_Line(preview, edata->extensionPoint1, mouse));
-    } else if (status == 2 && edata->extensionPoint1.valid && edata->extensionPoint2.valid) {
-        data->definitionPoint = mouse;
+    previewExtensionStep(snapPoint(e), edata->extensionPoint1, edata->extensionPoint2, [this] {
         placeDimensionLine();
-        dimPreview(this, preview, new DV_DimLinear(preview, *data, *edata));
-    }
+        return new DV_DimLinear(preview, *data, *edata);
+    });
     dimLog("DV_ActionDimLinear", "mouseMoveEvent end");
 }
 
-void DV_ActionDimLinear::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        DV_CoordinateEvent ce(snapPoint(e));
-        coordinateEvent(&ce);
-    } else if (e->button() == Qt::RightButton) {
-        deletePreview();
-        init(status - 1);
-    }
-}
-
 void DV_ActionDimLinear::coordinateEvent(DV_CoordinateEvent* e) {
-    if (!e) return;
-    const DV_Vector p = e->getCoordinate();
-    switch (status) {
-    case 0:
-        edata->extensionPoint1 = p;
-        if (graphicView) graphicView->moveRelativeZero(p);
-        setStatus(1);
-        break;
-    case 1:
-        edata->extensionPoint2 = p;
-        if (graphicView) graphicView->moveRelativeZero(p);
-        setStatus(2);
-        break;
-    case 2:
-        data->definitionPoint = p;
-        trigger();
-        reset();
-        setStatus(0);
-        break;
-    default: break;
-    }
+    if (e) extensionStep(e->getCoordinate(), &edata->extensionPoint1, &edata->extensionPoint2);
 }
 
 void DV_ActionDimLinear::commandEvent(DV_CommandEvent* e) {

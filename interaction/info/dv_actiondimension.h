@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "engine/entities/dv_line.h"
@@ -23,6 +24,9 @@ public:
     ~DV_ActionDimension() override;
 
     void init(int status = 0) override;
+    // A left click is the next point and a right click goes a step back; the tools that pick
+    // entities answer clicks their own way.
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void updateMouseCursor() override;
     void hideOptions() override;
     void showOptions() override;
@@ -52,6 +56,13 @@ protected:
     bool helpCommand(DV_CommandEvent* e, const QString& c);
     // In the text status: the word becomes the label text and the tool returns.
     void takeText(const QString& c, int returnStatus);
+    // Aligned and linear dimensions take the two extension-line origins and then the dimension
+    // line, whose point adds the dimension. One such step at p:
+    void extensionStep(const DV_Vector& p, DV_Vector* origin1, DV_Vector* origin2);
+    // and their preview at the mouse: the line from the first origin, then the dimension
+    // `build` makes once the definition point is at the mouse.
+    void previewExtensionStep(const DV_Vector& mouse, const DV_Vector& origin1, const DV_Vector& origin2,
+                              const std::function<DV_Entity*()>& build);
 
     std::unique_ptr<DV_DimensionData> data;
     QString label;
@@ -68,7 +79,6 @@ public:
     void reset() override;
     void trigger() override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void coordinateEvent(DV_CoordinateEvent* e) override;
     void commandEvent(DV_CommandEvent* e) override;
     QStringList getAvailableCommands() override;
@@ -91,7 +101,6 @@ public:
     void reset() override;
     void trigger() override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void coordinateEvent(DV_CoordinateEvent* e) override;
     void commandEvent(DV_CommandEvent* e) override;
     QStringList getAvailableCommands() override;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -340,32 +339,27 @@ void PW_DlgMText::reject() {
 }
 
 void PW_DlgMText::loadText() {
-    const QString fn = mtextFileNameHook ? mtextFileNameHook(false) : QFileDialog::getOpenFileName(this);
+    const QString fn = PW_TextForms::askTextFileName(this, mtextFileNameHook, false);
     if (!fn.isEmpty())
         load(fn);
 }
 
 void PW_DlgMText::load(const QString& fn) {
-    QString content;
-    // A file may hold rich text on purpose: it is shown as such and applied as its plain text.
-    if (PW_TextParts::readTextFile(fn, &content))
-        teText->setText(content);
+    PW_TextForms::loadIntoEditor(this, fn);
 }
 
 void PW_DlgMText::saveText() {
-    const QString fn = mtextFileNameHook ? mtextFileNameHook(true) : QFileDialog::getSaveFileName(this);
+    const QString fn = PW_TextForms::askTextFileName(this, mtextFileNameHook, true);
     if (!fn.isEmpty())
         save(fn);
 }
 
 void PW_DlgMText::save(const QString& fn) {
-    PW_TextParts::writeTextFile(fn, teText->toPlainText());
+    PW_TextParts::writeTextFile(fn, PW_TextForms::editorText(teText));
 }
 
 void PW_DlgMText::insertSymbol(int) {
-    const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
-    if (!c.isEmpty())
-        teText->insertPlainText(c);
+    PW_TextForms::insertIntoEditor(teText, PW_TextParts::symbolOfEntry(cbSymbol->currentText()));
 }
 
 void PW_DlgMText::updateUniCharComboBox(int) {
@@ -377,9 +371,7 @@ void PW_DlgMText::updateUniCharButton(int) {
 }
 
 void PW_DlgMText::insertChar() {
-    const QString c = PW_TextParts::charOfEntry(cbUniChar->currentText());
-    if (!c.isEmpty())
-        teText->insertPlainText(c);
+    PW_TextForms::insertIntoEditor(teText, PW_TextParts::charOfEntry(cbUniChar->currentText()));
 }
 
 void PW_DlgMText::slotMTextFontChanged(QFont* f) {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -342,31 +341,27 @@ void PW_DlgText::reject() {
 }
 
 void PW_DlgText::loadText() {
-    const QString fn = textFileNameHook ? textFileNameHook(false) : QFileDialog::getOpenFileName(this);
+    const QString fn = PW_TextForms::askTextFileName(this, textFileNameHook, false);
     if (!fn.isEmpty())
         load(fn);
 }
 
 void PW_DlgText::load(const QString& fn) {
-    QString content;
-    if (PW_TextParts::readTextFile(fn, &content))
-        teText->setText(content);
+    PW_TextForms::loadIntoEditor(this, fn);
 }
 
 void PW_DlgText::saveText() {
-    const QString fn = textFileNameHook ? textFileNameHook(true) : QFileDialog::getSaveFileName(this);
+    const QString fn = PW_TextForms::askTextFileName(this, textFileNameHook, true);
     if (!fn.isEmpty())
         save(fn);
 }
 
 void PW_DlgText::save(const QString& fn) {
-    PW_TextParts::writeTextFile(fn, teText->text());
+    PW_TextParts::writeTextFile(fn, PW_TextForms::editorText(teText));
 }
 
 void PW_DlgText::insertSymbol(int) {
-    const QString c = PW_TextParts::symbolOfEntry(cbSymbol->currentText());
-    if (!c.isEmpty())
-        teText->insert(c);
+    PW_TextForms::insertIntoEditor(teText, PW_TextParts::symbolOfEntry(cbSymbol->currentText()));
 }
 
 void PW_DlgText::updateUniCharComboBox(int) {
@@ -378,9 +373,7 @@ void PW_DlgText::updateUniCharButton(int) {
 }
 
 void PW_DlgText::insertChar() {
-    const QString c = PW_TextParts::charOfEntry(cbUniChar->currentText());
-    if (!c.isEmpty())
-        teText->insert(c);
+    PW_TextForms::insertIntoEditor(teText, PW_TextParts::charOfEntry(cbUniChar->currentText()));
 }
 
 void PW_DlgText::languageChange() {

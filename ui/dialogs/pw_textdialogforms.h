@@ -9,10 +9,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -129,6 +132,35 @@ template <class D> void connectTextTools(D* d) {
     QObject::connect(d->bCut, &QToolButton::clicked, d->teText, &Editor::cut);
     QObject::connect(d->bCopy, &QToolButton::clicked, d->teText, &Editor::copy);
     QObject::connect(d->bPaste, &QToolButton::clicked, d->teText, &Editor::paste);
+}
+
+// The editor of either dialog: a line edit, or a text edit whose plain text counts.
+inline QString editorText(const QLineEdit* e) { return e->text(); }
+inline QString editorText(const QTextEdit* e) { return e->toPlainText(); }
+// Inserts at the cursor; an empty piece (no symbol, no character chosen) changes nothing.
+inline void insertIntoEditor(QLineEdit* e, const QString& piece) {
+    if (!piece.isEmpty())
+        e->insert(piece);
+}
+inline void insertIntoEditor(QTextEdit* e, const QString& piece) {
+    if (!piece.isEmpty())
+        e->insertPlainText(piece);
+}
+
+// The file of the load (save false) or save tool: the dialog's file-name hook answers in tests,
+// otherwise the file dialog; empty when cancelled.
+inline QString askTextFileName(QWidget* d, QString (*hook)(bool save), bool save) {
+    if (hook)
+        return hook(save);
+    return save ? QFileDialog::getSaveFileName(d) : QFileDialog::getOpenFileName(d);
+}
+
+// A text file into the editor. A text edit shows rich text in a file as such and applies it
+// as its plain text.
+template <class D> void loadIntoEditor(D* d, const QString& fileName) {
+    QString content;
+    if (PW_TextParts::readTextFile(fileName, &content))
+        d->teText->setText(content);
 }
 
 } // namespace PW_TextForms

@@ -25,6 +25,34 @@ template <class T> T* lineTool(DV_ActionInterface* a, std::initializer_list<int>
             return qobject_cast<T*>(a);
     return nullptr;
 }
+
+// A typed value reaches the tool once it reads as a number; an unfinished expression leaves
+// the tool's value as it was.
+template <class T> void takeTypedValue(DV_ActionInterface* a, const QString& text, void (T::*set)(double)) {
+    auto* tool = qobject_cast<T*>(a);
+    if (!tool)
+        return;
+    bool ok = false;
+    const double v = evaluate(text, &ok);
+    if (ok)
+        (tool->*set)(v);
+}
+
+// The bars of a value and a count (bisectors, parallels): the tool's numbers when the bar
+// follows the running tool, else those stored last. The box fires only for a changed count,
+// so the tool is given the count either way and both agree from here on.
+template <class T>
+void showValueAndCount(T* tool, bool update, double (T::*value)() const, QLineEdit* valueEdit, QSpinBox* countBox,
+                       const char* valueKey, const char* countKey) {
+    if (update) {
+        valueEdit->setText(number((tool->*value)()));
+        countBox->setValue(tool->getNumber());
+    } else {
+        valueEdit->setText(readText(lineGroup, valueKey, QStringLiteral("1.0")));
+        countBox->setValue(readText(lineGroup, countKey, QStringLiteral("1")).toInt());
+    }
+    tool->setNumber(countBox->value());
+}
 } // namespace
 
 // ---- line angle ----
@@ -85,14 +113,7 @@ void PW_LineAngleOptions::updateAngle(const QString& text) {
 }
 
 void PW_LineAngleOptions::updateLength(const QString& text) {
-    auto* tool = qobject_cast<DV_ActionDrawLineAngle*>(action.data());
-    if (!tool)
-        return;
-    // An unfinished expression leaves the length as it was.
-    bool ok = false;
-    const double v = evaluate(text, &ok);
-    if (ok)
-        tool->setLength(v);
+    takeTypedValue(action.data(), text, &DV_ActionDrawLineAngle::setLength);
 }
 
 void PW_LineAngleOptions::updateSnapPoint(int index) {
@@ -140,25 +161,12 @@ void PW_LineBisectorOptions::setAction(DV_ActionInterface* a, bool update) {
         return;
     }
     action = tool;
-    if (update) {
-        leLength->setText(number(tool->getLength()));
-        sbNumber->setValue(tool->getNumber());
-    } else {
-        leLength->setText(readText(lineGroup, "/LineBisectorLength", QStringLiteral("1.0")));
-        sbNumber->setValue(readText(lineGroup, "/LineBisectorNumber", QStringLiteral("1")).toInt());
-    }
-    // The box fires only for a changed count; the tool and the box agree from here on.
-    tool->setNumber(sbNumber->value());
+    showValueAndCount(tool, update, &DV_ActionDrawLineBisector::getLength, leLength, sbNumber, "/LineBisectorLength",
+                      "/LineBisectorNumber");
 }
 
 void PW_LineBisectorOptions::updateLength(const QString& text) {
-    auto* tool = qobject_cast<DV_ActionDrawLineBisector*>(action.data());
-    if (!tool)
-        return;
-    bool ok = false;
-    const double v = evaluate(text, &ok);
-    if (ok)
-        tool->setLength(v);
+    takeTypedValue(action.data(), text, &DV_ActionDrawLineBisector::setLength);
 }
 
 void PW_LineBisectorOptions::updateNumber(int n) {
@@ -251,24 +259,12 @@ void PW_LineParallelOptions::setAction(DV_ActionInterface* a, bool update) {
         return;
     }
     action = tool;
-    if (update) {
-        leDist->setText(number(tool->getDistance()));
-        sbNumber->setValue(tool->getNumber());
-    } else {
-        leDist->setText(readText(lineGroup, "/LineParallelDistance", QStringLiteral("1.0")));
-        sbNumber->setValue(readText(lineGroup, "/LineParallelNumber", QStringLiteral("1")).toInt());
-    }
-    tool->setNumber(sbNumber->value());
+    showValueAndCount(tool, update, &DV_ActionDrawLineParallel::getDistance, leDist, sbNumber,
+                      "/LineParallelDistance", "/LineParallelNumber");
 }
 
 void PW_LineParallelOptions::updateDist(const QString& text) {
-    auto* tool = qobject_cast<DV_ActionDrawLineParallel*>(action.data());
-    if (!tool)
-        return;
-    bool ok = false;
-    const double v = evaluate(text, &ok);
-    if (ok)
-        tool->setDistance(v);
+    takeTypedValue(action.data(), text, &DV_ActionDrawLineParallel::setDistance);
 }
 
 void PW_LineParallelOptions::updateNumber(int n) {

@@ -1,9 +1,10 @@
 #pragma once
-// A receiver that keeps nothing: the reader alone is under test.
+// A receiver that takes every record and keeps nothing, and writes nothing when asked: for
+// passes where the reader or writer alone is measured or tested. Override what you need.
 
 #include "exchange/drw_interface.h"
 
-class VxFuzzNullReceiver : public DRW_Interface {
+class DRW_NullInterface : public DRW_Interface {
 public:
     void addHeader(const DRW_HeaderVars&) override {}
     void addLType(const DRW_LType&) override {}
