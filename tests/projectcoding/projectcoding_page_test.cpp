@@ -20,12 +20,9 @@
 
 namespace {
 
-// The web engine draws in software offscreen, and runs without its sandbox as root.
 class PageEnv : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QUICK_BACKEND", "software");
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
         ASSERT_TRUE(dir.isValid());
         {
             QSettings ini(dir.path() + "/dazivezurparam.ini", QSettings::IniFormat);
@@ -206,7 +203,8 @@ TEST_F(ProjectCodingPage, SavingKeepsTheWorkspaceUnchangedInTheFileChosenWhenItB
     dlg.openProject(other);
     ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, QStringList({"tips|Save successfully"}));
-    EXPECT_TRUE(onDiskAtMessage.contains("BlocklyWorkspace=")) << "success is shown after the file is written";
+    EXPECT_TRUE(onDiskAtMessage.contains("BlocklyWorkspace="))
+        << "success is shown after the file is written";
 
     QSettings saved(target, QSettings::IniFormat);
     saved.setIniCodec("UTF-8");
@@ -221,7 +219,8 @@ TEST_F(ProjectCodingPage, SavingBeforeThePageHasLoadedIsRefused) {
     ASSERT_FALSE(dlg.isPageLoaded());
     dlg.saveProject(target);
     dlg._onSave();
-    EXPECT_EQ(messages, QStringList({"tips|Workspace is loading, please wait", "tips|Workspace is loading, please wait"}));
+    EXPECT_EQ(messages, QStringList({"tips|Workspace is loading, please wait",
+                                     "tips|Workspace is loading, please wait"}));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(DV_System::instance()->getLaserParam("ProjectCoding", "path"), QString());
 }
@@ -230,7 +229,10 @@ TEST(ProjectCodingClock, TimeFieldText) {
     const struct {
         qint64 ms;
         const char* text;
-    } cases[] = {{0, "00:00:000"}, {61001, "01:01:001"}, {3599999, "59:59:999"}, {3600000, "01:00:00"},
+    } cases[] = {{0, "00:00:000"},
+                 {61001, "01:01:001"},
+                 {3599999, "59:59:999"},
+                 {3600000, "01:00:00"},
                  {3600000 * 5 + 62000, "05:01:02"}};
     for (const auto& c : cases)
         EXPECT_EQ(ProjectCodingConfig::runClockText(c.ms), c.text) << c.ms;

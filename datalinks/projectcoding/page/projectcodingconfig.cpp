@@ -35,7 +35,8 @@
 
 QString ProjectCodingConfig::pageFolder;
 std::function<QString(const QString&, const QString&, bool)> ProjectCodingConfig::fileHook;
-std::function<bool(ProjectCodingConfig::MessageKind, const QString&, const QString&)> ProjectCodingConfig::messageHook;
+std::function<bool(ProjectCodingConfig::MessageKind, const QString&, const QString&)>
+    ProjectCodingConfig::messageHook;
 
 namespace {
 
@@ -63,13 +64,26 @@ QString codingJsLiteral(const QString& text) {
     out += QLatin1Char('\'');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case 0x2028:
+            out += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            out += QLatin1String("\\u2029");
+            break;
+        default:
+            out += c;
         }
     }
     out += QLatin1Char('\'');
@@ -138,7 +152,9 @@ public:
 
     ProjectCodingDevices& dev() { return dialog.devices ? *dialog.devices : noCodingDevices(); }
 
-    int openAndMarkFile(const QString& path, bool redLight) override { return dev().openAndMarkFile(path, redLight); }
+    int openAndMarkFile(const QString& path, bool redLight) override {
+        return dev().openAndMarkFile(path, redLight);
+    }
     int markTemplateFile(const QString& path, bool redLight) override {
         return dev().markTemplateFile(path, redLight, &dialog);
     }
@@ -147,7 +163,9 @@ public:
         return dev().writeOutputBit(output, level, timeMs);
     }
     int readInputBit(quint16 input, quint16& value) override { return dev().readInputBit(input, value); }
-    int axisMoveTo(int axis, double position, bool flag) override { return dev().axisMoveTo(axis, position, flag); }
+    int axisMoveTo(int axis, double position, bool flag) override {
+        return dev().axisMoveTo(axis, position, flag);
+    }
     int axisMoveXY(double x, double y, bool flag) override { return dev().axisMoveXY(x, y, flag); }
     bool isAxisRunning(int axis) override { return dev().isAxisRunning(axis); }
     int axisHome(int mode) override { return dev().axisHome(mode); }
@@ -174,9 +192,13 @@ private:
 };
 
 ProjectCodingConfig::ProjectCodingConfig(QWidget* parent) : QDialog(parent) {
-    // The browser refuses to start as root with its sandbox on.
+    // The browser refuses to start as root with its sandbox on, and without a window system
+    // there is no OpenGL for it to draw with.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") &&
+        qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     buildForm();
     runHost = new RunHost(*this);
 
@@ -203,6 +225,7 @@ void ProjectCodingConfig::buildForm() {
 
     auto* pathLabel = new QLabel(tr("Project"), this);
     le_path = new QLineEdit(this);
+    le_path->setObjectName(QStringLiteral("le_path"));
     tb_open = codingFileButton(this, ":/focus/open.png", tr("Open"));
     tb_save = codingFileButton(this, ":/focus/save.png", tr("Save"));
     tb_saveAs = codingFileButton(this, ":/focus/save_as.png", tr("Save as"));
@@ -364,7 +387,8 @@ void ProjectCodingConfig::openProject(const QString& path) {
     le_path->setText(path);
     openProjectSettings(path);
     cb_autoInit->setChecked(projectSettings->value(QStringLiteral("autoInit"), false).toBool());
-    le_complete->setText(projectSettings->value(QStringLiteral("finishCounts"), QStringLiteral("0")).toString());
+    le_complete->setText(
+        projectSettings->value(QStringLiteral("finishCounts"), QStringLiteral("0")).toString());
     le_target->setText(
         projectSettings->value(QStringLiteral("targetCounts"), QLatin1String(kTargetDefault)).toString());
     const bool targetChecked = projectSettings->value(QStringLiteral("targetChecked"), false).toBool();
@@ -438,9 +462,14 @@ bool ProjectCodingConfig::message(MessageKind kind, const QString& title, const 
     if (messageHook)
         return messageHook(kind, title, text);
     switch (kind) {
-    case Information: QMessageBox::information(this, title, text); return true;
-    case Warning: QMessageBox::warning(this, title, text); return true;
-    case Question: break;
+    case Information:
+        QMessageBox::information(this, title, text);
+        return true;
+    case Warning:
+        QMessageBox::warning(this, title, text);
+        return true;
+    case Question:
+        break;
     }
     return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
@@ -540,7 +569,8 @@ void ProjectCodingConfig::runProgram(const QString& text) {
         code.write(text.toUtf8());
     code.close();
 
-    const QStringList statements = ProjectCodingProgram::flatten(text, [this] { return runState.stopRequested; });
+    const QStringList statements =
+        ProjectCodingProgram::flatten(text, [this] { return runState.stopRequested; });
     if (runState.stopRequested)
         return;
     runState.complete = le_complete->text().toInt();
