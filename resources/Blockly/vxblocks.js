@@ -112,6 +112,12 @@
     return String(Number(block.getFieldValue(name)));
   }
 
+  // A value block left lying on the workspace is no statement: a stray input block would
+  // otherwise wait for its input at run time.
+  generator.scrubNakedValue = function () {
+    return '';
+  };
+
   generator.forBlock['vx_init'] = function (block, gen) {
     return 'markInit[\n' + gen.statementToCode(block, 'DO') + ']\n';
   };

@@ -92,12 +92,13 @@ struct ScriptedDevices : ProjectCodingDevices {
     void stopAxis(int axis) override { calls << QString("stop axis %1").arg(axis); }
 };
 
-// Blocks as the page stores them: an init section, a loop, an if/else decided before the run
-// and an if that waits for an input edge.
+// Blocks as the page stores them: an init section, an input block lying loose (no statement),
+// a loop, an if/else decided before the run and an if that waits for an input edge.
 QString programWorkspace(const QString& drawing) {
     QString json = QStringLiteral(R"({"blocks":{"languageVersion":0,"blocks":[
  {"type":"vx_init","x":10,"y":10,"inputs":{"DO":{"block":{"type":"vx_write_io",
    "fields":{"OUTPUT":3,"LEVEL":"1","TIME":-1}}}}},
+ {"type":"vx_read_io","x":400,"y":10,"fields":{"INPUT":7,"LEVEL":"1"}},
  {"type":"controls_repeat_ext","x":10,"y":150,"inputs":{
    "TIMES":{"shadow":{"type":"math_number","fields":{"NUM":2}}},
    "DO":{"block":{"type":"vx_mark_file","fields":{"FILE":"DRAWING"},
