@@ -8,6 +8,8 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5svg5-dev
   libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-mysql
+  # the project coding window's block page (the block editor library itself is kept in the tree)
+  qtwebengine5-dev
   # a private MariaDB server the database link tests start and stop themselves
   mariadb-server mariadb-client
   # libraries

@@ -27,6 +27,7 @@
 #include "engine/entities/dv_graphic.h"
 #include "engine/text/dv_mtext.h"
 #include "marking/control/dw_controlcardmanager.h"
+#include "datalinks/projectcoding/page/projectcodingconfig.h"
 #include "production/bigarea/bigareamarkconfig.h"
 
 namespace {
@@ -421,6 +422,29 @@ TEST(UiManager, TheAxisStitchDialogRunsItsTemplates) {
     ASSERT_TRUE(label.open(QIODevice::WriteOnly));
     label.close();
     EXPECT_EQ(DW_VXCadSDK::instance()->markTemplateFile(label.fileName(), 0, false, nullptr), 1);
+}
+
+TEST(UiManager, ProjectCodingKeepsItsProjectOnlyWithTheTemplateOption) {
+    clearModes();
+    DW_UIManager* ui = env->ui;
+    sys()->userLevel = 0;
+    ui->showProjectCodingDlg();
+    auto* dlg = env->window->findChild<ProjectCodingConfig*>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->isEnabled()) << "level 0 may look but not use it";
+    auto* path = dlg->findChild<QLineEdit*>("le_path");
+    for (const char* keep : {"1", "0"}) {
+        path->setText("/somewhere/p.vxpc");
+        sys()->setLaserParam("ProjectCoding", "loadTemplate", keep);
+        sys()->userLevel = 1;
+        ui->showProjectCodingDlg();
+        EXPECT_EQ(env->window->findChildren<ProjectCodingConfig*>().size(), 1);
+        EXPECT_TRUE(dlg->isEnabled());
+        EXPECT_EQ(path->text(), QString(keep) == "1" ? "/somewhere/p.vxpc" : "") << keep;
+    }
+    dlg->hide();
+    clearModes();
 }
 
 } // namespace

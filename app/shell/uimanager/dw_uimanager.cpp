@@ -25,6 +25,7 @@
 
 #include "app/shell/canvas/dw_canvasmanager.h"
 #include "app/shell/uimanager/dw_shelldblinkhost.h"
+#include "app/shell/uimanager/dw_projectcodingdevices.h"
 #include "app/shell/uimanager/dw_shellmodules.h"
 #include "app/shell/window/dw_applicationwindow.h"
 #include "comm/mst_settingsio.h"
@@ -34,6 +35,7 @@
 #include "datalinks/labelprint/labelbridgeclient.h"
 #include "datalinks/markrecord/pw_dlgmarkrecordmgr.h"
 #include "comm/vx_device.h"
+#include "engine/base/app_moduleinfo.h"
 #include "engine/base/dv_debug.h"
 #include "engine/base/dv_math.h"
 #include "engine/base/dv_system.h"
@@ -584,7 +586,19 @@ void DW_UIManager::showBigareaMarkDlg() {
         QTimer::singleShot(100, bigareaDlg, [d = bigareaDlg] { d->updatePreview(); });
 }
 void DW_UIManager::showProjectCodingDlg() {
-    refuseMissing("DW_UIManager::openProjectCodingDlg", tr("Project coding"));
+    static DW_ProjectCodingDevices devices;
+    if (!projectCodingDlg) {
+        projectCodingDlg = new ProjectCodingConfig(mainParent);
+        projectCodingDlg->setDevices(&devices);
+        connect(DW_CanvasManager::instance(), &DW_CanvasManager::apptemplateMarkStopSignal, projectCodingDlg,
+                &ProjectCodingConfig::onStop);
+    } else if (iniInt(AppModuleInfo::fromId(9).appName, "loadTemplate") == 0) {
+        // Without the template option every showing starts from an empty project.
+        projectCodingDlg->onNew();
+    }
+    projectCodingDlg->setEnabled(userLevel() > 0);
+    projectCodingDlg->setWindowModality(Qt::ApplicationModal);
+    projectCodingDlg->show();
 }
 
 bool DW_UIManager::confirm(const QString& title, const QString& question) {

@@ -51,6 +51,7 @@ class PW_DlgAbout;
 class PW_DlgJiagongCanshu;
 class PW_DlgPortConfig;
 class BigareaMarkConfig;
+class ProjectCodingConfig;
 class PW_DlgResourceMgr;
 class PW_DlgUserMgr;
 class PW_DlgRedlightConfig;
@@ -353,6 +354,7 @@ private:
     QPointer<PW_DlgJiagongCanshu> jiagongDlg;
     QPointer<PW_DlgPortConfig> portDlg;
     QPointer<BigareaMarkConfig> bigareaDlg;
+    QPointer<ProjectCodingConfig> projectCodingDlg;
     QPointer<PW_KeyboardTextDialog> keyboardDlg;
     QPointer<PW_DlgWorking> serialNetDlg;
     QPointer<PW_DlgUserMgr> userDlg;
