@@ -41,8 +41,8 @@ bool DW_ProjectCodingDevices::isAxisRunning(int axis) {
     return DW_VXCadSDK::instance()->isAxisRunning(axis);
 }
 
-int DW_ProjectCodingDevices::axisHome(int) {
-    return -1;
+int DW_ProjectCodingDevices::axisHome(int mode) {
+    return DW_VXCadSDK::instance()->setHomeMode(mode);
 }
 
 bool DW_ProjectCodingDevices::isCurrentAxisRunning() {
