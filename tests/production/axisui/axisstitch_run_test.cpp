@@ -83,6 +83,16 @@ protected:
         pr.setCurrentAxis(0);
     }
     double axisMm() const { return ctl->axisPosition(uint16_t(axis.station), axis.axiss) / 1000.0; }
+    // The run host reads the dialog; the dialog's requests reach the control-card manager.
+    void attach(DV_Graphic& g, AxisStitchMarkConfig& dlg, AxisStitchRunHost& runHost) {
+        runHost.dlg = &dlg;
+        runHost.document = &g;
+        runHost.where = [this] { return axisMm(); };
+        QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
+                         [&g](const QString& path, int type, bool changed, bool image) {
+                             DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, image);
+                         });
+    }
     // Two 60 mm lines cut along X at 20 mm: -0.1, 19.9 and 39.9; the last 0.2 mm joins the third.
     void openBar(DV_Graphic& g, AxisStitchMarkConfig& dlg, AxisStitchRunHost& runHost) {
         const QString file = dir.path() + "/bar.vxq";
@@ -92,13 +102,7 @@ protected:
         DV_PenParamsList pens = g.getLaserParams();
         pens[0] = axuitest::runPen();
         g.setLaserParams(pens);
-        runHost.dlg = &dlg;
-        runHost.document = &g;
-        runHost.where = [this] { return axisMm(); };
-        QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
-                         [&g](const QString& path, int type, bool changed, bool image) {
-                             DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, image);
-                         });
+        attach(g, dlg, runHost);
         dlg.widgets().dsb_stitchvalue->setValue(20);
         axuitest::BoxCloser closer;
         ASSERT_TRUE(dlg.openDrawing(g.getFilename()));
@@ -202,13 +206,7 @@ TEST_F(AxisStitchRun, EachBatchMarksItsPictureStrip) {
 
     AxisStitchMarkConfig dlg;
     AxisStitchRunHost runHost;
-    runHost.dlg = &dlg;
-    runHost.document = &g;
-    runHost.where = [this] { return axisMm(); };
-    QObject::connect(&dlg, &AxisStitchMarkConfig::axisStitchMark,
-                     [&g](const QString& path, int type, bool changed, bool hasImage) {
-                         DW_ControlcardManager::Instance()->slotStitchMark(&g, path, type, changed, hasImage);
-                     });
+    attach(g, dlg, runHost);
     dlg.widgets().dsb_stitchvalue->setValue(10);
     {
         axuitest::BoxCloser closer;
