@@ -1,6 +1,7 @@
 // The command history filled to 100,000 lines: the cost of one more line stays small however
 // long the history already is.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,13 +11,7 @@
 namespace {
 
 void historyApp() {
-    static int argc = 1;
-    static char name[] = "canvas_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("canvas_bench");
 }
 
 // range(0) lines are appended before timing starts; each timed iteration appends one more.

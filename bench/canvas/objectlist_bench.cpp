@@ -2,6 +2,7 @@
 // its selection synchronised through the UI manager, as the canvas manager does after every
 // change of the entity list.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,13 +18,7 @@
 namespace {
 
 void objectListApp() {
-    static int argc = 1;
-    static char name[] = "canvas_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("canvas_bench");
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
 }
 

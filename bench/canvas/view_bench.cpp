@@ -1,6 +1,7 @@
 // The drawing window's view with many lines: a mouse move while a drawing tool shows its
 // preview repaints only the overlay layer; a full repaint draws every layer again.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,13 +20,7 @@
 namespace {
 
 void canvasViewApp() {
-    static int argc = 1;
-    static char name[] = "canvas_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("canvas_bench");
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
 }
 

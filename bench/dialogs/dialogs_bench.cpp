@@ -2,6 +2,7 @@
 // target under 300 ms) and of the hatch dialog's preview rebuild on a keystroke in "Scale:"
 // (ANSI31 at the default scale; target under 50 ms).
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,13 +29,7 @@
 namespace {
 
 void ensureDialogsApp() {
-    static int argc = 1;
-    static char name[] = "dialogs_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("dialogs_bench");
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_NOTHING);
 }
 

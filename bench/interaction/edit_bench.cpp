@@ -4,6 +4,7 @@
 // and polyline join of a 10,000-segment chain. Each tool runs as the user drives it: events
 // through the view's event handler, previews drawn into an off-screen image.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,13 +38,7 @@
 namespace {
 
 void editBenchApp() {
-    static int argc = 1;
-    static char name[] = "edit_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("edit_bench");
     static bool settings = false;
     if (!settings) {
         DV_SettingsStore::instance()->init("VX-CAD-edit-bench", "tools");

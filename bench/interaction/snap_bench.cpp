@@ -1,5 +1,6 @@
 // Snapping the mouse on a drawing of 10^5 entities: one snapPoint per mouse move.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,11 +20,7 @@
 namespace {
 
 void snapBenchApp() {
-    static int argc = 1;
-    static char name[] = "snap_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    vxbench::ensureGuiApp("snap_bench");
     // Debug lines of the entity queries would measure the terminal, not the snapping.
     DV_DEBUG::instance()->setLevel(DV_DEBUG::D_WARNING);
 }

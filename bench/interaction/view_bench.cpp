@@ -1,6 +1,7 @@
 // One full redraw of a million lines in a 1920 x 1080 off-screen view, as an image export
 // or print of a dense drawing does it.
 
+#include "../support/gui_bench.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,13 +18,7 @@
 namespace {
 
 void ensureApp() {
-    static int argc = 1;
-    static char name[] = "view_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    vxbench::ensureGuiApp("view_bench");
 }
 
 void BM_RedrawMillionLines(benchmark::State& state) {
