@@ -234,6 +234,9 @@ int vxcadMain(int argc, char** argv) {
             QMessageBox::critical(nullptr, QObject::tr("Incompatible Qt Library Error"), text, QMessageBox::Abort);
         qFatal("%s", qPrintable(text));
     }
+    // The project coding page's browser shares the window system's GL contexts; it must be
+    // said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // A crash leaves its log; the folder and paths are prepared now, not in the handler.
     DW_CrashLog::install();
