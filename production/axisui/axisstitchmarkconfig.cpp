@@ -777,6 +777,12 @@ void AxisStitchMarkConfig::prepareStitch(const QString& path) {
         topRowFirst = measureTextSteps();
     }
     splitter = std::make_unique<StitchSplitter>(splitData);
+    if (!splitter->error().isEmpty()) {
+        // Overlapping letters give steps the grid cannot take: say so instead of an empty preview.
+        QMessageBox::information(this, tr("Error"), splitter->error(), QMessageBox::Ok);
+        drawPreview();
+        return;
+    }
     cells = splitter->split(source, false, topRowFirst);
     for (std::size_t i = 0; i < cells.size(); ++i)
         addOutline(int(i));

@@ -304,6 +304,18 @@ TEST_F(AxisStitchShown, FilledTextIsMeasuredByItsHiddenText) {
     expectLetterCells(dlg, text, false, 3);
 }
 
+TEST_F(AxisStitchShown, OverlappingLettersAreRefusedWithTheReason) {
+    DV_MText* text = addText("ABA", 0);
+    text->setLetterSpacing(-6.0); // each letter reaches into the next
+    text->update();
+    AxisStitchMarkConfig dlg;
+    dlg.widgets().cb_textstitch->setChecked(true);
+    const QStringList boxes = open(dlg);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], "Error|Every step must be at least 0.01 mm (0.1 degree for angles).");
+    EXPECT_TRUE(dlg.stitchCells().empty());
+}
+
 class AxisStitchImage : public AxisStitchShown {
 protected:
     // A black picture of 0.1 mm pixels with a white column at the right edge of every 100.
