@@ -482,7 +482,7 @@ void NQ_ActionFactory::addModuleActions(QMap<QString, QAction*>& actionMap,
             const QString key = info.appName;
             connect(action, &QAction::triggered, action, [action, key] { refuseCommand(action, key); });
         }
-        action->setEnabled(false);
+        // Enabled from the start: which modules the ribbon offers follows the module list alone.
         action->setObjectName(info.appName);
         actionMap[info.appName] = action;
     }

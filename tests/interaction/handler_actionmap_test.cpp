@@ -176,7 +176,7 @@ TEST_F(ActionMap, ModuleActionsCarryTheirIds) {
         QAction* a = map.value(names[id]);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->data(), QVariant(id));
-        EXPECT_FALSE(a->isEnabled());
+        EXPECT_TRUE(a->isEnabled()) << "the ribbon's module buttons work from the start";
     }
 }
 
