@@ -24,6 +24,7 @@
 #include "exchange/drw_entities.h"
 #include "exchange/drw_header.h"
 #include "exchange/drw_interface.h"
+#include "exchange/drw_nullinterface.h"
 #include "exchange/drw_objects.h"
 #include "exchange/drw_vxq_entities.h"
 #include "exchange/dxfreader.h"
@@ -67,7 +68,7 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Receiver that logs every call in order and keeps copies of the records.
-class Recorder : public DRW_Interface {
+class Recorder : public DRW_NullInterface { // records what is read; writes nothing
 public:
     std::vector<std::string> calls;
     DRW_HeaderVars header;
@@ -252,18 +253,6 @@ public:
         plotsettings.push_back(d);
     }
 
-    void writeHeader(DRW_HeaderVars&) override {}
-    void writeBlocks() override {}
-    void writeBlockRecords() override {}
-    void writeEntities() override {}
-    void writeLTypes() override {}
-    void writeLayers() override {}
-    void writeTextstyles() override {}
-    void writeVports() override {}
-    void writeDimstyles() override {}
-    void writeObjects() override {}
-    void writeAppId() override {}
-    void writeLaserParam() override {}
 
     std::string joined() const {
         std::string s;
