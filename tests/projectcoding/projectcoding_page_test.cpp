@@ -171,6 +171,8 @@ TEST_F(ProjectCodingPage, BlocksRunOnTheDevicesAndInitRunsOnceTheLateOpenedPageH
     EXPECT_TRUE(dlg.isPageLoaded());
     EXPECT_EQ(dlg.runMode(), 1);
     EXPECT_EQ(devices.calls, QStringList({"out 3 1 -1"}));
+    // The init program ends before the run starts (on a loaded machine it may still be going).
+    ASSERT_TRUE(waitFor([&] { return !dlg.isRunning(); }));
 
     devices.calls.clear();
     devices.inputs = {0, 1};

@@ -398,7 +398,9 @@ void ProjectCodingConfig::openProject(const QString& path) {
 }
 
 void ProjectCodingConfig::onNew() {
-    webView->page()->runJavaScript(QStringLiteral("discardBlocks()"));
+    // Before the page has loaded there is nothing to discard (and no function to call).
+    if (pageLoaded)
+        webView->page()->runJavaScript(QStringLiteral("discardBlocks()"));
     le_path->clear();
     le_complete->setText(QStringLiteral("0"));
     le_target->setText(QLatin1String(kTargetDefault));

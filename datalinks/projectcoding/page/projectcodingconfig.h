@@ -58,6 +58,8 @@ public:
 
     bool isPageLoaded() const { return pageLoaded; }
     int runMode() const { return runState.mode; }
+    // A program (init, run or preview) is being executed.
+    bool isRunning() const { return runClock.isValid(); }
     QString projectPath() const;
     // The run clock as the Time field shows it: "mm:ss:zzz" below one hour, "hh:mm:ss" from then.
     static QString runClockText(qint64 ms);
