@@ -122,10 +122,10 @@ bool ProjectCodingRunner::runFileStatement(const QString& line, bool templateFil
         redLight = true;
     }
     if (templateFile) {
-        host.markTemplateFile(path, redLight);
+        host.devices().markTemplateFile(path, redLight, host.templateParent());
     } else {
-        host.openAndMarkFile(path, redLight);
-        if (!waitWhile([this] { return host.isMarkRunning(); }, 100))
+        host.devices().openAndMarkFile(path, redLight);
+        if (!waitWhile([this] { return host.devices().isMarkRunning(); }, 100))
             return false;
     }
     host.pause(1000);
@@ -148,7 +148,7 @@ void ProjectCodingRunner::runReadIoStatement(const QString& line) {
         host.processEvents(0);
         if (state.stopRequested)
             return;
-        if (host.readInputBit(input, value) != 0)
+        if (host.devices().readInputBit(input, value) != 0)
             continue;
         if (!armed) {
             // An edge, not a level: the input must first read the other state.
@@ -165,14 +165,14 @@ void ProjectCodingRunner::runReadIoStatement(const QString& line) {
 }
 
 void ProjectCodingRunner::runZero(const QString& line) {
-    if (!waitWhile([this] { return host.isCurrentAxisRunning(); }))
+    if (!waitWhile([this] { return host.devices().isCurrentAxisRunning(); }))
         return;
     const QStringList args = argumentsOf(line, 2);
     if (args.isEmpty())
         return;
     const int direction = intOf(args[0]);
     const int kind = intOf(args[1]);
-    const bool board = host.hasLaserBoard();
+    const bool board = host.devices().hasLaserBoard();
     int mode = 0;
     QString text;
     if (kind > 0 || (direction != 0 && direction != 1))
@@ -184,10 +184,10 @@ void ProjectCodingRunner::runZero(const QString& line) {
         mode = kind < 0 ? 18 : (board ? 23 : 26);
         text = kind < 0 ? trRunner("Positive running...") : trRunner("Positive&&ORG running...");
     }
-    if (host.axisHome(mode) == 0)
-        host.startHoming();
+    if (host.devices().axisHome(mode) == 0)
+        host.devices().startHoming();
     host.showWorking(text);
-    if (waitWhile([this] { return host.isAxisRunning(-1); }))
+    if (waitWhile([this] { return host.devices().isAxisRunning(-1); }))
         host.hideWorking();
 }
 
@@ -218,7 +218,7 @@ void ProjectCodingRunner::runStatements(const QStringList& statements) {
             host.showWorking(trRunner("Port outputting..."));
             QElapsedTimer clock;
             clock.start();
-            host.writeOutputBit(wordOf(args[0]), wordOf(args[1]), time);
+            host.devices().writeOutputBit(wordOf(args[0]), wordOf(args[1]), time);
             if (!waitWhile([&] { return time > 0 && clock.elapsed() < time; }))
                 return;
             host.hideWorking();
@@ -227,22 +227,22 @@ void ProjectCodingRunner::runStatements(const QStringList& statements) {
             if (redLight || args.isEmpty())
                 continue;
             const int axis = intOf(args[0]);
-            if (!waitWhile([&] { return host.isAxisRunning(axis); }))
+            if (!waitWhile([&] { return host.devices().isAxisRunning(axis); }))
                 return;
             host.showWorking(trRunner("Axis running..."));
-            host.axisMoveTo(axis, realOf(args[2]), intOf(args[1]) != 0);
-            if (!waitWhile([&] { return host.isAxisRunning(axis); }))
+            host.devices().axisMoveTo(axis, realOf(args[2]), intOf(args[1]) != 0);
+            if (!waitWhile([&] { return host.devices().isAxisRunning(axis); }))
                 return;
             host.hideWorking();
         } else if (line.contains(QLatin1String("axisXY"))) {
             const QStringList args = argumentsOf(line, 3);
             if (redLight || args.isEmpty())
                 continue;
-            const auto running = [this] { return host.isAxisRunning(0) || host.isAxisRunning(1); };
+            const auto running = [this] { return host.devices().isAxisRunning(0) || host.devices().isAxisRunning(1); };
             if (!waitWhile(running))
                 return;
             host.showWorking(trRunner("Axis running..."));
-            host.axisMoveXY(realOf(args[1]), realOf(args[2]), intOf(args[0]) != 0);
+            host.devices().axisMoveXY(realOf(args[1]), realOf(args[2]), intOf(args[0]) != 0);
             if (!waitWhile(running))
                 return;
             host.hideWorking();

@@ -8,28 +8,41 @@
 
 #include <functional>
 
+class QWidget;
+
+// The device operations a program run and a stop need; the shell gives the real ones. Results
+// follow the exported API: 0 is success.
+class ProjectCodingDevices {
+public:
+    virtual ~ProjectCodingDevices() = default;
+    virtual int openAndMarkFile(const QString& path, bool redLight) = 0;
+    virtual int markTemplateFile(const QString& path, bool redLight, QWidget* parent) = 0;
+    virtual bool isMarkRunning() = 0;
+    virtual int writeOutputBit(quint16 output, quint16 level, int timeMs) = 0;
+    virtual int readInputBit(quint16 input, quint16& value) = 0;
+    virtual int axisMoveTo(int axis, double position, bool flag) = 0;
+    virtual int axisMoveXY(double x, double y, bool flag) = 0;
+    virtual bool isAxisRunning(int axis) = 0; // -1: the current axis
+    virtual int axisHome(int mode) = 0;
+    // The axis handle of the current axis: its own running state and the homing start.
+    virtual bool isCurrentAxisRunning() = 0;
+    virtual void startHoming() = 0;
+    virtual bool hasLaserBoard() = 0;
+    virtual int stopMark() = 0;
+    virtual void stopAxis(int axis) = 0;
+};
+
 class ProjectCodingRunner {
 public:
     enum Mode { Run = 0, Init = 1, RedLight = 2 };
 
-    // What the window and the devices give the runner. Results follow the exported API: 0 is
-    // success.
+    // What the window gives the runner.
     class Host {
     public:
         virtual ~Host() = default;
-        virtual int openAndMarkFile(const QString& path, bool redLight) = 0;
-        virtual int markTemplateFile(const QString& path, bool redLight) = 0;
-        virtual bool isMarkRunning() = 0;
-        virtual int writeOutputBit(quint16 output, quint16 level, int timeMs) = 0;
-        virtual int readInputBit(quint16 input, quint16& value) = 0;
-        virtual int axisMoveTo(int axis, double position, bool flag) = 0;
-        virtual int axisMoveXY(double x, double y, bool flag) = 0;
-        virtual bool isAxisRunning(int axis) = 0; // -1: the current axis
-        virtual int axisHome(int mode) = 0;
-        // The axis handle of the current axis: its own running state and the homing start.
-        virtual bool isCurrentAxisRunning() = 0;
-        virtual void startHoming() = 0;
-        virtual bool hasLaserBoard() = 0;
+        // The devices the steps start; the parent is handed to a template's module window.
+        virtual ProjectCodingDevices& devices() = 0;
+        virtual QWidget* templateParent() { return nullptr; }
         virtual void runJavaScript(const QString& code) = 0;
 
         virtual void showWorking(const QString& text) = 0;

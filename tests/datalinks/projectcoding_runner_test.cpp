@@ -12,7 +12,8 @@
 
 namespace {
 
-struct ScriptedRunnerHost : ProjectCodingRunner::Host {
+// The window and its devices in one script.
+struct ScriptedRunnerHost : ProjectCodingRunner::Host, ProjectCodingDevices {
     QStringList calls;
     QList<int> inputs; // successive readings; -1: a failed read
     int markBusyPasses = 0;
@@ -25,7 +26,8 @@ struct ScriptedRunnerHost : ProjectCodingRunner::Host {
         markBusyPasses = 2;
         return 0;
     }
-    int markTemplateFile(const QString& path, bool redLight) override {
+    ProjectCodingDevices& devices() override { return *this; }
+    int markTemplateFile(const QString& path, bool redLight, QWidget*) override {
         calls << QString("template %1 %2").arg(QFileInfo(path).fileName()).arg(redLight);
         return 0;
     }
@@ -63,6 +65,8 @@ struct ScriptedRunnerHost : ProjectCodingRunner::Host {
     bool isCurrentAxisRunning() override { return false; }
     void startHoming() override { calls << "homing"; }
     bool hasLaserBoard() override { return true; }
+    int stopMark() override { return 0; }
+    void stopAxis(int) override {}
     void runJavaScript(const QString& code) override { calls << "js " + code; }
     void showWorking(const QString& text) override { calls << "show " + text; }
     void hideWorking() override { calls << "hide"; }

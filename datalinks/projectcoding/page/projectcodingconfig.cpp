@@ -152,26 +152,8 @@ public:
 
     ProjectCodingDevices& dev() { return dialog.devices ? *dialog.devices : noCodingDevices(); }
 
-    int openAndMarkFile(const QString& path, bool redLight) override {
-        return dev().openAndMarkFile(path, redLight);
-    }
-    int markTemplateFile(const QString& path, bool redLight) override {
-        return dev().markTemplateFile(path, redLight, &dialog);
-    }
-    bool isMarkRunning() override { return dev().isMarkRunning(); }
-    int writeOutputBit(quint16 output, quint16 level, int timeMs) override {
-        return dev().writeOutputBit(output, level, timeMs);
-    }
-    int readInputBit(quint16 input, quint16& value) override { return dev().readInputBit(input, value); }
-    int axisMoveTo(int axis, double position, bool flag) override {
-        return dev().axisMoveTo(axis, position, flag);
-    }
-    int axisMoveXY(double x, double y, bool flag) override { return dev().axisMoveXY(x, y, flag); }
-    bool isAxisRunning(int axis) override { return dev().isAxisRunning(axis); }
-    int axisHome(int mode) override { return dev().axisHome(mode); }
-    bool isCurrentAxisRunning() override { return dev().isCurrentAxisRunning(); }
-    void startHoming() override { dev().startHoming(); }
-    bool hasLaserBoard() override { return dev().hasLaserBoard(); }
+    ProjectCodingDevices& devices() override { return dev(); }
+    QWidget* templateParent() override { return &dialog; }
     void runJavaScript(const QString& code) override { dialog.webView->page()->runJavaScript(code); }
 
     void showWorking(const QString& text) override {

@@ -22,26 +22,6 @@ class QTimer;
 class QToolButton;
 class QWebEngineView;
 
-// The device operations a program run and a stop need; the shell gives the real ones.
-class ProjectCodingDevices {
-public:
-    virtual ~ProjectCodingDevices() = default;
-    virtual int openAndMarkFile(const QString& path, bool redLight) = 0;
-    virtual int markTemplateFile(const QString& path, bool redLight, QWidget* parent) = 0;
-    virtual bool isMarkRunning() = 0;
-    virtual int writeOutputBit(quint16 output, quint16 level, int timeMs) = 0;
-    virtual int readInputBit(quint16 input, quint16& value) = 0;
-    virtual int axisMoveTo(int axis, double position, bool flag) = 0;
-    virtual int axisMoveXY(double x, double y, bool flag) = 0;
-    virtual bool isAxisRunning(int axis) = 0; // -1: the current axis
-    virtual int axisHome(int mode) = 0;
-    virtual bool isCurrentAxisRunning() = 0;
-    virtual void startHoming() = 0;
-    virtual bool hasLaserBoard() = 0;
-    virtual int stopMark() = 0;
-    virtual void stopAxis(int axis) = 0;
-};
-
 class ProjectCodingConfig : public QDialog {
     Q_OBJECT
 public:
